@@ -1,0 +1,42 @@
+// The data steps of loading one game: map, reports, lost planets, scores, players, totals,
+// influence grid and the companion files, in the game's fixed order, into one Game.
+#pragma once
+
+#include <array>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "analysis/influence_grid.h"
+#include "model/game.h"
+#include "model/players.h"
+
+namespace corvane {
+
+// What the file-set dialog decided.
+struct LoadRequest {
+  std::string mapPath;
+  std::array<GameFileSlot, kMaxPlayers + 1> fileSet;  // slot 0 unused
+  int16_t myRace = 0;
+  int16_t gameYear = 0;
+  int16_t soiSetting = 100;
+  std::string loadMode = "AN";  // "A"/"B" then "Y"/"N"
+};
+
+struct StepTime {
+  std::string step;
+  double milliseconds = 0;
+};
+
+struct LoadOptions {
+  PlayerResolver* resolver = nullptr;     // places names no report identifies
+  GridProgress progress;                  // the influence grid's progress
+  int threads = 0;                        // influence grid threads, 0 = one per core
+  std::vector<StepTime>* timings = nullptr;  // receives each step's wall time
+  std::vector<std::string>* unplaced = nullptr;  // owner names left without a player number
+};
+
+// Runs the load; throws LoadError naming the file, line and fault of an unusable file.
+Game loadGame(const LoadRequest& request, const LoadOptions& options = {});
+
+}  // namespace corvane

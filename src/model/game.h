@@ -1,0 +1,54 @@
+// Everything one load produced: the tables, the geometry and the program state that the
+// views read. One value per loaded game; the next load replaces it whole.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "model/tables.h"
+
+namespace corvane {
+
+// One slot of the file set: the report file of player s.
+struct GameFileSlot {
+  std::string path;           // "" when the player has no report file
+  std::string selected = "0"; // "1" when the report is used
+  std::string year;           // the year the report was made, as typed
+  bool operator==(const GameFileSlot&) const = default;
+};
+
+struct Game {
+  PlanetTable planets;
+  RaceTable races;
+  RaceColours colours = RaceColours::defaults();
+  UniverseGeometry geometry;
+  ViewWindow view;
+  std::optional<InfluenceGrid> grid;
+
+  int32_t planetCount = 0;
+  std::string mapPath;
+  std::string gameDir;
+  std::string loadMode;                    // "AY", "AN", "BY", "BN"
+  std::array<GameFileSlot, kMaxPlayers + 1> fileSet;  // slot 0 unused
+  int16_t myRace = 0;
+  int16_t gameYear = 0;
+  int16_t soiSetting = 100;
+  std::array<std::string, kMaxPlayers + 1> newRaceNames;  // 1..16
+
+  std::string annotationList;  // the annotation list text, records ending CR LF
+  std::string annotationPath, colourPath, raceDataPath, settingsPath;
+
+  int16_t bordersCached = 0;
+  int16_t selectedX = 0, selectedY = 0;
+  uint8_t raceCount = 0;
+
+  bool advanced() const { return !loadMode.empty() && loadMode[0] == 'A'; }
+  bool withBorders() const { return loadMode.size() >= 2 && loadMode[1] == 'Y'; }
+
+  // Sets mapPath and the companion paths derived from it.
+  void setMapPath(const std::string& path);
+};
+
+}  // namespace corvane

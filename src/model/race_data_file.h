@@ -1,0 +1,20 @@
+// The race data file (.CVD): what the user knows of each race beyond the reports
+// (habitability ranges, immunities, traits, notes), tied to races by name.
+#pragma once
+
+#include <string>
+
+#include "model/game.h"
+
+namespace corvane {
+
+// Applies game.raceDataPath when it exists (attributes 8..13 and 19..37 of named races).
+void readRaceDataFile(Game& game);
+
+// The file's text for the named races 1..16.
+std::string raceDataFileText(const RaceTable& races);
+
+// Writes game.raceDataPath. Throws WriteError.
+void writeRaceDataFile(const Game& game);
+
+}  // namespace corvane

@@ -1,0 +1,33 @@
+// The players' planet reports: one line per planet a player knows, fields cut at tabs,
+// merged into the planet table so that each planet holds the freshest of all views.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "model/game.h"
+
+namespace corvane {
+
+// A report file read once: its path and its lines after the header line.
+struct ReportLines {
+  std::string path;
+  std::vector<std::string> lines;
+};
+
+// Reads a report file (any line ends); throws LoadError when it cannot be read.
+ReportLines readReportLines(const std::string& path);
+
+// Cuts one report line into its fields 1..37 (index 0 is field 1), repairing a short line
+// that ends in "%" first. Missing fields are simply absent (the caller reads them as Empty).
+std::vector<std::string> cutReportLine(std::string_view line);
+
+// Number of lines after the header.
+int32_t countReportLines(const ReportLines& report);
+
+// Merges the first n lines of player `slot`'s report into the planet table; `ownPlayer` is
+// the user's own player number (MyRace).
+void readPlanetReport(Game& game, int slot, const ReportLines& report, int32_t n, int16_t ownPlayer);
+
+}  // namespace corvane

@@ -1,0 +1,169 @@
+#include "model/text_io.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <sstream>
+
+namespace corvane {
+
+namespace {
+std::string describe(const std::string& file, int line, const std::string& fault) {
+  std::string s = file;
+  if (line > 0) s += ", line " + std::to_string(line);
+  s += ": " + fault;
+  return s;
+}
+}  // namespace
+
+LoadError::LoadError(std::string file, int line, std::string fault)
+    : std::runtime_error(describe(file, line, fault)),
+      file_(std::move(file)), line_(line), fault_(std::move(fault)) {}
+
+bool fileExists(const std::string& path) {
+  std::error_code ec;
+  return std::filesystem::is_regular_file(path, ec);
+}
+
+std::string readFileBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) throw LoadError(path, 0, "the file cannot be opened");
+  std::ostringstream ss;
+  ss << in.rdbuf();
+  if (in.bad()) throw LoadError(path, 0, "the file cannot be read");
+  return std::move(ss).str();
+}
+
+std::vector<std::string_view> splitLines(std::string_view text) {
+  std::vector<std::string_view> lines;
+  size_t start = 0;
+  for (size_t i = 0; i < text.size(); ++i) {
+    char c = text[i];
+    if (c == '\r' || c == '\n') {
+      lines.push_back(text.substr(start, i - start));
+      if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+      start = i + 1;
+    }
+  }
+  if (start < text.size()) lines.push_back(text.substr(start));
+  return lines;
+}
+
+void replaceFile(const std::string& path, std::string_view content) {
+  namespace fs = std::filesystem;
+  fs::path target(path);
+  fs::path dir = target.parent_path();
+  std::random_device rd;
+  fs::path tmp = dir / (target.filename().string() + ".tmp" + std::to_string(rd() % 1000000));
+  {
+    std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
+    if (!out) throw WriteError("Cannot write " + path + ": " + std::strerror(errno));
+    out.write(content.data(), static_cast<std::streamsize>(content.size()));
+    out.flush();
+    if (!out) {
+      std::error_code ec;
+      fs::remove(tmp, ec);
+      throw WriteError("Cannot write " + path);
+    }
+  }
+  std::error_code ec;
+  fs::rename(tmp, target, ec);
+  if (ec) {
+    fs::remove(tmp, ec);
+    throw WriteError("Cannot replace " + path + ": " + ec.message());
+  }
+}
+
+std::string companionPath(const std::string& mapPath, std::string_view ext) {
+  std::string base = mapPath.size() >= 4 ? mapPath.substr(0, mapPath.size() - 4) : mapPath;
+  return base + std::string(ext);
+}
+
+bool ListReader::atLineEnd() const {
+  return pos_ >= text_.size() || text_[pos_] == '\r' || text_[pos_] == '\n';
+}
+
+void ListReader::consumeLineEnd() {
+  if (pos_ >= text_.size()) return;
+  if (text_[pos_] == '\r') {
+    ++pos_;
+    if (pos_ < text_.size() && text_[pos_] == '\n') ++pos_;
+    ++line_;
+  } else if (text_[pos_] == '\n') {
+    ++pos_;
+    ++line_;
+  }
+}
+
+std::optional<ListReader::Item> ListReader::next() {
+  if (pos_ >= text_.size()) return std::nullopt;
+  while (pos_ < text_.size() && (text_[pos_] == ' ' || text_[pos_] == '\t')) ++pos_;
+  Item item;
+  item.line = line_;
+  if (pos_ < text_.size() && text_[pos_] == '"') {
+    item.quoted = true;
+    size_t close = text_.find('"', pos_ + 1);
+    size_t end = close == std::string_view::npos ? text_.size() : close;
+    std::string_view inner = text_.substr(pos_ + 1, end - pos_ - 1);
+    for (char c : inner)
+      if (c == '\n' || (c == '\r')) ++line_;
+    // A CR LF pair inside quotes counted twice above; count it once.
+    for (size_t k = 0; k + 1 < inner.size(); ++k)
+      if (inner[k] == '\r' && inner[k + 1] == '\n') --line_;
+    item.text = std::string(inner);
+    pos_ = close == std::string_view::npos ? text_.size() : close + 1;
+    // Whatever follows the closing quote up to the separator is dropped.
+    while (!atLineEnd() && text_[pos_] != ',') ++pos_;
+  } else {
+    size_t start = pos_;
+    while (!atLineEnd() && text_[pos_] != ',') ++pos_;
+    std::string_view raw = text_.substr(start, pos_ - start);
+    while (!raw.empty() && (raw.back() == ' ' || raw.back() == '\t')) raw.remove_suffix(1);
+    item.text = std::string(raw);
+  }
+  if (pos_ < text_.size() && text_[pos_] == ',') {
+    // A comma directly before a line end leaves an empty item: the next call finds the
+    // line end at once, returns "" and consumes it.
+    ++pos_;
+  } else {
+    consumeLineEnd();
+  }
+  return item;
+}
+
+std::optional<std::string> ListReader::restOfLine() {
+  if (pos_ >= text_.size()) return std::nullopt;
+  size_t start = pos_;
+  while (!atLineEnd()) ++pos_;
+  std::string rest(text_.substr(start, pos_ - start));
+  consumeLineEnd();
+  return rest;
+}
+
+std::string quoted(std::string_view s) {
+  std::string r;
+  r.reserve(s.size() + 2);
+  r += '"';
+  r += s;
+  r += '"';
+  return r;
+}
+
+std::string latin1ToUtf8(std::string_view s) {
+  std::string r;
+  r.reserve(s.size());
+  for (unsigned char c : s) {
+    if (c < 0x80) {
+      r += static_cast<char>(c);
+    } else {
+      r += static_cast<char>(0xC0 | (c >> 6));
+      r += static_cast<char>(0x80 | (c & 0x3F));
+    }
+  }
+  return r;
+}
+
+}  // namespace corvane

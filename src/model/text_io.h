@@ -1,0 +1,85 @@
+// Reading and writing the game's 8-bit text files: whole lines (CR LF, LF or a lone CR end a
+// line), list-input items, write-style and print-style output, and safe replacement of a
+// companion file.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace corvane {
+
+// A file the load cannot use: names the file, the line (1-based, 0 when the whole file is
+// at fault) and the fault.
+class LoadError : public std::runtime_error {
+ public:
+  LoadError(std::string file, int line, std::string fault);
+  const std::string& file() const { return file_; }
+  int line() const { return line_; }
+  const std::string& fault() const { return fault_; }
+
+ private:
+  std::string file_;
+  int line_;
+  std::string fault_;
+};
+
+// A companion file that could not be written.
+class WriteError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+bool fileExists(const std::string& path);
+
+// The whole file as bytes; throws LoadError when it cannot be opened or read.
+std::string readFileBytes(const std::string& path);
+
+// Splits text into lines; CR LF, LF and a lone CR each end a line. A last line without a
+// line end counts; the text after the last line end is no line when it is empty.
+std::vector<std::string_view> splitLines(std::string_view text);
+
+// Replaces the file at `path` with `content` through a temporary file in the same folder,
+// so a failed write never leaves a half-written file. Throws WriteError.
+void replaceFile(const std::string& path, std::string_view content);
+
+// Companion file name: the map path with its last four characters replaced by `ext`.
+std::string companionPath(const std::string& mapPath, std::string_view ext);
+
+// Item-by-item reading with list-input rules: leading blanks are skipped, an item ends at a
+// comma or at the line end, an item starting with a double quote runs to the closing quote
+// (the rest up to the next comma or line end is dropped). An empty line is one empty item.
+class ListReader {
+ public:
+  struct Item {
+    std::string text;
+    bool quoted = false;
+    int line = 0;  // 1-based line the item starts on
+  };
+
+  explicit ListReader(std::string_view text) : text_(text) {}
+  // Next item, or nothing at the end of the text.
+  std::optional<Item> next();
+  // Rest of the current line (after the last item read), consumed with its line end.
+  std::optional<std::string> restOfLine();
+  bool atEnd() const { return pos_ >= text_.size(); }
+  int line() const { return line_; }
+
+ private:
+  bool atLineEnd() const;
+  void consumeLineEnd();
+  std::string_view text_;
+  size_t pos_ = 0;
+  int line_ = 1;
+};
+
+// Write style: a text in double quotes. Number formatting is numberText (model/numbers.h).
+std::string quoted(std::string_view s);
+
+// Latin-1 (the game's code page, close enough for names) to UTF-8, for JSON and widgets.
+std::string latin1ToUtf8(std::string_view s);
+
+}  // namespace corvane

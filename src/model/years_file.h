@@ -1,0 +1,21 @@
+// The years file (.YRS), the year each player's report was made, and the old my-race file
+// (.CVR) of earlier versions.
+#pragma once
+
+#include <array>
+#include <optional>
+#include <string>
+
+#include "model/tables.h"
+
+namespace corvane {
+
+// Year texts of players 1..16 (index 0 unused); nothing when the file does not exist.
+std::optional<std::array<std::string, kMaxPlayers + 1>> readYearsFile(const std::string& path);
+
+std::string yearsFileText(const std::array<std::string, kMaxPlayers + 1>& years);
+
+// The player number the old my-race file names, when it exists and names one.
+std::optional<int> readOldMyRaceFile(const std::string& path);
+
+}  // namespace corvane

@@ -1,0 +1,32 @@
+// Helpers shared by the tests: a scratch folder per test and paths into the repository.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace corvane::testing {
+
+// A fresh empty folder, removed when the object goes.
+class TempDir {
+ public:
+  TempDir();
+  ~TempDir();
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+  const std::filesystem::path& path() const { return path_; }
+  // Writes `content` byte for byte to `name` inside the folder; returns the full path.
+  std::string write(std::string_view name, std::string_view content) const;
+  std::string file(std::string_view name) const { return (path_ / name).string(); }
+
+ private:
+  std::filesystem::path path_;
+};
+
+// A file's bytes.
+std::string readAll(const std::string& path);
+
+// Path of a file in the repository (relative to its root), e.g. "tests/data/maps/x.map".
+std::string repoPath(std::string_view relative);
+
+}  // namespace corvane::testing
