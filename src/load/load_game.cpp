@@ -1,4 +1,121 @@
 #include "load/load_game.h"
+
+#include <chrono>
+#include <map>
+
+#include "analysis/scores.h"
+#include "model/annotation_file.h"
+#include "model/colour_file.h"
+#include "model/lost_planets.h"
+#include "model/map_file.h"
+#include "model/race_data_file.h"
+#include "model/report_file.h"
+#include "model/text_io.h"
+
 namespace corvane {
-Game loadGame(const LoadRequest&, const LoadOptions&) { return {}; }
+
+namespace {
+
+// Runs one step and records its wall time when timings are asked for.
+class StepTimer {
+ public:
+  explicit StepTimer(std::vector<StepTime>* out) : out_(out) {}
+  template <typename Fn>
+  void run(const char* step, Fn&& fn) {
+    auto start = std::chrono::steady_clock::now();
+    fn();
+    if (out_) {
+      std::chrono::duration<double, std::milli> ms = std::chrono::steady_clock::now() - start;
+      out_->push_back({step, ms.count()});
+    }
+  }
+
+ private:
+  std::vector<StepTime>* out_;
+};
+
+void checkRequest(const LoadRequest& r) {
+  if (r.loadMode.size() != 2 || (r.loadMode[0] != 'A' && r.loadMode[0] != 'B') ||
+      (r.loadMode[1] != 'Y' && r.loadMode[1] != 'N'))
+    throw LoadError(r.mapPath, 0, "unknown load mode \"" + r.loadMode + "\"");
+  if (r.myRace < 1 || r.myRace > kMaxPlayers || r.fileSet[r.myRace].path.empty())
+    throw LoadError(r.mapPath, 0, "no report file is chosen for the user's own player");
+  if (r.soiSetting < 50 || r.soiSetting > 500)
+    throw LoadError(r.mapPath, 0, "the sphere of influence must lie between 50 and 500 ly");
+}
+
+}  // namespace
+
+Game loadGame(const LoadRequest& request, const LoadOptions& options) {
+  checkRequest(request);
+  StepTimer timer(options.timings);
+
+  Game game;
+  game.setMapPath(request.mapPath);
+  game.fileSet = request.fileSet;
+  game.myRace = request.myRace;
+  game.gameYear = request.gameYear;
+  game.soiSetting = request.soiSetting;
+  game.loadMode = request.loadMode;
+  game.planetCount = 0;
+  game.bordersCached = 0;
+  game.colours = RaceColours::defaults();
+
+  timer.run("map", [&] {
+    scanMapFile(game);
+    game.planets = PlanetTable(game.planetCount);
+    game.races = RaceTable();
+    game.newRaceNames = {};
+    readMapPlanets(game);
+  });
+
+  // Each report file is read from disk once and used by the merge and the cleanup.
+  std::map<int, ReportLines> reports;
+  auto report = [&](int slot) -> const ReportLines& {
+    auto it = reports.find(slot);
+    if (it == reports.end()) it = reports.emplace(slot, readReportLines(game.fileSet[slot].path)).first;
+    return it->second;
+  };
+  auto isSelected = [&](int s) { return game.fileSet[s].selected == "1" && !game.fileSet[s].path.empty(); };
+
+  timer.run("reports", [&] {
+    // The user's own view first, so it wins every tie; then the others in player order.
+    const ReportLines& own = report(game.myRace);
+    readPlanetReport(game, game.myRace, own, countReportLines(own), game.myRace);
+    if (game.advanced()) {
+      for (int s = 1; s <= kMaxPlayers; ++s) {
+        if (s == game.myRace || !isSelected(s)) continue;
+        const ReportLines& r = report(s);
+        readPlanetReport(game, s, r, countReportLines(r), game.myRace);
+      }
+    }
+  });
+  if (game.advanced()) {
+    timer.run("lost planets", [&] {
+      for (int s = 1; s <= kMaxPlayers; ++s) {
+        if (!isSelected(s)) continue;
+        const ReportLines& r = report(s);
+        dropLostPlanets(game, s, r, countReportLines(r));
+      }
+    });
+  }
+  timer.run("planet scores", [&] { calcPlanetScores(game); });
+  timer.run("players", [&] {
+    std::vector<std::string> unplaced = identifyPlayers(game, options.resolver);
+    if (options.unplaced) *options.unplaced = std::move(unplaced);
+  });
+  timer.run("race totals", [&] { calcRaceTotals(game); });
+  if (game.withBorders())
+    timer.run("influence grid", [&] { buildInfluenceGrid(game, options.progress, options.threads); });
+  timer.run("colour file", [&] { readRaceColourFile(game); });
+  timer.run("annotation file", [&] { loadAnnotationList(game); });
+  timer.run("race data file", [&] { readRaceDataFile(game); });
+
+  uint8_t named = 0;
+  for (int r = 1; r <= kMaxPlayers; ++r)
+    if (game.races.exists(r)) ++named;
+  game.raceCount = named;
+  return game;
+}
+
 }  // namespace corvane

@@ -1,0 +1,138 @@
+#include "cli/dump.h"
+
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+
+#include "analysis/habitability.h"
+#include "cli/load_options.h"
+#include "model/text_io.h"
+
+namespace corvane {
+
+namespace {
+
+constexpr const char* kUsage =
+    "usage: corvane dump GAME.map [--player N]... [--me N] [--year Y] [--report-year N=Y]... "
+    "[--soi S] [--borders] [--basic] [--assign NAME=N]... [--timings] [--out FILE]";
+
+nlohmann::ordered_json cellJson(const Cell& c) {
+  switch (c.kind()) {
+    case Cell::Kind::Empty: return nullptr;
+    case Cell::Kind::Int16:
+    case Cell::Kind::Int32: return static_cast<int64_t>(c.numericValue());
+    case Cell::Kind::Double: return c.numericValue();
+    case Cell::Kind::Text: return latin1ToUtf8(c.textValue());
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+nlohmann::ordered_json gameToJson(const Game& game) {
+  using json = nlohmann::ordered_json;
+  json out;
+  out["geometry"] = {{"MaxCoord", game.geometry.maxCoord},
+                     {"GridCells", game.geometry.gridCells},
+                     {"LyPerCell", game.geometry.lyPerCell},
+                     {"DrawScale", game.geometry.drawScale}};
+
+  json planets = json::array();
+  for (int row = 1; row <= game.planets.rowCount(); ++row) {
+    json p = json::object();
+    for (int c = 1; c <= kPlanetColumns; ++c)
+      p[std::string(columnName(colAt(c)))] = cellJson(game.planets.at(row, colAt(c)));
+    json hab = json::object();
+    for (int r = 1; r <= kMaxPlayers; ++r)
+      if (game.races.exists(r)) hab[latin1ToUtf8(game.races.name(r))] = calcHabValue(game.races, game.planets, r, row);
+    p["EstHab"] = std::move(hab);
+    planets.push_back(std::move(p));
+  }
+  out["planets"] = std::move(planets);
+
+  json races = json::array();
+  for (int r = 0; r <= kMaxPlayers; ++r) {
+    json race = json::object();
+    for (int a = 1; a <= kRaceAttributes; ++a)
+      race[std::string(attributeName(attrAt(a)))] = cellJson(game.races.at(attrAt(a), r));
+    races.push_back(std::move(race));
+  }
+  out["races"] = std::move(races);
+
+  json colours = json::array();
+  for (int p = 1; p <= kMaxPlayers; ++p) {
+    Rgb c = game.colours.of(p);
+    colours.push_back({c.red, c.green, c.blue});
+  }
+  out["colours"] = std::move(colours);
+  out["annotations"] = latin1ToUtf8(game.annotationList);
+
+  if (game.grid) {
+    const InfluenceGrid& g = *game.grid;
+    json owner = json::array();
+    json strength = json::array();
+    for (int i = 0; i <= g.cells(); ++i) {
+      json oc = json::array();
+      json sc = json::array();
+      for (int j = 0; j <= g.cells(); ++j) {
+        oc.push_back(g.owner(i, j));
+        sc.push_back(g.strength(i, j));
+      }
+      owner.push_back(std::move(oc));
+      strength.push_back(std::move(sc));
+    }
+    out["grid"] = {{"owner", std::move(owner)}, {"strength", std::move(strength)}};
+  }
+  return out;
+}
+
+int runDump(const std::vector<std::string>& args) {
+  CliLoadOptions options;
+  std::string outPath;
+  try {
+    for (size_t i = 0; i < args.size(); ++i) {
+      if (parseLoadOption(args, i, options)) continue;
+      if (args[i] == "--out") {
+        if (i + 1 >= args.size()) throw UsageError{"--out needs a file"};
+        outPath = args[++i];
+      } else if (!args[i].empty() && args[i][0] == '-') {
+        throw UsageError{"unknown option " + args[i]};
+      } else if (options.mapPath.empty()) {
+        options.mapPath = args[i];
+      } else {
+        throw UsageError{"more than one map file given"};
+      }
+    }
+    if (options.mapPath.empty()) throw UsageError{"no map file given"};
+
+    std::vector<StepTime> timings;
+    Game game = loadForCli(options, options.timings ? &timings : nullptr);
+    auto start = std::chrono::steady_clock::now();
+    std::string text = gameToJson(game).dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+    text += '\n';
+    if (outPath.empty()) {
+      std::fwrite(text.data(), 1, text.size(), stdout);
+      std::fflush(stdout);
+    } else {
+      replaceFile(outPath, text);
+    }
+    if (options.timings) {
+      std::chrono::duration<double, std::milli> ms = std::chrono::steady_clock::now() - start;
+      timings.push_back({"json", ms.count()});
+      printTimings(timings);
+    }
+    return 0;
+  } catch (const UsageError& e) {
+    std::fprintf(stderr, "corvane dump: %s\n%s\n", e.message.c_str(), kUsage);
+    return 2;
+  } catch (const LoadError& e) {
+    std::fprintf(stderr, "%s\n", e.what());
+    return 1;
+  } catch (const WriteError& e) {
+    std::fprintf(stderr, "%s\n", e.what());
+    return 1;
+  }
+}
+
+}  // namespace corvane

@@ -1,0 +1,136 @@
+#include "cli/load_options.h"
+
+#include <cstdio>
+
+#include "load/file_set.h"
+#include "model/numbers.h"
+#include "model/text_io.h"
+
+namespace corvane {
+
+namespace {
+
+int playerNumber(const std::string& text, const std::string& option) {
+  auto v = wholeNumber(text);
+  if (!v || *v != static_cast<int>(*v) || *v < 1 || *v > kMaxPlayers)
+    throw UsageError{option + " needs a player number 1..16, not \"" + text + "\""};
+  return static_cast<int>(*v);
+}
+
+std::pair<std::string, std::string> splitAssignment(const std::string& text, const std::string& option) {
+  auto eq = text.rfind('=');
+  if (eq == std::string::npos || eq == 0) throw UsageError{option + " needs the form X=Y, not \"" + text + "\""};
+  return {text.substr(0, eq), text.substr(eq + 1)};
+}
+
+// Places the names no report identifies as --assign says, as the Player Setup dialog would;
+// it writes nothing beside the game.
+class AssignResolver : public PlayerResolver {
+ public:
+  explicit AssignResolver(const std::vector<std::pair<std::string, int>>& assign) : assign_(assign) {}
+  void resolve(const std::vector<std::string>& unplaced, RaceTable& races, Game&) override {
+    for (const auto& [name, player] : assign_) {
+      bool isUnplaced = false;
+      for (const auto& u : unplaced) isUnplaced = isUnplaced || u == name;
+      if (!isUnplaced) {
+        std::fprintf(stderr, "--assign %s=%d: no unplaced race of that name\n", name.c_str(), player);
+        continue;
+      }
+      if (races.exists(player)) {
+        std::fprintf(stderr, "--assign %s=%d: player %d is already %s\n", name.c_str(), player, player,
+                     races.name(player).c_str());
+        continue;
+      }
+      races.at(Attr::RaceName, player) = Cell::fromText(name);
+    }
+  }
+
+ private:
+  const std::vector<std::pair<std::string, int>>& assign_;
+};
+
+}  // namespace
+
+bool parseLoadOption(const std::vector<std::string>& args, size_t& i, CliLoadOptions& out) {
+  const std::string& a = args[i];
+  auto value = [&]() -> const std::string& {
+    if (i + 1 >= args.size()) throw UsageError{a + " needs a value"};
+    return args[++i];
+  };
+  if (a == "--player") {
+    out.players.push_back(playerNumber(value(), a));
+  } else if (a == "--me") {
+    out.me = playerNumber(value(), a);
+  } else if (a == "--year") {
+    out.year = value();
+  } else if (a == "--report-year") {
+    auto [n, y] = splitAssignment(value(), a);
+    out.reportYears[playerNumber(n, a)] = y;
+  } else if (a == "--soi") {
+    out.soi = value();
+  } else if (a == "--borders") {
+    out.borders = true;
+  } else if (a == "--basic") {
+    out.basic = true;
+  } else if (a == "--assign") {
+    auto [name, n] = splitAssignment(value(), a);
+    out.assign.emplace_back(name, playerNumber(n, a));
+  } else if (a == "--timings") {
+    out.timings = true;
+  } else {
+    return false;
+  }
+  return true;
+}
+
+LoadRequest buildLoadRequest(const CliLoadOptions& o) {
+  if (!fileExists(o.mapPath)) throw LoadError(o.mapPath, 0, "the file cannot be opened");
+  FileDiscovery found = discoverGameFiles(o.mapPath);
+  if (o.basic && found.plaPath.empty()) throw LoadError(o.mapPath, 0, "no old-style report (.PLA) beside the map");
+  // With both kinds beside the map the dialog asks; the new-style reports are its Yes.
+  bool oldStyle = o.basic || (found.newStyleCount() == 0 && !found.plaPath.empty());
+  std::optional<FileSetChoice> choice = initialChoice(found, oldStyle);
+  if (!choice || (!oldStyle && found.newStyleCount() == 0))
+    throw LoadError(o.mapPath, 0, "No Player files found for this map");
+
+  if (!oldStyle) {
+    if (!o.players.empty()) {
+      for (int n = 1; n <= kMaxPlayers; ++n) choice->slots[n].selected = "0";
+      for (int n : o.players) {
+        if (choice->slots[n].path.empty()) throw UsageError{"--player " + std::to_string(n) + ": no report file for that player"};
+        choice->slots[n].selected = "1";
+      }
+    }
+    if (o.me) {
+      if (choice->slots[*o.me].path.empty()) throw UsageError{"--me " + std::to_string(*o.me) + ": no report file for that player"};
+      choice->myRace = static_cast<int16_t>(*o.me);
+    }
+    for (const auto& [n, y] : o.reportYears) choice->yearBoxes[n] = y;
+  } else if (!o.players.empty() || o.me || !o.reportYears.empty()) {
+    throw UsageError{"--player, --me and --report-year do not apply to an old-style report"};
+  }
+
+  LoadRequest request;
+  if (auto refusal = confirmFileSet(*choice, o.mapPath, o.soi, o.year, request)) throw UsageError{*refusal};
+  request.loadMode += o.borders ? 'Y' : 'N';
+  return request;
+}
+
+Game loadForCli(const CliLoadOptions& o, std::vector<StepTime>* timings) {
+  LoadRequest request = buildLoadRequest(o);
+  AssignResolver resolver(o.assign);
+  std::vector<std::string> unplaced;
+  LoadOptions options;
+  options.resolver = &resolver;
+  options.timings = timings;
+  options.unplaced = &unplaced;
+  Game game = loadGame(request, options);
+  for (const auto& name : unplaced) std::fprintf(stderr, "unplaced race: %s\n", name.c_str());
+  return game;
+}
+
+void printTimings(const std::vector<StepTime>& timings) {
+  for (const auto& t : timings) std::fprintf(stderr, "%s %.1f ms\n", t.step.c_str(), t.milliseconds);
+}
+
+}  // namespace corvane

@@ -1,0 +1,137 @@
+#include "load/file_set.h"
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+
+#include "model/numbers.h"
+#include "model/settings_file.h"
+#include "model/text_io.h"
+#include "model/years_file.h"
+
+namespace corvane {
+
+namespace fs = std::filesystem;
+
+namespace {
+std::string lower(std::string s) {
+  std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return s;
+}
+}  // namespace
+
+int FileDiscovery::newStyleCount() const {
+  return static_cast<int>(std::count_if(reportPaths.begin() + 1, reportPaths.end(),
+                                        [](const std::string& p) { return !p.empty(); }));
+}
+
+FileDiscovery discoverGameFiles(const std::string& mapPath) {
+  FileDiscovery d;
+  d.mapPath = mapPath;
+  fs::path map(mapPath);
+  fs::path dir = map.parent_path().empty() ? fs::path(".") : map.parent_path();
+  std::string fileName = map.filename().string();
+  std::string base = fileName.size() >= 4 ? fileName.substr(0, fileName.size() - 4) : fileName;
+  const std::string lowBase = lower(base);
+
+  // One look at the folder; every companion is matched by its lower-case name.
+  std::error_code ec;
+  for (const auto& entry : fs::directory_iterator(dir, ec)) {
+    if (!entry.is_regular_file(ec)) continue;
+    std::string name = entry.path().filename().string();
+    std::string low = lower(name);
+    if (low.size() <= lowBase.size() || low.compare(0, lowBase.size(), lowBase) != 0) continue;
+    std::string ext = low.substr(lowBase.size());
+    std::string full = (dir / name).string();
+    if (ext.size() >= 2 && ext.compare(0, 2, ".p") == 0) {
+      d.anyPlayerFile = true;
+      if (ext == ".pla") d.plaPath = full;
+      for (int n = 1; n <= kMaxPlayers; ++n)
+        if (ext == ".p" + std::to_string(n)) d.reportPaths[n] = full;
+    } else if (ext == ".yrs") {
+      d.yearsPath = full;
+    } else if (ext == ".cvr") {
+      d.oldMyRacePath = full;
+    }
+  }
+  if (d.yearsPath.empty()) d.yearsPath = (dir / (base + ".YRS")).string();
+  if (d.oldMyRacePath.empty()) d.oldMyRacePath = (dir / (base + ".CVR")).string();
+  d.years = readYearsFile(d.yearsPath);
+  d.oldMyRace = readOldMyRaceFile(d.oldMyRacePath);
+  d.rememberedMyRace = readMyRaceSection(companionPath(mapPath, ".CVI"));
+  return d;
+}
+
+std::optional<FileSetChoice> initialChoice(const FileDiscovery& found, bool useOldStyle) {
+  if (!found.anyPlayerFile) return std::nullopt;
+  FileSetChoice c;
+  if (useOldStyle && !found.plaPath.empty()) {
+    c.dataMode = 'B';
+    c.slots[1].path = found.plaPath;
+    c.slots[1].selected = "1";
+    c.myRace = 1;
+    return c;
+  }
+  c.dataMode = 'A';
+  for (int n = 1; n <= kMaxPlayers; ++n) {
+    if (found.reportPaths[n].empty()) continue;
+    c.slots[n].path = found.reportPaths[n];
+    c.slots[n].selected = "1";
+    if (c.myRace == 0) c.myRace = static_cast<int16_t>(n);
+  }
+  if (found.years) c.yearBoxes = *found.years;
+  // The old my-race file and then the settings file may name another player, but only one
+  // whose report is there.
+  for (const auto& remembered : {found.oldMyRace, found.rememberedMyRace})
+    if (remembered && *remembered >= 1 && *remembered <= kMaxPlayers && !c.slots[*remembered].path.empty())
+      c.myRace = static_cast<int16_t>(*remembered);
+  return c;
+}
+
+std::optional<std::string> confirmFileSet(const FileSetChoice& choice, const std::string& mapPath,
+                                          const std::string& soiText, const std::string& gameYearText,
+                                          LoadRequest& out) {
+  const double soi = leadingNumber(soiText);
+  if (soi < 50) return std::string("Minimum SOI must be 50ly");
+  if (soi > 500) return std::string("Maximum SOI must be 500ly");
+  for (int n = 1; n <= kMaxPlayers; ++n)
+    if (!choice.slots[n].path.empty() && !fileExists(choice.slots[n].path))
+      return std::string("Some files have been deleted/renamed. Try again");
+  if (choice.myRace >= 1 && choice.myRace <= kMaxPlayers && choice.slots[choice.myRace].selected == "0")
+    return std::string("You have not included the datafile you have selected as your race");
+  bool anySelected = false;
+  for (int n = 1; n <= kMaxPlayers; ++n) anySelected = anySelected || choice.slots[n].selected == "1";
+  if (!anySelected) return std::string("No planet files selected");
+  // In the dialog a missing own player cannot be confirmed: the option buttons always hold one.
+  if (choice.myRace < 1 || choice.myRace > kMaxPlayers || choice.slots[choice.myRace].path.empty())
+    return std::string("You have not included the datafile you have selected as your race");
+
+  const double gameYear = leadingNumber(gameYearText);
+  double yearSum = 0;
+  bool yearAbove = false;
+  // The old-style report has no year box of its own: it is made in the game year.
+  if (choice.dataMode == 'A') {
+    for (int n = 1; n <= kMaxPlayers; ++n) {
+      double y = leadingNumber(choice.yearBoxes[n]);
+      yearSum += y;
+      yearAbove = yearAbove || y > gameYear;
+    }
+  }
+  if (yearSum > 0 && gameYear == 0) return std::string("You have entered Years for player files but not for the Game");
+  if (yearAbove) return std::string("One or more game files has a Year higher then the Game Year");
+
+  out = LoadRequest{};
+  out.mapPath = mapPath;
+  out.soiSetting = toInt16(soi);
+  out.myRace = choice.myRace;
+  out.gameYear = toInt16(gameYear);
+  out.loadMode = std::string(1, choice.dataMode);
+  out.fileSet = choice.slots;
+  for (int n = 1; n <= kMaxPlayers; ++n) {
+    const std::string& box = choice.dataMode == 'A' ? choice.yearBoxes[n] : std::string();
+    out.fileSet[n].year = leadingNumber(box) != 0 ? box : gameYearText;
+  }
+  return std::nullopt;
+}
+
+}  // namespace corvane

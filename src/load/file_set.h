@@ -1,0 +1,50 @@
+// Choosing what to load for a map: the report files found beside it, the player preselected
+// as the user's own, the report years, and the checks a file set must pass before a load.
+// The file-set dialog and `corvane dump` both decide through these.
+#pragma once
+
+#include <array>
+#include <optional>
+#include <string>
+
+#include "load/load_game.h"
+
+namespace corvane {
+
+// What lies beside a map file. Names are matched without regard to case.
+struct FileDiscovery {
+  std::string mapPath;
+  std::array<std::string, kMaxPlayers + 1> reportPaths;  // base + ".P" + n, "" when absent
+  std::string plaPath;                                   // base + ".PLA", "" when absent
+  bool anyPlayerFile = false;  // some file named base + ".P" followed by anything
+  std::string yearsPath;       // base + ".YRS" (whether or not it exists)
+  std::string oldMyRacePath;   // base + ".CVR"
+  std::optional<std::array<std::string, kMaxPlayers + 1>> years;  // the years file's texts
+  std::optional<int> oldMyRace;         // the old my-race file's player
+  std::optional<int> rememberedMyRace;  // "[My Race]" of the settings file
+  int newStyleCount() const;
+};
+
+FileDiscovery discoverGameFiles(const std::string& mapPath);
+
+// The choice the dialog shows once a map is chosen: every report selected, the lowest player
+// with a report (or the remembered one) as the user's own, the years file in the year boxes.
+// With `useOldStyle` the single ".PLA" report is slot 1 and the user's own.
+struct FileSetChoice {
+  std::array<GameFileSlot, kMaxPlayers + 1> slots;  // path, selected flag; year filled on confirm
+  std::array<std::string, kMaxPlayers + 1> yearBoxes;
+  int16_t myRace = 0;
+  char dataMode = 'A';  // 'A' new-style reports, 'B' the old-style report
+};
+
+// Nothing when the map has no player file at all ("No Player files found for this map").
+std::optional<FileSetChoice> initialChoice(const FileDiscovery& found, bool useOldStyle);
+
+// The dialog's confirmation checks, in order. On success fills `out` (without the borders
+// letter of the load mode, which the caller appends) and returns nothing; otherwise returns
+// the message of the first failed check. `soiText` and `gameYearText` are the texts typed.
+std::optional<std::string> confirmFileSet(const FileSetChoice& choice, const std::string& mapPath,
+                                          const std::string& soiText, const std::string& gameYearText,
+                                          LoadRequest& out);
+
+}  // namespace corvane

@@ -1,0 +1,79 @@
+#include "model/text_io.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "support/fixtures.h"
+
+namespace corvane {
+namespace {
+
+TEST(SplitLines, EveryLineEndKind) {
+  auto lines = splitLines("a\r\nb\nc\rd\r\n\r\ne");
+  std::vector<std::string> got(lines.begin(), lines.end());
+  EXPECT_EQ(got, (std::vector<std::string>{"a", "b", "c", "d", "", "e"}));
+  EXPECT_TRUE(splitLines("").empty());
+  EXPECT_EQ(splitLines("x\r\n").size(), 1u);
+}
+
+std::vector<std::string> items(std::string_view text) {
+  ListReader r(text);
+  std::vector<std::string> out;
+  while (auto item = r.next()) out.push_back(item->text);
+  return out;
+}
+
+TEST(ListReader, ListInputRules) {
+  struct Case { const char* text; std::vector<std::string> items; };
+  std::vector<Case> cases = {
+      {"a,b\r\nc\r\n", {"a", "b", "c"}},
+      {"  lead, trail  \r\n", {"lead", "trail"}},
+      {"\"quoted, with comma\",2\r\n", {"quoted, with comma", "2"}},
+      {"\"q\"junk,next\n", {"q", "next"}},
+      {"first\r\n\r\nthird\r\n", {"first", "", "third"}},
+      {"a,\r\nb", {"a", "", "b"}},
+      {"\"unterminated", {"unterminated"}},
+      {"x\ry", {"x", "y"}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(items(c.text), c.items) << c.text;
+}
+
+TEST(ListReader, ReportsLinesAndQuoting) {
+  ListReader r("one\r\n\"two\"\r\nthree");
+  auto a = r.next();
+  auto b = r.next();
+  auto c = r.next();
+  EXPECT_EQ(a->line, 1);
+  EXPECT_FALSE(a->quoted);
+  EXPECT_EQ(b->line, 2);
+  EXPECT_TRUE(b->quoted);
+  EXPECT_EQ(c->line, 3);
+  EXPECT_FALSE(r.next().has_value());
+}
+
+TEST(ReplaceFile, WritesWholeFilesOnly) {
+  testing::TempDir dir;
+  std::string path = dir.file("GAME.CVC");
+  replaceFile(path, "first\r\n");
+  replaceFile(path, "second\r\n");
+  EXPECT_EQ(testing::readAll(path), "second\r\n");
+  // Nothing but the file itself is left in the folder.
+  int entries = 0;
+  for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(dir.path())) ++entries;
+  EXPECT_EQ(entries, 1);
+  EXPECT_THROW(replaceFile(dir.file("no/such/folder/x"), "x"), WriteError);
+}
+
+TEST(CompanionPath, ReplacesTheLastFourCharacters) {
+  EXPECT_EQ(companionPath("/games/GAME.MAP", ".CVL"), "/games/GAME.CVL");
+  EXPECT_EQ(companionPath("/games/a.b.map", ".CVI"), "/games/a.b.CVI");
+}
+
+TEST(Latin1, ConvertsToUtf8) {
+  EXPECT_EQ(latin1ToUtf8("-120\xB0" "C"), "-120\xC2\xB0" "C");
+  EXPECT_EQ(latin1ToUtf8("plain"), "plain");
+}
+
+}  // namespace
+}  // namespace corvane

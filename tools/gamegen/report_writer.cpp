@@ -1,0 +1,261 @@
+#include "gamegen/report_writer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <random>
+#include <stdexcept>
+
+#include "model/text_io.h"
+
+namespace corvane::gamegen {
+
+namespace {
+
+struct MapPlanet {
+  std::string line;  // the map line as read
+  std::string name;
+  int x = 0, y = 0;
+};
+
+// The true state of one planet, from which every player's view is cut.
+struct Truth {
+  int owner = 0;
+  long population = 0;
+  std::string starbase = "None";
+  int mines = 0, factories = 0, resources = 0;
+  double defence = 0;
+  int iron = 0, bora = 0, germ = 0;  // surface kT
+  int ironMC = 0, boraMC = 0, germMC = 0;
+  double grav = 1;
+  int temp = 0, rad = 50;
+  double origGrav = 1;
+  int origTemp = 0, origRad = 50;
+  int scan = 0, penScan = 0;
+  int gateRange = 0, gateMass = 0;
+  // What an old report showed: owner and population some years ago.
+  int formerOwner = 0;
+  long formerPopulation = 0;
+};
+
+std::string gravText(double g) {
+  char b[16];
+  std::snprintf(b, sizeof b, "%.2fg", g);
+  return b;
+}
+
+std::string tempText(int t) { return std::to_string(t) + "\xB0" "C"; }  // Latin-1 degree sign
+std::string radText(int r) { return std::to_string(r) + "mR"; }
+
+std::vector<MapPlanet> readMap(const std::string& path) {
+  std::string text = readFileBytes(path);
+  auto lines = splitLines(text);
+  std::vector<MapPlanet> planets;
+  for (size_t k = 1; k < lines.size(); ++k) {
+    std::string l(lines[k]);
+    size_t a = l.find('\t'), b = l.find('\t', a + 1), c = l.find('\t', b + 1);
+    if (c == std::string::npos) continue;
+    MapPlanet p;
+    p.line = l;
+    p.x = std::stoi(l.substr(a + 1, b - a - 1));
+    p.y = std::stoi(l.substr(b + 1, c - b - 1));
+    p.name = l.substr(c + 1);
+    planets.push_back(p);
+  }
+  return planets;
+}
+
+// A rough value of the planet for the viewing race (every race here likes 1 g, 0 C, 50 mR).
+int valueFor(const Truth& t) {
+  double d = std::fabs(std::log2(t.grav)) * 40 + std::abs(t.temp) / 3.0 + std::abs(t.rad - 50) / 1.5;
+  return static_cast<int>(100 - d);
+}
+
+const char* kHeader =
+    "Planet Name\tOwner\tStarbase\tReport Age\tPopulation\tValue\tProduction Queue\tMines\t"
+    "Factories\tDef %\tS Iron\tS Bora\tS Germ\tIron MR\tBora MR\tGerm MR\tIron MC\tBora MC\t"
+    "Germ MC\tResources\tGrav\tTemp\tRad\tOrig Grav\tOrig Temp\tOrig Rad\tMax Terra\tCap\t"
+    "Scan\tPen Scan\tDriver\tWarp\tRoute\tGate Range\tGate Mass\tDamage\tMarket\t";
+
+}  // namespace
+
+const std::vector<std::string>& raceNames() {
+  static const std::vector<std::string> names = {
+      "Humanoids", "Rabbitoids", "Insectoids", "Nucleotids", "Silicanoids", "Antetherals",
+      "Mad Cats", "Hicardi", "Crusaders", "Ferret", "Jelly Makers", "Tritizoids",
+      "Kurkonians", "Wolfen", "Golems", "Pah'Tahn"};
+  return names;
+}
+
+std::vector<std::string> writeGame(const GameSpec& spec) {
+  std::mt19937 rng(spec.seed);
+  auto uniform = [&](double lo, double hi) { return std::uniform_real_distribution<double>(lo, hi)(rng); };
+  auto chance = [&](double p) { return uniform(0, 1) < p; };
+  auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+
+  std::vector<MapPlanet> map = readMap(spec.mapPath);
+  const int n = static_cast<int>(map.size());
+  const int players = std::clamp(spec.players, 1, 16);
+
+  // Homeworlds spread over the universe: each race takes the planets nearest its home.
+  std::vector<int> homes;
+  while (static_cast<int>(homes.size()) < players) {
+    int h = pick(0, n - 1);
+    bool farEnough = std::all_of(homes.begin(), homes.end(), [&](int o) {
+      return std::hypot(map[h].x - map[o].x, map[h].y - map[o].y) > 60;
+    });
+    if (farEnough || homes.size() + 1 > static_cast<size_t>(n)) homes.push_back(h);
+  }
+  std::vector<Truth> truth(n);
+  std::vector<std::pair<double, int>> byDistance;
+  for (int i = 0; i < n; ++i) {
+    Truth& t = truth[i];
+    t.grav = std::exp(uniform(std::log(0.12), std::log(8.0)));
+    t.temp = pick(-200, 200);
+    t.rad = pick(1, 100);
+    t.origGrav = t.grav;
+    t.origTemp = t.temp;
+    t.origRad = t.rad;
+    t.ironMC = pick(1, 120);
+    t.boraMC = pick(1, 120);
+    t.germMC = pick(1, 120);
+    int best = 0;
+    double bestD = 1e18;
+    for (int p = 0; p < players; ++p) {
+      double d = std::hypot(map[i].x - map[homes[p]].x, map[i].y - map[homes[p]].y);
+      if (d < bestD) {
+        bestD = d;
+        best = p + 1;
+      }
+    }
+    byDistance.emplace_back(bestD + uniform(0, 80), i);
+    t.owner = best;  // provisional: only the nearest share keeps an owner
+  }
+  std::sort(byDistance.begin(), byDistance.end());
+  const int owned = static_cast<int>(spec.ownedFraction * n);
+  for (int k = owned; k < n; ++k) truth[byDistance[k].second].owner = 0;
+  for (int p = 0; p < players; ++p) truth[homes[p]].owner = p + 1;
+
+  for (int i = 0; i < n; ++i) {
+    Truth& t = truth[i];
+    bool home = std::find(homes.begin(), homes.end(), i) != homes.end();
+    if (t.owner > 0) {
+      t.population = home ? pick(800, 1500) * 1000L : pick(1, 1000) * 1000L;
+      if (chance(0.05)) t.population = 0;  // a starbase or a fresh outpost
+      t.mines = static_cast<int>(t.population / 1000 / pick(2, 8));
+      t.factories = static_cast<int>(t.population / 1000 / pick(2, 8));
+      t.resources = static_cast<int>(t.population / 1000 + t.factories / 2);
+      t.defence = chance(0.5) ? uniform(0, 97.92) : 0;
+      t.iron = pick(0, 3000);
+      t.bora = pick(0, 3000);
+      t.germ = pick(0, 3000);
+      t.scan = chance(0.4) ? pick(50, 250) : 0;
+      t.penScan = t.scan > 0 && chance(0.3) ? t.scan / 2 : 0;
+      if (home || chance(0.25)) {
+        static const char* kBases[] = {"Orbital Fort", "Space Dock", "Space Station", "Ultra Station",
+                                       "Death Star", "Starter Colony", "Fuel Depot", "Warbase"};
+        t.starbase = home ? "Starter Colony" : kBases[pick(0, 7)];
+        if (spec.stargates && chance(0.3)) {
+          t.gateRange = chance(0.2) ? -1 : pick(1, 12) * 100;
+          t.gateMass = chance(0.2) ? -1 : pick(1, 10) * 100;
+        }
+      }
+      // Terraformed a little.
+      t.grav = std::clamp(t.origGrav * uniform(0.9, 1.1), 0.12, 8.0);
+      t.temp = std::clamp(t.origTemp + pick(-8, 8), -200, 200);
+      t.rad = std::clamp(t.origRad + pick(-4, 4), 1, 100);
+    }
+    t.formerOwner = t.owner;
+    t.formerPopulation = t.population;
+    if (spec.lostPlanets && chance(0.04)) {
+      // Years ago somebody else held it: an old report still shows that.
+      t.formerOwner = pick(1, players);
+      t.formerPopulation = pick(5, 300) * 1000L;
+    }
+  }
+
+  std::vector<int> reporting = spec.reporting;
+  if (reporting.empty())
+    for (int p = 1; p <= players; ++p) reporting.push_back(p);
+
+  std::vector<std::string> written;
+  {
+    std::ofstream out(spec.outBase + ".map", std::ios::binary);
+    out << "#\tX\tY\tName\r\n";
+    for (const auto& p : map) out << p.line << "\r\n";
+    if (!out) throw std::runtime_error("cannot write " + spec.outBase + ".map");
+    written.push_back(spec.outBase + ".map");
+  }
+
+  const auto& names = raceNames();
+  for (int me : reporting) {
+    std::string path = spec.outBase + ".P" + std::to_string(me);
+    std::ofstream out(path, std::ios::binary);
+    out << kHeader << "\r\n";
+    for (int i = 0; i < n; ++i) {
+      const Truth& t = truth[i];
+      bool mine = t.owner == me;
+      double near = 1e18;
+      for (int j = 0; j < n; ++j)
+        if (truth[j].owner == me) near = std::min(near, std::hypot(map[i].x - map[j].x, map[i].y - map[j].y));
+      bool scanned = mine || near <= spec.scanRange;
+      // A race's own report never lists a planet it lost long ago and forgot.
+      bool lostFromView = spec.lostPlanets && t.formerOwner == me && t.owner != me && (i % 2 == 0);
+      if (lostFromView) continue;
+      bool seenOnce = !scanned && (t.formerOwner == me || chance(spec.knownFraction));
+      if (!scanned && !seenOnce) continue;
+
+      int age = scanned ? 0 : pick(1, 12);
+      int viewOwner = scanned ? t.owner : t.formerOwner;
+      long viewPop = scanned ? t.population : t.formerPopulation;
+      std::vector<std::string> f(37);
+      f[0] = map[i].name;
+      f[1] = viewOwner > 0 ? names[viewOwner - 1] : "";
+      f[2] = viewOwner > 0 ? t.starbase : "";
+      f[3] = std::to_string(age);
+      f[4] = viewOwner > 0 || viewPop > 0 ? std::to_string(viewPop) : "";
+      f[5] = std::to_string(valueFor(t)) + "%";
+      f[6] = mine ? std::string(t.population > 0 ? "Factory (5), Mine (5)" : "") : "";
+      if (mine) {
+        f[7] = std::to_string(t.mines);
+        f[8] = std::to_string(t.factories);
+        char d[16];
+        std::snprintf(d, sizeof d, "%.2f%%", t.defence);
+        f[9] = d;
+        f[10] = std::to_string(t.iron);
+        f[11] = std::to_string(t.bora);
+        f[12] = std::to_string(t.germ);
+        f[13] = std::to_string(std::max(1, t.mines * t.ironMC / 100));
+        f[14] = std::to_string(std::max(1, t.mines * t.boraMC / 100));
+        f[15] = std::to_string(std::max(1, t.mines * t.germMC / 100));
+        f[19] = std::to_string(std::max(1, t.resources));
+        f[28] = std::to_string(t.scan);
+        f[29] = std::to_string(t.penScan);
+        f[33] = std::to_string(t.gateRange);
+        f[34] = std::to_string(t.gateMass);
+      } else if (viewOwner == 0 && scanned && chance(0.3)) {
+        f[13] = f[14] = f[15] = "-1";  // remote-mined by somebody
+      }
+      f[16] = std::to_string(t.ironMC);
+      f[17] = std::to_string(t.boraMC);
+      f[18] = std::to_string(t.germMC);
+      f[20] = gravText(t.grav);
+      f[21] = tempText(t.temp);
+      f[22] = radText(t.rad);
+      f[23] = gravText(t.origGrav);
+      f[24] = tempText(t.origTemp);
+      f[25] = radText(t.origRad);
+      f[26] = std::to_string(std::min(100, valueFor(t) + pick(0, 20))) + "%";
+      f[27] = std::to_string(pick(0, 100)) + "%";
+      std::string line;
+      for (const auto& field : f) line += field + "\t";
+      out << line << "\r\n";
+    }
+    if (!out) throw std::runtime_error("cannot write " + path);
+    written.push_back(path);
+  }
+  return written;
+}
+
+}  // namespace corvane::gamegen

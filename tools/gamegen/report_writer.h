@@ -1,0 +1,31 @@
+// Writes a complete game for a real universe: the map and new-style planet reports of every
+// reporting player, as the game would export them after some years of play. Deterministic
+// for a given seed. Used for the demo game, the tests' larger inputs and the benchmarks.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace corvane::gamegen {
+
+struct GameSpec {
+  std::string mapPath;          // the real universe to populate
+  std::string outBase;          // output path without extension: writes outBase.map, .P<n>
+  int players = 4;              // races in the game, 1..16
+  std::vector<int> reporting;   // players whose reports are written (empty: all)
+  double ownedFraction = 0.35;  // share of planets owned by some race
+  int scanRange = 120;          // how far a player sees other races' planets, ly
+  double knownFraction = 0.6;   // share of the rest a player has seen at some time
+  uint32_t seed = 1;
+  bool stargates = true;        // a few starbases carry stargates
+  bool lostPlanets = true;      // stale views of planets their old owners no longer list
+};
+
+// The race names used for players 1..16.
+const std::vector<std::string>& raceNames();
+
+// Writes the files; returns the paths written. Throws std::runtime_error on a write failure.
+std::vector<std::string> writeGame(const GameSpec& spec);
+
+}  // namespace corvane::gamegen
