@@ -1,0 +1,167 @@
+#include "load/load_game.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "model/text_io.h"
+#include "support/fixtures.h"
+
+namespace corvane {
+namespace {
+
+using testing::TempDir;
+
+// A report line: the given fields (1-based), every field followed by a tab.
+std::string line(std::map<int, std::string> fields, int count = 37) {
+  std::string s;
+  for (int f = 1; f <= count; ++f) s += fields[f] + "\t";
+  return s + "\r\n";
+}
+
+const std::string kHeader = "Planet Name\tOwner\tStarbase\tReport Age\r\n";
+
+// Three planets; player 1 (the user, Alphans) owns Home; player 2 (Betans) owns Far; Mid is
+// seen by both, fresher by player 2.
+struct SmallGame {
+  TempDir dir;
+  LoadRequest request;
+  SmallGame() {
+    dir.write("G.map", "#\tX\tY\tName\r\n1\t1100\t1100\tHome\r\n2\t1200\t1150\tMid\r\n3\t1300\t1300\tFar\r\n");
+    dir.write("G.P1", kHeader +
+                          line({{1, "Home"}, {2, "Alphans"}, {3, "Space Station"}, {4, "0"}, {5, "500000"},
+                                {6, "87%"}, {7, "Factory"}, {10, "40%"}, {20, "500"}, {21, "1.00g"},
+                                {22, "20\xB0" "C"}, {23, "50mR"}, {34, "-1"}, {35, "300"}}) +
+                          line({{1, "Mid"}, {2, "Betans"}, {4, "3"}, {5, "40000"}, {21, "1.20g"},
+                                {22, "0"}, {23, "40"}}) +
+                          line({{1, "Far"}, {2, "Betans"}, {4, "5"}, {5, "90000"}}));
+    dir.write("G.P2", kHeader +
+                          line({{1, "Far"}, {2, "Betans"}, {4, "0"}, {5, "300000"}, {7, "Mine"}, {20, "300"},
+                                {21, "2.00g"}, {22, "-40"}, {23, "70"}}) +
+                          line({{1, "Mid"}, {2, ""}, {4, "1"}, {5, ""}, {21, "1.20g"}, {22, "0"}, {23, "40"}}));
+    request.mapPath = dir.file("G.map");
+    for (int s : {1, 2}) {
+      request.fileSet[s].path = dir.file("G.P" + std::to_string(s));
+      request.fileSet[s].selected = "1";
+    }
+    request.myRace = 1;
+    request.loadMode = "AN";
+  }
+};
+
+TEST(LoadGame, MergesReportsAndAnalysesTheGame) {
+  SmallGame g;
+  Game game = loadGame(g.request);
+  const PlanetTable& p = game.planets;
+  EXPECT_EQ(game.planetCount, 3);
+  EXPECT_EQ(game.races.name(1), "Alphans");
+  EXPECT_EQ(game.races.name(2), "Betans");
+  EXPECT_EQ(p.num(1, Col::OwnerNo), 1);
+  EXPECT_EQ(p.num(1, Col::SOI), 44);  // Space Station base 1.0, 50 x 10000 colonists, 40% defences
+  EXPECT_EQ(p.num(1, Col::GateRange), 10000);
+  EXPECT_EQ(p.at(2, Col::Owner).textValue(), "");  // player 2's fresher view: now unowned
+  EXPECT_EQ(p.num(2, Col::SourcePlayer), 2);
+  EXPECT_EQ(p.num(3, Col::OwnerNo), 2);
+  EXPECT_EQ(p.at(3, Col::Population).textValue(), "300000");
+  EXPECT_EQ(game.races.num(Attr::TotalPlanets, 2), 1);
+  EXPECT_GT(p.num(1, Col::StarsScore), 0);
+  EXPECT_FALSE(game.grid.has_value());
+}
+
+TEST(LoadGame, StepTimesAndLoadingTwiceGivesTheSameGame) {
+  SmallGame g;
+  g.request.loadMode = "AY";
+  std::vector<StepTime> timings;
+  LoadOptions options;
+  options.timings = &timings;
+  Game a = loadGame(g.request, options);
+  Game b = loadGame(g.request);
+  EXPECT_EQ(a.planets, b.planets);
+  EXPECT_EQ(a.races, b.races);
+  EXPECT_EQ(a.grid, b.grid);
+  ASSERT_TRUE(a.grid.has_value());
+  std::vector<std::string> steps;
+  for (const auto& t : timings) steps.push_back(t.step);
+  EXPECT_EQ(steps, (std::vector<std::string>{"map", "reports", "lost planets", "planet scores", "players",
+                                             "race totals", "influence grid", "colour file", "annotation file",
+                                             "race data file"}));
+}
+
+TEST(LoadGame, BasicDataReadsOnlyTheOldStyleReport) {
+  SmallGame g;
+  g.dir.write("G.PLA", kHeader + line({{1, "Home"}, {2, "Alphans"}, {4, "0"}, {5, "500000"}, {20, "500"},
+                                       {21, "1.00g"}, {23, "50"}}, 20));
+  LoadRequest r = g.request;
+  r.fileSet = {};
+  r.fileSet[1].path = g.dir.file("G.PLA");
+  r.fileSet[1].selected = "1";
+  r.loadMode = "BN";
+  Game game = loadGame(r);
+  EXPECT_EQ(game.races.name(1), "Alphans");
+  EXPECT_TRUE(game.planets.at(1, Col::Grav).isEmpty());
+  EXPECT_TRUE(game.planets.at(3, Col::AgeText).isEmpty());
+  EXPECT_EQ(game.races.num(Attr::MinGrav, 1), 8);  // no range estimate from basic data
+}
+
+TEST(LoadGame, CompanionFilesFollowTheAnalysis) {
+  SmallGame g;
+  // Colours and race data are tied to names, so they apply once the players are known; the
+  // saved ranges replace the estimate of the totals step.
+  g.dir.write("G.CVC", "\"Betans\",7,10,20,30\r\n\"Nobody\",1,1,1,1\r\n");
+  std::string record = "\"Betans\"\r\n0.5\r\n2\r\n-50\r\n50\r\n10\r\n90\r\n0\r\n1\r\n0\r\n\"JoaT\"\r\n";
+  for (int k = 0; k < 14; ++k) record += (k == 2 ? "1\r\n" : "0\r\n");
+  record += "\"careful\"\r\n";
+  g.dir.write("G.CVD", record);
+  g.dir.write("G.CVL", "C,1100,1100,50,3\r\n");
+  Game game = loadGame(g.request);
+  EXPECT_EQ(game.colours.of(2), (Rgb{10, 20, 30}));
+  EXPECT_EQ(game.colours.of(1), (Rgb{255, 0, 0}));
+  EXPECT_EQ(game.races.num(Attr::MinGrav, 2), 0.5);
+  EXPECT_EQ(game.races.num(Attr::TempImmune, 2), 1);
+  EXPECT_EQ(game.races.at(Attr::PRT, 2).textValue(), "JoaT");
+  EXPECT_EQ(game.races.num(lrt(3), 2), 1);
+  EXPECT_EQ(game.races.at(Attr::RaceNotes, 2).textValue(), "careful");
+  EXPECT_EQ(game.annotationList, "C,1100,1100,50,3\r\n");
+}
+
+TEST(LoadGame, AsksTheResolverForRacesNoReportPlaces) {
+  SmallGame g;
+  g.dir.write("G.P2", kHeader + line({{1, "Far"}, {2, "Gammas"}, {4, "0"}, {5, "300000"}}));
+  struct Recorder : PlayerResolver {
+    std::vector<std::string> asked;
+    void resolve(const std::vector<std::string>& unplaced, RaceTable& races, Game&) override {
+      asked = unplaced;
+      races.at(Attr::RaceName, 5) = Cell::fromText("Gammas");
+    }
+  } resolver;
+  std::vector<std::string> unplaced;
+  LoadOptions options;
+  options.resolver = &resolver;
+  options.unplaced = &unplaced;
+  Game game = loadGame(g.request, options);
+  // Betans only appear in player 1's report and Gammas in player 2's (player 2 owns nothing).
+  EXPECT_EQ(resolver.asked, (std::vector<std::string>{"Betans", "Gammas"}));
+  EXPECT_EQ(unplaced, std::vector<std::string>{"Betans"});
+  EXPECT_EQ(game.planets.num(3, Col::OwnerNo), 5);
+}
+
+TEST(LoadGame, UnusableInputEndsTheLoadNamingTheFile) {
+  SmallGame g;
+  LoadRequest r = g.request;
+  r.fileSet[2].path = g.dir.file("G.P9");
+  try {
+    loadGame(r);
+    FAIL();
+  } catch (const LoadError& e) {
+    EXPECT_EQ(e.file(), g.dir.file("G.P9"));
+  }
+  r = g.request;
+  r.myRace = 3;
+  EXPECT_THROW(loadGame(r), LoadError);
+  r = g.request;
+  r.loadMode = "X";
+  EXPECT_THROW(loadGame(r), LoadError);
+}
+
+}  // namespace
+}  // namespace corvane
