@@ -1,7 +1,76 @@
 #include "model/colour_file.h"
-// placeholder, being written
+
+#include <optional>
+#include <vector>
+
+#include "model/numbers.h"
+#include "model/text_io.h"
+
 namespace corvane {
-void readRaceColourFile(Game&) {}
-std::string colourFileText(const Game&) { return {}; }
-void saveRaceColours(const Game&) {}
+
+namespace {
+
+// A colour channel as the file gives it: a whole number 0..255, or nothing.
+std::optional<int> channel(const ListReader::Item& item) {
+  auto v = wholeNumber(item.text);
+  if (!v || *v != floorValue(*v) || *v < 0 || *v > 255) return std::nullopt;
+  return static_cast<int>(*v);
+}
+
+// The player whose colour a race is drawn in: its PlayerNo, or its own index while the
+// analysis has not numbered it (or numbered it outside 1..16).
+int colourPlayer(const RaceTable& races, int race) {
+  const Cell& no = races.at(Attr::PlayerNo, race);
+  if (no.isEmpty()) return race;
+  double p = roundHalfEven(no.numericValue());
+  if (p < 1 || p > kMaxPlayers) return race;
+  return static_cast<int>(p);
+}
+
+}  // namespace
+
+void readRaceColourFile(Game& game) {
+  if (!fileExists(game.colourPath)) return;
+  const std::string bytes = readFileBytes(game.colourPath);
+  // One record per line; a line that is not a whole record is skipped, so a damaged line
+  // never shifts the records after it.
+  for (std::string_view line : splitLines(bytes)) {
+    ListReader reader(line, QuoteStyle::Doubled);
+    std::vector<ListReader::Item> fields;
+    while (fields.size() < 5) {
+      auto item = reader.next();
+      if (!item) break;
+      fields.push_back(std::move(*item));
+    }
+    if (fields.size() < 5) continue;
+    // The player-number field is not used: colours follow the race names.
+    auto red = channel(fields[2]);
+    auto green = channel(fields[3]);
+    auto blue = channel(fields[4]);
+    if (!red || !green || !blue) continue;
+    if (fields[0].text.empty()) continue;
+    int race = game.races.findFirst(fields[0].text);
+    if (race == 0) continue;
+    game.colours.set(race, Rgb{*red, *green, *blue});
+  }
+}
+
+std::string colourFileText(const Game& game) {
+  std::string text;
+  for (int race = 1; race <= kMaxPlayers; ++race) {
+    if (!game.races.exists(race)) continue;
+    int p = colourPlayer(game.races, race);
+    Rgb c = game.colours.of(p);
+    text += quotedDoubled(game.races.name(race)) + "," + std::to_string(p) + "," +
+            std::to_string(c.red) + "," + std::to_string(c.green) + "," +
+            std::to_string(c.blue) + "\r\n";
+  }
+  return text;
+}
+
+void saveRaceColours(const Game& game) {
+  if (game.colourPath.empty()) throw WriteError("No game is loaded, so there is no colour file");
+  replaceFile(game.colourPath, colourFileText(game));
+}
+
 }  // namespace corvane

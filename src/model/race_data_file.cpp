@@ -1,7 +1,78 @@
 #include "model/race_data_file.h"
-// placeholder, being written
+
+#include "model/numbers.h"
+#include "model/text_io.h"
+
 namespace corvane {
-void readRaceDataFile(Game&) {}
-std::string raceDataFileText(const RaceTable&) { return {}; }
-void writeRaceDataFile(const Game&) {}
+
+namespace {
+
+// After the name, a record holds the habitability ranges (attributes 8..13) and then the
+// immunities, the primary trait, the 14 lesser traits and the notes (attributes 19..37).
+constexpr int kRangeFirst = static_cast<int>(Attr::MinGrav);
+constexpr int kRangeLast = static_cast<int>(Attr::MaxRad);
+constexpr int kTraitFirst = static_cast<int>(Attr::GravImmune);
+constexpr int kTraitLast = static_cast<int>(Attr::RaceNotes);
+constexpr int kValuesPerRecord = (kRangeLast - kRangeFirst + 1) + (kTraitLast - kTraitFirst + 1);
+static_assert(kValuesPerRecord == 25);
+
+// An item as the file gives it: a quoted item is a text, an unquoted number a number, an
+// empty item nothing; any other unquoted item is kept as its text.
+Cell cellOfItem(const ListReader::Item& item) {
+  if (item.quoted) return Cell::fromText(item.text);
+  if (item.text.empty()) return Cell();
+  if (auto v = wholeNumber(item.text)) return Cell::fromDouble(*v);
+  return Cell::fromText(item.text);
+}
+
+// One value per line, write style: texts in double quotes, numbers plain, nothing for Empty.
+// Quotes inside a text are doubled and line breaks kept inside the quotes, so notes of any
+// content read back as written; other texts keep the one-line layout.
+std::string lineOfCell(const Cell& c) {
+  switch (c.kind()) {
+    case Cell::Kind::Empty:
+      return "\r\n";
+    case Cell::Kind::Text:
+      return quotedDoubled(c.textValue()) + "\r\n";
+    default:
+      return numberText(c.numericValue()) + "\r\n";
+  }
+}
+
+}  // namespace
+
+void readRaceDataFile(Game& game) {
+  if (!fileExists(game.raceDataPath)) return;
+  const std::string bytes = readFileBytes(game.raceDataPath);
+  ListReader reader(bytes, QuoteStyle::Doubled);
+  while (auto name = reader.next()) {
+    // The last race of that name takes the record; an empty name belongs to no race.
+    int race = name->text.empty() ? 0 : game.races.findLast(name->text);
+    for (int k = 0; k < kValuesPerRecord; ++k) {
+      auto item = reader.next();
+      if (!item) return;  // a record cut short keeps what it has
+      if (race == 0) continue;
+      int attr = k < kRangeLast - kRangeFirst + 1 ? kRangeFirst + k
+                                                  : kTraitFirst + (k - (kRangeLast - kRangeFirst + 1));
+      game.races.at(attrAt(attr), race) = cellOfItem(*item);
+    }
+  }
+}
+
+std::string raceDataFileText(const RaceTable& races) {
+  std::string text;
+  for (int race = 1; race <= kMaxPlayers; ++race) {
+    if (!races.exists(race)) continue;
+    text += quotedDoubled(races.name(race)) + "\r\n";
+    for (int a = kRangeFirst; a <= kRangeLast; ++a) text += lineOfCell(races.at(attrAt(a), race));
+    for (int a = kTraitFirst; a <= kTraitLast; ++a) text += lineOfCell(races.at(attrAt(a), race));
+  }
+  return text;
+}
+
+void writeRaceDataFile(const Game& game) {
+  if (game.raceDataPath.empty()) throw WriteError("No game is loaded, so there is no race data file");
+  replaceFile(game.raceDataPath, raceDataFileText(game.races));
+}
+
 }  // namespace corvane

@@ -105,16 +105,30 @@ std::optional<ListReader::Item> ListReader::next() {
   item.line = line_;
   if (pos_ < text_.size() && text_[pos_] == '"') {
     item.quoted = true;
-    size_t close = text_.find('"', pos_ + 1);
-    size_t end = close == std::string_view::npos ? text_.size() : close;
-    std::string_view inner = text_.substr(pos_ + 1, end - pos_ - 1);
-    for (char c : inner)
-      if (c == '\n' || (c == '\r')) ++line_;
-    // A CR LF pair inside quotes counted twice above; count it once.
-    for (size_t k = 0; k + 1 < inner.size(); ++k)
-      if (inner[k] == '\r' && inner[k + 1] == '\n') --line_;
-    item.text = std::string(inner);
-    pos_ = close == std::string_view::npos ? text_.size() : close + 1;
+    size_t i = pos_ + 1;
+    for (;;) {
+      size_t close = text_.find('"', i);
+      size_t end = close == std::string_view::npos ? text_.size() : close;
+      std::string_view inner = text_.substr(i, end - i);
+      for (char c : inner)
+        if (c == '\n' || (c == '\r')) ++line_;
+      // A CR LF pair inside quotes counted twice above; count it once.
+      for (size_t k = 0; k + 1 < inner.size(); ++k)
+        if (inner[k] == '\r' && inner[k + 1] == '\n') --line_;
+      item.text += inner;
+      if (close == std::string_view::npos) {
+        i = text_.size();
+        break;
+      }
+      if (quotes_ == QuoteStyle::Doubled && close + 1 < text_.size() && text_[close + 1] == '"') {
+        item.text += '"';
+        i = close + 2;
+        continue;
+      }
+      i = close + 1;
+      break;
+    }
+    pos_ = i;
     // Whatever follows the closing quote up to the separator is dropped.
     while (!atLineEnd() && text_[pos_] != ',') ++pos_;
   } else {
@@ -148,6 +162,18 @@ std::string quoted(std::string_view s) {
   r.reserve(s.size() + 2);
   r += '"';
   r += s;
+  r += '"';
+  return r;
+}
+
+std::string quotedDoubled(std::string_view s) {
+  std::string r;
+  r.reserve(s.size() + 2);
+  r += '"';
+  for (char c : s) {
+    if (c == '"') r += '"';
+    r += c;
+  }
   r += '"';
   return r;
 }

@@ -13,7 +13,11 @@ namespace corvane {
 // Year texts of players 1..16 (index 0 unused); nothing when the file does not exist.
 std::optional<std::array<std::string, kMaxPlayers + 1>> readYearsFile(const std::string& path);
 
+// The file's text: 16 lines, each the year text of a player in double quotes.
 std::string yearsFileText(const std::array<std::string, kMaxPlayers + 1>& years);
+
+// Writes the years file at `path` (through a temporary file). Throws WriteError.
+void writeYearsFile(const std::string& path, const std::array<std::string, kMaxPlayers + 1>& years);
 
 // The player number the old my-race file names, when it exists and names one.
 std::optional<int> readOldMyRaceFile(const std::string& path);

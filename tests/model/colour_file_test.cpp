@@ -1,0 +1,119 @@
+#include "model/colour_file.h"
+
+#include <gtest/gtest.h>
+
+#include "model/text_io.h"
+#include "support/fixtures.h"
+
+namespace corvane {
+namespace {
+
+using testing::TempDir;
+
+Game gameAt(const TempDir& dir) {
+  Game g;
+  g.setMapPath(dir.file("GAME.MAP"));
+  return g;
+}
+
+void name(Game& g, int r, const char* n) { g.races.at(Attr::RaceName, r) = Cell::fromText(n); }
+
+TEST(ColourFile, OneRecordPerNamedRaceInThePlayersColour) {
+  Game g;
+  name(g, 1, "Ants");
+  g.races.at(Attr::PlayerNo, 1) = Cell::fromInt16(1);
+  name(g, 3, "Crows");  // not numbered yet: its own index
+  name(g, 5, "Eels");
+  g.races.at(Attr::PlayerNo, 5) = Cell::fromDouble(7);  // drawn in player 7's colour
+  name(g, 6, "Odd");
+  g.races.at(Attr::PlayerNo, 6) = Cell::fromDouble(40);  // no such player: its own index
+  g.colours.set(3, {10, 20, 30});
+  EXPECT_EQ(colourFileText(g),
+            "\"Ants\",1,255,0,0\r\n"
+            "\"Crows\",3,10,20,30\r\n"
+            "\"Eels\",7,200,200,255\r\n"
+            "\"Odd\",6,0,255,255\r\n");
+}
+
+TEST(ColourFile, SavedColoursComeBackOnTheNextLoad) {
+  TempDir dir;
+  Game g = gameAt(dir);
+  name(g, 2, "Ants, \"the\" first");
+  name(g, 16, "Crows");
+  g.colours.set(2, {1, 2, 3});
+  g.colours.set(16, {250, 0, 128});
+  saveRaceColours(g);
+
+  Game next = gameAt(dir);
+  name(next, 2, "Ants, \"the\" first");
+  name(next, 16, "Crows");
+  readRaceColourFile(next);
+  EXPECT_EQ(next.colours, g.colours);
+}
+
+TEST(ColourFile, RecordsColourTheRaceOfTheirName) {
+  struct Case {
+    const char* what;
+    const char* file;
+    Rgb ants;  // colour of player 2 ("Ants") afterwards; its default is 0, 255, 0
+  };
+  const Rgb dflt{0, 255, 0};
+  for (Case c : {
+           Case{"plain record", "\"Ants\",2,1,2,3\r\n", {1, 2, 3}},
+           {"player field not used", "\"Ants\",9,1,2,3\r\n", {1, 2, 3}},
+           {"blanks and LF", "  \"Ants\" , 2 , 4 , 5 , 6 \n", {4, 5, 6}},
+           {"lone CR and no quotes", "Ants,2,7,8,9\r", {7, 8, 9}},
+           {"later record wins", "\"Ants\",2,1,1,1\r\n\"Ants\",2,9,9,9\r\n", {9, 9, 9}},
+           {"extra fields ignored", "\"Ants\",2,1,2,3,4\r\n", {1, 2, 3}},
+           {"whole number written with a point", "\"Ants\",2,1.0,2,3\r\n", {1, 2, 3}},
+           {"other race", "\"Bees\",2,1,2,3\r\n", dflt},
+           {"name differs in case", "\"ants\",2,1,2,3\r\n", dflt},
+           {"above 255", "\"Ants\",2,256,2,3\r\n", dflt},
+           {"negative", "\"Ants\",2,1,-2,3\r\n", dflt},
+           {"fraction", "\"Ants\",2,1,2,3.5\r\n", dflt},
+           {"not a number", "\"Ants\",2,1,x,3\r\n", dflt},
+           {"four fields", "\"Ants\",2,1,2\r\n", dflt},
+           {"four fields and the next line", "\"Ants\",2,1,2\r\n3,4\r\n", dflt},
+           {"bad record then good", "\"Ants\",2,1,2\r\n\r\n\"Ants\",2,5,5,5\r\n", {5, 5, 5}},
+           {"unterminated quote", "\"Ants,2,1,2,3\r\n", dflt},
+       }) {
+    TempDir dir;
+    Game g = gameAt(dir);
+    name(g, 2, "Ants");
+    dir.write("GAME.CVC", c.file);
+    readRaceColourFile(g);
+    EXPECT_EQ(g.colours.of(2), c.ants) << c.what;
+    for (int p = 1; p <= 16; ++p)
+      if (p != 2) {
+        EXPECT_EQ(g.colours.of(p), RaceColours::defaults().of(p)) << c.what << " " << p;
+      }
+  }
+}
+
+TEST(ColourFile, TheFirstRaceOfASharedNameTakesTheColour) {
+  TempDir dir;
+  Game g = gameAt(dir);
+  name(g, 4, "Twins");
+  name(g, 8, "Twins");
+  dir.write("GAME.CVC", "\"Twins\",8,1,2,3\r\n");
+  readRaceColourFile(g);
+  EXPECT_EQ(g.colours.of(4), (Rgb{1, 2, 3}));
+  EXPECT_EQ(g.colours.of(8), RaceColours::defaults().of(8));
+}
+
+TEST(ColourFile, NoFileKeepsTheDefaultsAndSavingNeedsAGame) {
+  TempDir dir;
+  Game g = gameAt(dir);
+  name(g, 1, "Ants");
+  readRaceColourFile(g);
+  EXPECT_EQ(g.colours, RaceColours::defaults());
+  // An empty name in the file is no race, not an unnamed player.
+  dir.write("GAME.CVC", "\"\",3,1,2,3\r\n");
+  readRaceColourFile(g);
+  EXPECT_EQ(g.colours, RaceColours::defaults());
+  Game none;
+  EXPECT_THROW(saveRaceColours(none), WriteError);
+}
+
+}  // namespace
+}  // namespace corvane
