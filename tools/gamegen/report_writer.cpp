@@ -107,6 +107,20 @@ std::vector<std::string> writeGame(const GameSpec& spec) {
     });
     if (farEnough || homes.size() + 1 > static_cast<size_t>(n)) homes.push_back(h);
   }
+  // Each race's habitable ranges, from which its colonies are chosen.
+  struct RaceRanges {
+    double gLow, gHigh;
+    int tLow, tHigh, rLow, rHigh;
+  };
+  std::vector<RaceRanges> ranges;
+  for (int p = 0; p < players; ++p) {
+    double gc = std::exp(uniform(std::log(0.3), std::log(3.0)));
+    double gw = uniform(1.5, 3.5);
+    int tc = pick(-120, 120), tw = pick(30, 80);
+    int rc = pick(20, 80), rw = pick(15, 35);
+    ranges.push_back({std::max(0.12, gc / gw), std::min(8.0, gc * gw), std::max(-200, tc - tw),
+                      std::min(200, tc + tw), std::max(1, rc - rw), std::min(100, rc + rw)});
+  }
   std::vector<Truth> truth(n);
   std::vector<std::pair<double, int>> byDistance;
   for (int i = 0; i < n; ++i) {
@@ -161,10 +175,16 @@ std::vector<std::string> writeGame(const GameSpec& spec) {
           t.gateMass = chance(0.2) ? -1 : pick(1, 10) * 100;
         }
       }
-      // Terraformed a little.
-      t.grav = std::clamp(t.origGrav * uniform(0.9, 1.1), 0.12, 8.0);
-      t.temp = std::clamp(t.origTemp + pick(-8, 8), -200, 200);
-      t.rad = std::clamp(t.origRad + pick(-4, 4), 1, 100);
+      // Races settle what suits them: the current environment lies in the owner's ranges
+      // (mostly; a few colonies are marginal), the original one a little off (terraformed).
+      const RaceRanges& rr = ranges[t.owner - 1];
+      t.grav = std::exp(uniform(std::log(rr.gLow), std::log(rr.gHigh)) * (chance(0.1) ? 1.2 : 1.0));
+      t.grav = std::clamp(t.grav, 0.12, 8.0);
+      t.temp = std::clamp(pick(rr.tLow, rr.tHigh) + (chance(0.1) ? pick(-20, 20) : 0), -200, 200);
+      t.rad = std::clamp(pick(rr.rLow, rr.rHigh) + (chance(0.1) ? pick(-10, 10) : 0), 1, 100);
+      t.origGrav = std::clamp(t.grav * uniform(0.85, 1.15), 0.12, 8.0);
+      t.origTemp = std::clamp(t.temp + pick(-12, 12), -200, 200);
+      t.origRad = std::clamp(t.rad + pick(-6, 6), 1, 100);
     }
     t.formerOwner = t.owner;
     t.formerPopulation = t.population;
