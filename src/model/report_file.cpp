@@ -1,8 +1,324 @@
 #include "model/report_file.h"
-// placeholder, being written
+
+#include <algorithm>
+#include <array>
+#include <optional>
+#include <stdexcept>
+#include <unordered_map>
+
+#include "model/numbers.h"
+#include "model/text_io.h"
+
 namespace corvane {
-ReportLines readReportLines(const std::string& path) { return {path, {}}; }
-std::vector<std::string> cutReportLine(std::string_view) { return {}; }
-int32_t countReportLines(const ReportLines& r) { return static_cast<int32_t>(r.lines.size()); }
-void readPlanetReport(Game&, int, const ReportLines&, int32_t, int16_t) {}
+
+namespace {
+
+// A line holds the 37 fields of the game's planet dump; anything after them is ignored.
+constexpr int kMaxFields = 37;
+
+// A line that stops at a percentage (the planet's last known value) is padded with nine
+// fields "0" so that the percentage and the missing figures after it read as fields.
+constexpr int kShortLinePadding = 9;
+
+// The fields 1..count of one line, as views into the line (or into static text for the
+// padding of a short line).
+struct LineFields {
+  std::array<std::string_view, kMaxFields> text;
+  int count = 0;
+
+  void add(std::string_view piece) {
+    if (count < kMaxFields) text[count++] = piece;
+  }
+};
+
+// Cuts at tabs: each piece followed by a tab is a field. The game's old-style dump leaves
+// no tab after the last field when that field has a value, so non-empty text after the last
+// tab is a field as well; an empty remainder (a line ending in a tab) is not.
+void cutFields(std::string_view line, LineFields& out) {
+  out.count = 0;
+  const bool shortLine = !line.empty() && line.back() == '%';
+  // Fields are short: a plain scan beats a library search per field.
+  size_t start = 0;
+  for (size_t i = 0; i < line.size() && out.count < kMaxFields; ++i) {
+    if (line[i] == '\t') {
+      out.add(line.substr(start, i - start));
+      start = i + 1;
+    }
+  }
+  if (out.count < kMaxFields && start < line.size()) out.add(line.substr(start));
+  if (shortLine) {
+    // Cutting the line with nine times TAB "0" appended: the percentage (always non-empty)
+    // was taken above, then the nine "0"; the last of them is non-empty text after the last
+    // tab and therefore a field too.
+    for (int k = 0; k < kShortLinePadding; ++k) out.add("0");
+  }
+}
+
+// Field i (1-based) of a line as the merge reads it: an empty field is replaced by the
+// game's meaning of "nothing there", a missing field (a short line) stays Empty.
+class ReportFields {
+ public:
+  explicit ReportFields(const LineFields& f) : f_(f) {}
+
+  bool missing(int i) const { return i > f_.count; }
+
+  // The field's text after replacement; "" when missing.
+  std::string_view text(int i) const {
+    if (missing(i)) return {};
+    std::string_view t = f_.text[i - 1];
+    if (!t.empty()) return t;
+    if (i == 2) return "";
+    if (i == 3) return "None";
+    if (i == 5) return "Uninhabited";
+    if (i >= 31) return "0";
+    return "Unknown";
+  }
+
+  // A text cell of the field, or Empty when the line has no such field.
+  Cell cell(int i) const {
+    if (missing(i)) return Cell();
+    return Cell::fromText(std::string(text(i)));
+  }
+
+  // The field's numeric value (0 when missing).
+  double number(int i) const { return leadingNumber(text(i)); }
+
+  // True when the field is, blanks aside, wholly one decimal number of value v.
+  bool wholly(int i, double v) const {
+    if (missing(i)) return false;
+    std::optional<double> n = wholeNumber(text(i));
+    return n.has_value() && *n == v;
+  }
+
+ private:
+  const LineFields& f_;
+};
+
+// Rows by trimmed planet name; all rows of one name in row order. A hash of the names and a
+// chain of further rows per name, so a line finds its planets without scanning the table.
+class PlanetNameIndex {
+ public:
+  PlanetNameIndex(const PlanetTable& planets, int rows) : next_(static_cast<size_t>(rows) + 1, 0) {
+    names_.reserve(static_cast<size_t>(rows));
+    for (int k = 1; k <= rows; ++k)
+      names_.emplace_back(trimBlanks(planets.at(k, Col::PlanetName).textValue()));
+    chains_.reserve(static_cast<size_t>(rows));
+    for (int k = 1; k <= rows; ++k) {
+      auto [it, fresh] = chains_.try_emplace(names_[static_cast<size_t>(k) - 1], Chain{k, k});
+      if (!fresh) {
+        next_[static_cast<size_t>(it->second.last)] = k;
+        it->second.last = k;
+      }
+    }
+  }
+
+  // Visits every row whose trimmed name equals `name`, in row order.
+  template <typename F>
+  void forEachRow(std::string_view name, F&& f) const {
+    auto it = chains_.find(name);
+    if (it == chains_.end()) return;
+    for (int k = it->second.first; k != 0; k = next_[static_cast<size_t>(k)]) f(k);
+  }
+
+ private:
+  struct Chain {
+    int first, last;
+  };
+  std::vector<std::string> names_;  // trimmed names, row k at k - 1; the keys point into them
+  std::unordered_map<std::string_view, Chain> chains_;
+  std::vector<int> next_;  // next row of the same name, 0 after the last
+};
+
+// The population a starbase stands for when the report shows none on the planet.
+int32_t starbaseDefaultPopulation(const Cell& starbase) {
+  struct Default {
+    std::string_view design;
+    int32_t population;
+  };
+  static constexpr std::array<Default, 6> kDefaults = {{{"Orbital Fort", 250000},
+                                                         {"Starter Colony", 250000},
+                                                         {"Space Dock", 500000},
+                                                         {"Space Station", 1000000},
+                                                         {"Ultra Station", 2000000},
+                                                         {"Death Star", 3000000}}};
+  for (const Default& d : kDefaults)
+    if (starbase.textEquals(d.design)) return d.population;
+  return 1350000;
+}
+
+// "Current", or the age right-aligned in four characters with " years old"; the number is
+// written with a leading blank where a minus sign would stand.
+std::string ageText(double age) {
+  if (age == 0) return "Current";
+  // Ages are whole years almost always; those need no search for the shortest form.
+  std::string n = (age == floorValue(age) && age > -1e9 && age < 1e9)
+                      ? std::to_string(static_cast<int64_t>(age))
+                      : numberText(age);
+  if (age > 0) n.insert(n.begin(), ' ');
+  if (n.size() < 4) n.insert(0, 4 - n.size(), ' ');
+  return n + " years old";
+}
+
+bool ownerUnknown(const Cell& ownerNo) { return ownerNo.isEmpty() || ownerNo.numericValue() == 0; }
+
+struct MergeContext {
+  Game& game;
+  int slot;
+  int16_t ownPlayer;
+  bool advanced;
+};
+
+// Writes one report line into planet row k. `population` is field 5 once the starbase
+// default has been put in (a number) or not (nothing).
+void applyLine(const MergeContext& ctx, int k, const ReportFields& f, double age,
+               std::optional<int32_t>& population) {
+  PlanetTable& t = ctx.game.planets;
+  const double soiSetting = ctx.game.soiSetting;
+
+  t.at(k, Col::HasReport) = Cell::fromInt16(1);
+  t.at(k, Col::Owner) = f.cell(2);
+  t.at(k, Col::Starbase) = f.cell(3);
+  t.at(k, Col::AgeYears) = Cell::fromDouble(age);
+  t.at(k, Col::AgeText) = Cell::fromText(ageText(age));
+
+  const Cell& starbase = t.at(k, Col::Starbase);
+  if (!population && !starbase.textEquals("None") && f.wholly(5, 0))
+    population = starbaseDefaultPopulation(starbase);
+  const double field5 = population ? static_cast<double>(*population) : f.number(5);
+
+  if (ownerUnknown(t.at(k, Col::OwnerNo)))
+    t.at(k, Col::Population) = population ? Cell::fromInt32(*population) : f.cell(5);
+
+  // Influence radius: grows with population, shrinks with weak defences; a starbase adds
+  // reach. Keep the operation order: the territory grid depends on the exact values.
+  double soi = 0;
+  if (t.num(k, Col::Population) > 0) {
+    const double p = floorValue(field5 / 10000);
+    double r = p * soiSetting / 100;
+    if (r < 10) r = 10;
+    const double base = starbase.textEquals("None") ? 0.7 : 1.0;
+    std::string_view def = f.text(10);
+    double d = 0;
+    if (def != "Unknown" && !def.empty()) d = leadingNumber(def.substr(0, def.size() - 1));
+    const double factor = base - (97.92 - d) / 489.6;
+    soi = floorValue(factor * r);
+  }
+  if (soi > soiSetting) soi = soiSetting;
+  if (t.at(k, Col::Owner).length() > 0 && soi < 5) soi = 5;
+  t.at(k, Col::SOI) = Cell::fromInt32(toInt32(soi));
+
+  if (ctx.slot == ctx.ownPlayer) t.at(k, Col::Hab) = Cell::fromDouble(f.number(6));
+
+  t.at(k, Col::Mines) = f.cell(8);
+  t.at(k, Col::Factories) = f.cell(9);
+  t.at(k, Col::Resources) = f.cell(20);
+
+  // A player sees resources only on its own planets: that names the player's race.
+  if (t.num(k, Col::Resources) > 0 && ownerUnknown(t.at(k, Col::OwnerNo))) {
+    ctx.game.races.at(Attr::RaceName, ctx.slot) = t.at(k, Col::Owner);
+    t.at(k, Col::OwnerNo) = Cell::fromInt16(static_cast<int16_t>(ctx.slot));
+  }
+
+  t.at(k, Col::SourcePlayer) = Cell::fromInt16(static_cast<int16_t>(ctx.slot));
+
+  t.at(k, Col::Defenses) = f.cell(10);
+  t.at(k, Col::StoredIron) = f.cell(11);
+  t.at(k, Col::StoredBora) = f.cell(12);
+  t.at(k, Col::StoredGerm) = f.cell(13);
+
+  // A mining rate of -1 is the game's mark for remote mining.
+  static constexpr Col kRates[3] = {Col::IronMR, Col::BoraMR, Col::GermMR};
+  for (int m = 0; m < 3; ++m)
+    t.at(k, kRates[m]) = f.wholly(14 + m, -1) ? Cell::fromText("Remote") : f.cell(14 + m);
+  t.at(k, Col::IronMC) = f.cell(17);
+  t.at(k, Col::BoraMC) = f.cell(18);
+  t.at(k, Col::GermMC) = f.cell(19);
+
+  if (ctx.advanced) {
+    t.at(k, Col::TerraValue) = Cell::fromDouble(f.number(27));
+    t.at(k, Col::RawField28) = Cell::fromDouble(f.number(28));
+    static constexpr Col kEnv[6] = {Col::Grav, Col::Temp, Col::Rad,
+                                    Col::OrigGrav, Col::OrigTemp, Col::OrigRad};
+    for (int e = 0; e < 6; ++e) t.at(k, kEnv[e]) = f.cell(21 + e);
+    // -1 is an unlimited stargate.
+    double range = f.number(34);
+    if (range == -1) range = 10000;
+    double mass = f.number(35);
+    if (mass == -1) mass = 10000;
+    t.at(k, Col::GateRange) = Cell::fromDouble(range);
+    t.at(k, Col::GateMass) = Cell::fromDouble(mass);
+    t.at(k, Col::ScanRange) = Cell::fromDouble(f.number(29));
+    t.at(k, Col::PenScanRange) = Cell::fromDouble(f.number(30));
+  }
+}
+
+}  // namespace
+
+ReportLines readReportLines(const std::string& path) {
+  const std::string bytes = readFileBytes(path);
+  std::vector<std::string_view> all = splitLines(bytes);
+  ReportLines r;
+  r.path = path;
+  if (all.size() > 1) {
+    r.lines.reserve(all.size() - 1);
+    for (size_t i = 1; i < all.size(); ++i) r.lines.emplace_back(all[i]);
+  }
+  return r;
+}
+
+std::vector<std::string> cutReportLine(std::string_view line) {
+  LineFields f;
+  cutFields(line, f);
+  std::vector<std::string> out;
+  out.reserve(static_cast<size_t>(f.count));
+  for (int i = 0; i < f.count; ++i) out.emplace_back(f.text[i]);
+  return out;
+}
+
+std::string_view reportPlanetName(std::string_view line) {
+  // Field 1 is the text before the first tab, or the whole line when it has none (a short
+  // line's padding starts with a tab, so it never changes field 1).
+  size_t tab = line.find('\t');
+  return trimBlanks(tab == std::string_view::npos ? line : line.substr(0, tab));
+}
+
+int32_t countReportLines(const ReportLines& report) {
+  return static_cast<int32_t>(std::min<size_t>(report.lines.size(), INT32_MAX));
+}
+
+void readPlanetReport(Game& game, int slot, const ReportLines& report, int32_t n, int16_t ownPlayer) {
+  if (slot < 1 || slot > kMaxPlayers) throw std::out_of_range("report slot out of range");
+  const int rows = std::min<int>(game.planetCount, game.planets.rowCount());
+  const PlanetNameIndex index(game.planets, rows);
+  const MergeContext ctx{game, slot, ownPlayer, game.advanced()};
+  const double yearShift =
+      static_cast<double>(game.gameYear) - leadingNumber(game.fileSet[static_cast<size_t>(slot)].year);
+
+  const size_t count = n <= 0 ? 0 : std::min(static_cast<size_t>(n), report.lines.size());
+  LineFields cut;
+  for (size_t li = 0; li < count; ++li) {
+    const std::string_view line = report.lines[li];
+    const std::string_view name = reportPlanetName(line);
+    if (name.empty()) continue;  // names no planet
+    cutFields(line, cut);
+    const ReportFields f(cut);
+
+    // The age as of the current game year, once per line however many planets share the name.
+    const double age = yearShift + f.number(4);
+    // Field 7 is filled only on a player's own, current view of the planet; a line without
+    // it at all (a short line) counts as such a view too.
+    const bool firstHand = f.missing(7) || f.text(7) != "Unknown";
+    std::optional<int32_t> population;  // field 5 once a starbase default replaced it
+
+    index.forEachRow(name, [&](int k) {
+      PlanetTable& t = game.planets;
+      // The user's own planets keep the user's own view.
+      if (ownPlayer >= 1 && t.num(k, Col::OwnerNo) == ownPlayer) return;
+      const bool newer = t.num(k, Col::AgeYears) > age;
+      if (newer || t.at(k, Col::SourcePlayer).isEmpty() || firstHand)
+        applyLine(ctx, k, f, age, population);
+    });
+  }
+}
+
 }  // namespace corvane

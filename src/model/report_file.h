@@ -23,6 +23,10 @@ ReportLines readReportLines(const std::string& path);
 // that ends in "%" first. Missing fields are simply absent (the caller reads them as Empty).
 std::vector<std::string> cutReportLine(std::string_view line);
 
+// The trimmed field 1 of a report line: the planet name it is matched on; "" when the line
+// names no planet.
+std::string_view reportPlanetName(std::string_view line);
+
 // Number of lines after the header.
 int32_t countReportLines(const ReportLines& report);
 
