@@ -1,4 +1,4 @@
-// corvane-gamegen MAP OUTBASE [--players K] [--report P,P,...] [--owned F] [--seed S]
+// corvane-gamegen MAP OUTBASE [--players K] [--report P,P,...] [--owned F] [--known F] [--seed S]
 // Writes OUTBASE.map and the planet reports of a generated game for a real universe.
 #include <cstdio>
 #include <cstdlib>
@@ -9,7 +9,7 @@
 
 int main(int argc, char** argv) {
   if (argc < 3) {
-    std::fprintf(stderr, "usage: corvane-gamegen MAP OUTBASE [--players K] [--report P,P,...] [--owned F] [--seed S]\n");
+    std::fprintf(stderr, "usage: corvane-gamegen MAP OUTBASE [--players K] [--report P,P,...] [--owned F] [--known F] [--seed S]\n");
     return 2;
   }
   corvane::gamegen::GameSpec spec;
@@ -20,6 +20,7 @@ int main(int argc, char** argv) {
     std::string v = argv[i + 1];
     if (a == "--players") spec.players = std::atoi(v.c_str());
     else if (a == "--owned") spec.ownedFraction = std::atof(v.c_str());
+    else if (a == "--known") spec.knownFraction = std::atof(v.c_str());
     else if (a == "--seed") spec.seed = static_cast<uint32_t>(std::strtoul(v.c_str(), nullptr, 10));
     else if (a == "--report") {
       std::stringstream ss(v);

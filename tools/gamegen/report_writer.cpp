@@ -221,9 +221,9 @@ std::vector<std::string> writeGame(const GameSpec& spec) {
         if (truth[j].owner == me) near = std::min(near, std::hypot(map[i].x - map[j].x, map[i].y - map[j].y));
       bool scanned = mine || near <= spec.scanRange;
       // A race's own report never lists a planet it lost long ago and forgot.
-      bool lostFromView = spec.lostPlanets && t.formerOwner == me && t.owner != me && (i % 2 == 0);
+      bool lostFromView = spec.lostPlanets && t.formerOwner == me && t.owner != me;
       if (lostFromView) continue;
-      bool seenOnce = !scanned && (t.formerOwner == me || chance(spec.knownFraction));
+      bool seenOnce = !scanned && chance(spec.knownFraction);
       if (!scanned && !seenOnce) continue;
 
       int age = scanned ? 0 : pick(1, 12);
