@@ -1,0 +1,27 @@
+// The one routine that draws the universe map, and the selection marker's place.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "map/map_context.h"
+
+namespace corvane::map {
+
+struct LayerTime {
+  std::string layer;
+  double milliseconds = 0;
+};
+
+// Zoom arming, full-view reset, clear, Clear Map, then every switched-on layer in its fixed
+// order. `times`, when given, receives each drawn layer's wall time.
+void redrawUniverse(MapContext& ctx, std::vector<LayerTime>* times = nullptr);
+
+// Where the selection marker stands: a circle 45 light-years across; nothing when hidden.
+struct SelectorBox {
+  int left = 0, top = 0, width = 0, height = 0;  // canvas units
+};
+std::optional<SelectorBox> positionSelector(const ViewState& view, int x, int y);
+
+}  // namespace corvane::map

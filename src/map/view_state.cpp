@@ -1,0 +1,17 @@
+#include "map/view_state.h"
+
+namespace corvane::map {
+
+ViewState ViewState::forGame(const Game& game) {
+  ViewState v;
+  v.setFullView(game);
+  return v;
+}
+
+void ViewState::setFullView(const Game& game) {
+  window = ViewWindow{0, game.geometry.maxCoord, 0, game.geometry.maxCoord};
+  const double width = game.geometry.maxCoord - 1000;
+  drawScale = width > 0 ? 10000 / width : 1;
+}
+
+}  // namespace corvane::map

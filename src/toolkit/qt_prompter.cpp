@@ -1,0 +1,42 @@
+#include "toolkit/qt_prompter.h"
+
+#include <QInputDialog>
+#include <QMessageBox>
+
+namespace corvane::toolkit {
+
+namespace {
+QString text(const std::string& s) { return QString::fromLatin1(s.data(), static_cast<qsizetype>(s.size())); }
+QMessageBox::Icon qicon(MessageIcon icon) {
+  switch (icon) {
+    case MessageIcon::Information: return QMessageBox::Information;
+    case MessageIcon::Question: return QMessageBox::Question;
+    case MessageIcon::Warning: return QMessageBox::Warning;
+    case MessageIcon::Critical: return QMessageBox::Critical;
+    case MessageIcon::None: break;
+  }
+  return QMessageBox::NoIcon;
+}
+}  // namespace
+
+void QtPrompter::message(const std::string& body, const std::string& title, MessageIcon icon) {
+  QMessageBox box(qicon(icon), text(title.empty() ? std::string("Corvane") : title), text(body),
+                  QMessageBox::Ok, parent_);
+  box.exec();
+}
+
+bool QtPrompter::yesNo(const std::string& body, const std::string& title, MessageIcon icon) {
+  QMessageBox box(qicon(icon), text(title), text(body), QMessageBox::Yes | QMessageBox::No, parent_);
+  return box.exec() == QMessageBox::Yes;
+}
+
+std::string QtPrompter::input(const std::string& prompt, const std::string& title,
+                              const std::string& defaultAnswer) {
+  bool ok = false;
+  QString answer = QInputDialog::getText(parent_, text(title), text(prompt), QLineEdit::Normal,
+                                         text(defaultAnswer), &ok);
+  if (!ok) return {};
+  return answer.toLatin1().toStdString();
+}
+
+}  // namespace corvane::toolkit

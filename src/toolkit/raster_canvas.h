@@ -1,0 +1,53 @@
+// The canvas on a QImage: no antialiasing, merge mode as the bitwise OR of the pixels, dots
+// written straight into the scan lines (the territory layer draws 424,000 of them).
+#pragma once
+
+#include <QFont>
+#include <QImage>
+#include <QPainter>
+#include <memory>
+#include <vector>
+
+#include "toolkit/canvas.h"
+
+namespace corvane::toolkit {
+
+class RasterCanvas : public Canvas {
+ public:
+  explicit RasterCanvas(int pixels);
+  ~RasterCanvas() override;
+
+  void clear() override;
+  void setBackground(const CanvasPicture& picture) override;
+  CanvasPicture snapshot() override;
+  void point(float x, float y, Colour colour) override;
+  void line(float x1, float y1, float x2, float y2, Colour colour) override;
+  void circle(float cx, float cy, float r, Colour outline) override;
+  void pie(float cx, float cy, float r, double start, double end, Colour outline) override;
+  void text(float x, float y, std::string_view s) override;
+  double textWidth(std::string_view s) override;
+  int pixelSize() const override { return pixels_; }
+
+  // The picture as drawn so far (background and drawings).
+  const QImage& image();
+  // Changes the pixel size; drawings and background are dropped.
+  void resize(int pixels);
+
+ private:
+  QPainter& painter();
+  void endPainter();
+  void preparePen(Colour outline);
+  void prepareBrush();
+  QFont font() const;
+  double toPixels(double units) const { return units * pixels_ / kCanvasUnits; }
+
+  int pixels_;
+  QImage image_;
+  std::shared_ptr<const QImage> background_;
+  std::unique_ptr<QPainter> painter_;
+  // Pixel offsets of a round dot of the current line width.
+  int maskWidth_ = 0;
+  std::vector<std::pair<int, int>> mask_;
+};
+
+}  // namespace corvane::toolkit

@@ -1,0 +1,42 @@
+#include "support/map_fixture.h"
+
+#include "model/map_file.h"
+
+namespace corvane::testing {
+
+MapFixture::MapFixture(int planets, int maxCoord) {
+  game.geometry = geometryForExtent(maxCoord - 1);
+  game.planetCount = planets;
+  game.planets = PlanetTable(planets);
+  game.loadMode = "AN";
+  for (int r = 1; r <= planets; ++r) {
+    game.planets.at(r, Col::PlanetNo) = Cell::fromInt16(static_cast<int16_t>(r));
+    game.planets.at(r, Col::PosX) = Cell::fromInt32(0);
+    game.planets.at(r, Col::PosY) = Cell::fromInt32(0);
+    game.planets.at(r, Col::PlanetName) = Cell::fromText("P" + std::to_string(r));
+  }
+  for (int r = 1; r <= kMaxPlayers; ++r) game.races.at(Attr::PlayerNo, r) = Cell::fromInt16(static_cast<int16_t>(r));
+  game.view = ViewWindow{0, game.geometry.maxCoord, 0, game.geometry.maxCoord};
+  view = map::ViewState::forGame(game);
+}
+
+void MapFixture::place(int row, int x, int y) {
+  game.planets.at(row, Col::PosX) = Cell::fromInt32(x);
+  game.planets.at(row, Col::PosY) = Cell::fromInt32(y);
+}
+
+void MapFixture::zoom(int x0, int y0, int w) {
+  view.window = ViewWindow{static_cast<int16_t>(x0), static_cast<int16_t>(x0 + w), static_cast<int16_t>(y0),
+                           static_cast<int16_t>(y0 + w)};
+  view.drawScale = 10000.0 / w;
+  view.zoomActive = 1;
+  switches.button[map::kZoom] = true;
+}
+
+map::MapContext& MapFixture::ctx() {
+  if (!ctx_) ctx_ = std::make_unique<map::MapContext>(map::MapContext{game, view, switches, canvas, prompter, {}, {}, {}});
+  ctx_->selectedRace = selectedRace;
+  return *ctx_;
+}
+
+}  // namespace corvane::testing

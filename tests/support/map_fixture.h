@@ -1,0 +1,41 @@
+// A small game built in code, with a recording canvas and a scripted prompter, for the map
+// layer tests.
+#pragma once
+
+#include <string>
+
+#include "map/map_context.h"
+#include "model/game.h"
+#include "toolkit/prompter.h"
+#include "toolkit/recording_canvas.h"
+
+namespace corvane::testing {
+
+class MapFixture {
+ public:
+  // A universe with MaxCoord `maxCoord` (full view, DrawScale 10000 / (maxCoord - 1000)) and
+  // `planets` rows, all Empty but PlanetNo, PosX, PosY (0) and PlanetName ("P<row>").
+  explicit MapFixture(int planets = 0, int maxCoord = 2000);
+
+  // Sets a planet's stored position.
+  void place(int row, int x, int y);
+  void set(int row, Col c, Cell v) { game.planets.at(row, c) = std::move(v); }
+  void setRace(int race, Attr a, Cell v) { game.races.at(a, race) = std::move(v); }
+  void name(int race, const std::string& n) { setRace(race, Attr::RaceName, Cell::fromText(n)); }
+  // Zooms the view to the square window x0..x0+w, y0..y0+w (DrawScale 10000 / w).
+  void zoom(int x0, int y0, int w);
+
+  map::MapContext& ctx();
+
+  Game game;
+  map::ViewState view;
+  map::MapSwitches switches;
+  toolkit::RecordingCanvas canvas{1024};
+  toolkit::ScriptedPrompter prompter;
+  std::string selectedRace;
+
+ private:
+  std::unique_ptr<map::MapContext> ctx_;
+};
+
+}  // namespace corvane::testing
