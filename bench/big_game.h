@@ -1,0 +1,50 @@
+// The benchmarks' large game: the real 955-planet universe huge-packed-00001.map with 16
+// players, each with a report, most planets owned and populated. Written to a scratch folder
+// once per benchmark program.
+#pragma once
+
+#include <filesystem>
+#include <random>
+
+#include "gamegen/report_writer.h"
+#include "load/load_game.h"
+
+namespace corvane::bench {
+
+struct BigGame {
+  std::filesystem::path dir;
+  LoadRequest request;
+
+  BigGame() {
+    std::random_device rd;
+    dir = std::filesystem::temp_directory_path() / ("corvane-bench-" + std::to_string(rd()));
+    std::filesystem::create_directories(dir);
+    gamegen::GameSpec spec;
+    spec.mapPath = std::string(CORVANE_SOURCE_DIR) + "/tests/data/maps/huge-packed-00001.map";
+    spec.outBase = (dir / "huge").string();
+    spec.players = 16;
+    spec.ownedFraction = 0.85;
+    spec.scanRange = 150;
+    spec.seed = 2026;
+    gamegen::writeGame(spec);
+    request.mapPath = spec.outBase + ".map";
+    for (int s = 1; s <= 16; ++s) {
+      request.fileSet[s].path = spec.outBase + ".P" + std::to_string(s);
+      request.fileSet[s].selected = "1";
+    }
+    request.myRace = 1;
+    request.soiSetting = 100;
+    request.loadMode = "AN";
+  }
+  ~BigGame() {
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
+  }
+};
+
+inline BigGame& bigGame() {
+  static BigGame game;
+  return game;
+}
+
+}  // namespace corvane::bench

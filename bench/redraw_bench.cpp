@@ -1,0 +1,75 @@
+// Redrawing the map of the large game on a 1400 x 1400 pixel canvas: the first borders
+// painting, and a full-view redraw with every layer on and the territory picture cached.
+#include <benchmark/benchmark.h>
+
+#include <QGuiApplication>
+
+#include "big_game.h"
+#include "map/redraw.h"
+#include "toolkit/prompter.h"
+#include "toolkit/raster_canvas.h"
+
+namespace {
+
+using namespace corvane;
+
+struct RedrawSetup {
+  Game game;
+  map::ViewState view;
+  map::MapSwitches switches;
+  toolkit::RasterCanvas canvas{1400};
+  toolkit::ScriptedPrompter prompter;  // the orbital radius box takes its default, 100
+
+  RedrawSetup() {
+    LoadRequest request = bench::bigGame().request;
+    request.loadMode = "AY";
+    game = loadGame(request);
+    view = map::ViewState::forGame(game);
+  }
+  map::MapContext context() { return map::MapContext{game, view, switches, canvas, prompter, game.races.name(1), {}, {}}; }
+};
+
+RedrawSetup& setup() {
+  static RedrawSetup s;
+  return s;
+}
+
+void BM_FirstBordersPainting(benchmark::State& state) {
+  RedrawSetup& s = setup();
+  s.switches = {};
+  s.switches.button[map::kBorders] = true;
+  map::MapContext ctx = s.context();
+  for (auto _ : state) {
+    s.view.invalidateTerritory();
+    map::redrawUniverse(ctx);
+  }
+}
+BENCHMARK(BM_FirstBordersPainting)->Unit(benchmark::kMillisecond);
+
+void BM_FullRedrawEveryLayer(benchmark::State& state) {
+  RedrawSetup& s = setup();
+  s.switches = {};
+  for (int b = map::kPlanets; b <= map::kEstimatedHab; ++b) s.switches.button[b] = true;
+  s.switches.namesColoured = true;
+  s.switches.iron = s.switches.bora = s.switches.germ = s.switches.avgMC = true;
+  s.switches.age = s.switches.terra = s.switches.territoryEdges = s.switches.expansion = true;
+  s.switches.orbitalRadius = s.switches.completeStargates = s.switches.lowRiskStargates = true;
+  map::MapContext ctx = s.context();
+  map::redrawUniverse(ctx);  // paints and caches the territory picture
+  for (auto _ : state) {
+    s.switches.orbitalRadius = true;  // an answer below 3 would switch it off; 100 keeps it
+    map::redrawUniverse(ctx);
+  }
+}
+BENCHMARK(BM_FullRedrawEveryLayer)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  QGuiApplication app(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
