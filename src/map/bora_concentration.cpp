@@ -1,6 +1,6 @@
+#include "map/concentration_marks.h"
 #include "map/layers.h"
 
-// placeholder, being written
 namespace corvane::map {
-void drawBoraConcentration(MapContext&) {}
+void drawBoraConcentration(MapContext& ctx) { drawConcentrationMarks(ctx, Col::BoraMC, {0, 255, 0}); }
 }  // namespace corvane::map

@@ -1,6 +1,53 @@
-#include "map/layers.h"
+#include <algorithm>
+#include <cmath>
 
-// placeholder, being written
+#include "map/layers.h"
+#include "map/overlay_values.h"
+#include "map/planet_marks.h"
+#include "model/numbers.h"
+
 namespace corvane::map {
-void drawExpansion(MapContext&) {}
+
+// The value of a planet to a growing empire: its minerals (germanium weighted most, then
+// ironium) scaled by its hab value. Three bands: worthless (small, red to purple), fair
+// (larger, orange to yellow) and good (largest, green to yellow).
+void drawExpansion(MapContext& ctx) {
+  toolkit::Canvas& canvas = ctx.canvas;
+  canvas.setFillStyle(toolkit::FillStyle::Solid);
+  canvas.setOutlineStyle(toolkit::OutlineStyle::None);
+  canvas.setLineWidth(1);
+  canvas.setPenMode(toolkit::PenMode::Copy);
+
+  const PlanetTable& planets = ctx.game.planets;
+  const int count = std::min<int>(ctx.game.planetCount, planets.rowCount());
+  for (int k = 1; k <= count; ++k) {
+    if (!inView(ctx, k)) continue;
+    const double b = planets.num(k, Col::BoraMC);
+    // Without a boranium concentration the planet counts as unknown.
+    if (b == 0) {
+      greyMarker(ctx, k);
+      continue;
+    }
+    const double i = planets.num(k, Col::IronMC);
+    const double g = planets.num(k, Col::GermMC);
+    const double h = planets.num(k, Col::Hab);
+    const double v = roundHalfEven((i * 1.5 + b + g * 2) / 4.5 * h / 100);
+
+    toolkit::Colour colour;
+    double radius;
+    if (v <= 0) {
+      colour = {255, 0, channel(roundHalfEven(std::fabs(v) * 5.66))};
+      radius = 50;
+    } else if (v <= 24) {
+      colour = {255, channel(roundHalfEven(v * 5.1 + 128)), 0};
+      radius = 100;
+    } else {
+      colour = {channel(roundHalfEven((v - 25) * 2.55)), 255, 0};
+      radius = 125;
+    }
+    canvas.setFillColour(colour);
+    disc(ctx, k, radius, colour);
+  }
+}
+
 }  // namespace corvane::map

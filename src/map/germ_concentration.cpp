@@ -1,6 +1,6 @@
+#include "map/concentration_marks.h"
 #include "map/layers.h"
 
-// placeholder, being written
 namespace corvane::map {
-void drawGermConcentration(MapContext&) {}
+void drawGermConcentration(MapContext& ctx) { drawConcentrationMarks(ctx, Col::GermMC, {255, 255, 0}); }
 }  // namespace corvane::map

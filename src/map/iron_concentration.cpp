@@ -1,6 +1,6 @@
+#include "map/concentration_marks.h"
 #include "map/layers.h"
 
-// placeholder, being written
 namespace corvane::map {
-void drawIronConcentration(MapContext&) {}
+void drawIronConcentration(MapContext& ctx) { drawConcentrationMarks(ctx, Col::IronMC, {0, 0, 255}); }
 }  // namespace corvane::map

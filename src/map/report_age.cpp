@@ -1,6 +1,33 @@
-#include "map/layers.h"
+#include <algorithm>
 
-// placeholder, being written
+#include "map/layers.h"
+#include "map/overlay_values.h"
+#include "map/planet_marks.h"
+#include "model/numbers.h"
+
 namespace corvane::map {
-void drawReportAge(MapContext&) {}
+
+// How old the information about each reported planet is: green this year, 10 steps of red
+// per year, pure red from 26 years on.
+void drawReportAge(MapContext& ctx) {
+  toolkit::Canvas& canvas = ctx.canvas;
+  canvas.setPenMode(toolkit::PenMode::Copy);
+  canvas.setOutlineStyle(toolkit::OutlineStyle::Solid);
+  canvas.setLineWidth(1);
+  canvas.setFillStyle(toolkit::FillStyle::Solid);
+
+  const PlanetTable& planets = ctx.game.planets;
+  const int count = std::min<int>(ctx.game.planetCount, planets.rowCount());
+  for (int k = 1; k <= count; ++k) {
+    if (!inView(ctx, k)) continue;
+    const double age = planets.num(k, Col::AgeYears);
+    if (!(age > 0) && !planets.at(k, Col::AgeText).textEquals("Current")) continue;  // no report
+    double red = roundHalfEven(age * 10);
+    if (red > 255) red = 255;
+    const toolkit::Colour colour = greenToRed(red);
+    canvas.setFillColour(colour);
+    disc(ctx, k, 60, colour);
+  }
+}
+
 }  // namespace corvane::map

@@ -1,6 +1,44 @@
-#include "map/layers.h"
+#include <algorithm>
+#include <cmath>
 
-// placeholder, being written
+#include "map/layers.h"
+#include "map/planet_marks.h"
+#include "model/numbers.h"
+
 namespace corvane::map {
-void drawTerraformValue(MapContext&) {}
+
+namespace {
+constexpr toolkit::Colour kRed{255, 0, 0};
+constexpr toolkit::Colour kGreen{0, 255, 0};
+}  // namespace
+
+// The hab value after terraforming: grey where there is none, red discs for negative values,
+// then green discs for positive ones, so the good planets lie on top.
+void drawTerraformValue(MapContext& ctx) {
+  toolkit::Canvas& canvas = ctx.canvas;
+  canvas.setFillStyle(toolkit::FillStyle::Solid);
+  canvas.setOutlineStyle(toolkit::OutlineStyle::None);
+  canvas.setLineWidth(1);
+  canvas.setPenMode(toolkit::PenMode::Copy);
+
+  const PlanetTable& planets = ctx.game.planets;
+  const int count = std::min<int>(ctx.game.planetCount, planets.rowCount());
+  for (int k = 1; k <= count; ++k)
+    if (inView(ctx, k) && planets.num(k, Col::TerraValue) == 0) greyMarker(ctx, k);
+  for (int k = 1; k <= count; ++k) {
+    if (!inView(ctx, k)) continue;
+    const double v = planets.num(k, Col::TerraValue);
+    if (!(v < 0)) continue;
+    canvas.setFillColour(kRed);
+    disc(ctx, k, roundHalfEven(std::fabs(v * 3.33)), kRed);
+  }
+  for (int k = 1; k <= count; ++k) {
+    if (!inView(ctx, k)) continue;
+    const double v = planets.num(k, Col::TerraValue);
+    if (!(v > 0)) continue;
+    canvas.setFillColour(kGreen);
+    disc(ctx, k, roundHalfEven(std::fabs(v * 1.5)), kGreen);
+  }
+}
+
 }  // namespace corvane::map

@@ -1,0 +1,33 @@
+#include "map/concentration_marks.h"
+
+#include <algorithm>
+
+#include "map/planet_marks.h"
+#include "model/numbers.h"
+
+namespace corvane::map {
+
+void drawConcentrationMarks(MapContext& ctx, Col column, toolkit::Colour colour) {
+  toolkit::Canvas& canvas = ctx.canvas;
+  canvas.setFillStyle(toolkit::FillStyle::Solid);
+  canvas.setOutlineStyle(toolkit::OutlineStyle::None);
+  canvas.setLineWidth(1);
+  // No pen mode here: these discs merge over the hab discs when a hab layer set merge last.
+
+  const PlanetTable& planets = ctx.game.planets;
+  const int count = std::min<int>(ctx.game.planetCount, planets.rowCount());
+  for (int k = 1; k <= count; ++k) {
+    if (!inView(ctx, k)) continue;
+    const Cell& mc = planets.at(k, column);
+    const double r = mc.textEquals("Unknown") ? 0.0 : roundHalfEven(mc.numericValue());
+    if (r == 0 && planets.at(k, Col::AgeText).length() == 0) {
+      greyMarker(ctx, k);
+      continue;
+    }
+    // A reported planet with concentration 0 gets a disc of radius 0: nothing shows.
+    canvas.setFillColour(colour);
+    disc(ctx, k, r, colour);
+  }
+}
+
+}  // namespace corvane::map

@@ -1,0 +1,17 @@
+// The single-mineral concentration layers (ironium, boranium, germanium) share one rule:
+// a disc whose radius is the concentration, in the mineral's colour.
+#pragma once
+
+#include "map/map_context.h"
+#include "model/tables.h"
+#include "toolkit/canvas.h"
+
+namespace corvane::map {
+
+// Draws the concentration in `column` (IronMC, BoraMC or GermMC) of every planet in view as
+// a disc of that radius in `colour`; a planet no report covers and whose concentration is
+// unknown gets the grey no-data marker. Sets fill style solid, outline none, line width 1;
+// the pen mode is left as the canvas has it.
+void drawConcentrationMarks(MapContext& ctx, Col column, toolkit::Colour colour);
+
+}  // namespace corvane::map
