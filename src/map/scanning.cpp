@@ -1,6 +1,47 @@
 #include "map/layers.h"
 
-// placeholder, being written
+#include <algorithm>
+
+#include "map/planet_marks.h"
+
 namespace corvane::map {
-void drawScanning(MapContext&) {}
+
+// What the players see now: scanner discs in dark red, penetrating scanner discs in dark
+// yellow over them (advanced data only), and a yellow dot on every planet reported this year.
+void drawScanning(MapContext& ctx) {
+  toolkit::Canvas& canvas = ctx.canvas;
+  canvas.setPenMode(toolkit::PenMode::Copy);
+  canvas.setOutlineStyle(toolkit::OutlineStyle::Solid);
+  canvas.setFillStyle(toolkit::FillStyle::Solid);
+  canvas.setLineWidth(1);
+
+  const PlanetTable& t = ctx.game.planets;
+  const int count = std::min<int>(ctx.game.planetCount, t.rowCount());
+  const double scale = ctx.view.drawScale;
+
+  if (ctx.game.advanced()) {
+    // All scanner discs first, so the penetrating discs cover them where they overlap.
+    constexpr toolkit::Colour kScan{96, 0, 0};
+    canvas.setFillColour(kScan);
+    for (int p = 1; p <= count; ++p) {
+      const double range = t.num(p, Col::ScanRange);
+      if (range > 0 && inView(ctx, p)) disc(ctx, p, range * scale, kScan);
+    }
+    constexpr toolkit::Colour kPenScan{96, 96, 0};
+    canvas.setFillColour(kPenScan);
+    for (int p = 1; p <= count; ++p) {
+      const double range = t.num(p, Col::PenScanRange);
+      if (range > 0 && inView(ctx, p)) disc(ctx, p, range * scale, kPenScan);
+    }
+  }
+
+  canvas.setLineWidth(4);
+  constexpr toolkit::Colour kCurrent{255, 255, 0};
+  for (int p = 1; p <= count; ++p) {
+    if (!t.at(p, Col::AgeText).textEquals("Current") || !inView(ctx, p)) continue;
+    const CanvasPoint c = canvasPosition(ctx, p);
+    canvas.point(c.x, c.y, kCurrent);
+  }
+}
+
 }  // namespace corvane::map

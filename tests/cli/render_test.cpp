@@ -1,0 +1,87 @@
+#include "cli/render.h"
+
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <filesystem>
+
+#include "model/map_file.h"
+#include "support/fixtures.h"
+
+namespace corvane {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::TempDir;
+
+class RenderDemo : public ::testing::Test {
+ protected:
+  int render(std::vector<std::string> args) {
+    args.insert(args.begin(), {testing::repoPath("examples/demo/demo.map"), "--year", "2410"});
+    ::testing::internal::CaptureStderr();
+    int status = runRender(args);
+    err = ::testing::internal::GetCapturedStderr();
+    return status;
+  }
+  TempDir out;
+  std::string err;
+};
+
+TEST_F(RenderDemo, DrawsThePlanetsWhereTheyAre) {
+  const std::string png = out.file("map.png");
+  ASSERT_EQ(render({"--layers", "planets", "--size", "1002", "--out", png}), 0) << err;
+  QImage image(QString::fromStdString(png));
+  ASSERT_EQ(image.width(), 1002);
+  // Planet 1 of the demo map: its white dot sits at its canvas position.
+  Game g;
+  g.setMapPath(testing::repoPath("examples/demo/demo.map"));
+  scanMapFile(g);
+  g.planets = PlanetTable(g.planetCount);
+  readMapPlanets(g);
+  const double scale = g.geometry.drawScale * 1002 / 10020;
+  int px = static_cast<int>(g.planets.num(1, Col::PosX) * scale);
+  int py = static_cast<int>(g.planets.num(1, Col::PosY) * scale);
+  EXPECT_EQ(image.pixel(px, py) & 0xFFFFFF, 0xFFFFFFu);
+  EXPECT_EQ(image.pixel(1, 1) & 0xFFFFFF, 0u);
+  EXPECT_FALSE(fs::exists(png + ".tmp-render"));
+}
+
+TEST_F(RenderDemo, TimingsNameEveryLayerAndTheRedraw) {
+  const std::string bmp = out.file("map.bmp");
+  ASSERT_EQ(render({"--layers", "borders,planets,owned", "--view", "100,100,400,400", "--timings", "--out", bmp}), 0) << err;
+  EXPECT_TRUE(fs::exists(bmp));
+  for (const char* line : {"influence grid ", "borders ", "planets ", "owned planets ", "redraw "})
+    EXPECT_NE(err.find(line), std::string::npos) << line << " in " << err;
+}
+
+TEST_F(RenderDemo, RefusesBadArguments) {
+  const std::string png = out.file("x.png");
+  struct Case { std::vector<std::string> args; const char* message; };
+  std::vector<Case> cases = {
+      {{"--layers", "planets,nebula", "--out", png}, "unknown layer"},
+      {{"--layers", "planets"}, "--out"},
+      {{"--out", png}, "--layers"},
+      {{"--layers", "planets", "--out", out.file("x.jpg")}, ".png or .bmp"},
+      {{"--layers", "names-white,names-coloured", "--out", png}, "exclude"},
+      {{"--layers", "planets", "--view", "5,5,5,9", "--out", png}, "--view"},
+      {{"--layers", "planets", "--size", "0", "--out", png}, "--size"},
+      {{"--layers", "hab-estimated", "--race", "Nobody", "--out", png}, "no race named"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(render(c.args), 2) << c.message;
+    EXPECT_NE(err.find(c.message), std::string::npos) << err;
+  }
+  EXPECT_FALSE(fs::exists(png));
+}
+
+TEST(RenderLayers, EveryNameSwitchesSomething) {
+  for (const auto& name : renderLayerNames()) {
+    map::MapSwitches s;
+    ASSERT_TRUE(switchLayer(name, s)) << name;
+    EXPECT_FALSE(s == map::MapSwitches{}) << name;
+  }
+  EXPECT_EQ(renderLayerNames().size(), 23u);
+}
+
+}  // namespace
+}  // namespace corvane
