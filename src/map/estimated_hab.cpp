@@ -1,6 +1,46 @@
-#include "map/layers.h"
+#include <algorithm>
 
-// placeholder, being written
+#include "analysis/habitability.h"
+#include "map/hab_marks.h"
+#include "map/layers.h"
+#include "map/planet_marks.h"
+
 namespace corvane::map {
-void drawEstimatedHab(MapContext&) {}
+
+namespace {
+
+// The race chosen in the race selector: the first race whose name is exactly its text.
+// An empty text chooses nothing (it would otherwise match the first unnamed race).
+int selectedRaceNumber(const MapContext& ctx) {
+  if (ctx.selectedRace.empty()) return 0;
+  return ctx.game.races.findFirst(ctx.selectedRace);
+}
+
+}  // namespace
+
+// The habitability each planet would have for the chosen race, from the race's ranges and
+// the planet's reported environment.
+void drawEstimatedHab(MapContext& ctx) {
+  setHabDrawState(ctx.canvas);
+
+  // A selector text that names no race leaves nothing to estimate: nothing is drawn.
+  const int race = selectedRaceNumber(ctx);
+  if (race == 0) return;
+
+  const PlanetTable& planets = ctx.game.planets;
+  const int count = std::min<int>(ctx.game.planetCount, planets.rowCount());
+  for (int p = 1; p <= count; ++p) {
+    if (!inView(ctx, p)) continue;
+    // No report, or a report without a known environment (radiation not above 0): there
+    // is nothing to estimate from, so the planet shows as missing data. (Carrying over
+    // the estimate of the previous planet would colour it with someone else's value.)
+    if (planets.at(p, Col::AgeText).length() == 0 || !(planets.num(p, Col::Rad) > 0)) {
+      greyMarker(ctx, p);
+      continue;
+    }
+    const int e = calcHabValue(ctx.game.races, planets, race, p);
+    habDisc(ctx, p, habRadius(e), habBandColour(e));
+  }
+}
+
 }  // namespace corvane::map

@@ -1,6 +1,37 @@
-#include "map/layers.h"
+#include <algorithm>
+#include <string>
 
-// placeholder, being written
+#include "map/layers.h"
+#include "map/planet_marks.h"
+#include "model/numbers.h"
+
 namespace corvane::map {
-void drawPlanetNames(MapContext&) {}
+
+// The name of every planet in view, centred under it, in the owner's colour (coloured
+// names, owned planets) or white. The text grows with the zoom like the marks do.
+void drawPlanetNames(MapContext& ctx) {
+  toolkit::Canvas& canvas = ctx.canvas;
+  const int k = markerScale(ctx.game, ctx.view);
+  canvas.setFontSize(6 + roundHalfEven(k / 2.0));
+
+  constexpr toolkit::Colour kWhite{255, 255, 255};
+  const bool coloured = ctx.switches.namesColoured;
+  const double below = 50.0 * k;
+  const PlanetTable& planets = ctx.game.planets;
+  const int count = std::min<int>(ctx.game.planetCount, planets.rowCount());
+  for (int p = 1; p <= count; ++p) {
+    if (!inView(ctx, p)) continue;
+    toolkit::Colour colour = kWhite;
+    if (coloured) {
+      const double owner = planets.num(p, Col::OwnerNo);
+      if (owner > 0) colour = playerColour(ctx.game, toInt32(owner));
+    }
+    canvas.setTextColour(colour);
+    const std::string name = planets.at(p, Col::PlanetName).textValue();
+    const double tw = canvas.textWidth(name);
+    const CanvasPoint c = canvasPosition(ctx, p);
+    canvas.text(static_cast<float>(c.x - tw / 2), static_cast<float>(c.y + below), name);
+  }
+}
+
 }  // namespace corvane::map
