@@ -95,14 +95,14 @@ LoadRequest buildLoadRequest(const CliLoadOptions& o) {
 
   if (!oldStyle) {
     if (!o.players.empty()) {
-      for (int n = 1; n <= kMaxPlayers; ++n) choice->slots[n].selected = "0";
+      for (int n = 1; n <= kMaxPlayers; ++n) choice->fileSet[n].selected = "0";
       for (int n : o.players) {
-        if (choice->slots[n].path.empty()) throw UsageError{"--player " + std::to_string(n) + ": no report file for that player"};
-        choice->slots[n].selected = "1";
+        if (choice->fileSet[n].path.empty()) throw UsageError{"--player " + std::to_string(n) + ": no report file for that player"};
+        choice->fileSet[n].selected = "1";
       }
     }
     if (o.me) {
-      if (choice->slots[*o.me].path.empty()) throw UsageError{"--me " + std::to_string(*o.me) + ": no report file for that player"};
+      if (choice->fileSet[*o.me].path.empty()) throw UsageError{"--me " + std::to_string(*o.me) + ": no report file for that player"};
       choice->myRace = static_cast<int16_t>(*o.me);
     }
     for (const auto& [n, y] : o.reportYears) choice->yearBoxes[n] = y;

@@ -67,23 +67,23 @@ std::optional<FileSetChoice> initialChoice(const FileDiscovery& found, bool useO
   FileSetChoice c;
   if (useOldStyle && !found.plaPath.empty()) {
     c.dataMode = 'B';
-    c.slots[1].path = found.plaPath;
-    c.slots[1].selected = "1";
+    c.fileSet[1].path = found.plaPath;
+    c.fileSet[1].selected = "1";
     c.myRace = 1;
     return c;
   }
   c.dataMode = 'A';
   for (int n = 1; n <= kMaxPlayers; ++n) {
     if (found.reportPaths[n].empty()) continue;
-    c.slots[n].path = found.reportPaths[n];
-    c.slots[n].selected = "1";
+    c.fileSet[n].path = found.reportPaths[n];
+    c.fileSet[n].selected = "1";
     if (c.myRace == 0) c.myRace = static_cast<int16_t>(n);
   }
   if (found.years) c.yearBoxes = *found.years;
   // The old my-race file and then the settings file may name another player, but only one
   // whose report is there.
   for (const auto& remembered : {found.oldMyRace, found.rememberedMyRace})
-    if (remembered && *remembered >= 1 && *remembered <= kMaxPlayers && !c.slots[*remembered].path.empty())
+    if (remembered && *remembered >= 1 && *remembered <= kMaxPlayers && !c.fileSet[*remembered].path.empty())
       c.myRace = static_cast<int16_t>(*remembered);
   return c;
 }
@@ -95,15 +95,15 @@ std::optional<std::string> confirmFileSet(const FileSetChoice& choice, const std
   if (soi < 50) return std::string("Minimum SOI must be 50ly");
   if (soi > 500) return std::string("Maximum SOI must be 500ly");
   for (int n = 1; n <= kMaxPlayers; ++n)
-    if (!choice.slots[n].path.empty() && !fileExists(choice.slots[n].path))
+    if (!choice.fileSet[n].path.empty() && !fileExists(choice.fileSet[n].path))
       return std::string("Some files have been deleted/renamed. Try again");
-  if (choice.myRace >= 1 && choice.myRace <= kMaxPlayers && choice.slots[choice.myRace].selected == "0")
+  if (choice.myRace >= 1 && choice.myRace <= kMaxPlayers && choice.fileSet[choice.myRace].selected == "0")
     return std::string("You have not included the datafile you have selected as your race");
   bool anySelected = false;
-  for (int n = 1; n <= kMaxPlayers; ++n) anySelected = anySelected || choice.slots[n].selected == "1";
+  for (int n = 1; n <= kMaxPlayers; ++n) anySelected = anySelected || choice.fileSet[n].selected == "1";
   if (!anySelected) return std::string("No planet files selected");
   // In the dialog a missing own player cannot be confirmed: the option buttons always hold one.
-  if (choice.myRace < 1 || choice.myRace > kMaxPlayers || choice.slots[choice.myRace].path.empty())
+  if (choice.myRace < 1 || choice.myRace > kMaxPlayers || choice.fileSet[choice.myRace].path.empty())
     return std::string("You have not included the datafile you have selected as your race");
 
   const double gameYear = leadingNumber(gameYearText);
@@ -126,7 +126,7 @@ std::optional<std::string> confirmFileSet(const FileSetChoice& choice, const std
   out.myRace = choice.myRace;
   out.gameYear = toInt16(gameYear);
   out.loadMode = std::string(1, choice.dataMode);
-  out.fileSet = choice.slots;
+  out.fileSet = choice.fileSet;
   for (int n = 1; n <= kMaxPlayers; ++n) {
     const std::string& box = choice.dataMode == 'A' ? choice.yearBoxes[n] : std::string();
     out.fileSet[n].year = leadingNumber(box) != 0 ? box : gameYearText;

@@ -31,7 +31,7 @@ FileDiscovery discoverGameFiles(const std::string& mapPath);
 // with a report (or the remembered one) as the user's own, the years file in the year boxes.
 // With `useOldStyle` the single ".PLA" report is slot 1 and the user's own.
 struct FileSetChoice {
-  std::array<GameFileSlot, kMaxPlayers + 1> slots;  // path, selected flag; year filled on confirm
+  std::array<GameFileSlot, kMaxPlayers + 1> fileSet;  // path, selected flag; year filled on confirm
   std::array<std::string, kMaxPlayers + 1> yearBoxes;
   int16_t myRace = 0;
   char dataMode = 'A';  // 'A' new-style reports, 'B' the old-style report

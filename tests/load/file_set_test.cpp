@@ -26,9 +26,9 @@ TEST(FileDiscovery, FindsReportsWhateverTheirCase) {
   ASSERT_TRUE(choice);
   EXPECT_EQ(choice->dataMode, 'A');
   EXPECT_EQ(choice->myRace, 1);  // the lowest player with a report
-  EXPECT_EQ(choice->slots[1].selected, "1");
-  EXPECT_EQ(choice->slots[2].selected, "0");
-  EXPECT_EQ(choice->slots[3].selected, "1");
+  EXPECT_EQ(choice->fileSet[1].selected, "1");
+  EXPECT_EQ(choice->fileSet[2].selected, "0");
+  EXPECT_EQ(choice->fileSet[3].selected, "1");
 }
 
 TEST(FileDiscovery, OldStyleReportAndTheChoiceBetweenKinds) {
@@ -39,7 +39,7 @@ TEST(FileDiscovery, OldStyleReportAndTheChoiceBetweenKinds) {
   ASSERT_TRUE(only);
   EXPECT_EQ(only->dataMode, 'B');
   EXPECT_EQ(only->myRace, 1);
-  EXPECT_EQ(only->slots[1].path, dir.file("GAME.PLA"));
+  EXPECT_EQ(only->fileSet[1].path, dir.file("GAME.PLA"));
 
   dir.write("GAME.P2", "h\r\n");
   FileDiscovery both = discoverGameFiles(map);
@@ -99,10 +99,10 @@ TEST_F(ConfirmFileSet, ChecksInTheDialogsOrder) {
   EXPECT_EQ(confirm("100", "2405"), "One or more game files has a Year higher then the Game Year");
   EXPECT_EQ(confirm("100", ""), "You have entered Years for player files but not for the Game");
 
-  choice.slots[1].selected = "0";
+  choice.fileSet[1].selected = "0";
   EXPECT_EQ(confirm("100", "2406"), "You have not included the datafile you have selected as your race");
   choice.myRace = 3;
-  choice.slots[3].selected = "0";
+  choice.fileSet[3].selected = "0";
   EXPECT_EQ(confirm("100", "2406"), "You have not included the datafile you have selected as your race");
 
   // A map without report files: nothing can be selected.
