@@ -1,0 +1,650 @@
+#include "map/window/main_window.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QApplication>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QProgressBar>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTimer>
+#include <QToolButton>
+
+#include "map/map_context.h"
+#include "map/redraw.h"
+#include "map/window/about_boxes.h"
+#include "map/window/map_widget.h"
+#include "map/window/panning.h"
+#include "map/window/race_colour_dialog.h"
+#include "map/window/race_legend.h"
+#include "map/window/toolbar_icons.h"
+#include "model/colour_file.h"
+#include "model/text_io.h"
+
+namespace corvane::mapwindow {
+
+namespace {
+
+QString latin1(const std::string& s) { return QString::fromLatin1(s.data(), static_cast<qsizetype>(s.size())); }
+
+QString indexed(const char* name, int i) { return QString("%1(%2)").arg(name).arg(i); }
+
+void place(QWidget* w, const TwipsRect& r) {
+  w->setGeometry(toPixels(r.left), toPixels(r.top), toPixels(r.width), toPixels(r.height));
+}
+
+struct ButtonText {
+  const char* tooltip;
+  const char* caption;  // buttons 10 and 11 show a caption, the others a picture
+};
+constexpr ButtonText kButtons[12] = {
+    {"Clear Map", nullptr},
+    {"Zoom In (Keeps existing Overlays)", nullptr},
+    {"Show Universe", nullptr},
+    {"Show Safe Stargate Travel", nullptr},
+    {"Show Borders/Territories", nullptr},
+    {"Show Hab values for your Race", nullptr},
+    {"Show Planets Owned", nullptr},
+    {"Show Current Scanned Planets", nullptr},
+    {"Show Difficulty of Attack", nullptr},
+    {"Show Growth", nullptr},
+    {"Display CVL", "CVL"},
+    {nullptr, "Show Est Hab >"},
+};
+
+struct MenuText {
+  const char* caption;
+  QKeyCombination key;  // Qt::Key_unknown: no shortcut
+};
+constexpr QKeyCombination kNoKey{Qt::Key_unknown};
+// The mirror items of buttons 2..11 in the "Toolbar Views" submenu.
+const MenuText kToolbarViews[12] = {
+    {"", kNoKey},
+    {"", kNoKey},
+    {"Planets", Qt::CTRL | Qt::Key_F1},
+    {"Safe Startgate Distances", Qt::CTRL | Qt::Key_F2},
+    {"Influence Borders", Qt::CTRL | Qt::Key_F3},
+    {"Current Hab Values", Qt::CTRL | Qt::Key_F4},
+    {"Owned Planets", Qt::CTRL | Qt::Key_F5},
+    {"Current Scanned and Scan Ranges", Qt::CTRL | Qt::Key_F6},
+    {"Difficulty of Attack", Qt::CTRL | Qt::Key_F7},
+    {"Growth for your Race", Qt::CTRL | Qt::Key_F8},
+    {"CVL Drawing", Qt::CTRL | Qt::Key_F9},
+    {"Estimate Hab Values", kNoKey},
+};
+
+struct OtherViewText {
+  const char* name;
+  const char* caption;
+  QKeyCombination key;
+  bool map::MapSwitches::*flag;
+};
+const OtherViewText kOtherViews[] = {
+    {"mnuIron", "Ironium Concentration", Qt::SHIFT | Qt::Key_F2, &map::MapSwitches::iron},
+    {"mnuBora", "Boranium Concentration", Qt::SHIFT | Qt::Key_F3, &map::MapSwitches::bora},
+    {"mnuGerm", "Germanium Concentration", Qt::SHIFT | Qt::Key_F4, &map::MapSwitches::germ},
+    {"MnuAvgMC", "Average Mineral MC", kNoKey, &map::MapSwitches::avgMC},
+    {"mnuAge", "Report Age", Qt::SHIFT | Qt::Key_F5, &map::MapSwitches::age},
+    {"mnuTerra", "Value after Terraforming", Qt::SHIFT | Qt::Key_F6, &map::MapSwitches::terra},
+    {"mnuTerrEdge", "Territory Edges", Qt::SHIFT | Qt::Key_F7, &map::MapSwitches::territoryEdges},
+    {"mnuGPR", "Empire Expansion", Qt::SHIFT | Qt::Key_F9, &map::MapSwitches::expansion},
+    {"mnuOrbRad", "Orbital Radius", kNoKey, &map::MapSwitches::orbitalRadius},
+    {"mnuStarGate", "Complete Stargate Network", Qt::SHIFT | Qt::Key_F11, &map::MapSwitches::completeStargates},
+    {"mnuStarGate2", "Low Risk Stargate Network", Qt::SHIFT | Qt::Key_F12, &map::MapSwitches::lowRiskStargates},
+};
+
+QAction* menuItem(QMenu* menu, const QString& name, const QString& caption, QKeyCombination key = kNoKey,
+                  bool checkable = false) {
+  auto* a = new QAction(caption, menu);
+  a->setObjectName(name);
+  if (key != kNoKey) a->setShortcut(QKeySequence(key));
+  a->setCheckable(checkable);
+  menu->addAction(a);
+  return a;
+}
+
+QMenu* subMenu(QMenuBar* bar, const char* name, const char* caption) {
+  QMenu* m = bar->addMenu(caption);
+  m->setObjectName(name);
+  return m;
+}
+
+// The modifier mask of the keyboard: Shift 1, Ctrl 2, Alt 4.
+int modifierMask(Qt::KeyboardModifiers m) {
+  int mask = 0;
+  if (m & Qt::ShiftModifier) mask |= kShift;
+  if (m & Qt::ControlModifier) mask |= kCtrl;
+  if (m & Qt::AltModifier) mask |= kAlt;
+  return mask;
+}
+
+int arrowKeyCode(int qtKey) {
+  switch (qtKey) {
+    case Qt::Key_Left: return kKeyLeft;
+    case Qt::Key_Up: return kKeyUp;
+    case Qt::Key_Right: return kKeyRight;
+    case Qt::Key_Down: return kKeyDown;
+    default: return 0;
+  }
+}
+
+}  // namespace
+
+std::string mainCaption(const Game& game) {
+  // The map's file name: the path without the game's folder and the separator after it.
+  std::string name = game.mapPath;
+  const std::string& dir = game.gameDir;
+  if (!dir.empty() && name.size() > dir.size() && name.compare(0, dir.size(), dir) == 0 &&
+      (name[dir.size()] == '/' || name[dir.size()] == '\\')) {
+    name = name.substr(dir.size() + 1);
+  }
+  std::string caption = std::string("Corvane for Stars!   Version ") + programVersion() + "  { " + name;
+  if (game.gameYear >= 1) caption += "  Year: " + std::to_string(game.gameYear);
+  return caption + " }";
+}
+
+MainWindow::MainWindow(QWidget* parent)
+    : QMainWindow(parent),
+      canvas_(toPixels(designLayout().universe.width)),
+      qtPrompter_(this),
+      prompter_(&qtPrompter_),
+      random_(std::random_device{}()) {
+  setObjectName("Main");
+  setWindowTitle(QString("Corvane for Stars!   Version ") + programVersion());
+  auto* central = new QWidget(this);
+  central->setObjectName("MainClient");
+  setCentralWidget(central);
+
+  universe_ = new MapWidget(central);
+  buildToolbar(central);
+  buildLegend(central);
+  buildDetail(central);
+  buildStatusRow(central);
+  buildMenus();
+
+  layout_ = designLayout();
+  applyLayout(layout_);
+  universe_->setPicture(canvas_.image());
+
+  timer1_ = new QTimer(this);
+  timer1_->setObjectName("Timer1");
+  timer1_->setInterval(250);
+  connect(timer1_, &QTimer::timeout, this, [this] { blinkSelector(); });
+  timer1_->start();
+
+  // The window sees every key press before the control that has the focus.
+  qApp->installEventFilter(this);
+}
+
+MainWindow::~MainWindow() {
+  if (qApp) qApp->removeEventFilter(this);
+}
+
+void MainWindow::buildToolbar(QWidget* central) {
+  for (int i = 0; i < 12; ++i) {
+    auto* b = new QToolButton(central);
+    b->setObjectName(indexed("OvButt", i));
+    b->setCheckable(true);
+    b->setEnabled(false);
+    if (kButtons[i].tooltip) b->setToolTip(kButtons[i].tooltip);
+    if (kButtons[i].caption) {
+      b->setText(kButtons[i].caption);
+    } else {
+      const int pixels = toPixels(550) - 8;
+      b->setIcon(toolbarIcon(i, pixels));
+      b->setIconSize(QSize(pixels, pixels));
+    }
+    const double left = i < 10 ? 550.0 * i : (i == 10 ? 5565 : 6180);
+    const double width = i == 11 ? 1875 : 550;
+    place(b, {left, 0, width, 550});
+    connect(b, &QToolButton::clicked, this, [this, i] { ovButtClicked(i); });
+    ovButt_[i] = b;
+  }
+
+  combo1_ = new QComboBox(central);
+  combo1_->setObjectName("Combo1");
+  combo1_->setToolTip("Select a Race, then click Show Boundary");
+  combo1_->setEnabled(false);
+  combo1_->setGeometry(toPixels(8160), toPixels(90), toPixels(1770), combo1_->sizeHint().height());
+  connect(combo1_, &QComboBox::currentIndexChanged, this, [this] { raceChosen(); });
+}
+
+void MainWindow::buildLegend(QWidget* central) {
+  QFont bold = font();
+  bold.setBold(true);
+  for (int i = 0; i < 16; ++i) {
+    auto* name = new QLabel(central);
+    name->setObjectName(indexed("Race", i));
+    name->setFont(bold);
+    race_[i] = name;
+
+    auto* swatch = new SwatchBox(toPixels(kSwatchWidth), toPixels(kSwatchHeight), central);
+    swatch->setObjectName(indexed("RaceC", i));
+    swatch->setToolTip("Click to Change Colour");
+    swatch->hide();
+    connect(swatch, &SwatchBox::clicked, this, [this, i] { editRaceColour(i); });
+    raceC_[i] = swatch;
+  }
+}
+
+void MainWindow::buildDetail(QWidget* central) {
+  detail_ = new QTabWidget(central);
+  detail_->setObjectName("Detail");
+  // Six tabs share a panel 4515 twips wide: tight tabs keep them all in view.
+  detail_->tabBar()->setStyleSheet("QTabBar::tab { padding: 3px 6px; }");
+  QWidget* hab = nullptr;
+  for (const char* title : {"Planet", "Minerals", "Pop.", "Hab", "CVL", "Stargate"}) {
+    auto* page = new QWidget(detail_);
+    detail_->addTab(page, title);
+    if (QString(title) == "Hab") hab = page;
+  }
+  // The Hab page lists every race with the selected planet's value for it.
+  auto* grid = new QGridLayout(hab);
+  grid->setContentsMargins(6, 4, 6, 4);
+  grid->setVerticalSpacing(0);
+  for (int i = 0; i < 16; ++i) {
+    rName_[i] = new QLabel(hab);
+    rName_[i]->setObjectName(indexed("RName", i));
+    rHab_[i] = new QLabel(hab);
+    rHab_[i]->setObjectName(indexed("RHab", i));
+    rHab_[i]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    const int row = i % 8, column = (i / 8) * 2;
+    grid->addWidget(rName_[i], row, column);
+    grid->addWidget(rHab_[i], row, column + 1);
+  }
+  grid->setColumnStretch(0, 3);
+  grid->setColumnStretch(1, 1);
+  grid->setColumnStretch(2, 3);
+  grid->setColumnStretch(3, 1);
+}
+
+void MainWindow::buildStatusRow(QWidget* central) {
+  xyCoord_ = new QLabel(central);
+  xyCoord_->setObjectName("XYCoord");
+  xyCoord_->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+  thePlanet_ = new QLabel(central);
+  thePlanet_->setObjectName("theplanet");
+  thePlanet_->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+  QFont bold = thePlanet_->font();
+  bold.setBold(true);
+  thePlanet_->setFont(bold);
+  progressBar1_ = new QProgressBar(central);
+  progressBar1_->setObjectName("ProgressBar1");
+  progressBar1_->setTextVisible(false);
+  progressBar1_->setRange(0, 100);
+  progressBar1_->setValue(0);
+}
+
+void MainWindow::buildMenus() {
+  QMenuBar* bar = menuBar();
+
+  QMenu* file = subMenu(bar, "mnuFile", "&File");
+  // Loading through the file-set dialog and saving the map picture come with their dialogs.
+  menuItem(file, "mnuMap", "Load Data", Qt::CTRL | Qt::Key_L)->setEnabled(false);
+  menuItem(file, "mnuSave", "Save Map", Qt::CTRL | Qt::Key_S)->setEnabled(false);
+  QAction* saveColours = menuItem(file, "mnuSaveRaceC", "Save Race Colours", Qt::CTRL | Qt::Key_R);
+  connect(saveColours, &QAction::triggered, this, [this] { saveRaceColours(); });
+  file->addSeparator();
+  QAction* exit = menuItem(file, "mnuExit", "E&xit");
+  // Exit ends the program at once, whatever other windows are open; nothing is saved.
+  connect(exit, &QAction::triggered, this, [this] {
+    close();
+    QCoreApplication::quit();
+  });
+
+  mnuData_ = subMenu(bar, "mnuData", "&Data");
+  dataItems_ = new QActionGroup(this);
+  dataItems_->setExclusionPolicy(QActionGroup::ExclusionPolicy::None);
+  dataItems_->addAction(menuItem(mnuData_, "mnuSearchPlanet", "&Search for Planet", Qt::CTRL | Qt::Key_F))
+      ->setEnabled(false);
+  QAction* hide = dataItems_->addAction(menuItem(mnuData_, "mnuHideSelect", "Hide Selector"));
+  connect(hide, &QAction::triggered, this, [this] { hideSelector(); });
+  mnuData_->addSeparator();
+  dataItems_->addAction(menuItem(mnuData_, "mnuGrid", "Planet &Grid", Qt::CTRL | Qt::Key_G))->setEnabled(false);
+  dataItems_->addAction(menuItem(mnuData_, "mnuGrid2", "&Empire Statistics", Qt::CTRL | Qt::Key_E))
+      ->setEnabled(false);
+
+  mnuOver_ = subMenu(bar, "mnuOver", "&Overlays");
+  overItems_ = new QActionGroup(this);
+  overItems_->setExclusionPolicy(QActionGroup::ExclusionPolicy::None);
+  buttonMirror_[map::kClearMap] =
+      menuItem(mnuOver_, "mnuToolBarButClear", "Clear Map", Qt::CTRL | Qt::Key_X, true);
+  buttonMirror_[map::kZoom] = menuItem(mnuOver_, "mnuToolBarButZoom", "Zoom", Qt::CTRL | Qt::Key_Z, true);
+  QMenu* toolbarViews = mnuOver_->addMenu("Toolbar Views");
+  toolbarViews->setObjectName("mnuToolbarOverlays");
+  for (int i = 2; i < 12; ++i)
+    buttonMirror_[i] = menuItem(toolbarViews, indexed("mnuToolBarBut", i), kToolbarViews[i].caption,
+                                kToolbarViews[i].key, true);
+  for (int i = 0; i < 12; ++i) {
+    overItems_->addAction(buttonMirror_[i]);
+    connect(buttonMirror_[i], &QAction::triggered, this, [this, i] { mirrorTriggered(i); });
+  }
+
+  QMenu* otherViews = mnuOver_->addMenu("Other Views");
+  otherViews->setObjectName("mnuOtherOverlays");
+  names_[0] = menuItem(otherViews, "mnuNames(0)", "Show Names (Coloured)", Qt::SHIFT | Qt::Key_F1, true);
+  names_[1] = menuItem(otherViews, "mnuNames(1)", "Show Names (White)", kNoKey, true);
+  for (int k = 0; k < 2; ++k) {
+    overItems_->addAction(names_[k]);
+    connect(names_[k], &QAction::triggered, this, [this, k] { namesTriggered(k); });
+  }
+  for (const OtherViewText& t : kOtherViews) {
+    QAction* a = menuItem(otherViews, t.name, t.caption, t.key, true);
+    overItems_->addAction(a);
+    otherViews_.push_back({a, t.flag});
+    if (t.flag == &map::MapSwitches::terra) mnuTerra_ = a;
+    if (t.flag == &map::MapSwitches::completeStargates) mnuStarGate_ = a;
+    if (t.flag == &map::MapSwitches::territoryEdges) mnuTerrEdge_ = a;
+  }
+  for (const OtherView& v : otherViews_)
+    connect(v.action, &QAction::triggered, this, [this, v] { otherViewTriggered(v); });
+
+  QMenu* tools = subMenu(bar, "mnuTools", "&Tools");
+  menuItem(tools, "mnuOptions", "Options")->setEnabled(false);
+
+  QMenu* help = subMenu(bar, "mnuHelp", "&Help");
+  connect(menuItem(help, "mnuAbout", "&About"), &QAction::triggered, this, [this] { showAboutBox(this); });
+  connect(menuItem(help, "mnuThanks", "&Thanks to..."), &QAction::triggered, this,
+          [this] { showThanksBox(this); });
+
+  // Nothing to switch or look up before a game is loaded.
+  setMenuEnabled(mnuData_, dataItems_, false);
+  setMenuEnabled(mnuOver_, overItems_, false);
+}
+
+void MainWindow::setMenuEnabled(QMenu* menu, QActionGroup* group, bool enabled) {
+  // The group carries the menu's state to its items, so their shortcuts follow the menu
+  // while each keeps its own enabled state for when the menu comes back.
+  menu->menuAction()->setEnabled(enabled);
+  menu->setEnabled(enabled);
+  group->setEnabled(enabled);
+}
+
+void MainWindow::applyLayout(const MainLayout& l) {
+  layout_ = l;
+  place(universe_, l.universe);
+  place(detail_, l.detail);
+  place(xyCoord_, l.xyCoord);
+  place(thePlanet_, l.thePlanet);
+  place(progressBar1_, l.progressBar);
+  for (int i = 0; i < 16; ++i) {
+    const int column = i / 8;
+    const double top = legendRowTop(i % 8);
+    const double nameWidth = l.swatchLeft[column] - l.raceLeft[column] - 30;
+    place(race_[i], {l.raceLeft[column], top, nameWidth, kSwatchHeight});
+    raceC_[i]->move(toPixels(l.swatchLeft[column]), toPixels(top));
+  }
+}
+
+void MainWindow::resizeEvent(QResizeEvent* event) {
+  QMainWindow::resizeEvent(event);
+  const QSize outer = frameGeometry().size();
+  const auto twips = [](int pixels) { return static_cast<int>(pixels * kTwipsPerPixel); };
+  // The map is not redrawn: it keeps its picture until the next redraw fills the new size.
+  if (auto l = layoutForSize(twips(outer.height()), twips(outer.width()))) applyLayout(*l);
+}
+
+// ---- load ----------------------------------------------------------------------------------
+
+void MainWindow::showGame(Game game) {
+  game_ = std::make_unique<Game>(std::move(game));
+  Game& g = *game_;
+
+  for (QToolButton* b : ovButt_) {
+    b->setEnabled(false);
+    b->setChecked(false);
+  }
+  switches_.button.fill(false);
+  {
+    const QSignalBlocker quiet(combo1_);
+    combo1_->clear();
+  }
+  combo1_->setEnabled(false);
+  mnuTerra_->setEnabled(false);
+  mnuStarGate_->setEnabled(false);
+  setMenuEnabled(mnuData_, dataItems_, false);
+  setMenuEnabled(mnuOver_, overItems_, false);
+
+  // A new game starts at the full view with nothing selected and no territory picture.
+  view_ = map::ViewState::forGame(g);
+  fitCanvasToUniverse();
+  canvas_.removeBackground();
+  canvas_.clear();
+  g.bordersCached = 0;
+  for (int i = 0; i < 16; ++i) {
+    raceC_[i]->hide();
+    rName_[i]->clear();
+    rHab_[i]->clear();
+  }
+  setWindowTitle(latin1(mainCaption(g)));
+
+  drawRaceLegend();
+
+  // The race selector lists the named races in player order, the first chosen.
+  {
+    const QSignalBlocker quiet(combo1_);
+    int count = 0;
+    for (int r = 1; r <= kMaxPlayers; ++r) {
+      if (!g.races.exists(r)) continue;
+      combo1_->addItem(latin1(g.races.name(r)));
+      ++count;
+    }
+    g.raceCount = static_cast<uint8_t>(count);
+    if (count > 0) combo1_->setCurrentIndex(0);
+  }
+
+  for (QToolButton* b : ovButt_) b->setEnabled(true);
+  combo1_->setEnabled(true);
+  setMenuEnabled(mnuData_, dataItems_, true);
+  setMenuEnabled(mnuOver_, overItems_, true);
+  if (g.advanced()) {
+    mnuTerra_->setEnabled(true);
+    mnuStarGate_->setEnabled(true);
+  }
+  const bool borders = g.withBorders();
+  ovButt_[map::kBorders]->setEnabled(borders);
+  mnuTerrEdge_->setEnabled(borders);
+  buttonMirror_[map::kBorders]->setEnabled(borders);
+
+  // These overlays start off with every game; the others keep their check marks.
+  switches_.namesColoured = switches_.namesWhite = false;
+  switches_.iron = switches_.bora = switches_.germ = switches_.avgMC = false;
+  switches_.age = switches_.terra = switches_.completeStargates = false;
+  syncSwitchControls();
+
+  positionSelector(0, 0);
+  universe_->setPicture(canvas_.image());
+}
+
+// ---- redraw --------------------------------------------------------------------------------
+
+void MainWindow::fitCanvasToUniverse() {
+  const int pixels = universe_->width();
+  if (pixels < 1 || pixels == canvas_.pixelSize()) return;
+  canvas_.resize(pixels);
+  // The kept territory picture has the old size.
+  view_.invalidateTerritory();
+  if (game_) game_->bordersCached = 0;
+}
+
+void MainWindow::redrawUniverse() {
+  if (!game_) return;
+  // Arming the zoom keeps the picture as it is; anything else draws afresh at the map's size.
+  const bool arming = switches_.button[map::kZoom] && view_.zoomActive == 0;
+  if (!arming) fitCanvasToUniverse();
+
+  map::MapContext ctx{*game_,
+                      view_,
+                      switches_,
+                      canvas_,
+                      *prompter_,
+                      combo1_->currentText().toLatin1().toStdString(),
+                      [this](int value, int maximum) {
+                        progressBar1_->setRange(0, maximum > 0 ? maximum : 1);
+                        progressBar1_->setValue(value);
+                      },
+                      {}};
+  map::redrawUniverse(ctx);
+  game_->bordersCached = view_.bordersCached;
+
+  positionSelector(view_.selectedX, view_.selectedY);
+  syncSwitchControls();
+  universe_->setPicture(canvas_.image());
+  ++redrawCount_;
+  Q_EMIT universeRedrawn();
+}
+
+void MainWindow::refreshUniverse() { universe_->setPicture(canvas_.image()); }
+
+void MainWindow::positionSelector(int x, int y) { universe_->setSelector(map::positionSelector(view_, x, y)); }
+
+void MainWindow::syncSwitchControls() {
+  for (int i = 0; i < 12; ++i) {
+    ovButt_[i]->setChecked(switches_.button[i]);
+    buttonMirror_[i]->setChecked(switches_.button[i]);
+  }
+  names_[0]->setChecked(switches_.namesColoured);
+  names_[1]->setChecked(switches_.namesWhite);
+  for (const OtherView& v : otherViews_) v.action->setChecked(switches_.*v.flag);
+}
+
+// ---- switches ------------------------------------------------------------------------------
+
+void MainWindow::ovButtClicked(int i) {
+  switches_.button[i] = ovButt_[i]->isChecked();
+  buttonMirror_[i]->setChecked(switches_.button[i]);
+  universe_->setFocus();
+  redrawUniverse();
+}
+
+void MainWindow::mirrorTriggered(int i) {
+  // The menu item flips its button, which then acts as if clicked.
+  ovButt_[i]->setChecked(!ovButt_[i]->isChecked());
+  buttonMirror_[i]->setChecked(ovButt_[i]->isChecked());
+  ovButtClicked(i);
+}
+
+void MainWindow::namesTriggered(int k) {
+  // The item has flipped its own check mark; the other one goes off, so the names are
+  // drawn in one style at most.
+  if (names_[1 - k]->isChecked()) names_[1 - k]->setChecked(false);
+  switches_.namesColoured = names_[0]->isChecked();
+  switches_.namesWhite = names_[1]->isChecked();
+  redrawUniverse();
+}
+
+void MainWindow::otherViewTriggered(const OtherView& v) {
+  switches_.*v.flag = v.action->isChecked();
+  redrawUniverse();
+}
+
+void MainWindow::raceChosen() {
+  // Only the estimated hab values depend on the chosen race.
+  if (ovButt_[map::kEstimatedHab]->isChecked()) redrawUniverse();
+}
+
+void MainWindow::hideSelector() {
+  view_.selectedX = 0;
+  view_.selectedY = 0;
+  positionSelector(0, 0);
+}
+
+// ---- keys and timer ------------------------------------------------------------------------
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::KeyPress && watched->isWidgetType()) {
+    auto* w = static_cast<QWidget*>(watched);
+    // Arrows that walk the menu bar are the menu's own.
+    if (w->window() == this && !qobject_cast<QMenuBar*>(w)) {
+      // A key the focused control ignores climbs to its parents as the same event.
+      const bool climbing = event == previewedEvent_ && previewedWidget_ && previewedWidget_ != w &&
+                            w->isAncestorOf(previewedWidget_);
+      previewedEvent_ = event;
+      previewedWidget_ = w;
+      if (!climbing) keyDown(*static_cast<QKeyEvent*>(event));
+    }
+  } else if (event->type() == QEvent::KeyRelease) {
+    previewedEvent_ = nullptr;
+  }
+  return QMainWindow::eventFilter(watched, event);
+}
+
+void MainWindow::keyDown(const QKeyEvent& event) {
+  if (!game_) return;
+  const int key = arrowKeyCode(event.key());
+  if (key == 0) return;
+  if (panView(view_, *game_, key, modifierMask(event.modifiers())) != PanResult::Arrow) return;
+  redrawUniverse();
+  positionSelector(view_.selectedX, view_.selectedY);
+}
+
+void MainWindow::blinkSelector() {
+  if (!universe_->selectorVisible()) return;
+  std::uniform_real_distribution<double> u(0.0, 1.0);
+  const int r = blinkChannel(u(random_));
+  const int g = blinkChannel(u(random_));
+  const int b = blinkChannel(u(random_));
+  universe_->setSelectorColour(QColor(r, g, b));
+}
+
+// ---- race colours --------------------------------------------------------------------------
+
+void MainWindow::paintLegendSwatch(int legendIndex, int player) {
+  if (!game_ || legendIndex < 0 || legendIndex > 15 || player < 1 || player > kMaxPlayers) return;
+  paintSwatch(raceC_[legendIndex]->image(), game_->colours.of(player));
+  raceC_[legendIndex]->refresh();
+}
+
+void MainWindow::drawRaceLegend() {
+  for (int r = 1; r <= kMaxPlayers; ++r) {
+    const int i = r - 1;
+    const QString name = latin1(game_->races.name(r));
+    race_[i]->setText(name);
+    paintLegendSwatch(i, r);
+    if (!name.isEmpty()) {
+      raceC_[i]->show();
+      rName_[i]->setText(name);
+    }
+  }
+}
+
+void MainWindow::editRaceColour(int legendIndex) {
+  if (!game_) return;
+  if (!colourEditor_) {
+    colourEditor_ = new RaceColourDialog(this);
+    connect(colourEditor_, &RaceColourDialog::colourChosen, this,
+            [this](int player, int index, Rgb colour) { storeRaceColour(player, index, colour); });
+  }
+  colourEditor_->openFor(legendIndex, race_[legendIndex]->text(), game_->colours.of(legendIndex + 1));
+  colourEditor_->exec();
+  // OK or not, the territory is drawn again in the colours now in force.
+  view_.invalidateTerritory();
+  game_->bordersCached = 0;
+  redrawUniverse();
+}
+
+void MainWindow::storeRaceColour(int player, int legendIndex, Rgb colour) {
+  if (!game_ || player < 1 || player > kMaxPlayers) return;
+  game_->colours.set(player, colour);
+  paintLegendSwatch(legendIndex, player);
+}
+
+void MainWindow::saveRaceColours() {
+  // Before a load there is no game and no colour file to write.
+  if (!game_) return;
+  try {
+    corvane::saveRaceColours(*game_);
+  } catch (const WriteError& e) {
+    prompter_->message("The race colours could not be saved: " + std::string(e.what()), "Save Race Colours",
+                       toolkit::MessageIcon::Critical);
+    return;
+  }
+  prompter_->message("Current Colour settings saved", "", toolkit::MessageIcon::None);
+}
+
+}  // namespace corvane::mapwindow

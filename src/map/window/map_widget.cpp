@@ -1,0 +1,73 @@
+#include "map/window/map_widget.h"
+
+#include <QPaintEvent>
+#include <QPainter>
+
+#include "toolkit/canvas.h"
+
+namespace corvane::mapwindow {
+
+MapWidget::MapWidget(QWidget* parent) : QWidget(parent) {
+  setObjectName("Universe");
+  setAttribute(Qt::WA_OpaquePaintEvent);
+  setFocusPolicy(Qt::StrongFocus);
+}
+
+void MapWidget::setPicture(const QImage& picture) {
+  picture_ = picture;
+  update();
+}
+
+void MapWidget::setSelector(const std::optional<map::SelectorBox>& box) {
+  selector_ = box;
+  update();
+}
+
+void MapWidget::setSelectorColour(const QColor& c) {
+  selectorColour_ = c;
+  if (selector_) update();
+}
+
+void MapWidget::setZoomBox(const std::optional<QRectF>& box) {
+  zoomBox_ = box;
+  update();
+}
+
+void MapWidget::setDrawLine(const std::optional<QLineF>& line) {
+  drawLine_ = line;
+  update();
+}
+
+double MapWidget::pixelsPerUnit() const {
+  // The shapes stand on the picture as drawn, so they follow its size, not the widget's.
+  const int pixels = picture_.isNull() ? width() : picture_.width();
+  return pixels / toolkit::kCanvasUnits;
+}
+
+QRectF MapWidget::toPixels(const QRectF& units) const {
+  const double k = pixelsPerUnit();
+  return QRectF(units.left() * k, units.top() * k, units.width() * k, units.height() * k);
+}
+
+void MapWidget::paintEvent(QPaintEvent* event) {
+  QPainter p(this);
+  p.fillRect(event->rect(), Qt::black);
+  if (!picture_.isNull()) p.drawImage(0, 0, picture_);
+  p.setRenderHint(QPainter::Antialiasing, false);
+  p.setBrush(Qt::NoBrush);
+  if (selector_) {
+    p.setPen(QPen(selectorColour_, 2));
+    p.drawEllipse(toPixels(QRectF(selector_->left, selector_->top, selector_->width, selector_->height)));
+  }
+  if (zoomBox_) {
+    p.setPen(QPen(Qt::white, 1));
+    p.drawRect(toPixels(*zoomBox_));
+  }
+  if (drawLine_) {
+    const double k = pixelsPerUnit();
+    p.setPen(QPen(Qt::white, 1));
+    p.drawLine(QLineF(drawLine_->p1() * k, drawLine_->p2() * k));
+  }
+}
+
+}  // namespace corvane::mapwindow

@@ -1,0 +1,57 @@
+// The map canvas `Universe` on the main window: shows the picture the redraw drew, and over
+// it the shapes that move without a redraw: the selection marker `CurrentSelected`, the zoom
+// square `ZoomBox` and the rubber band `DrawLine`, all placed in canvas units.
+#pragma once
+
+#include <QColor>
+#include <QImage>
+#include <QLineF>
+#include <QRectF>
+#include <QWidget>
+#include <optional>
+
+#include "map/redraw.h"
+
+namespace corvane::mapwindow {
+
+class MapWidget : public QWidget {
+  Q_OBJECT
+ public:
+  explicit MapWidget(QWidget* parent = nullptr);
+
+  // The map as last drawn. A resize of the widget leaves it as it is; the next redraw
+  // fills the new size.
+  void setPicture(const QImage& picture);
+  const QImage& picture() const { return picture_; }
+
+  // CurrentSelected: a circle outline 2 pixels wide; hidden when nothing is given.
+  void setSelector(const std::optional<map::SelectorBox>& box);
+  const std::optional<map::SelectorBox>& selector() const { return selector_; }
+  bool selectorVisible() const { return selector_.has_value(); }
+  void setSelectorColour(const QColor& c);
+  QColor selectorColour() const { return selectorColour_; }
+
+  // ZoomBox: a square outline, canvas units; hidden when nothing is given.
+  void setZoomBox(const std::optional<QRectF>& box);
+  const std::optional<QRectF>& zoomBox() const { return zoomBox_; }
+  // DrawLine: the rubber band of the drawing tools, canvas units.
+  void setDrawLine(const std::optional<QLineF>& line);
+  const std::optional<QLineF>& drawLine() const { return drawLine_; }
+
+  // Pixels per canvas unit of the picture shown.
+  double pixelsPerUnit() const;
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+
+ private:
+  QRectF toPixels(const QRectF& units) const;
+
+  QImage picture_;
+  std::optional<map::SelectorBox> selector_;
+  QColor selectorColour_{255, 192, 255};
+  std::optional<QRectF> zoomBox_;
+  std::optional<QLineF> drawLine_;
+};
+
+}  // namespace corvane::mapwindow
