@@ -1,6 +1,691 @@
+// The influence grid, computed by stamping each planet's disc of reach into per-race
+// accumulator planes. Each cell still receives its planets' contributions in planet-table
+// order, so the totals, including the rounding of the far zone, are those of the
+// cell-by-cell rule (influence_grid_reference.cpp) to the last bit. Everything that depends
+// only on the distance is looked up in tables, and in each block of cells only the races
+// that can still hold one of its cells are added up at all (see Band).
+//
+// The grid is cut into bands of whole columns. A band is computed on its own from the
+// read-only tables, so neither the number of threads nor the order in which they take the
+// bands can change a result.
 #include "analysis/influence_grid.h"
-// placeholder, being written
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <condition_variable>
+#include <cstring>
+#include <exception>
+#include <latch>
+#include <mutex>
+#include <thread>
+
+#include "analysis/influence_grid_detail.h"
+
 namespace corvane {
-void buildInfluenceGrid(Game& g, const GridProgress&, int) { g.grid = InfluenceGrid(g.geometry.gridCells); }
-void buildInfluenceGridReference(Game& g, const GridProgress&) { g.grid = InfluenceGrid(g.geometry.gridCells); }
+
+using namespace influence_detail;
+
+std::vector<InfluenceSource> influenceSources(const Game& game) {
+  std::vector<InfluenceSource> list;
+  if (game.soiSetting < 1) return list;
+  const PlanetTable& t = game.planets;
+  for (int row = 1; row <= t.rowCount(); ++row) {
+    if (!(t.num(row, Col::SOI) > 0)) continue;
+    InfluenceSource p;
+    p.x = toInt16(t.num(row, Col::PosX));
+    p.y = toInt16(t.num(row, Col::PosY));
+    p.e = toInt16(t.num(row, Col::SOI));
+    p.owner = toInt16(t.num(row, Col::OwnerNo));
+    if (p.owner < 1 || p.owner > kMaxPlayers) continue;
+    list.push_back(p);
+  }
+  return list;
+}
+
+namespace influence_detail {
+
+void addTerritory(Game& game, const TerritoryCounts& counts) {
+  for (int r = 0; r <= kMaxPlayers; ++r) {
+    if (counts[r] == 0) continue;
+    Cell& cell = game.races.at(Attr::Territory, r);
+    cell = Cell::fromDouble(cell.numericValue() + static_cast<double>(counts[r]));
+  }
+}
+
+}  // namespace influence_detail
+
+namespace {
+
+// Columns per band and rows per block: a block is the unit in which the races that can
+// still hold a cell are sorted out.
+constexpr int kBandColumns = 8;
+constexpr int kBlockRows = 8;
+
+// The distance table grows as (S + 25)^2; beyond this setting (never offered to the user)
+// the grid is computed cell by cell instead.
+constexpr int kLargestTabledSoi = 2000;
+
+// Cell points beyond this are no universe; such a grid is computed cell by cell as well.
+constexpr int32_t kLargestTabledPoint = 1 << 20;
+
+// With at most this many planets no accumulator can come near 2^51 (no single contribution
+// reaches 2^17), which the far zone's rounding and its bounds rely on.
+constexpr int kLargestTabledPlanetCount = 1 << 24;
+
+// What the influence of a planet of value E is at each rounded distance D.
+//
+// `least` and `most` bound what the planet can add to a race's total in a cell at distance
+// D. In the near zone that is the contribution itself; in the far zone the rounding of the
+// new total adds floor(g(D) * E) or one more, whatever the total was before. most[D] is the
+// largest of these over the distances from D outwards and least[D] the smallest over the
+// distances up to D, so a cell at a distance between dNear and dFar receives at most
+// most[dNear] and at least least[dFar]. (Contributions fall with D on either side of S; only
+// for S below 50 does the far zone start above E.)
+//
+// Near contributions and both bounds are kept only up to the accumulator cap: totals never
+// fall (every contribution is at least 0), so once one contribution reaches the cap the
+// capped total is the cap, however much more the contribution was.
+struct Strength {
+  std::vector<uint16_t> near;         // D = 0..s: floor(s * E / D) (0 unused)
+  std::vector<double> far;            // D = s + 1..reach at [D - s - 1]: g(D) * E
+  std::vector<uint16_t> least, most;  // D = 0..reach
+};
+
+// Everything that depends only on the grid, the SOI setting and the planets, shared read-only
+// by all bands.
+struct Stamp {
+  int n = 0;                   // cells run 0..n in both directions
+  int s = 0;                   // SOI setting
+  int reach = 0;               // s + 25
+  int64_t reach2 = 0;          // reach^2
+  std::vector<int32_t> point;  // cell point of column (row) i, the same for both axes
+  std::vector<int32_t> firstAtLeast;  // for w = 0..point[n]: first i with point[i] >= w
+  std::vector<int32_t> blockTop, blockBottom;  // per block of rows: its first and last point
+
+  // Rounded distance D for |dx|, |dy| = 0..reach, row |dx| at dist[|dx| * (reach + 1)].
+  std::vector<uint16_t> dist;
+  // Per |dx| = 0..reach: the largest |dy| still within reach and the largest with D <= s,
+  // -1 when there is none.
+  std::vector<int32_t> reachRows, nearRows;
+
+  std::vector<InfluenceSource> sources;
+  std::array<std::vector<int32_t>, kMaxPlayers + 1> byOwner;  // source indices in list order
+  std::vector<Strength> strengths;  // one per distinct E
+  std::vector<int16_t> strengthE;   // the E of each
+  std::vector<int32_t> strengthOf;  // per source: its entry in strengths
+
+  // First column (row) whose point is at least w; n + 1 when there is none.
+  int atLeast(int32_t w) const {
+    if (w <= 0) return 0;
+    if (w > point[n]) return n + 1;
+    return firstAtLeast[w];
+  }
+};
+
+// roundHalfEven for the far zone's totals, which are never negative and far below 2^52:
+// adding 2^52 leaves no fraction bits, so the addition itself rounds to the nearest whole
+// number, halves to even, exactly as the library's rounding does; subtracting is exact.
+inline double roundTotal(double v) {
+  constexpr double kNoFraction = 4503599627370496.0;  // 2^52
+  return (v + kNoFraction) - kNoFraction;
+}
+
+// g(D) of the far zone, evaluated in the order of the rule; times E and plus the accumulator
+// it gives the new total before rounding.
+double farFactor(int s, int d) {
+  const double sd = s;
+  return ((-sd / 25) * (d - s) + (s + 2)) / sd;
+}
+
+// Whether the tables can stand in for the rule: a sensible SOI setting and cell points that
+// rise from 0 along the axes as in every real universe.
+bool tabledPathFits(const Game& game, int n) {
+  const int s = game.soiSetting;
+  if (s < 1 || s > kLargestTabledSoi) return false;
+  if (game.planets.rowCount() > kLargestTabledPlanetCount) return false;
+  const double lyPerCell = game.geometry.lyPerCell;
+  if (!(lyPerCell >= 0)) return false;
+  const int32_t last = cellPoint(n, lyPerCell);
+  return last >= 0 && last <= kLargestTabledPoint;
+}
+
+Strength strengthFor(int s, int e) {
+  const int r = s + kReachBeyondSoi;
+  auto clampToCap = [](int64_t v) { return static_cast<uint16_t>(std::min<int64_t>(v, kAccumulatorCap)); };
+  Strength t;
+  t.near.assign(s + 1, 0);
+  t.far.assign(kReachBeyondSoi, 0);
+  t.least.assign(r + 1, 0);
+  t.most.assign(r + 1, 0);
+  for (int d = 1; d <= s; ++d) t.near[d] = t.least[d] = t.most[d] = clampToCap((s * e) / d);
+  for (int d = s + 1; d <= r; ++d) {
+    const double v = farFactor(s, d) * e;
+    t.far[d - s - 1] = v;
+    const auto least = static_cast<int64_t>(std::floor(v));
+    t.least[d] = clampToCap(least);
+    t.most[d] = clampToCap(least + 1);
+  }
+  for (int d = r - 1; d >= 1; --d) t.most[d] = std::max(t.most[d], t.most[d + 1]);
+  for (int d = 2; d <= r; ++d) t.least[d] = std::min(t.least[d], t.least[d - 1]);
+  return t;
+}
+
+// The parts of the tables that are quick to make. The distance table and the strengths,
+// the slow parts, are sized but left to fillTables.
+Stamp prepare(const Game& game, int n) {
+  Stamp st;
+  st.n = n;
+  st.s = game.soiSetting;
+  st.reach = st.s + kReachBeyondSoi;
+  st.reach2 = static_cast<int64_t>(st.reach) * st.reach;
+
+  st.point.resize(n + 1);
+  for (int i = 0; i <= n; ++i) st.point[i] = cellPoint(i, game.geometry.lyPerCell);
+  st.firstAtLeast.resize(static_cast<size_t>(st.point[n]) + 1);
+  for (int i = n, w = st.point[n]; i >= 0; --i) {
+    const int32_t lo = i == 0 ? 0 : st.point[i - 1] + 1;
+    for (; w >= lo; --w) st.firstAtLeast[w] = i;
+  }
+  for (int j0 = 0; j0 <= n; j0 += kBlockRows) {
+    st.blockTop.push_back(st.point[j0]);
+    st.blockBottom.push_back(st.point[std::min(n, j0 + kBlockRows - 1)]);
+  }
+
+  const size_t side = static_cast<size_t>(st.reach) + 1;
+  st.dist.assign(side * side, 0);
+  st.reachRows.assign(side, -1);
+  st.nearRows.assign(side, -1);
+
+  st.sources = influenceSources(game);
+  std::vector<int32_t> strengthOfE(32768, -1);
+  st.strengthOf.resize(st.sources.size());
+  for (size_t k = 0; k < st.sources.size(); ++k) {
+    const InfluenceSource& p = st.sources[k];
+    st.byOwner[p.owner].push_back(static_cast<int32_t>(k));
+    int32_t& t = strengthOfE[p.e];
+    if (t < 0) {
+      t = static_cast<int32_t>(st.strengthE.size());
+      st.strengthE.push_back(p.e);
+    }
+    st.strengthOf[k] = t;
+  }
+  st.strengths.resize(st.strengthE.size());
+  return st;
+}
+
+// Fills every parts-th row of the distance table and every parts-th strength, starting at
+// `part`, so that several threads can share the work; each writes only its own entries.
+void fillTables(Stamp& st, int part, int parts) {
+  const int s = st.s;
+  const int r = st.reach;
+  const size_t side = static_cast<size_t>(r) + 1;
+  // D = round(sqrt(C)) is d exactly when d^2 - d < C <= d^2 + d (C is a whole number, so
+  // sqrt(C) is never a half): along a row C grows, so D is found by stepping up from the
+  // row's first value instead of taking a root per cell.
+  for (int ax = part; ax < r; ax += parts) {
+    uint16_t* row = st.dist.data() + ax * side;
+    const int64_t ax2 = static_cast<int64_t>(ax) * ax;
+    int64_t d = static_cast<int64_t>(roundHalfEven(std::sqrt(static_cast<double>(ax2 + 1))));
+    for (int ay = 0; ay <= r; ++ay) {
+      const int64_t c = ax2 + static_cast<int64_t>(ay) * ay + 1;
+      if (c > st.reach2) break;
+      while (d * d + d < c) ++d;
+      row[ay] = static_cast<uint16_t>(d);
+      st.reachRows[ax] = ay;
+      if (d <= s) st.nearRows[ax] = ay;  // D grows with |dy|: the near rows come first
+    }
+  }
+  for (size_t k = part; k < st.strengthE.size(); k += parts) st.strengths[k] = strengthFor(s, st.strengthE[k]);
+}
+
+// The rows one planet reaches in one column: [ra, rb], of which [na, nb] is the near zone
+// (D <= S) and the rest, at both ends, the far zone. For one column the rows reached form
+// one run, |dy| growing from the middle outwards, so no cell needs its own range test.
+struct Run {
+  int32_t ax = 0;
+  int32_t ra = 0, na = 0, nb = 0, rb = -1;
+};
+
+// The work of one band, reused from band to band by one thread.
+//
+// The band is cut into blocks of kBlockRows rows. For every planet and block, the least and
+// the most the planet can add to any cell of the block follow from the block's nearest and
+// farthest corner; summed per race they bound the race's total in each of its cells. A race
+// whose most (capped) is below another race's least cannot hold any cell of the block and
+// is left out there; when one race remains and its least reaches the strength cap, the
+// whole block is that race's at full strength. Only the remaining races in the remaining
+// blocks are added up cell by cell, each race's planets in list order, exactly as the rule
+// does, and compared as the rule's walk over the players does.
+class Band {
+ public:
+  explicit Band(const Stamp& st)
+      : st_(st),
+        height_(st.n + 1),
+        blockRows_((st.n + 1 + kBlockRows - 1) / kBlockRows),
+        least_(static_cast<size_t>(kMaxPlayers + 1) * blockRows_),
+        most_(least_.size()),
+        reaches_(least_.size()),
+        candidate_(least_.size()),
+        reached_(blockRows_),
+        decided_(blockRows_),
+        acc_(static_cast<size_t>(kBandColumns) * height_, 0),
+        best_(acc_.size(), 0),
+        holder_(acc_.size(), 0),
+        touched_(acc_.size(), 0) {}
+
+  // Computes columns first..first + count - 1 into the grid's columns and counts their cells.
+  void compute(int first, int count, int16_t* const* ownerCols, int16_t* const* strengthCols,
+               TerritoryCounts& territory) {
+    first_ = first;
+    count_ = count;
+    boundBlocks();
+    chooseCandidates();
+    for (int owner = 1; owner <= kMaxPlayers; ++owner) addUpOwner(owner);
+    writeCells(ownerCols, strengthCols, territory);
+  }
+
+ private:
+  size_t at(int owner, int br) const { return static_cast<size_t>(owner) * blockRows_ + br; }
+
+  // Finds every planet's runs in the band's columns and adds its bounds to the blocks it
+  // may reach. Owners in ascending order, so that each owner's planets take consecutive
+  // slots in list order.
+  void boundBlocks() {
+    std::fill(least_.begin(), least_.end(), 0);
+    std::fill(most_.begin(), most_.end(), 0);
+    std::fill(reached_.begin(), reached_.end(), 0);
+    runs_.clear();
+    slotSource_.clear();
+
+    const int r = st_.reach;
+    const int last = first_ + count_ - 1;
+    const int32_t u0 = st_.point[first_], u1 = st_.point[last];
+    for (int owner = 1; owner <= kMaxPlayers; ++owner) {
+      slotBegin_[owner] = static_cast<int>(slotSource_.size());
+      int64_t* least = least_.data() + at(owner, 0);
+      int64_t* most = most_.data() + at(owner, 0);
+      for (int32_t k : st_.byOwner[owner]) {
+        const InfluenceSource& p = st_.sources[k];
+        const int from = std::max(first_, st_.atLeast(p.x - (r - 1)));
+        const int to = std::min(last, st_.atLeast(p.x + r) - 1);
+        if (from > to) continue;
+        int lowRow = height_, highRow = -1;
+        const size_t firstRun = runs_.size();
+        runs_.resize(firstRun + count_);
+        for (int i = from; i <= to; ++i) {
+          Run& run = runs_[firstRun + (i - first_)];
+          fillRun(p, i, run);
+          if (run.ra <= run.rb) {
+            lowRow = std::min(lowRow, run.ra);
+            highRow = std::max(highRow, run.rb);
+          }
+        }
+        if (lowRow > highRow) {
+          runs_.resize(firstRun);
+          continue;
+        }
+        slotSource_.push_back(k);
+
+        const Strength& str = st_.strengths[st_.strengthOf[k]];
+        const uint16_t* mostFrom = str.most.data();
+        const uint16_t* leastTo = str.least.data();
+        const int axNear = p.x < u0 ? u0 - p.x : p.x > u1 ? p.x - u1 : 0;
+        const int axFar = std::max(std::abs(p.x - u0), std::abs(p.x - u1));
+        const int y = p.y;
+        const int32_t* top = st_.blockTop.data();
+        const int32_t* bottom = st_.blockBottom.data();
+        const int brFirst = lowRow / kBlockRows, brLast = highRow / kBlockRows;
+        // The block's cells nearest to the planet: some planet may reach the block.
+        const uint16_t* nearRow = st_.dist.data() + static_cast<size_t>(axNear) * (r + 1);
+        const int nearLimit = st_.reachRows[axNear];
+        for (int br = brFirst; br <= brLast; ++br) {
+          const int ayNear = std::max(0, std::max(top[br] - y, y - bottom[br]));  // top <= bottom
+          if (ayNear > nearLimit) continue;
+          most[br] += mostFrom[nearRow[ayNear]];
+        }
+        // The block's cells farthest from it: the planet reaches the whole block.
+        const int farLimit = axFar < r ? st_.reachRows[axFar] : -1;
+        if (farLimit < 0) continue;
+        const uint16_t* farRow = st_.dist.data() + static_cast<size_t>(axFar) * (r + 1);
+        for (int br = brFirst; br <= brLast; ++br) {
+          const int ayFar = std::max(y - top[br], bottom[br] - y);
+          if (ayFar > farLimit) continue;
+          least[br] += leastTo[farRow[ayFar]];
+        }
+      }
+      slotEnd_[owner] = static_cast<int>(slotSource_.size());
+    }
+    // Every planet adds at least 1 to `most` where it may reach: its far zone ends in 1s.
+    for (int owner = 1; owner <= kMaxPlayers; ++owner)
+      for (int br = 0; br < blockRows_; ++br) {
+        reaches_[at(owner, br)] = most_[at(owner, br)] > 0;
+        reached_[br] |= reaches_[at(owner, br)];
+      }
+  }
+
+  void fillRun(const InfluenceSource& p, int i, Run& run) const {
+    const int ax = std::abs(p.x - st_.point[i]);
+    if (ax > st_.reach) return;
+    const int32_t reachRows = st_.reachRows[ax];
+    if (reachRows < 0) return;
+    run.ax = ax;
+    run.ra = st_.atLeast(p.y - reachRows);
+    run.rb = st_.atLeast(p.y + reachRows + 1) - 1;
+    run.na = run.rb + 1;  // near part empty unless the column comes within S
+    run.nb = run.rb;
+    if (st_.nearRows[ax] >= 0) {
+      run.na = std::max(run.ra, st_.atLeast(p.y - st_.nearRows[ax]));
+      run.nb = std::min(run.rb, st_.atLeast(p.y + st_.nearRows[ax] + 1) - 1);
+    }
+  }
+
+  static int64_t capped(int64_t v) { return v > kAccumulatorCap ? kAccumulatorCap : v; }
+
+  // Per block: which races can still hold one of its cells, and whether one race holds the
+  // whole block at full strength.
+  void chooseCandidates() {
+    std::fill(candidate_.begin(), candidate_.end(), 0);
+    for (int br = 0; br < blockRows_; ++br) {
+      decided_[br] = 0;
+      if (!reached_[br]) continue;
+      int64_t surest = 0;
+      int leader = 0;
+      for (int o = 1; o <= kMaxPlayers; ++o)
+        if (capped(least_[at(o, br)]) > surest) {
+          surest = capped(least_[at(o, br)]);
+          leader = o;
+        }
+      int count = 0;
+      for (int o = 1; o <= kMaxPlayers; ++o)
+        if (reaches_[at(o, br)] && capped(most_[at(o, br)]) >= surest) {
+          candidate_[at(o, br)] = 1;
+          ++count;
+        }
+      if (count == 1 && surest >= kStrengthCap) {
+        decided_[br] = static_cast<int16_t>(leader);
+        candidate_[at(leader, br)] = 0;
+      }
+    }
+  }
+
+  // Adds up the owner's planets, in list order, over the blocks where the owner is still a
+  // candidate, then takes the owner's turn in the walk over the players there.
+  void addUpOwner(int owner) {
+    intervals_.clear();
+    const int16_t* cand = candidate_.data() + at(owner, 0);
+    for (int br = 0; br < blockRows_; ++br) {
+      if (!cand[br]) continue;
+      const int j0 = br * kBlockRows, j1 = std::min(height_ - 1, j0 + kBlockRows - 1);
+      if (!intervals_.empty() && intervals_.back().second == j0 - 1)
+        intervals_.back().second = j1;
+      else
+        intervals_.emplace_back(j0, j1);
+    }
+    if (intervals_.empty()) return;
+    for (int slot = slotBegin_[owner]; slot < slotEnd_[owner]; ++slot) stampSlot(slot);
+    // The walk over the players: ascending, and only a strictly larger (capped) total
+    // displaces the holder so far.
+    int64_t* acc = acc_.data();
+    int32_t* best = best_.data();
+    int16_t* holder = holder_.data();
+    for (int c = 0; c < count_; ++c) {
+      const size_t base = static_cast<size_t>(c) * height_;
+      for (const auto& [a, b] : intervals_)
+        for (size_t cell = base + a; cell <= base + b; ++cell) {
+          const auto v = static_cast<int32_t>(capped(acc[cell]));
+          const bool wins = v > best[cell];
+          best[cell] = wins ? v : best[cell];
+          holder[cell] = wins ? static_cast<int16_t>(owner) : holder[cell];
+          acc[cell] = 0;
+        }
+    }
+  }
+
+  // Adds the planet of `slot` to the accumulators of the rows of the current intervals.
+  void stampSlot(int slot) {
+    const int32_t k = slotSource_[slot];
+    const InfluenceSource& p = st_.sources[k];
+    const Strength& str = st_.strengths[st_.strengthOf[k]];
+    const uint16_t* near = str.near.data();
+    const double* far = str.far.data();  // far[D - farFrom] for D = s + 1..reach
+    const int farFrom = st_.s + 1;
+    const int32_t* point = st_.point.data();
+    const int y = p.y;
+    const int mid = st_.atLeast(y + 1);
+    for (int c = 0; c < count_; ++c) {
+      const Run& run = runs_[static_cast<size_t>(slot) * count_ + c];
+      if (run.ra > run.rb) continue;
+      const size_t base = static_cast<size_t>(c) * height_;
+      int64_t* acc = acc_.data() + base;
+      uint8_t* touched = touched_.data() + base;
+      const uint16_t* dist = st_.dist.data() + static_cast<size_t>(run.ax) * (st_.reach + 1);
+      // The far zone is order-sensitive (the rounding sees the total so far); the near zone
+      // only adds whole numbers. Within one planet every cell is visited once, so the order
+      // of the three parts does not matter. Rows before `mid` lie at or above the planet.
+      auto farPart = [&](int from, int to) {
+        auto add = [&](int j, uint32_t ay) {
+          acc[j] = static_cast<int64_t>(roundTotal(far[dist[ay] - farFrom] + static_cast<double>(acc[j])));
+        };
+        const int m = std::min(to, mid - 1);
+        for (int j = from; j <= m; ++j) add(j, static_cast<uint32_t>(y - point[j]));
+        for (int j = std::max(from, mid); j <= to; ++j) add(j, static_cast<uint32_t>(point[j] - y));
+      };
+      auto nearPart = [&](int from, int to) {
+        const int m = std::min(to, mid - 1);
+        for (int j = from; j <= m; ++j) acc[j] += near[dist[static_cast<uint32_t>(y - point[j])]];
+        for (int j = std::max(from, mid); j <= to; ++j) acc[j] += near[dist[static_cast<uint32_t>(point[j] - y)]];
+      };
+      for (const auto& [i0, i1] : intervals_) {
+        if (i1 < run.ra) continue;
+        if (i0 > run.rb) break;
+        const int a = std::max(run.ra, i0), b = std::min(run.rb, i1);
+        std::memset(touched + a, 1, static_cast<size_t>(b - a + 1));
+        const int na = std::max(run.na, a), nb = std::min(run.nb, b);
+        if (na > nb) {
+          farPart(a, b);
+        } else {
+          farPart(a, na - 1);
+          nearPart(na, nb);
+          farPart(nb + 1, b);
+        }
+      }
+    }
+  }
+
+  void writeCells(int16_t* const* ownerCols, int16_t* const* strengthCols, TerritoryCounts& territory) {
+    for (int br = 0; br < blockRows_; ++br) {
+      if (!reached_[br]) continue;  // no planet reaches these cells: not counted
+      const int j0 = br * kBlockRows, j1 = std::min(height_ - 1, j0 + kBlockRows - 1);
+      if (decided_[br]) {
+        const int leader = decided_[br];
+        for (int c = 0; c < count_; ++c) {
+          std::fill(ownerCols[first_ + c] + j0, ownerCols[first_ + c] + j1 + 1, static_cast<int16_t>(leader));
+          std::fill(strengthCols[first_ + c] + j0, strengthCols[first_ + c] + j1 + 1,
+                    static_cast<int16_t>(kStrengthCap));
+        }
+        territory[leader] += static_cast<int64_t>(j1 - j0 + 1) * count_;
+        continue;
+      }
+      // Every cell some planet reaches is marked: either every race is a candidate, or the
+      // leading race is, and its least above 0 means one of its planets covers the block.
+      for (int c = 0; c < count_; ++c) {
+        const size_t base = static_cast<size_t>(c) * height_;
+        const int32_t* best = best_.data() + base;
+        const int16_t* holder = holder_.data() + base;
+        const uint8_t* touched = touched_.data() + base;
+        int16_t* ownerCol = ownerCols[first_ + c];
+        int16_t* strengthCol = strengthCols[first_ + c];
+        for (int j = j0; j <= j1; ++j) {
+          if (!touched[j]) continue;
+          ownerCol[j] = holder[j];
+          strengthCol[j] = static_cast<int16_t>(best[j] > kStrengthCap ? kStrengthCap : best[j]);
+          ++territory[holder[j]];
+        }
+      }
+    }
+    std::fill(best_.begin(), best_.end(), 0);
+    std::fill(holder_.begin(), holder_.end(), 0);
+    std::fill(touched_.begin(), touched_.end(), 0);
+  }
+
+  const Stamp& st_;
+  const int height_;
+  const int blockRows_;
+  // Per owner and block row (owner * blockRows_ + br): bounds of the owner's totals, whether
+  // one of its planets may reach the block, whether it is still a candidate there.
+  std::vector<int64_t> least_, most_;
+  // (Flags are 16-bit: a char store could alias anything and would keep the compiler from
+  // holding values in registers.)
+  std::vector<int16_t> reaches_, candidate_;
+  std::vector<int16_t> reached_;  // per block row: some planet may reach one of its cells
+  std::vector<int16_t> decided_;  // per block row: the race holding all of it at full strength
+  std::vector<Run> runs_;            // per slot, count_ runs, one per column of the band
+  std::vector<int32_t> slotSource_;  // per slot: the source index
+  std::array<int, kMaxPlayers + 1> slotBegin_{}, slotEnd_{};
+  std::vector<std::pair<int, int>> intervals_;  // rows where the current owner is added up
+  // Planes of the band, cell (c, j) at c * height_ + j.
+  std::vector<int64_t> acc_;
+  std::vector<int32_t> best_;
+  std::vector<int16_t> holder_;
+  std::vector<uint8_t> touched_;
+  int first_ = 0, count_ = 0;
+};
+
+// Reports every tenth finished column, in order, as the rule's column loop would.
+class ProgressSteps {
+ public:
+  ProgressSteps(const GridProgress& progress, int n) : progress_(progress), n_(n) {}
+  void start() { report(0); }
+  void doneThrough(int column) {
+    for (; next_ <= column; next_ += 10) report(next_);
+  }
+  void finish() {
+    doneThrough(n_);
+    report(n_ + 1);
+  }
+
+ private:
+  void report(int value) {
+    if (progress_) progress_(value, n_ + 1);
+  }
+  const GridProgress& progress_;
+  int n_;
+  int next_ = 0;
+};
+
+}  // namespace
+
+void buildInfluenceGrid(Game& game, const GridProgress& progress, int threads) {
+  const int n = game.geometry.gridCells < 0 ? 0 : game.geometry.gridCells;
+  if (!tabledPathFits(game, n) && game.soiSetting >= 1) {
+    buildInfluenceGridReference(game, progress);
+    return;
+  }
+
+  InfluenceGrid grid(n);
+  ProgressSteps steps(progress, n);
+  steps.start();
+  if (game.soiSetting < 1) {  // nothing radiates
+    steps.finish();
+    game.grid = std::move(grid);
+    return;
+  }
+  Stamp st = prepare(game, n);
+
+  std::vector<int16_t*> ownerCols(n + 1), strengthCols(n + 1);
+  for (int i = 0; i <= n; ++i) {
+    ownerCols[i] = grid.ownerColumn(i);
+    strengthCols[i] = grid.strengthColumn(i);
+  }
+  const int bands = (n + 1 + kBandColumns - 1) / kBandColumns;
+  auto bandFirst = [](int b) { return b * kBandColumns; };
+  auto bandCount = [&](int b) { return std::min(kBandColumns, n + 1 - bandFirst(b)); };
+
+  if (threads <= 0) threads = static_cast<int>(std::thread::hardware_concurrency());
+  threads = std::clamp(threads, 1, bands);
+
+  TerritoryCounts territory{};
+  if (threads == 1) {
+    fillTables(st, 0, 1);
+    Band band(st);
+    for (int b = 0; b < bands; ++b) {
+      band.compute(bandFirst(b), bandCount(b), ownerCols.data(), strengthCols.data(), territory);
+      steps.doneThrough(bandFirst(b) + bandCount(b) - 1);
+    }
+  } else {
+    // Workers take bands in ascending order; the calling thread reports progress as the
+    // finished bands close up from column 0.
+    std::atomic<int> nextBand{0};
+    std::atomic<bool> stop{false};
+    std::mutex mutex;
+    std::condition_variable changed;
+    std::vector<char> done(bands, 0);
+    std::exception_ptr failure;
+    std::vector<TerritoryCounts> counts(threads, TerritoryCounts{});
+    // The workers first share the making of the tables and wait for each other.
+    std::latch tablesReady(threads);
+    auto work = [&](int t) {
+      try {
+        fillTables(st, t, threads);
+      } catch (...) {
+        std::lock_guard lock(mutex);
+        if (!failure) failure = std::current_exception();
+        stop = true;
+        changed.notify_one();
+      }
+      tablesReady.arrive_and_wait();
+      try {
+        Band band(st);
+        TerritoryCounts own{};  // counted apart: neighbouring counters would share cache lines
+        for (int b; !stop && (b = nextBand++) < bands;) {
+          band.compute(bandFirst(b), bandCount(b), ownerCols.data(), strengthCols.data(), own);
+          std::lock_guard lock(mutex);
+          done[b] = 1;
+          changed.notify_one();
+        }
+        counts[t] = own;
+      } catch (...) {
+        std::lock_guard lock(mutex);
+        if (!failure) failure = std::current_exception();
+        stop = true;
+        changed.notify_one();
+      }
+    };
+    std::vector<std::thread> workers;
+    workers.reserve(threads);
+    auto joinAll = [&] {
+      for (std::thread& w : workers)
+        if (w.joinable()) w.join();
+    };
+    int started = 0;
+    try {
+      for (; started < threads; ++started) workers.emplace_back(work, started);
+      for (int closed = 0; closed < bands;) {
+        {
+          std::unique_lock lock(mutex);
+          changed.wait(lock, [&] { return failure || done[closed]; });
+          if (failure) break;
+          while (closed < bands && done[closed]) ++closed;
+        }
+        steps.doneThrough(bandFirst(closed - 1) + bandCount(closed - 1) - 1);
+      }
+    } catch (...) {
+      // A failing progress callback, or a thread that could not be started: let the workers
+      // stop, then pass the failure on.
+      stop = true;
+      if (started < threads) tablesReady.count_down(threads - started);
+      joinAll();
+      throw;
+    }
+    joinAll();
+    if (failure) std::rethrow_exception(failure);
+    for (const TerritoryCounts& c : counts)
+      for (int r = 0; r <= kMaxPlayers; ++r) territory[r] += c[r];
+  }
+  steps.finish();
+  game.grid = std::move(grid);
+  addTerritory(game, territory);
+}
+
 }  // namespace corvane

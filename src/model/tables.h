@@ -128,6 +128,8 @@ class InfluenceGrid {
   // Column-major storage: the cells of column i are contiguous.
   int16_t* ownerColumn(int i) { return owner_.data() + index(i, 0); }
   int16_t* strengthColumn(int i) { return strength_.data() + index(i, 0); }
+  const int16_t* ownerColumn(int i) const { return owner_.data() + index(i, 0); }
+  const int16_t* strengthColumn(int i) const { return strength_.data() + index(i, 0); }
 
   bool operator==(const InfluenceGrid&) const = default;
 
