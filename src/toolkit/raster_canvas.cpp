@@ -2,6 +2,7 @@
 
 #include <QFontMetricsF>
 #include <QPainterPath>
+#include <algorithm>
 #include <cmath>
 
 namespace corvane::toolkit {
@@ -24,6 +25,7 @@ void RasterCanvas::resize(int pixels) {
   image_.setDotsPerMeterY(kDotsPerMeter96Dpi);
   image_.fill(Qt::black);
   background_.reset();
+  maskWidth_ = 0;  // the dot's pixel offsets follow the scan line length
 }
 
 QPainter& RasterCanvas::painter() {
@@ -47,12 +49,25 @@ const QImage& RasterCanvas::image() {
   return image_;
 }
 
+namespace {
+// The picture can simply become the canvas image (shared until either is drawn on): same
+// size and pixel format, so drawing it over the canvas would replace every pixel anyway.
+bool sameLayout(const QImage& picture, const QImage& image) {
+  return picture.size() == image.size() && picture.format() == image.format();
+}
+}  // namespace
+
 void RasterCanvas::clear() {
   endPainter();
-  if (background_ && background_->size() == image_.size())
-    image_ = background_->copy();
-  else
+  if (background_ && sameLayout(*background_, image_)) {
+    image_ = *background_;  // shared: the first drawing copies it
+  } else if (background_ && background_->size() == image_.size()) {
     image_.fill(Qt::black);
+    QPainter p(&image_);
+    p.drawImage(0, 0, *background_);
+  } else {
+    image_.fill(Qt::black);
+  }
   image_.setDotsPerMeterX(kDotsPerMeter96Dpi);
   image_.setDotsPerMeterY(kDotsPerMeter96Dpi);
 }
@@ -60,44 +75,111 @@ void RasterCanvas::clear() {
 void RasterCanvas::setBackground(const CanvasPicture& picture) {
   endPainter();
   background_ = std::static_pointer_cast<const QImage>(picture.data);
-  // The drawings made so far stay over the new background; the layers set it on a
-  // cleared canvas, so the picture simply shows.
-  if (background_ && background_->size() == image_.size()) {
+  // The picture is put over what is there; the layers set it on a cleared canvas, so the
+  // picture simply shows.
+  if (!background_ || background_->size() != image_.size()) return;
+  if (sameLayout(*background_, image_)) {
+    image_ = *background_;
+  } else {
     QPainter p(&image_);
     p.drawImage(0, 0, *background_);
   }
+  image_.setDotsPerMeterX(kDotsPerMeter96Dpi);
+  image_.setDotsPerMeterY(kDotsPerMeter96Dpi);
 }
 
 CanvasPicture RasterCanvas::snapshot() {
   endPainter();
   CanvasPicture p;
-  p.data = std::make_shared<const QImage>(image_.copy());
+  // Shares the pixels with the canvas: the next drawing on the canvas detaches it (QImage
+  // copies on write), so the picture keeps what it showed when taken.
+  p.data = std::make_shared<const QImage>(image_);
   return p;
 }
 
-void RasterCanvas::point(float x, float y, Colour colour) {
-  endPainter();
-  const int width = state().lineWidth;
-  if (width != maskWidth_) {
-    // A round dot of that diameter: the pixels whose centres lie inside the circle.
-    mask_.clear();
-    const double r = width / 2.0;
-    for (int dy = 0; dy < width; ++dy)
-      for (int dx = 0; dx < width; ++dx) {
-        double px = dx + 0.5 - r, py = dy + 0.5 - r;
-        if (width <= 2 || px * px + py * py <= r * r) mask_.emplace_back(dx, dy);
-      }
-    maskWidth_ = width;
+namespace {
+// Row dy of a round dot of diameter w: the columns [first, end) whose pixel centres lie inside
+// the circle (dots of 1 and 2 pixels are the full square).
+std::pair<int, int> dotRow(int w, int dy) {
+  if (w <= 2) return {0, w};
+  const double r = w / 2.0;
+  const double py = dy + 0.5 - r;
+  auto inside = [&](int dx) {
+    const double px = dx + 0.5 - r;
+    return px * px + py * py <= r * r;
+  };
+  // First guess from the circle, then settled on the exact test (pixel centres never lie
+  // exactly on the circle, but the square root may be a hair off).
+  const double half = std::sqrt(std::max(0.0, r * r - py * py));
+  int lo = std::clamp(static_cast<int>(std::ceil(r - 0.5 - half)), 0, w - 1);
+  while (lo > 0 && inside(lo - 1)) --lo;
+  while (lo < w && !inside(lo)) ++lo;
+  return {lo, std::max(lo, w - lo)};  // the dot is symmetric about its middle
+}
+}  // namespace
+
+void RasterCanvas::buildDot(int width) {
+  // A small dot is kept as its rows and as the offsets of its pixels from its top-left
+  // corner: a dot wholly on the canvas is then one loop of fixed length, where the
+  // territory's 424,000 dots spend their time. Larger dots (deep zooms, few of them) work
+  // out their rows as they draw, so even a dot far wider than the canvas costs no memory.
+  maskWidth_ = width;
+  dotSpans_.clear();
+  dotOffsets_.clear();
+  if (width > kSmallDot) return;
+  const qsizetype stride = image_.bytesPerLine() / static_cast<qsizetype>(sizeof(QRgb));
+  for (int dy = 0; dy < width; ++dy) {
+    const auto [lo, hi] = dotRow(width, dy);
+    dotSpans_.emplace_back(lo, hi);
+    for (int dx = lo; dx < hi; ++dx) dotOffsets_.push_back(dy * stride + dx);
   }
-  const int left = static_cast<int>(std::floor(toPixels(x) - width / 2.0 + 0.5));
-  const int top = static_cast<int>(std::floor(toPixels(y) - width / 2.0 + 0.5));
+}
+
+namespace {
+// floor(v) for a value already known to lie well inside the 64-bit range.
+inline int64_t floorToInt(double v) {
+  const int64_t t = static_cast<int64_t>(v);
+  return t - (static_cast<double>(t) > v ? 1 : 0);
+}
+}  // namespace
+
+void RasterCanvas::point(float x, float y, Colour colour) {
+  if (painter_) endPainter();
+  const int width = state().lineWidth;
+  if (width != maskWidth_) buildDot(width);
+  const double cx = toPixels(x) - width / 2.0 + 0.5;
+  const double cy = toPixels(y) - width / 2.0 + 0.5;
+  // Far off the canvas (or not a number): nothing to draw. The rest is worked out in 64 bits,
+  // as the line width may be anything up to the int range.
+  constexpr double kFar = 1e15;
+  if (!(cx > -kFar && cx < kFar && cy > -kFar && cy < kFar)) return;
+  const int64_t left = floorToInt(cx);
+  const int64_t top = floorToInt(cy);
+  if (left >= pixels_ || top >= pixels_ || left + width <= 0 || top + width <= 0) return;
   const QRgb value = rgbOf(colour);
   const bool merge = state().penMode == PenMode::Merge;
-  for (const auto& [dx, dy] : mask_) {
-    const int px = left + dx, py = top + dy;
-    if (px < 0 || py < 0 || px >= pixels_ || py >= pixels_) continue;
-    QRgb* row = reinterpret_cast<QRgb*>(image_.scanLine(py));
-    row[px] = merge ? (row[px] | value) : value;
+  uchar* bits = image_.bits();  // detaches the image from any copy handed out
+  const qsizetype stride = image_.bytesPerLine();
+
+  if (!dotOffsets_.empty() && left >= 0 && top >= 0 && left + width <= pixels_ && top + width <= pixels_) {
+    QRgb* corner = reinterpret_cast<QRgb*>(bits + static_cast<qsizetype>(top) * stride) + left;
+    if (merge)
+      for (const qsizetype offset : dotOffsets_) corner[offset] |= value;
+    else
+      for (const qsizetype offset : dotOffsets_) corner[offset] = value;
+    return;
+  }
+  // Clipped to the canvas, a row at a time.
+  const int endRow = static_cast<int>(std::min<int64_t>(width, pixels_ - top));
+  for (int dy = static_cast<int>(std::max<int64_t>(0, -top)); dy < endRow; ++dy) {
+    const auto [lo, hi] = dotSpans_.empty() ? dotRow(width, dy) : dotSpans_[static_cast<size_t>(dy)];
+    const int from = static_cast<int>(std::max<int64_t>(left + lo, 0));
+    const int to = static_cast<int>(std::min<int64_t>(left + hi, pixels_));
+    QRgb* row = reinterpret_cast<QRgb*>(bits + static_cast<qsizetype>(top + dy) * stride);
+    if (merge)
+      for (int px = from; px < to; ++px) row[px] |= value;
+    else
+      for (int px = from; px < to; ++px) row[px] = value;
   }
 }
 

@@ -45,9 +45,13 @@ class RasterCanvas : public Canvas {
   QImage image_;
   std::shared_ptr<const QImage> background_;
   std::unique_ptr<QPainter> painter_;
-  // Pixel offsets of a round dot of the current line width.
+  void buildDot(int width);
+  // A round dot of the current line width up to kSmallDot wide: per row the columns
+  // [first, end) it covers, and its pixels as offsets from its top-left corner.
+  static constexpr int kSmallDot = 16;
   int maskWidth_ = 0;
-  std::vector<std::pair<int, int>> mask_;
+  std::vector<std::pair<int, int>> dotSpans_;
+  std::vector<qsizetype> dotOffsets_;
 };
 
 }  // namespace corvane::toolkit

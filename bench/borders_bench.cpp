@@ -1,0 +1,113 @@
+// The two layers that walk the whole influence grid of the large game, on a 1400 x 1400 pixel
+// canvas: the territory painted afresh (full view and zoomed to a third) and the territory
+// edges.
+#include <benchmark/benchmark.h>
+
+#include <QGuiApplication>
+
+#include "big_game.h"
+#include "map/layers.h"
+#include "toolkit/prompter.h"
+#include "toolkit/raster_canvas.h"
+
+namespace {
+
+using namespace corvane;
+
+struct GridSetup {
+  Game game;
+  map::ViewState view;
+  map::MapSwitches switches;
+  toolkit::RasterCanvas canvas{1400};
+  toolkit::ScriptedPrompter prompter;
+
+  GridSetup() {
+    LoadRequest request = bench::bigGame().request;
+    request.loadMode = "AY";
+    game = loadGame(request);
+    view = map::ViewState::forGame(game);
+  }
+  map::MapContext context() { return map::MapContext{game, view, switches, canvas, prompter, {}, {}, {}}; }
+  void fullView() {
+    switches.button[map::kZoom] = false;
+    view = map::ViewState::forGame(game);
+  }
+  // The middle third of the universe.
+  void zoomToAThird() {
+    const int width = (game.geometry.maxCoord - 1000) / 3;
+    const int x0 = width;
+    view.window = ViewWindow{static_cast<int16_t>(x0), static_cast<int16_t>(x0 + width), static_cast<int16_t>(x0),
+                             static_cast<int16_t>(x0 + width)};
+    view.drawScale = 10000.0 / width;
+    view.zoomActive = 1;
+    switches.button[map::kZoom] = true;
+  }
+};
+
+GridSetup& setup() {
+  static GridSetup s;
+  return s;
+}
+
+void BM_BordersFullView(benchmark::State& state) {
+  GridSetup& s = setup();
+  s.fullView();
+  map::MapContext ctx = s.context();
+  for (auto _ : state) {
+    s.view.invalidateTerritory();
+    s.canvas.clear();
+    map::drawBorders(ctx);
+  }
+}
+BENCHMARK(BM_BordersFullView)->Unit(benchmark::kMillisecond);
+
+void BM_BordersZoomedToAThird(benchmark::State& state) {
+  GridSetup& s = setup();
+  s.zoomToAThird();
+  map::MapContext ctx = s.context();
+  for (auto _ : state) {
+    s.canvas.clear();
+    map::drawBorders(ctx);
+  }
+}
+BENCHMARK(BM_BordersZoomedToAThird)->Unit(benchmark::kMillisecond);
+
+void BM_BordersFromCache(benchmark::State& state) {
+  GridSetup& s = setup();
+  s.fullView();
+  map::MapContext ctx = s.context();
+  map::drawBorders(ctx);
+  for (auto _ : state) {
+    s.canvas.removeBackground();
+    s.canvas.clear();
+    map::drawBorders(ctx);
+  }
+}
+BENCHMARK(BM_BordersFromCache)->Unit(benchmark::kMillisecond);
+
+void BM_TerritoryEdgesFullView(benchmark::State& state) {
+  GridSetup& s = setup();
+  s.fullView();
+  map::MapContext ctx = s.context();
+  for (auto _ : state) map::drawTerritoryEdges(ctx);
+}
+BENCHMARK(BM_TerritoryEdgesFullView)->Unit(benchmark::kMillisecond);
+
+void BM_TerritoryEdgesZoomedToAThird(benchmark::State& state) {
+  GridSetup& s = setup();
+  s.zoomToAThird();
+  map::MapContext ctx = s.context();
+  for (auto _ : state) map::drawTerritoryEdges(ctx);
+}
+BENCHMARK(BM_TerritoryEdgesZoomedToAThird)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  QGuiApplication app(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

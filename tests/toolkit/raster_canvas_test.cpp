@@ -1,0 +1,191 @@
+#include "toolkit/raster_canvas.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <set>
+#include <utility>
+
+namespace corvane::toolkit {
+namespace {
+
+// 501 pixels: 20 canvas units per pixel, so canvas 2000 is pixel 100.
+constexpr int kPixels = 501;
+constexpr float kUnitsPerPixel = 20;
+
+constexpr Colour kBlue{0, 0, 255};
+constexpr Colour kYellow{255, 255, 0};
+constexpr Colour kRed{255, 0, 0};
+constexpr Colour kGreen{0, 255, 0};
+
+QRgb at(RasterCanvas& c, int x, int y) { return c.image().pixel(x, y) & 0xffffff; }
+QRgb rgb(Colour c) { return qRgb(c.red, c.green, c.blue) & 0xffffff; }
+
+std::set<std::pair<int, int>> litPixels(RasterCanvas& c) {
+  std::set<std::pair<int, int>> lit;
+  const QImage& img = c.image();
+  for (int y = 0; y < img.height(); ++y)
+    for (int x = 0; x < img.width(); ++x)
+      if ((img.pixel(x, y) & 0xffffff) != 0) lit.emplace(x, y);
+  return lit;
+}
+
+// A round dot of diameter w with its top-left pixel at (left, top): the pixels whose
+// centres lie inside the circle, the full square for 1 and 2.
+std::set<std::pair<int, int>> expectedDot(int w, int left, int top, int pixels) {
+  std::set<std::pair<int, int>> dot;
+  const double r = w / 2.0;
+  for (int dy = 0; dy < w; ++dy)
+    for (int dx = 0; dx < w; ++dx) {
+      const double px = dx + 0.5 - r, py = dy + 0.5 - r;
+      const int x = left + dx, y = top + dy;
+      if (x < 0 || y < 0 || x >= pixels || y >= pixels) continue;
+      if (w <= 2 || px * px + py * py <= r * r) dot.emplace(x, y);
+    }
+  return dot;
+}
+
+TEST(RasterCanvasPoint, RoundDotOfTheLineWidth) {
+  const struct {
+    int width;
+    size_t pixels;
+  } sizes[] = {{1, 1}, {2, 4}, {3, 9}, {4, 12}, {5, 21}};
+  for (const auto& s : sizes) {
+    SCOPED_TRACE(s.width);
+    RasterCanvas c(kPixels);
+    c.setLineWidth(s.width);
+    c.point(100 * kUnitsPerPixel, 100 * kUnitsPerPixel, kRed);
+    EXPECT_EQ(litPixels(c).size(), s.pixels);
+  }
+  // Small dots go through a list of pixel offsets, larger ones row by row; both the circle.
+  for (int w : {6, 7, 15, 16, 17, 24, 41}) {
+    SCOPED_TRACE(w);
+    RasterCanvas c(kPixels);
+    c.setLineWidth(w);
+    c.point(100 * kUnitsPerPixel, 200 * kUnitsPerPixel, kRed);
+    const int left = static_cast<int>(std::floor(100 - w / 2.0 + 0.5));
+    const int top = static_cast<int>(std::floor(200 - w / 2.0 + 0.5));
+    EXPECT_EQ(litPixels(c), expectedDot(w, left, top, kPixels));
+  }
+}
+
+TEST(RasterCanvasPoint, ClippedAtTheCanvasEdgesAndSafeFarOff) {
+  for (int w : {5, 30}) {
+    SCOPED_TRACE(w);
+    RasterCanvas c(kPixels);
+    c.setLineWidth(w);
+    c.point(0, 0, kRed);
+    c.point(kPixels * kUnitsPerPixel, 250 * kUnitsPerPixel, kRed);
+    c.point(1e30f, -1e30f, kRed);  // nowhere near the canvas
+    // The top-left pixel of a dot centred on pixel position p.
+    auto corner = [w](double p) { return static_cast<int>(std::floor(p - w / 2.0 + 0.5)); };
+    auto expected = expectedDot(w, corner(0), corner(0), kPixels);
+    for (auto p : expectedDot(w, corner(kPixels), corner(250), kPixels)) expected.insert(p);
+    EXPECT_EQ(litPixels(c), expected);
+  }
+  // A dot far wider than the canvas (a deep zoom) simply covers it.
+  for (int w : {200000, std::numeric_limits<int>::max()}) {
+    SCOPED_TRACE(w);
+    RasterCanvas c(kPixels);
+    c.setLineWidth(w);
+    c.point(250 * kUnitsPerPixel, 250 * kUnitsPerPixel, kRed);
+    EXPECT_EQ(litPixels(c).size(), static_cast<size_t>(kPixels) * kPixels);
+  }
+}
+
+TEST(RasterCanvasPenMode, MergeIsTheBitwiseOrOfThePixels) {
+  const struct {
+    PenMode mode;
+    Colour expected;
+  } cases[] = {{PenMode::Merge, {255, 255, 255}}, {PenMode::Copy, kYellow}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.mode == PenMode::Merge ? "merge" : "copy");
+    RasterCanvas canvas(kPixels);
+    canvas.setLineWidth(5);
+    canvas.point(100 * kUnitsPerPixel, 100 * kUnitsPerPixel, kBlue);
+    canvas.setFillStyle(FillStyle::Solid);
+    canvas.setFillColour(kBlue);
+    canvas.circle(300 * kUnitsPerPixel, 300 * kUnitsPerPixel, 50 * kUnitsPerPixel, kBlue);
+    canvas.setPenMode(c.mode);
+    canvas.point(100 * kUnitsPerPixel, 100 * kUnitsPerPixel, kYellow);
+    canvas.setFillColour(kYellow);
+    canvas.circle(300 * kUnitsPerPixel, 300 * kUnitsPerPixel, 50 * kUnitsPerPixel, kYellow);
+    EXPECT_EQ(at(canvas, 100, 100), rgb(c.expected));
+    EXPECT_EQ(at(canvas, 300, 300), rgb(c.expected));
+    // Merge over black leaves the pen colour.
+    canvas.point(400 * kUnitsPerPixel, 100 * kUnitsPerPixel, kYellow);
+    EXPECT_EQ(at(canvas, 400, 100), rgb(kYellow));
+  }
+}
+
+TEST(RasterCanvasCircle, OutlineAndFillFollowTheirStyles) {
+  const struct {
+    const char* name;
+    OutlineStyle outline;
+    FillStyle fill;
+    Colour centre, rim;
+  } cases[] = {
+      {"filled, no outline", OutlineStyle::None, FillStyle::Solid, kRed, kRed},
+      {"outline only", OutlineStyle::Solid, FillStyle::None, {0, 0, 0}, kGreen},
+      {"both", OutlineStyle::Solid, FillStyle::Solid, kRed, kGreen},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    RasterCanvas canvas(kPixels);
+    canvas.setLineWidth(3);
+    canvas.setOutlineStyle(c.outline);
+    canvas.setFillStyle(c.fill);
+    canvas.setFillColour(kRed);
+    canvas.circle(250 * kUnitsPerPixel, 250 * kUnitsPerPixel, 100 * kUnitsPerPixel, kGreen);
+    EXPECT_EQ(at(canvas, 250, 250), rgb(c.centre));
+    EXPECT_EQ(at(canvas, 250, 151), rgb(c.rim));   // just inside the top of the circle
+    EXPECT_EQ(at(canvas, 250, 140), 0u);           // outside
+  }
+}
+
+TEST(RasterCanvasPicture, ClearKeepsTheBackgroundAndSnapshotsStayAsTaken) {
+  RasterCanvas c(kPixels);
+  c.setLineWidth(3);
+  c.point(100 * kUnitsPerPixel, 100 * kUnitsPerPixel, kRed);
+  const CanvasPicture picture = c.snapshot();
+  // Drawing after the snapshot, with dots and with a painter, does not reach the picture.
+  c.point(200 * kUnitsPerPixel, 200 * kUnitsPerPixel, kGreen);
+  c.setFillStyle(FillStyle::Solid);
+  c.circle(300 * kUnitsPerPixel, 300 * kUnitsPerPixel, 10 * kUnitsPerPixel, kGreen);
+
+  c.clear();
+  EXPECT_TRUE(litPixels(c).empty());
+
+  c.setBackground(picture);
+  EXPECT_EQ(at(c, 100, 100), rgb(kRed));
+  EXPECT_EQ(at(c, 200, 200), 0u);
+  EXPECT_EQ(at(c, 300, 300), 0u);
+
+  c.point(400 * kUnitsPerPixel, 400 * kUnitsPerPixel, kBlue);
+  c.clear();  // the drawings go, the background stays
+  EXPECT_EQ(at(c, 100, 100), rgb(kRed));
+  EXPECT_EQ(at(c, 400, 400), 0u);
+
+  // Drawing over the background leaves the picture itself alone.
+  c.point(100 * kUnitsPerPixel, 100 * kUnitsPerPixel, kBlue);
+  c.clear();
+  EXPECT_EQ(at(c, 100, 100), rgb(kRed));
+
+  c.removeBackground();
+  c.clear();
+  EXPECT_TRUE(litPixels(c).empty());
+}
+
+TEST(RasterCanvasPicture, PictureOfAnotherSizeIsNotShown) {
+  RasterCanvas small(100);
+  small.setLineWidth(3);
+  small.point(5000, 5000, kRed);
+  RasterCanvas c(kPixels);
+  c.setBackground(small.snapshot());
+  c.clear();
+  EXPECT_TRUE(litPixels(c).empty());
+}
+
+}  // namespace
+}  // namespace corvane::toolkit
