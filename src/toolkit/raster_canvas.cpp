@@ -17,8 +17,16 @@ RasterCanvas::RasterCanvas(int pixels) : pixels_(0) { resize(pixels); }
 
 RasterCanvas::~RasterCanvas() { endPainter(); }
 
-void RasterCanvas::resize(int pixels) {
+void RasterCanvas::settle() {
+  if (!batch_.empty()) {
+    endPainter();
+    batch_.flush(image_);
+  }
   endPainter();
+}
+
+void RasterCanvas::resize(int pixels) {
+  settle();
   pixels_ = pixels < 1 ? 1 : pixels;
   image_ = QImage(pixels_, pixels_, QImage::Format_RGB32);
   image_.setDotsPerMeterX(kDotsPerMeter96Dpi);
@@ -45,7 +53,7 @@ void RasterCanvas::endPainter() {
 }
 
 const QImage& RasterCanvas::image() {
-  endPainter();
+  settle();
   return image_;
 }
 
@@ -58,7 +66,7 @@ bool sameLayout(const QImage& picture, const QImage& image) {
 }  // namespace
 
 void RasterCanvas::clear() {
-  endPainter();
+  settle();
   if (background_ && sameLayout(*background_, image_)) {
     image_ = *background_;  // shared: the first drawing copies it
   } else if (background_ && background_->size() == image_.size()) {
@@ -73,7 +81,7 @@ void RasterCanvas::clear() {
 }
 
 void RasterCanvas::setBackground(const CanvasPicture& picture) {
-  endPainter();
+  settle();
   background_ = std::static_pointer_cast<const QImage>(picture.data);
   // The picture is put over what is there; the layers set it on a cleared canvas, so the
   // picture simply shows.
@@ -89,7 +97,7 @@ void RasterCanvas::setBackground(const CanvasPicture& picture) {
 }
 
 CanvasPicture RasterCanvas::snapshot() {
-  endPainter();
+  settle();
   CanvasPicture p;
   // Shares the pixels with the canvas: the next drawing on the canvas detaches it (QImage
   // copies on write), so the picture keeps what it showed when taken.
@@ -144,7 +152,7 @@ inline int64_t floorToInt(double v) {
 }  // namespace
 
 void RasterCanvas::point(float x, float y, Colour colour) {
-  if (painter_) endPainter();
+  if (painter_ || !batch_.empty()) settle();
   const int width = state().lineWidth;
   if (width != maskWidth_) buildDot(width);
   const double cx = toPixels(x) - width / 2.0 + 0.5;
@@ -207,9 +215,16 @@ void RasterCanvas::prepareBrush() {
 }
 
 void RasterCanvas::line(float x1, float y1, float x2, float y2, Colour colour) {
+  const bool merge = state().penMode == PenMode::Merge;
+  if (state().lineWidth <= 1) {
+    // The stargate networks draw thousands of long thin lines: straight into the scan lines.
+    settle();
+    drawThinLine(image_, toPixels(x1), toPixels(y1), toPixels(x2), toPixels(y2), rgbOf(colour), merge);
+    return;
+  }
+  if (!batch_.empty()) settle();
   QPainter& p = painter();
-  p.setCompositionMode(state().penMode == PenMode::Merge ? QPainter::RasterOp_SourceOrDestination
-                                                         : QPainter::CompositionMode_SourceOver);
+  p.setCompositionMode(merge ? QPainter::RasterOp_SourceOrDestination : QPainter::CompositionMode_SourceOver);
   QPen pen(qcolour(colour));
   pen.setWidth(state().lineWidth);
   p.setPen(pen);
@@ -217,13 +232,25 @@ void RasterCanvas::line(float x1, float y1, float x2, float y2, Colour colour) {
 }
 
 void RasterCanvas::circle(float cx, float cy, float r, Colour outline) {
-  preparePen(outline);
-  prepareBrush();
-  const double pr = toPixels(std::fabs(r));
-  painter().drawEllipse(QPointF(toPixels(cx), toPixels(cy)), pr, pr);
+  // The inside in the fill colour, the outline a band of the line width centred on the
+  // circle; a disc whose outline has its fill colour is one disc of the outer radius.
+  const double x = toPixels(cx), y = toPixels(cy), radius = toPixels(std::fabs(r));
+  const bool fill = state().fillStyle == FillStyle::Solid;
+  const bool drawOutline = state().outlineStyle == OutlineStyle::Solid;
+  const bool merge = state().penMode == PenMode::Merge;
+  const double half = state().lineWidth / 2.0;
+  const QRgb fillColour = rgbOf(state().fillColour), outlineColour = rgbOf(outline);
+  if (painter_) endPainter();
+  if (fill && (!drawOutline || fillColour == outlineColour)) {
+    batch_.add(image_, RingShape{x, y, drawOutline ? radius + half : radius, -1}, fillColour, merge);
+    return;
+  }
+  if (fill && radius - half > 0) batch_.add(image_, RingShape{x, y, radius - half, -1}, fillColour, merge);
+  if (drawOutline) batch_.add(image_, RingShape{x, y, radius + half, radius - half}, outlineColour, merge);
 }
 
 void RasterCanvas::pie(float cx, float cy, float r, double start, double end, Colour outline) {
+  if (!batch_.empty()) settle();
   preparePen(outline);
   prepareBrush();
   const double pr = toPixels(std::fabs(r));
@@ -236,25 +263,72 @@ void RasterCanvas::pie(float cx, float cy, float r, double start, double end, Co
 QFont RasterCanvas::font() const {
   QFont f(QStringLiteral("Arial"));
   f.setStyleHint(QFont::SansSerif);
+  f.setStyleStrategy(QFont::NoAntialias);
   f.setPointSizeF(state().fontSize > 0 ? state().fontSize : 1);
   return f;
 }
 
-void RasterCanvas::text(float x, float y, std::string_view s) {
-  QPainter& p = painter();
-  p.setCompositionMode(state().penMode == PenMode::Merge ? QPainter::RasterOp_SourceOrDestination
-                                                         : QPainter::CompositionMode_SourceOver);
-  p.setFont(font());
-  p.setPen(qcolour(state().textColour));
-  QFontMetricsF metrics(p.font(), &image_);
+const QFontMetricsF& RasterCanvas::metrics() {
+  if (!metrics_ || metricsFontSize_ != state().fontSize) {
+    metrics_.emplace(font(), &image_);
+    metricsFontSize_ = state().fontSize;
+  }
+  return *metrics_;
+}
+
+const RasterCanvas::TextMask& RasterCanvas::textMask(std::string_view s) {
+  if (maskFontSize_ != state().fontSize) {
+    textMasks_.clear();
+    maskFontSize_ = state().fontSize;
+  }
+  auto it = textMasks_.find(std::string(s));
+  if (it != textMasks_.end()) return it->second;
+  // Drawn once, without antialiasing, onto a transparent scratch image.
   const QString str = QString::fromLatin1(s.data(), static_cast<qsizetype>(s.size()));
-  p.drawText(QPointF(toPixels(x), toPixels(y) + metrics.ascent()), str);
+  const QFontMetricsF& m = metrics();
+  const int width = static_cast<int>(std::ceil(m.horizontalAdvance(str) + m.height())) + 2;
+  const int height = static_cast<int>(std::ceil(m.height())) + 2;
+  QImage scratch(width, height, QImage::Format_ARGB32_Premultiplied);
+  scratch.setDotsPerMeterX(kDotsPerMeter96Dpi);
+  scratch.setDotsPerMeterY(kDotsPerMeter96Dpi);
+  scratch.fill(Qt::transparent);
+  {
+    QPainter p(&scratch);
+    p.setRenderHint(QPainter::TextAntialiasing, false);
+    p.setFont(font());
+    p.setPen(Qt::white);
+    p.drawText(QPointF(0, m.ascent()), str);
+  }
+  TextMask mask;
+  mask.advance = m.horizontalAdvance(str);
+  for (int py = 0; py < height; ++py) {
+    const QRgb* row = reinterpret_cast<const QRgb*>(scratch.constScanLine(py));
+    for (int px = 0; px < width; ++px)
+      if (qAlpha(row[px]) >= 128) mask.pixels.emplace_back(px, py);
+  }
+  return textMasks_.emplace(std::string(s), std::move(mask)).first->second;
+}
+
+void RasterCanvas::text(float x, float y, std::string_view s) {
+  settle();
+  const TextMask& mask = textMask(s);
+  const double left = std::floor(toPixels(x) + 0.5), top = std::floor(toPixels(y) + 0.5);
+  if (!(std::fabs(left) < 1e9 && std::fabs(top) < 1e9)) return;
+  const int lx = static_cast<int>(left), ty = static_cast<int>(top);
+  const QRgb value = rgbOf(state().textColour);
+  const bool merge = state().penMode == PenMode::Merge;
+  uchar* bits = image_.bits();
+  const qsizetype stride = image_.bytesPerLine();
+  for (const auto& [dx, dy] : mask.pixels) {
+    const int px = lx + dx, py = ty + dy;
+    if (px < 0 || py < 0 || px >= pixels_ || py >= pixels_) continue;
+    QRgb* p = reinterpret_cast<QRgb*>(bits + static_cast<qsizetype>(py) * stride) + px;
+    *p = merge ? (*p | value) : value;
+  }
 }
 
 double RasterCanvas::textWidth(std::string_view s) {
-  QFontMetricsF metrics(font(), &image_);
-  const QString str = QString::fromLatin1(s.data(), static_cast<qsizetype>(s.size()));
-  return metrics.horizontalAdvance(str) * kCanvasUnits / pixels_;
+  return textMask(s).advance * kCanvasUnits / pixels_;
 }
 
 }  // namespace corvane::toolkit

@@ -4,11 +4,16 @@
 
 #include <QFont>
 #include <QImage>
+#include <QFontMetricsF>
 #include <QPainter>
 #include <memory>
+#include <optional>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "toolkit/canvas.h"
+#include "toolkit/raster_shapes.h"
 
 namespace corvane::toolkit {
 
@@ -36,6 +41,8 @@ class RasterCanvas : public Canvas {
  private:
   QPainter& painter();
   void endPainter();
+  // Paints the queued circles and ends the painter: before anything else touches the image.
+  void settle();
   void preparePen(Colour outline);
   void prepareBrush();
   QFont font() const;
@@ -52,6 +59,22 @@ class RasterCanvas : public Canvas {
   int maskWidth_ = 0;
   std::vector<std::pair<int, int>> dotSpans_;
   std::vector<qsizetype> dotOffsets_;
+
+  // Circles of one colour and pen mode waiting to be painted as their union.
+  ShapeBatch batch_;
+
+  // Texts drawn once are kept as the pixels their glyphs cover (the names layer writes the
+  // same 955 names at every redraw); the font and its metrics of the last size used.
+  struct TextMask {
+    std::vector<std::pair<int, int>> pixels;  // (x, y) from the text's upper-left corner
+    double advance = 0;                       // width in pixels
+  };
+  const TextMask& textMask(std::string_view s);
+  const QFontMetricsF& metrics();
+  std::unordered_map<std::string, TextMask> textMasks_;
+  double maskFontSize_ = -1;
+  std::optional<QFontMetricsF> metrics_;
+  double metricsFontSize_ = -1;
 };
 
 }  // namespace corvane::toolkit

@@ -1,0 +1,157 @@
+#include "toolkit/raster_shapes.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace corvane::toolkit {
+
+namespace {
+
+constexpr double kFar = 1e9;  // beyond this a coordinate lies off any canvas
+
+// The columns whose pixel centres lie within distance `half` of cx along a row:
+// first = ceil(cx - half - 0.5), last = floor(cx + half - 0.5).
+inline void spanOf(double cx, double half, int& first, int& last) {
+  first = static_cast<int>(std::ceil(cx - half - 0.5));
+  last = static_cast<int>(std::floor(cx + half - 0.5));
+}
+
+inline void fillSpan(QRgb* row, int first, int last, QRgb colour, bool merge) {
+  if (merge) {
+    for (int x = first; x <= last; ++x) row[x] |= colour;
+  } else {
+    std::fill(row + first, row + last + 1, colour);
+  }
+}
+
+// Calls paintSpan(y, first, last) for every row span of the shape on a canvas of `size` pixels.
+template <typename PaintSpan>
+void forEachSpan(const RingShape& s, int size, PaintSpan&& paintSpan) {
+  if (!(s.outer >= 0) || !(std::fabs(s.cx) < kFar) || !(std::fabs(s.cy) < kFar) || !(s.outer < kFar)) return;
+  const int top = std::max(0, static_cast<int>(std::ceil(s.cy - s.outer - 0.5)));
+  const int bottom = std::min(size - 1, static_cast<int>(std::floor(s.cy + s.outer - 0.5)));
+  const double outer2 = s.outer * s.outer;
+  const double inner2 = s.inner > 0 ? s.inner * s.inner : -1;
+  for (int y = top; y <= bottom; ++y) {
+    const double dy = y + 0.5 - s.cy;
+    const double rest = outer2 - dy * dy;
+    if (rest < 0) continue;
+    int first, last;
+    spanOf(s.cx, std::sqrt(rest), first, last);
+    if (first > last) continue;
+    const double restInner = inner2 - dy * dy;
+    if (restInner > 0) {
+      // A ring: the row's pixels strictly nearer than `inner` stay as they are.
+      const double hi = std::sqrt(restInner);
+      const int holeFirst = static_cast<int>(std::floor(s.cx - hi - 0.5)) + 1;  // first pixel inside the hole
+      const int holeLast = static_cast<int>(std::ceil(s.cx + hi - 0.5)) - 1;
+      if (holeFirst <= holeLast) {
+        const int a = std::max(first, 0), b = std::min(holeFirst - 1, size - 1);
+        if (a <= b) paintSpan(y, a, b);
+        const int c = std::max(holeLast + 1, 0), d = std::min(last, size - 1);
+        if (c <= d) paintSpan(y, c, d);
+        continue;
+      }
+    }
+    first = std::max(first, 0);
+    last = std::min(last, size - 1);
+    if (first <= last) paintSpan(y, first, last);
+  }
+}
+
+}  // namespace
+
+void ShapeBatch::add(QImage& image, const RingShape& shape, QRgb colour, bool merge) {
+  if (!shapes_.empty() && (colour != colour_ || merge != merge_)) flush(image);
+  colour_ = colour;
+  merge_ = merge;
+  shapes_.push_back(shape);
+}
+
+void ShapeBatch::flush(QImage& image) {
+  if (shapes_.empty()) return;
+  const int size = std::min(image.width(), image.height());
+  uchar* bits = image.bits();
+  const qsizetype stride = image.bytesPerLine();
+  auto rowAt = [&](int y) { return reinterpret_cast<QRgb*>(bits + static_cast<qsizetype>(y) * stride); };
+  if (shapes_.size() == 1) {
+    forEachSpan(shapes_[0], size, [&](int y, int a, int b) { fillSpan(rowAt(y), a, b, colour_, merge_); });
+  } else {
+    // The union a row at a time: every pixel is painted once.
+    if (static_cast<int>(rows_.size()) < size) rows_.resize(static_cast<size_t>(size));
+    for (const RingShape& s : shapes_)
+      forEachSpan(s, size, [&](int y, int a, int b) {
+        auto& spans = rows_[static_cast<size_t>(y)];
+        if (spans.empty()) touched_.push_back(y);
+        spans.emplace_back(a, b);
+      });
+    for (int y : touched_) {
+      auto& spans = rows_[static_cast<size_t>(y)];
+      std::sort(spans.begin(), spans.end());
+      QRgb* row = rowAt(y);
+      int a = spans[0].first, b = spans[0].second;
+      for (size_t k = 1; k < spans.size(); ++k) {
+        if (spans[k].first <= b + 1) {
+          b = std::max(b, spans[k].second);
+        } else {
+          fillSpan(row, a, b, colour_, merge_);
+          a = spans[k].first;
+          b = spans[k].second;
+        }
+      }
+      fillSpan(row, a, b, colour_, merge_);
+      spans.clear();
+    }
+    touched_.clear();
+  }
+  shapes_.clear();
+}
+
+void drawThinLine(QImage& image, double x1, double y1, double x2, double y2, QRgb colour, bool merge) {
+  if (!(std::fabs(x1) < kFar && std::fabs(y1) < kFar && std::fabs(x2) < kFar && std::fabs(y2) < kFar)) return;
+  const int size = std::min(image.width(), image.height());
+  // Clip the segment to the canvas (Liang-Barsky) so a line to a gate far outside the view
+  // costs only its visible part.
+  double t0 = 0, t1 = 1;
+  const double dx = x2 - x1, dy = y2 - y1;
+  const double lo = -0.5, hi = size - 0.5;
+  auto clip = [&](double p, double q) {
+    if (p == 0) return q >= 0;
+    const double t = q / p;
+    if (p < 0) {
+      if (t > t1) return false;
+      t0 = std::max(t0, t);
+    } else {
+      if (t < t0) return false;
+      t1 = std::min(t1, t);
+    }
+    return true;
+  };
+  if (!clip(-dx, x1 - lo) || !clip(dx, hi - x1) || !clip(-dy, y1 - lo) || !clip(dy, hi - y1)) return;
+  int ax = static_cast<int>(std::floor(x1 + t0 * dx)), ay = static_cast<int>(std::floor(y1 + t0 * dy));
+  int bx = static_cast<int>(std::floor(x1 + t1 * dx)), by = static_cast<int>(std::floor(y1 + t1 * dy));
+  uchar* bits = image.bits();
+  const qsizetype stride = image.bytesPerLine();
+  // Bresenham between the two end pixels.
+  const int sx = ax < bx ? 1 : -1, sy = ay < by ? 1 : -1;
+  const int ex = std::abs(bx - ax), ey = -std::abs(by - ay);
+  int err = ex + ey;
+  for (;;) {
+    if (ax >= 0 && ay >= 0 && ax < size && ay < size) {
+      QRgb* p = reinterpret_cast<QRgb*>(bits + static_cast<qsizetype>(ay) * stride) + ax;
+      *p = merge ? (*p | colour) : colour;
+    }
+    if (ax == bx && ay == by) break;
+    const int e2 = 2 * err;
+    if (e2 >= ey) {
+      err += ey;
+      ax += sx;
+    }
+    if (e2 <= ex) {
+      err += ex;
+      ay += sy;
+    }
+  }
+}
+
+}  // namespace corvane::toolkit

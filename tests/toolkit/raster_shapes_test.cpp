@@ -1,0 +1,85 @@
+#include "toolkit/raster_shapes.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "toolkit/raster_canvas.h"
+
+namespace corvane::toolkit {
+namespace {
+
+using Pixels = std::set<std::pair<int, int>>;
+
+Pixels lit(const QImage& img) {
+  Pixels out;
+  for (int y = 0; y < img.height(); ++y)
+    for (int x = 0; x < img.width(); ++x)
+      if ((img.pixel(x, y) & 0xffffff) != 0) out.emplace(x, y);
+  return out;
+}
+
+QImage blank(int size) {
+  QImage img(size, size, QImage::Format_RGB32);
+  img.fill(Qt::black);
+  return img;
+}
+
+TEST(ThinLine, EndsIncludedAndClippedToTheCanvas) {
+  QImage img = blank(50);
+  drawThinLine(img, 10.5, 10.5, 20.5, 10.5, qRgb(255, 0, 0), false);
+  Pixels expected;
+  for (int x = 10; x <= 20; ++x) expected.emplace(x, 10);
+  EXPECT_EQ(lit(img), expected);
+
+  // A line from far outside crosses the canvas: only its visible part, no crash.
+  QImage far = blank(50);
+  drawThinLine(far, -1e6, 25.5, 1e6, 25.5, qRgb(0, 255, 0), false);
+  EXPECT_EQ(lit(far).size(), 50u);
+  QImage nowhere = blank(50);
+  drawThinLine(nowhere, -100, -100, -10, -50, qRgb(0, 255, 0), false);
+  drawThinLine(nowhere, 0, 0, 1e300, 1e300, qRgb(0, 255, 0), false);
+  EXPECT_TRUE(lit(nowhere).empty());
+}
+
+TEST(ShapeBatch, UnionEqualsPaintingOneByOne) {
+  // Overlapping discs and rings of one colour, in merge mode over a coloured background:
+  // the union painted once gives the same image as each shape painted alone.
+  const std::vector<RingShape> shapes = {{20, 20, 12, -1}, {28, 24, 10, 6}, {5, 40, 8, -1}, {30, 30, 0.4, -1}};
+  for (bool merge : {false, true}) {
+    QImage together = blank(60), alone = blank(60);
+    together.fill(qRgb(0, 0, 128));
+    alone.fill(qRgb(0, 0, 128));
+    ShapeBatch batch;
+    for (const auto& s : shapes) batch.add(together, s, qRgb(255, 255, 0), merge);
+    batch.flush(together);
+    for (const auto& s : shapes) {
+      ShapeBatch one;
+      one.add(alone, s, qRgb(255, 255, 0), merge);
+      one.flush(alone);
+    }
+    EXPECT_EQ(together, alone) << merge;
+  }
+}
+
+TEST(RasterCanvasShapes, RingsLeaveTheirMiddleAndDiscsFillIt) {
+  RasterCanvas canvas(501);  // 20 canvas units per pixel
+  canvas.setFillStyle(FillStyle::None);
+  canvas.setOutlineStyle(OutlineStyle::Solid);
+  canvas.setLineWidth(1);
+  canvas.circle(5010, 5010, 2000, Colour{255, 0, 0});  // radius 100 pixels around (250.5, 250.5)
+  const QImage& ring = canvas.image();
+  EXPECT_EQ(ring.pixel(250, 250) & 0xffffff, 0u);
+  EXPECT_EQ(ring.pixel(250, 150) & 0xffffff, 0xff0000u);
+  EXPECT_EQ(ring.pixel(350, 250) & 0xffffff, 0xff0000u);
+  // Outline and fill of different colours: the fill inside, the outline on the rim.
+  canvas.setFillStyle(FillStyle::Solid);
+  canvas.setFillColour(Colour{0, 0, 255});
+  canvas.circle(5010, 5010, 2000, Colour{255, 0, 0});
+  const QImage& both = canvas.image();
+  EXPECT_EQ(both.pixel(250, 250) & 0xffffff, 0x0000ffu);
+  EXPECT_EQ(both.pixel(250, 150) & 0xffffff, 0xff0000u);
+}
+
+}  // namespace
+}  // namespace corvane::toolkit
