@@ -58,7 +58,6 @@ Game loadGame(const LoadRequest& request, const LoadOptions& options) {
   game.soiSetting = request.soiSetting;
   game.loadMode = request.loadMode;
   game.planetCount = 0;
-  game.bordersCached = 0;
   game.colours = RaceColours::defaults();
 
   timer.run("map", [&] {

@@ -40,8 +40,6 @@ struct Game {
   std::string annotationList;  // the annotation list text, records ending CR LF
   std::string annotationPath, colourPath, raceDataPath, settingsPath;
 
-  int16_t bordersCached = 0;
-  int16_t selectedX = 0, selectedY = 0;
   uint8_t raceCount = 0;
 
   bool advanced() const { return !loadMode.empty() && loadMode[0] == 'A'; }

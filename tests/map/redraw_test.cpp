@@ -47,6 +47,26 @@ TEST(Redraw, ClearMapSwitchesEverythingOffButTheZoom) {
   EXPECT_TRUE(f.prompter.asked().empty());
 }
 
+TEST(Redraw, LayersInTheirFixedOrder) {
+  MapFixture f(1);
+  f.switches.button.fill(true);
+  f.switches.button[map::kClearMap] = false;
+  f.switches.button[map::kZoom] = false;
+  f.switches.namesWhite = f.switches.iron = f.switches.bora = f.switches.germ = f.switches.avgMC = true;
+  f.switches.age = f.switches.terra = f.switches.expansion = f.switches.territoryEdges = true;
+  f.switches.orbitalRadius = f.switches.completeStargates = true;
+  f.prompter.answerInput("100");
+  std::vector<map::LayerTime> times;
+  map::redrawUniverse(f.ctx(), &times);
+  std::vector<std::string> order;
+  for (const auto& t : times) order.push_back(t.layer);
+  EXPECT_EQ(order, (std::vector<std::string>{
+                       "borders", "orbital radius", "scanning", "stargates", "planets", "current hab",
+                       "owned planets", "attack", "growth", "annotations", "estimated hab", "planet names",
+                       "ironium", "boranium", "germanium", "average concentration", "report age",
+                       "terraforming", "expansion", "territory edges"}));
+}
+
 TEST(PositionSelector, CircleFortyFiveLightYearsAcross) {
   MapFixture f(0, 2000);  // DrawScale 10
   EXPECT_FALSE(map::positionSelector(f.view, 0, 500));

@@ -415,7 +415,6 @@ void MainWindow::showGame(Game game) {
   fitCanvasToUniverse();
   canvas_.removeBackground();
   canvas_.clear();
-  g.bordersCached = 0;
   for (int i = 0; i < 16; ++i) {
     raceC_[i]->hide();
     rName_[i]->clear();
@@ -469,7 +468,6 @@ void MainWindow::fitCanvasToUniverse() {
   canvas_.resize(pixels);
   // The kept territory picture has the old size.
   view_.invalidateTerritory();
-  if (game_) game_->bordersCached = 0;
 }
 
 void MainWindow::redrawUniverse() {
@@ -490,7 +488,6 @@ void MainWindow::redrawUniverse() {
                       },
                       {}};
   map::redrawUniverse(ctx);
-  game_->bordersCached = view_.bordersCached;
 
   positionSelector(view_.selectedX, view_.selectedY);
   syncSwitchControls();
@@ -624,7 +621,6 @@ void MainWindow::editRaceColour(int legendIndex) {
   colourEditor_->exec();
   // OK or not, the territory is drawn again in the colours now in force.
   view_.invalidateTerritory();
-  game_->bordersCached = 0;
   redrawUniverse();
 }
 
