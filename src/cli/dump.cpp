@@ -90,7 +90,7 @@ nlohmann::ordered_json gameToJson(const Game& game) {
 int runDump(const std::vector<std::string>& args) {
   CliLoadOptions options;
   std::string outPath;
-  try {
+  return runCommand("dump", kUsage, [&]() -> int {
     for (size_t i = 0; i < args.size(); ++i) {
       if (parseLoadOption(args, i, options)) continue;
       if (args[i] == "--out") {
@@ -123,16 +123,7 @@ int runDump(const std::vector<std::string>& args) {
       printTimings(timings);
     }
     return 0;
-  } catch (const UsageError& e) {
-    std::fprintf(stderr, "corvane dump: %s\n%s\n", e.message.c_str(), kUsage);
-    return 2;
-  } catch (const LoadError& e) {
-    std::fprintf(stderr, "%s\n", e.what());
-    return 1;
-  } catch (const WriteError& e) {
-    std::fprintf(stderr, "%s\n", e.what());
-    return 1;
-  }
+  });
 }
 
 }  // namespace corvane

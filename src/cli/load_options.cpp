@@ -129,6 +129,21 @@ Game loadForCli(const CliLoadOptions& o, std::vector<StepTime>* timings) {
   return game;
 }
 
+int runCommand(const char* name, const char* usage, const std::function<int()>& body) {
+  try {
+    return body();
+  } catch (const UsageError& e) {
+    std::fprintf(stderr, "corvane %s: %s\n%s\n", name, e.message.c_str(), usage);
+    return 2;
+  } catch (const LoadError& e) {
+    std::fprintf(stderr, "%s\n", e.what());
+    return 1;
+  } catch (const WriteError& e) {
+    std::fprintf(stderr, "%s\n", e.what());
+    return 1;
+  }
+}
+
 void printTimings(const std::vector<StepTime>& timings) {
   for (const auto& t : timings) std::fprintf(stderr, "%s %.1f ms\n", t.step.c_str(), t.milliseconds);
 }

@@ -2,6 +2,7 @@
 // borders, placements of races; turned into a LoadRequest the way the file-set dialog would.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -43,5 +44,9 @@ Game loadForCli(const CliLoadOptions& options, std::vector<StepTime>* timings);
 
 // Prints step times, one line each ("influence grid 12.3 ms").
 void printTimings(const std::vector<StepTime>& timings);
+
+// Runs a command's body: a UsageError exits 2 with the message and the usage line, a file
+// the command cannot read or write exits 1 with the file, line and fault.
+int runCommand(const char* name, const char* usage, const std::function<int()>& body);
 
 }  // namespace corvane

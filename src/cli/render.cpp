@@ -113,7 +113,7 @@ int runRender(const std::vector<std::string>& args) {
   int size = 1024;
   map::MapSwitches switches;
   bool layersGiven = false;
-  try {
+  return runCommand("render", kUsage, [&]() -> int {
     for (size_t i = 0; i < args.size(); ++i) {
       if (parseLoadOption(args, i, options)) continue;
       const std::string& a = args[i];
@@ -211,16 +211,7 @@ int runRender(const std::vector<std::string>& args) {
       std::fprintf(stderr, "redraw %.1f ms\n", redrawMs.count());
     }
     return 0;
-  } catch (const UsageError& e) {
-    std::fprintf(stderr, "corvane render: %s\n%s\n", e.message.c_str(), kUsage);
-    return 2;
-  } catch (const LoadError& e) {
-    std::fprintf(stderr, "%s\n", e.what());
-    return 1;
-  } catch (const WriteError& e) {
-    std::fprintf(stderr, "%s\n", e.what());
-    return 1;
-  }
+  });
 }
 
 }  // namespace corvane
