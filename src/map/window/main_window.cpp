@@ -284,8 +284,13 @@ void MainWindow::buildMenus() {
   QMenuBar* bar = menuBar();
 
   QMenu* file = subMenu(bar, "mnuFile", "&File");
-  // Loading through the file-set dialog and saving the map picture come with their dialogs.
-  menuItem(file, "mnuMap", "Load Data", Qt::CTRL | Qt::Key_L)->setEnabled(false);
+  // Loading is the desktop's load driver (setLoadDataHandler); saving the map picture comes
+  // with its dialog.
+  mnuMap_ = menuItem(file, "mnuMap", "Load Data", Qt::CTRL | Qt::Key_L);
+  mnuMap_->setEnabled(false);
+  connect(mnuMap_, &QAction::triggered, this, [this] {
+    if (loadDataHandler_) loadDataHandler_();
+  });
   menuItem(file, "mnuSave", "Save Map", Qt::CTRL | Qt::Key_S)->setEnabled(false);
   QAction* saveColours = menuItem(file, "mnuSaveRaceC", "Save Race Colours", Qt::CTRL | Qt::Key_R);
   connect(saveColours, &QAction::triggered, this, [this] { saveRaceColours(); });
@@ -345,7 +350,11 @@ void MainWindow::buildMenus() {
     connect(v.action, &QAction::triggered, this, [this, v] { otherViewTriggered(v); });
 
   QMenu* tools = subMenu(bar, "mnuTools", "&Tools");
-  menuItem(tools, "mnuOptions", "Options")->setEnabled(false);
+  mnuOptions_ = menuItem(tools, "mnuOptions", "Options");
+  mnuOptions_->setEnabled(false);
+  connect(mnuOptions_, &QAction::triggered, this, [this] {
+    if (optionsHandler_) optionsHandler_();
+  });
 
   QMenu* help = subMenu(bar, "mnuHelp", "&Help");
   connect(menuItem(help, "mnuAbout", "&About"), &QAction::triggered, this, [this] { showAboutBox(this); });
@@ -390,6 +399,21 @@ void MainWindow::resizeEvent(QResizeEvent* event) {
 }
 
 // ---- load ----------------------------------------------------------------------------------
+
+void MainWindow::setLoadDataHandler(std::function<void()> handler) {
+  loadDataHandler_ = std::move(handler);
+  mnuMap_->setEnabled(static_cast<bool>(loadDataHandler_));
+}
+
+void MainWindow::setOptionsHandler(std::function<void()> handler) {
+  optionsHandler_ = std::move(handler);
+  mnuOptions_->setEnabled(static_cast<bool>(optionsHandler_));
+}
+
+void MainWindow::showProgress(int value, int maximum) {
+  progressBar1_->setRange(0, maximum > 0 ? maximum : 1);
+  progressBar1_->setValue(value);
+}
 
 void MainWindow::showGame(Game game) {
   game_ = std::make_unique<Game>(std::move(game));
@@ -482,10 +506,7 @@ void MainWindow::redrawUniverse() {
                       canvas_,
                       *prompter_,
                       combo1_->currentText().toLatin1().toStdString(),
-                      [this](int value, int maximum) {
-                        progressBar1_->setRange(0, maximum > 0 ? maximum : 1);
-                        progressBar1_->setValue(value);
-                      },
+                      [this](int value, int maximum) { showProgress(value, maximum); },
                       {}};
   map::redrawUniverse(ctx);
 

@@ -7,6 +7,7 @@
 #include <QMainWindow>
 #include <QPointer>
 #include <array>
+#include <functional>
 #include <memory>
 #include <random>
 #include <string>
@@ -50,6 +51,12 @@ class MainWindow : public QMainWindow {
   // the race selector filled from the game, the controls enabled as its load mode allows,
   // the caption, the full view and an empty map.
   void showGame(Game game);
+  // What "Load Data" (mnuMap) and Tools > Options (mnuOptions) do; each item is enabled once
+  // it has a handler.
+  void setLoadDataHandler(std::function<void()> handler);
+  void setOptionsHandler(std::function<void()> handler);
+  // ProgressBar1, for the steps that report their progress (the influence grid).
+  void showProgress(int value, int maximum);
   Game* game() { return game_.get(); }
   const Game* game() const { return game_.get(); }
 
@@ -126,6 +133,10 @@ class MainWindow : public QMainWindow {
   QAction* mnuTerra_ = nullptr;
   QAction* mnuStarGate_ = nullptr;
   QAction* mnuTerrEdge_ = nullptr;
+  QAction* mnuMap_ = nullptr;
+  QAction* mnuOptions_ = nullptr;
+  std::function<void()> loadDataHandler_;
+  std::function<void()> optionsHandler_;
   QMenu* mnuData_ = nullptr;
   QMenu* mnuOver_ = nullptr;
   QActionGroup* dataItems_ = nullptr;
