@@ -18,6 +18,11 @@ std::string lower(std::string s) {
   std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
   return s;
 }
+
+FileSetRefusal refusal(std::string message, std::optional<std::string> soiText = std::nullopt,
+                       bool chooseMapAgain = false) {
+  return FileSetRefusal{std::move(message), std::move(soiText), chooseMapAgain};
+}
 }  // namespace
 
 int FileDiscovery::newStyleCount() const {
@@ -88,23 +93,31 @@ std::optional<FileSetChoice> initialChoice(const FileDiscovery& found, bool useO
   return c;
 }
 
-std::optional<std::string> confirmFileSet(const FileSetChoice& choice, const std::string& mapPath,
-                                          const std::string& soiText, const std::string& gameYearText,
-                                          LoadRequest& out) {
+std::optional<FileSetRefusal> checkTypedSoi(const std::string& soiText) {
+  if (!soiText.empty() && leadingNumber(soiText) > 500) return refusal("Maximum SOI must be 500ly", "500");
+  return std::nullopt;
+}
+
+std::optional<FileSetRefusal> checkFileSet(const FileSetChoice& choice, const std::string& mapPath,
+                                           const std::string& soiText, const std::string& gameYearText,
+                                           LoadRequest& out) {
   const double soi = leadingNumber(soiText);
-  if (soi < 50) return std::string("Minimum SOI must be 50ly");
-  if (soi > 500) return std::string("Maximum SOI must be 500ly");
+  if (soi < 50) return refusal("Minimum SOI must be 50ly", "50");
+  if (soi > 500) return refusal("Maximum SOI must be 500ly", "500");
+  // A report that went away, or an own report left out: the file set is chosen afresh.
   for (int n = 1; n <= kMaxPlayers; ++n)
     if (!choice.fileSet[n].path.empty() && !fileExists(choice.fileSet[n].path))
-      return std::string("Some files have been deleted/renamed. Try again");
+      return refusal("Some files have been deleted/renamed. Try again", std::nullopt, true);
+  const FileSetRefusal ownLeftOut =
+      refusal("You have not included the datafile you have selected as your race", std::nullopt, true);
   if (choice.myRace >= 1 && choice.myRace <= kMaxPlayers && choice.fileSet[choice.myRace].selected == "0")
-    return std::string("You have not included the datafile you have selected as your race");
+    return ownLeftOut;
   bool anySelected = false;
   for (int n = 1; n <= kMaxPlayers; ++n) anySelected = anySelected || choice.fileSet[n].selected == "1";
-  if (!anySelected) return std::string("No planet files selected");
+  if (!anySelected) return refusal("No planet files selected");
   // In the dialog a missing own player cannot be confirmed: the option buttons always hold one.
   if (choice.myRace < 1 || choice.myRace > kMaxPlayers || choice.fileSet[choice.myRace].path.empty())
-    return std::string("You have not included the datafile you have selected as your race");
+    return ownLeftOut;
 
   const double gameYear = leadingNumber(gameYearText);
   double yearSum = 0;
@@ -117,8 +130,9 @@ std::optional<std::string> confirmFileSet(const FileSetChoice& choice, const std
       yearAbove = yearAbove || y > gameYear;
     }
   }
-  if (yearSum > 0 && gameYear == 0) return std::string("You have entered Years for player files but not for the Game");
-  if (yearAbove) return std::string("One or more game files has a Year higher then the Game Year");
+  if (yearSum > 0 && gameYear == 0)
+    return refusal("You have entered Years for player files but not for the Game");
+  if (yearAbove) return refusal("One or more game files has a Year higher then the Game Year");
 
   out = LoadRequest{};
   out.mapPath = mapPath;
@@ -132,6 +146,21 @@ std::optional<std::string> confirmFileSet(const FileSetChoice& choice, const std
     out.fileSet[n].year = leadingNumber(box) != 0 ? box : gameYearText;
   }
   return std::nullopt;
+}
+
+std::optional<std::string> confirmFileSet(const FileSetChoice& choice, const std::string& mapPath,
+                                          const std::string& soiText, const std::string& gameYearText,
+                                          LoadRequest& out) {
+  if (auto refusal = checkFileSet(choice, mapPath, soiText, gameYearText, out)) return refusal->message;
+  return std::nullopt;
+}
+
+void rememberMyRace(const std::string& mapPath, int myRace) {
+  Game names;
+  names.setMapPath(mapPath);
+  readPlayerRacesSection(names);  // leaves every name empty when there is no file yet
+  names.myRace = static_cast<int16_t>(myRace);
+  writeSettingsFile(names);
 }
 
 }  // namespace corvane

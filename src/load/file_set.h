@@ -40,11 +40,32 @@ struct FileSetChoice {
 // Nothing when the map has no player file at all ("No Player files found for this map").
 std::optional<FileSetChoice> initialChoice(const FileDiscovery& found, bool useOldStyle);
 
+// A confirmation the checks refused: the message to show, and what the dialog does next.
+struct FileSetRefusal {
+  std::string message;
+  std::optional<std::string> soiText;  // the SOI box is corrected to this ("50" or "500")
+  bool chooseMapAgain = false;         // the file set no longer fits the folder: choose the map again
+  bool operator==(const FileSetRefusal&) const = default;
+};
+
+// The SOI box as the user types: a value above 500 is refused at once and becomes "500".
+std::optional<FileSetRefusal> checkTypedSoi(const std::string& soiText);
+
 // The dialog's confirmation checks, in order. On success fills `out` (without the borders
 // letter of the load mode, which the caller appends) and returns nothing; otherwise returns
 // the message of the first failed check. `soiText` and `gameYearText` are the texts typed.
+std::optional<FileSetRefusal> checkFileSet(const FileSetChoice& choice, const std::string& mapPath,
+                                           const std::string& soiText, const std::string& gameYearText,
+                                           LoadRequest& out);
+// The same checks, for callers that only need the message.
 std::optional<std::string> confirmFileSet(const FileSetChoice& choice, const std::string& mapPath,
                                           const std::string& soiText, const std::string& gameYearText,
                                           LoadRequest& out);
+
+// "Remember My Race": writes the settings file beside the map with `myRace` as the user's
+// player. The race names written are the file's own when it exists (the names of the last
+// load may belong to another game) and empty when it does not. Throws WriteError, or
+// LoadError when the existing file cannot be read.
+void rememberMyRace(const std::string& mapPath, int myRace);
 
 }  // namespace corvane

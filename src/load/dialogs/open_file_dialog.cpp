@@ -1,0 +1,588 @@
+#include "load/dialogs/open_file_dialog.h"
+
+#include <algorithm>
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QEvent>
+#include <QFile>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QShowEvent>
+#include <QStorageInfo>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <QVBoxLayout>
+
+#include "model/text_io.h"
+#include "model/years_file.h"
+#include "toolkit/prompter.h"
+
+namespace corvane::loaddialogs {
+
+namespace {
+
+// The form's size: 10725 x 6180 twips at 15 twips per pixel.
+constexpr int kFormWidth = 10725 / 15;
+constexpr int kFormHeight = 6180 / 15;
+
+constexpr int kFolderColumnWidth = 200;
+constexpr int kSettingsColumnWidth = 228;
+constexpr int kYearBoxWidth = 52;
+
+const char* const kLabel1Text =
+    "Mark the option button next to the file which represents your race. Enter the Year of each "
+    "report in the box next to the filename:";
+const char* const kLabel4Text =
+    "By altering this value, you can increase/decrease the SOI of each planet, thus changing the "
+    "maximum radius of a planets border. Increasing the SOI will slow the loading and may cause an "
+    "overflow in some universes. I recommend you stick with 100ly";
+
+// Paths are the file system's bytes; typed texts and file contents are the game's Latin-1.
+QString fromPath(const std::string& path) { return QFile::decodeName(QByteArray::fromStdString(path)); }
+std::string toPath(const QString& path) { return QFile::encodeName(path).toStdString(); }
+QString fromText(const std::string& s) { return QString::fromLatin1(s.data(), static_cast<qsizetype>(s.size())); }
+std::string toText(const QString& s) { return s.toLatin1().toStdString(); }
+
+QString cleanDir(const QString& dir) { return QDir::cleanPath(QDir(dir).absolutePath()); }
+
+// A directory Dir1 and File1 can show.
+bool canOpen(const QString& dir) {
+  QFileInfo info(dir);
+  return info.isDir() && info.isReadable() && info.isExecutable();
+}
+
+// `dir` is `root` or lies below it.
+bool isUnder(const QString& dir, const QString& root) {
+  if (root == "/") return dir.startsWith('/');
+  return dir == root || dir.startsWith(root + '/');
+}
+
+}  // namespace
+
+OpenFileDialog::OpenFileDialog(toolkit::Prompter& prompter, const std::string& starsDir, QWidget* parent)
+    : QDialog(parent), prompter_(prompter), starsDir_(starsDir) {
+  setObjectName("OpenFile");
+  setWindowTitle("Open Stars! game files");
+  // Fixed border, no minimize, maximize or close box: the dialog is left with its buttons.
+  setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+  setModal(true);
+  buildControls();
+}
+
+OpenFileDialog::~OpenFileDialog() = default;
+
+void OpenFileDialog::buildControls() {
+  auto* top = new QHBoxLayout(this);
+  top->setContentsMargins(8, 8, 8, 8);
+  top->setSpacing(10);
+
+  // The folder column: drive, directory and map file lists.
+  auto* folders = new QVBoxLayout;
+  folders->setSpacing(4);
+  drive1_ = new QComboBox(this);
+  drive1_->setObjectName("Drive1");
+  dirPath_ = new QLabel(this);
+  dirPath_->setObjectName("DirPath");
+  dir1_ = new QListWidget(this);
+  dir1_->setObjectName("Dir1");
+  auto* label3 = new QLabel("Choose a MAP file:", this);
+  label3->setObjectName("Label3");
+  file1_ = new QListWidget(this);
+  file1_->setObjectName("File1");
+  label3->setBuddy(file1_);
+  // The lists share what height the column has; they scroll.
+  dir1_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Ignored);
+  file1_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Ignored);
+  folders->addWidget(drive1_);
+  folders->addWidget(dirPath_);
+  folders->addWidget(dir1_, 1);
+  folders->addSpacing(2);
+  folders->addWidget(label3);
+  folders->addWidget(file1_, 1);
+  auto* folderBox = new QWidget(this);
+  folderBox->setLayout(folders);
+  folders->setContentsMargins(0, 0, 0, 0);
+  folderBox->setFixedWidth(kFolderColumnWidth);
+  top->addWidget(folderBox);
+
+  // The report rows, one above the other in player order, under their explanation.
+  auto* reports = new QVBoxLayout;
+  reports->setContentsMargins(0, 0, 0, 0);
+  reports->setSpacing(4);
+  // The old-style report is named where the explanation of the rows stands.
+  auto* heading = new QGridLayout;
+  heading->setContentsMargins(0, 0, 0, 0);
+  label1_ = new QLabel(kLabel1Text, this);
+  label1_->setObjectName("Label1");
+  label1_->setWordWrap(true);
+  // The rows keep their place whether or not the explanation is shown.
+  QSizePolicy keep = label1_->sizePolicy();
+  keep.setRetainSizeWhenHidden(true);
+  label1_->setSizePolicy(keep);
+  label1_->hide();
+  plaLabel_ = new QLabel(this);
+  plaLabel_->setObjectName("PLALabelText");
+  plaLabel_->setWordWrap(true);
+  plaLabel_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  // A path breaks at its slashes; one that cannot must not widen the form (its tooltip has it).
+  QSizePolicy narrow = plaLabel_->sizePolicy();
+  narrow.setHorizontalPolicy(QSizePolicy::Ignored);
+  plaLabel_->setSizePolicy(narrow);
+  plaLabel_->hide();
+  heading->addWidget(label1_, 0, 0);
+  heading->addWidget(plaLabel_, 0, 0, Qt::AlignTop);
+  reports->addLayout(heading);
+
+  auto* rows = new QGridLayout;
+  rows->setContentsMargins(0, 0, 0, 0);
+  rows->setHorizontalSpacing(4);
+  rows->setVerticalSpacing(1);
+  rows->setColumnStretch(1, 1);
+  auto* players = new QButtonGroup(this);
+  players->setExclusive(true);
+  for (int n = 0; n <= kMaxPlayers; ++n) {
+    player_[n] = new QRadioButton(this);
+    player_[n]->setObjectName(QString("Player(%1)").arg(n));
+    players->addButton(player_[n], n);
+    check_[n] = new QCheckBox(this);
+    check_[n]->setObjectName(QString("Check1(%1)").arg(n));
+    // A long map name must not widen the fixed form; the full path is in the tooltip.
+    check_[n]->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    yearBox_[n] = new QLineEdit(this);
+    yearBox_[n]->setObjectName(QString("TxtPxYear(%1)").arg(n));
+    yearBox_[n]->setFixedWidth(kYearBoxWidth);
+    // Sixteen rows stand in the form's height: the boxes are as tall as the text needs.
+    yearBox_[n]->setFixedHeight(yearBox_[n]->fontMetrics().height() + 6);
+    yearBox_[n]->setMaxLength(6);
+    // Slot 0 is never shown; the old-style report is named on Check1(0).
+    if (n > 0) {
+      rows->addWidget(player_[n], n, 0);
+      rows->addWidget(check_[n], n, 1);
+      rows->addWidget(yearBox_[n], n, 2);
+    }
+    player_[n]->hide();
+    check_[n]->hide();
+    yearBox_[n]->hide();
+    connect(check_[n], &QCheckBox::toggled, this, [this, n](bool on) {
+      if (!filling_) choice_.fileSet[n].selected = on ? "1" : "0";
+    });
+  }
+  connect(players, &QButtonGroup::idToggled, this, [this](int n, bool on) {
+    if (on && !filling_) choice_.myRace = static_cast<int16_t>(n);
+  });
+  reports->addLayout(rows);
+  reports->addStretch(1);
+  top->addLayout(reports, 1);
+
+  // The game year, the SOI setting and the commands.
+  auto* settings = new QVBoxLayout;
+  settings->setContentsMargins(0, 0, 0, 0);
+  settings->setSpacing(6);
+  auto* yearRow = new QHBoxLayout;
+  auto* label2 = new QLabel("Current Game Year:", this);
+  label2->setObjectName("Label2");
+  gameYear_ = new QLineEdit(this);
+  gameYear_->setObjectName("txtGameYear");
+  gameYear_->setFixedWidth(kYearBoxWidth + 8);
+  gameYear_->setMaxLength(6);
+  label2->setBuddy(gameYear_);
+  yearRow->addWidget(label2);
+  yearRow->addStretch(1);
+  yearRow->addWidget(gameYear_);
+  settings->addLayout(yearRow);
+  saveYears_ = new QPushButton("Save &Years", this);
+  saveYears_->setObjectName("SaveYears");
+  saveYears_->setEnabled(false);
+  saveYears_->setAutoDefault(false);
+  settings->addWidget(saveYears_);
+
+  auto* frame1 = new QGroupBox("Sphere of Influence Setting", this);
+  frame1->setObjectName("Frame1");
+  auto* frameLayout = new QVBoxLayout(frame1);
+  frameLayout->setSpacing(6);
+  soi_ = new QLineEdit("100", frame1);
+  soi_->setObjectName("txtSOI");
+  soi_->setAlignment(Qt::AlignCenter);
+  soi_->setFixedWidth(kYearBoxWidth + 8);
+  soi_->setMaxLength(6);
+  auto* soiRow = new QHBoxLayout;
+  soiRow->addStretch(1);
+  soiRow->addWidget(soi_);
+  soiRow->addStretch(1);
+  frameLayout->addLayout(soiRow);
+  auto* label4 = new QLabel(kLabel4Text, frame1);
+  label4->setObjectName("Label4");
+  label4->setWordWrap(true);
+  frameLayout->addWidget(label4);
+  settings->addWidget(frame1);
+  settings->addStretch(1);
+
+  command1_ = new QPushButton("&Load && Generate Data", this);
+  command1_->setObjectName("Command1");
+  command1_->setDefault(true);
+  command1_->setEnabled(false);
+  remRace_ = new QPushButton("&Remember My Race", this);
+  remRace_->setObjectName("RemRace");
+  remRace_->setAutoDefault(false);
+  remRace_->hide();
+  command2_ = new QPushButton("&Cancel", this);
+  command2_->setObjectName("Command2");
+  command2_->setAutoDefault(false);
+  settings->addWidget(command1_);
+  settings->addWidget(remRace_);
+  settings->addWidget(command2_);
+  auto* settingsBox = new QWidget(this);
+  settingsBox->setLayout(settings);
+  settingsBox->setFixedWidth(kSettingsColumnWidth);
+  top->addWidget(settingsBox);
+
+  // Events.
+  connect(drive1_, &QComboBox::activated, this, [this](int index) {
+    const std::string root = toPath(drive1_->itemData(index).toString());
+    if (!enterDirectory(root, true)) selectDriveOf(currentDir_);
+  });
+  connect(dir1_, &QListWidget::itemActivated, this, [this](QListWidgetItem* item) {
+    enterDirectory(toPath(item->data(Qt::UserRole).toString()), true);
+  });
+  // A map is chosen when the selection moves to it (mouse or keys), and again by a press on
+  // the map already chosen.
+  connect(file1_, &QListWidget::currentRowChanged, this, [this](int row) {
+    if (filling_ || row < 0) return;
+    mapChosen(currentDir_ + "/" + toPath(file1_->item(row)->text()));
+  });
+  file1_->viewport()->installEventFilter(this);
+  connect(file1_, &QListWidget::itemPressed, this, [this](QListWidgetItem* item) {
+    if (file1_->row(item) == rowAtPress_) mapChosen(currentDir_ + "/" + toPath(item->text()));
+  });
+  connect(soi_, &QLineEdit::textChanged, this, [this] { soiChanged(); });
+  connect(saveYears_, &QPushButton::clicked, this, [this] { saveYears(); });
+  connect(remRace_, &QPushButton::clicked, this, [this] { rememberRace(); });
+  connect(command1_, &QPushButton::clicked, this, [this] { confirm(); });
+  connect(command2_, &QPushButton::clicked, this, [this] { reject(); });
+
+  // The form keeps its size, grown only where the texts of this system's font need more:
+  // measured with every row and every optional control shown.
+  for (int n = 1; n <= kMaxPlayers; ++n) {
+    player_[n]->setVisible(true);
+    check_[n]->setVisible(true);
+    yearBox_[n]->setVisible(true);
+  }
+  remRace_->setVisible(true);
+  label1_->setVisible(true);
+  QLayout* form = layout();
+  form->activate();
+  const int width = std::max(kFormWidth, form->totalMinimumSize().width());
+  const int height =
+      std::max(kFormHeight, form->hasHeightForWidth() ? form->totalHeightForWidth(width)
+                                                      : form->totalSizeHint().height());
+  setFixedSize(width, height);
+  for (int n = 1; n <= kMaxPlayers; ++n) {
+    player_[n]->hide();
+    check_[n]->hide();
+    yearBox_[n]->hide();
+  }
+  remRace_->hide();
+  label1_->hide();
+}
+
+std::vector<std::string> OpenFileDialog::drives() {
+  std::vector<std::string> out{"/"};
+  auto add = [&out](const QString& dir) {
+    std::string d = toPath(cleanDir(dir));
+    if (std::find(out.begin(), out.end(), d) == out.end()) out.push_back(d);
+  };
+  const QString home = QDir::homePath();
+  if (canOpen(home)) add(home);
+  // Stars! runs under Wine here: its drive C is where the game and its files usually are.
+  const QString wineC = home + "/.wine/drive_c";
+  if (canOpen(wineC)) add(wineC);
+  std::vector<QString> mounted;
+  for (const QStorageInfo& volume : QStorageInfo::mountedVolumes()) {
+    const QString root = volume.rootPath();
+    if (volume.isValid() && volume.isReady() && (root.startsWith("/media/") || root.startsWith("/mnt/")))
+      mounted.push_back(root);
+  }
+  std::sort(mounted.begin(), mounted.end());
+  for (const QString& root : mounted) add(root);
+  return out;
+}
+
+bool OpenFileDialog::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == file1_->viewport() && event->type() == QEvent::MouseButtonPress)
+    rowAtPress_ = file1_->currentRow();
+  return QDialog::eventFilter(watched, event);
+}
+
+void OpenFileDialog::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  if (!event->spontaneous()) activate();
+}
+
+// Each showing opens in StarsDir; a folder that is gone falls back to the home folder (or
+// the root when there is no home folder).
+void OpenFileDialog::activate() {
+  request_.reset();
+  fillDrives();
+  if (enterDirectory(starsDir_, false)) return;
+  if (!enterDirectory(toPath(QDir::homePath()), false)) enterDirectory("/", false);
+}
+
+void OpenFileDialog::fillDrives() {
+  drive1_->clear();
+  for (const std::string& d : drives()) drive1_->addItem(fromPath(d), fromPath(d));
+  selectDriveOf(currentDir_);
+}
+
+// Drive1 shows the drive that holds `dir`: the one with the longest root above it.
+void OpenFileDialog::selectDriveOf(const std::string& dir) {
+  const QString path = fromPath(dir);
+  int best = 0;
+  qsizetype bestLength = -1;
+  for (int i = 0; i < drive1_->count(); ++i) {
+    const QString root = drive1_->itemData(i).toString();
+    if (isUnder(path, root) && root.size() > bestLength) {
+      best = i;
+      bestLength = root.size();
+    }
+  }
+  drive1_->setCurrentIndex(best);
+}
+
+bool OpenFileDialog::enterDirectory(const std::string& dir, bool reportFailure) {
+  if (dir.empty() || !canOpen(fromPath(dir))) {
+    if (reportFailure) prompter_.message("The folder " + dir + " cannot be opened");
+    return false;
+  }
+  const std::string path = toPath(cleanDir(fromPath(dir)));
+  const bool changed = path != currentDir_;
+  currentDir_ = path;
+  fillDirList();
+  selectDriveOf(currentDir_);
+  if (changed) {
+    fillFileList(QString());
+    directoryChanged();
+  } else {
+    // The same folder again: its lists are read afresh, the choice made in it stays.
+    fillFileList(mapPath_.empty() ? QString() : QFileInfo(fromPath(mapPath_)).fileName());
+  }
+  return true;
+}
+
+void OpenFileDialog::fillDirList() {
+  const QString here = fromPath(currentDir_);
+  dirPath_->setToolTip(here);
+  dirPath_->setText(dirPath_->fontMetrics().elidedText(here, Qt::ElideLeft, kFolderColumnWidth));
+  dir1_->clear();
+  QDir dir(here);
+  if (here != "/") {
+    auto* up = new QListWidgetItem(style()->standardIcon(QStyle::SP_FileDialogToParent), "..", dir1_);
+    up->setData(Qt::UserRole, cleanDir(here + "/.."));
+  }
+  const QFileInfoList subfolders =
+      dir.entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
+  for (const QFileInfo& sub : subfolders) {
+    auto* item = new QListWidgetItem(style()->standardIcon(QStyle::SP_DirIcon), sub.fileName(), dir1_);
+    item->setData(Qt::UserRole, sub.absoluteFilePath());
+  }
+}
+
+void OpenFileDialog::fillFileList(const QString& keepSelected) {
+  filling_ = true;
+  file1_->clear();
+  // Map files whatever the case of their names.
+  QDir dir(fromPath(currentDir_));
+  dir.setNameFilters({"*.map"});
+  dir.setFilter(QDir::Files);
+  dir.setSorting(QDir::Name | QDir::IgnoreCase);
+  const QStringList maps = dir.entryList();
+  file1_->addItems(maps);
+  for (int i = 0; i < file1_->count(); ++i) file1_->item(i)->setToolTip(file1_->item(i)->text());
+  filling_ = false;
+  if (keepSelected.isEmpty()) return;
+  const auto index = maps.indexOf(keepSelected);
+  if (index < 0) {
+    directoryChanged();  // the chosen map is gone: nothing is chosen any more
+    return;
+  }
+  filling_ = true;
+  file1_->setCurrentRow(static_cast<int>(index));
+  filling_ = false;
+}
+
+void OpenFileDialog::directoryChanged() {
+  mapPath_.clear();
+  found_ = FileDiscovery{};
+  choice_ = FileSetChoice{};
+  command1_->setEnabled(false);
+  saveYears_->setEnabled(false);
+  remRace_->hide();
+  label1_->hide();
+  plaLabel_->hide();  // it names a file of the folder left
+  for (int n = 0; n <= kMaxPlayers; ++n) {
+    player_[n]->hide();
+    check_[n]->hide();
+    yearBox_[n]->hide();
+  }
+}
+
+// All slots empty: rows hidden, option buttons and year boxes cleared.
+void OpenFileDialog::clearRows() {
+  filling_ = true;
+  player_[0]->setChecked(true);  // the hidden slot-0 button: no visible player is marked
+  for (int n = 0; n <= kMaxPlayers; ++n) {
+    player_[n]->hide();
+    check_[n]->hide();
+    check_[n]->setChecked(false);
+    check_[n]->setText(QString());
+    check_[n]->setToolTip(QString());
+    yearBox_[n]->hide();
+    yearBox_[n]->clear();
+  }
+  filling_ = false;
+}
+
+void OpenFileDialog::mapChosen(const std::string& mapPath) {
+  command1_->setEnabled(true);
+  remRace_->show();
+  starsDir_ = currentDir_;
+  mapPath_ = mapPath;
+  choice_ = FileSetChoice{};
+  try {
+    found_ = discoverGameFiles(mapPath);
+  } catch (const LoadError& e) {
+    found_ = FileDiscovery{};
+    clearRows();
+    prompter_.message(e.what());
+    return;
+  }
+  if (!found_.anyPlayerFile) {
+    // The rows show the file set, which is now empty.
+    plaLabel_->hide();
+    label1_->hide();
+    saveYears_->setEnabled(false);
+    clearRows();
+    prompter_.message("No Player files found for this map");
+    return;
+  }
+  plaLabel_->hide();
+  label1_->hide();
+  clearRows();
+  bool oldStyle = !found_.plaPath.empty();
+  if (oldStyle && found_.newStyleCount() > 0)
+    oldStyle = !prompter_.yesNo(
+        "PLA and P?? files have both been found for this map.\n\nImport New style P?? files? (NO will import PLA file)",
+        "Map Error", toolkit::MessageIcon::Question);
+  choice_ = *initialChoice(found_, oldStyle);
+  showChoice();
+}
+
+// The controls for the choice just made.
+void OpenFileDialog::showChoice() {
+  filling_ = true;
+  const QFileInfo map(fromPath(mapPath_));
+  const QString base = map.fileName().left(map.fileName().size() - 4);
+  if (choice_.dataMode == 'B') {
+    remRace_->hide();
+    saveYears_->setEnabled(false);
+    const QString text = "Old Report game using " + map.path() + "/" + base + ".PLA";
+    check_[0]->setText(text);
+    check_[0]->setChecked(true);
+    plaLabel_->setText(text);
+    plaLabel_->setToolTip(fromPath(choice_.fileSet[1].path));
+    plaLabel_->show();
+  } else {
+    remRace_->show();
+    saveYears_->setEnabled(true);
+    label1_->show();
+    for (int n = 1; n <= kMaxPlayers; ++n) {
+      yearBox_[n]->setText(fromText(choice_.yearBoxes[n]));
+      if (choice_.fileSet[n].path.empty()) continue;
+      check_[n]->setToolTip(fromPath(choice_.fileSet[n].path));
+      check_[n]->setChecked(choice_.fileSet[n].selected == "1");
+      player_[n]->show();
+      check_[n]->show();
+      yearBox_[n]->show();
+    }
+    player_[choice_.myRace]->setChecked(true);
+    // A caption longer than its row is shortened in the middle, so the player number shows.
+    layout()->activate();
+    for (int n = 1; n <= kMaxPlayers; ++n)
+      if (!choice_.fileSet[n].path.empty()) fitCaption(*check_[n], base + ".P" + QString::number(n));
+  }
+  filling_ = false;
+}
+
+void OpenFileDialog::fitCaption(QCheckBox& box, const QString& caption) {
+  QStyleOptionButton option;
+  option.initFrom(&box);
+  const QRect text = box.style()->subElementRect(QStyle::SE_CheckBoxContents, &option, &box);
+  box.setText(box.fontMetrics().elidedText(caption, Qt::ElideMiddle, text.width()));
+}
+
+void OpenFileDialog::soiChanged() {
+  if (auto refusal = checkTypedSoi(toText(soi_->text()))) {
+    prompter_.message(refusal->message);
+    soi_->setText(fromText(*refusal->soiText));
+  }
+}
+
+std::array<std::string, kMaxPlayers + 1> OpenFileDialog::yearBoxTexts() const {
+  std::array<std::string, kMaxPlayers + 1> years;
+  for (int n = 1; n <= kMaxPlayers; ++n) years[n] = toText(yearBox_[n]->text());
+  return years;
+}
+
+void OpenFileDialog::saveYears() {
+  try {
+    writeYearsFile(found_.yearsPath, yearBoxTexts());
+  } catch (const WriteError& e) {
+    prompter_.message(std::string("The years could not be saved. ") + e.what());
+    return;
+  }
+  prompter_.message("Year Information saved");
+}
+
+void OpenFileDialog::rememberRace() {
+  try {
+    rememberMyRace(mapPath_, choice_.myRace);
+  } catch (const std::exception& e) {  // WriteError, or LoadError for an unreadable old file
+    prompter_.message(std::string("Your Race number could not be remembered. ") + e.what());
+    return;
+  }
+  prompter_.message("Your Race number has been remembered");
+}
+
+void OpenFileDialog::confirm() {
+  choice_.yearBoxes = yearBoxTexts();
+  LoadRequest out;
+  if (auto refusal = checkFileSet(choice_, mapPath_, toText(soi_->text()), toText(gameYear_->text()), out)) {
+    prompter_.message(refusal->message);
+    if (refusal->soiText) soi_->setText(fromText(*refusal->soiText));
+    if (refusal->chooseMapAgain) mapChosen(mapPath_);
+    return;
+  }
+  const bool borders = prompter_.yesNo(
+      "Do you wish to calculate Borders + Territory?\nAnswering No will speed loading of data",
+      std::string("Calculate Borders for ") + (choice_.dataMode == 'A' ? "Advanced Data" : "Basic Data") + "?",
+      toolkit::MessageIcon::Question);
+  out.loadMode += borders ? "Y" : "N";
+  request_ = std::move(out);
+  QDialog::accept();
+}
+
+void OpenFileDialog::reject() {
+  request_.reset();
+  QDialog::reject();
+}
+
+}  // namespace corvane::loaddialogs

@@ -1,0 +1,137 @@
+#include "load/dialogs/setup_dialog.h"
+
+#include <algorithm>
+#include <optional>
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStandardPaths>
+#include <QTemporaryFile>
+#include <QVBoxLayout>
+
+#include "model/text_io.h"
+#include "toolkit/prompter.h"
+
+namespace corvane::loaddialogs {
+
+namespace {
+
+// The form is 6285 x 1965 twips; at 15 twips a pixel that is 419 x 131.
+constexpr int kWidth = 6285 / 15;
+constexpr int kHeight = 1965 / 15;
+
+constexpr const char* kCaption = "Corvane Setup";
+
+// Paths travel as the file system's own bytes, so the directory typed is the one opened.
+std::string pathBytes(const QString& text) { return QFile::encodeName(text).toStdString(); }
+QString pathText(const std::string& bytes) { return QFile::decodeName(QByteArray::fromStdString(bytes)); }
+
+}  // namespace
+
+SetupDialog::SetupDialog(ProgramSettings settings, toolkit::Prompter& prompter, QWidget* parent)
+    : QDialog(parent), settings_(std::move(settings)), prompter_(prompter) {
+  setObjectName("Setup");
+  setWindowTitle(kCaption);
+  setModal(true);
+  // Fixed border, no minimize, maximize or close box: OK is the only way out.
+  setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                 Qt::MSWindowsFixedSizeDialogHint);
+
+  label_ = new QLabel("Enter Full path of Stars! Directory, or where your Stars! games are stored:", this);
+  label_->setObjectName("Label1");
+  QFont bold = label_->font();
+  bold.setBold(true);
+  label_->setFont(bold);
+  label_->setWordWrap(true);
+
+  path_ = new QLineEdit(this);
+  path_->setObjectName("txtPath");
+
+  ok_ = new QPushButton("OK", this);
+  ok_->setObjectName("butOK");
+  ok_->setDefault(true);
+  connect(ok_, &QPushButton::clicked, this, &SetupDialog::confirm);
+
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch();
+  buttons->addWidget(ok_);
+  auto* layout = new QVBoxLayout(this);
+  layout->addWidget(label_);
+  layout->addWidget(path_);
+  layout->addStretch();
+  layout->addLayout(buttons);
+
+  // The form's size, grown only where the font would cut the label or the button off.
+  const int width = std::max(kWidth, layout->totalMinimumSize().width());
+  const int height = std::max(kHeight, layout->hasHeightForWidth() ? layout->totalHeightForWidth(width)
+                                                                    : layout->totalSizeHint().height());
+  setFixedSize(width, height);
+
+  // Load: the directory kept by the last OK; on a first run what the game's STARS.INI says.
+  const std::optional<std::string> kept = readStarsDir(settings_.cvIniPath());
+  starsDir_ = kept ? *kept : proposedStarsDir(settings_);
+  path_->setText(pathText(starsDir_));
+}
+
+void SetupDialog::reject() {}
+
+void SetupDialog::closeEvent(QCloseEvent* event) { event->ignore(); }
+
+void SetupDialog::confirm() {
+  const std::string dir = pathBytes(path_->text());
+  if (!storableStarsDir(dir)) {
+    // The file keeps the directory in double quotes; one inside would cut it short. The user
+    // can correct the text, so the form stays open.
+    prompter_.message("A directory name cannot contain a double quote (\"). Please correct the path.",
+                      kCaption, toolkit::MessageIcon::Warning);
+    return;
+  }
+  try {
+    writeStarsDir(settings_.cvIniPath(), dir);
+  } catch (const WriteError& e) {
+    // Nothing the user types here can fix the file system, and the form has no cancel:
+    // the directory is used for this run and the form closes.
+    prompter_.message(std::string("The Stars! directory could not be saved (") + e.what() +
+                          "). Corvane uses it until the program is closed.",
+                      kCaption, toolkit::MessageIcon::Warning);
+  }
+  starsDir_ = dir;
+  accept();
+}
+
+ProgramSettings desktopProgramSettings(const std::string& examplesDir) {
+  ProgramSettings settings;
+  const QString userConfig = QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation);
+  settings.configDir = pathBytes(userConfig);
+#ifdef _WIN32
+  // As the game's own tools do, beside the executable, unless that folder is read-only (an
+  // installation under Program Files): only a real test file tells.
+  const QString programDir = QCoreApplication::applicationDirPath();
+  QTemporaryFile probe(programDir + "/cv-XXXXXX.tmp");
+  if (QFileInfo::exists(programDir + "/" + QString::fromLatin1(kProgramSettingsName.data(),
+                                                               kProgramSettingsName.size())) ||
+      probe.open())
+    settings.configDir = pathBytes(programDir);
+#endif
+  settings.starsIniCandidates = defaultStarsIniCandidates(pathBytes(QDir::homePath()));
+  settings.examplesDir = examplesDir;
+  return settings;
+}
+
+
+std::string startUpStarsDir(const ProgramSettings& settings, toolkit::Prompter& prompter, QWidget* parent) {
+  if (std::optional<std::string> kept = readStarsDir(settings.cvIniPath()))
+    return nonEmptyStarsDir(*kept, settings);
+  SetupDialog setup(settings, prompter, parent);
+  setup.exec();
+  return nonEmptyStarsDir(setup.starsDir(), settings);
+}
+
+}  // namespace corvane::loaddialogs

@@ -1,0 +1,65 @@
+// The `Setup` form: asks for the directory of the user's Stars! games and keeps it in CV.INI.
+// Shown on the first run (no CV.INI yet) and from Tools -> Options.
+#pragma once
+
+#include <string>
+
+#include <QDialog>
+
+#include "load/program_settings.h"
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace corvane::toolkit {
+class Prompter;
+}
+
+namespace corvane::loaddialogs {
+
+class SetupDialog : public QDialog {
+  Q_OBJECT
+
+ public:
+  // The form's Load runs here: txtPath shows CV.INI's first item, or on a first run the
+  // proposal from the game's STARS.INI. Keep one instance for the run, so a later showing
+  // keeps the text as it was left. Messages go through `prompter`, which must outlive it.
+  SetupDialog(ProgramSettings settings, toolkit::Prompter& prompter, QWidget* parent = nullptr);
+
+  // Run it with exec(); it can be left only with OK, so it always returns Accepted.
+  // StarsDir: the text of txtPath at the last OK (before one, the directory loaded). May be
+  // "", which the caller turns into the fallback (nonEmptyStarsDir).
+  const std::string& starsDir() const { return starsDir_; }
+
+  // Escape does nothing: there is no cancel.
+  void reject() override;
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  void confirm();  // the Click of butOK
+
+  ProgramSettings settings_;
+  toolkit::Prompter& prompter_;
+  std::string starsDir_;
+  QLabel* label_ = nullptr;
+  QLineEdit* path_ = nullptr;
+  QPushButton* ok_ = nullptr;
+};
+
+// The desktop's settings: CV.INI beside the executable on Windows when that folder is
+// writable (or already holds one), otherwise in the user's configuration folder
+// (QStandardPaths::AppConfigLocation); STARS.INI where the game keeps it
+// (defaultStarsIniCandidates of the home folder); `examplesDir` as the fallback proposal.
+ProgramSettings desktopProgramSettings(const std::string& examplesDir);
+
+
+// The start of the program: CV.INI's directory, or, when there is no CV.INI, the one the
+// user confirms in the Setup dialog shown modally over `parent`; an empty one becomes the
+// fallback. The result is the file-set dialog's first folder (StarsDir).
+std::string startUpStarsDir(const ProgramSettings& settings, toolkit::Prompter& prompter,
+                            QWidget* parent = nullptr);
+
+}  // namespace corvane::loaddialogs

@@ -1,0 +1,214 @@
+// The desktop program as a person uses it: start, choose a game in the file-set dialog, load
+// it, see the window follow; a load that fails keeps the game shown before.
+#include "desktop.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+
+#include "load/dialogs/open_file_dialog.h"
+#include "support/fixtures.h"
+#include "toolkit/prompter.h"
+
+namespace corvane {
+namespace {
+
+namespace fs = std::filesystem;
+using Asked = toolkit::ScriptedPrompter::Asked;
+
+class DesktopTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    games = dir.path() / "games";
+    fs::create_directories(games / "demo");
+    for (const auto& e : fs::directory_iterator(testing::repoPath("examples/demo")))
+      fs::copy_file(e.path(), games / "demo" / e.path().filename());
+    settings.configDir = (dir.path() / "config").string();
+    settings.examplesDir = (games / "demo").string();
+    window.setPrompter(&prompter);
+    window.resize(1200, 800);
+  }
+
+  // Runs `step` on the modal dialog of that object name as soon as it shows.
+  static void whenShown(const QString& name, std::function<void(QWidget&)> step) {
+    auto* timer = new QTimer;
+    QObject::connect(timer, &QTimer::timeout, [timer, name, step] {
+      QWidget* w = QApplication::activeModalWidget();
+      if (!w || w->objectName() != name) return;
+      timer->stop();
+      timer->deleteLater();
+      step(*w);
+    });
+    timer->start(5);
+  }
+  // Runs `step` on the file-set dialog once it is shown modally, then lets the modal loop go.
+  static void whenFileSetShows(std::function<void(loaddialogs::OpenFileDialog&)> step) {
+    whenShown("OpenFile", [step](QWidget& w) {
+      auto& d = static_cast<loaddialogs::OpenFileDialog&>(w);
+      step(d);
+      if (d.isVisible()) d.reject();
+    });
+  }
+  static void choose(loaddialogs::OpenFileDialog& d, const QString& map, const QString& year) {
+    auto* files = d.findChild<QListWidget*>("File1");
+    auto found = files->findItems(map, Qt::MatchExactly);
+    ASSERT_EQ(found.size(), 1) << map.toStdString();
+    files->setCurrentItem(found.first());
+    auto* gameYear = d.findChild<QLineEdit*>("txtGameYear");
+    gameYear->clear();
+    QTest::keyClicks(gameYear, year);
+    d.findChild<QPushButton*>("Command1")->click();
+  }
+  // Loads the demo through the dialog, with or without borders.
+  void loadDemo(Desktop& desktop, bool borders) {
+    prompter.answerYesNo(borders);
+    desktop.setStarsDir((games / "demo").string());
+    whenFileSetShows([](loaddialogs::OpenFileDialog& d) { choose(d, "demo.map", "2410"); });
+    desktop.loadData();
+  }
+  std::vector<Asked> messages() const {
+    std::vector<Asked> out;
+    for (const Asked& a : prompter.asked())
+      if (a.kind == Asked::Kind::Message) out.push_back(a);
+    return out;
+  }
+  QToolButton* button(int i) { return window.findChild<QToolButton*>(QString("OvButt(%1)").arg(i)); }
+  QAction* action(const char* name) { return window.findChild<QAction*>(name); }
+
+  testing::TempDir dir;
+  fs::path games;
+  ProgramSettings settings;
+  toolkit::ScriptedPrompter prompter;
+  mapwindow::MainWindow window;
+};
+
+TEST_F(DesktopTest, LoadsTheChosenGame) {
+  Desktop desktop(window, settings);
+  EXPECT_TRUE(action("mnuMap")->isEnabled());
+  loadDemo(desktop, true);
+  ASSERT_NE(window.game(), nullptr);
+  EXPECT_EQ(window.game()->planetCount, 128);
+  EXPECT_EQ(window.game()->loadMode, "AY");
+  ASSERT_FALSE(messages().empty());
+  EXPECT_EQ(messages().back().text, "Data Sucessfully loaded");
+  EXPECT_EQ(messages().back().title, "Processed");
+  EXPECT_TRUE(button(4)->isEnabled());
+  EXPECT_TRUE(action("mnuTerra")->isEnabled());
+  EXPECT_EQ(window.windowTitle().toStdString(), "Corvane for Stars!   Version 1.7.1  { demo.map  Year: 2410 }");
+}
+
+TEST_F(DesktopTest, LoadingTheSameGameTwiceGivesTheSameTables) {
+  Desktop desktop(window, settings);
+  loadDemo(desktop, false);
+  ASSERT_NE(window.game(), nullptr);
+  const Game first = *window.game();
+  loadDemo(desktop, false);
+  EXPECT_EQ(window.game()->planets, first.planets);
+  EXPECT_EQ(window.game()->races, first.races);
+  EXPECT_FALSE(button(4)->isEnabled());  // no borders: their controls stay off
+  EXPECT_FALSE(action("mnuTerrEdge")->isEnabled());
+}
+
+TEST_F(DesktopTest, AFailedLoadKeepsThePreviousGame) {
+  Desktop desktop(window, settings);
+  loadDemo(desktop, false);
+  ASSERT_NE(window.game(), nullptr);
+  const std::string shown = window.game()->mapPath;
+
+  fs::create_directories(games / "bad");
+  std::ofstream(games / "bad" / "BAD.MAP") << "#\tX\tY\tName\r\n1\t1100\t1100\tA\r\n2\toops\t1\tB\r\n";
+  std::ofstream(games / "bad" / "BAD.P1") << "h\r\nA\tMe\tNone\t0\t100\t\r\n";
+  prompter.forget();
+  prompter.answerYesNo(false);
+  desktop.setStarsDir((games / "bad").string());
+  whenFileSetShows([](loaddialogs::OpenFileDialog& d) { choose(d, "BAD.MAP", ""); });
+  desktop.loadData();
+
+  ASSERT_NE(window.game(), nullptr);
+  EXPECT_EQ(window.game()->mapPath, shown);
+  ASSERT_FALSE(messages().empty());
+  const std::string text = messages().back().text;
+  EXPECT_NE(text.find("BAD.MAP"), std::string::npos) << text;
+  EXPECT_NE(text.find("line 3"), std::string::npos) << text;
+  EXPECT_TRUE(button(2)->isEnabled());  // the old game's controls still work
+}
+
+TEST_F(DesktopTest, BasicDataLeavesTheAdvancedControlsOff) {
+  fs::create_directories(games / "old");
+  fs::copy_file(games / "demo" / "demo.map", games / "old" / "OLD.MAP");
+  fs::copy_file(games / "demo" / "demo.P1", games / "old" / "OLD.PLA");
+  fs::copy_file(games / "demo" / "demo.CVI", games / "old" / "OLD.CVI");  // places the other races
+  Desktop desktop(window, settings);
+  prompter.answerYesNo(false);
+  desktop.setStarsDir((games / "old").string());
+  whenFileSetShows([](loaddialogs::OpenFileDialog& d) { choose(d, "OLD.MAP", ""); });
+  desktop.loadData();
+  ASSERT_NE(window.game(), nullptr);
+  EXPECT_EQ(window.game()->loadMode, "BN");
+  EXPECT_FALSE(action("mnuTerra")->isEnabled());
+  EXPECT_FALSE(action("mnuStarGate")->isEnabled());
+  EXPECT_FALSE(button(4)->isEnabled());
+  EXPECT_TRUE(button(2)->isEnabled());
+}
+
+TEST_F(DesktopTest, RacesNoReportPlacesAreAskedForAndRemembered) {
+  fs::remove(games / "demo" / "demo.CVI");
+  Desktop desktop(window, settings);
+  // Player Setup comes up during the load with the one race no report identifies.
+  whenShown("PlayerSetup", [](QWidget& dialog) {
+    QWidget* setup = &dialog;
+    auto* list = setup->findChild<QListWidget*>("PlayerList");
+    ASSERT_EQ(list->count(), 1);
+    EXPECT_EQ(list->item(0)->text(), "Nucleotids");
+    list->setCurrentRow(0);
+    setup->findChild<QPushButton*>("Assign(3)")->click();  // player 4
+    setup->findChild<QPushButton*>("OK")->click();
+  });
+  loadDemo(desktop, false);
+  ASSERT_NE(window.game(), nullptr);
+  EXPECT_EQ(window.game()->races.name(4), "Nucleotids");
+  EXPECT_TRUE(fs::exists(games / "demo" / "demo.CVI"));
+}
+
+TEST_F(DesktopTest, FirstRunAsksForTheDirectoryAndTheDialogOpensThere) {
+  Desktop desktop(window, settings);
+  whenShown("Setup", [](QWidget& setup) { setup.findChild<QPushButton*>("butOK")->click(); });
+  std::string openedIn;
+  whenFileSetShows([&](loaddialogs::OpenFileDialog& d) { openedIn = d.currentDir(); });
+  desktop.start();
+  EXPECT_EQ(desktop.starsDir(), settings.examplesDir);
+  EXPECT_TRUE(fs::exists(settings.cvIniPath()));  // OK wrote CV.INI
+  EXPECT_EQ(fs::path(openedIn), fs::path(settings.examplesDir));
+  EXPECT_EQ(window.game(), nullptr);  // cancelled: nothing loaded
+}
+
+TEST_F(DesktopTest, OptionsChangeWhereTheNextLoadOpens) {
+  Desktop desktop(window, settings);
+  EXPECT_TRUE(action("mnuOptions")->isEnabled());
+  const std::string other = (games / "old").string();
+  fs::create_directories(other);
+  whenShown("Setup", [&](QWidget& setup) {
+    auto* path = setup.findChild<QLineEdit*>("txtPath");
+    path->setText(QString::fromStdString(other));
+    setup.findChild<QPushButton*>("butOK")->click();
+  });
+  action("mnuOptions")->trigger();
+  EXPECT_EQ(desktop.starsDir(), other);
+  std::string openedIn;
+  whenFileSetShows([&](loaddialogs::OpenFileDialog& d) { openedIn = d.currentDir(); });
+  action("mnuMap")->trigger();
+  EXPECT_EQ(fs::path(openedIn), fs::path(other));
+}
+
+}  // namespace
+}  // namespace corvane

@@ -1,0 +1,168 @@
+#include "load/dialogs/setup_dialog.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <filesystem>
+
+#include "support/fixtures.h"
+#include "toolkit/prompter.h"
+
+namespace corvane::loaddialogs {
+namespace {
+
+namespace fs = std::filesystem;
+using corvane::testing::readAll;
+using corvane::testing::TempDir;
+using toolkit::ScriptedPrompter;
+
+class SetupDialogTest : public ::testing::Test {
+ protected:
+  SetupDialogTest() {
+    settings.configDir = dir.file("config");
+    settings.starsIniCandidates = {dir.file("WINDOWS/STARS.INI")};
+    settings.examplesDir = dir.file("examples");
+  }
+  void starsIni(std::string_view content) {
+    fs::create_directories(dir.path() / "WINDOWS");
+    dir.write("WINDOWS/STARS.INI", content);
+  }
+  void cvIni(std::string_view content) {
+    fs::create_directories(dir.path() / "config");
+    dir.write("config/CV.INI", content);
+  }
+  static QLineEdit* path(SetupDialog& d) { return d.findChild<QLineEdit*>("txtPath"); }
+  static QPushButton* ok(SetupDialog& d) { return d.findChild<QPushButton*>("butOK"); }
+
+  TempDir dir;
+  ProgramSettings settings;
+  ScriptedPrompter prompter;
+};
+
+TEST_F(SetupDialogTest, FormAndControls) {
+  SetupDialog d(settings, prompter);
+  EXPECT_EQ(d.objectName(), "Setup");
+  EXPECT_EQ(d.windowTitle(), "Corvane Setup");
+  auto* label = d.findChild<QLabel*>("Label1");
+  ASSERT_TRUE(label && path(d) && ok(d));
+  EXPECT_EQ(label->text(), "Enter Full path of Stars! Directory, or where your Stars! games are stored:");
+  EXPECT_TRUE(label->font().bold());
+  EXPECT_EQ(ok(d)->text(), "OK");
+  EXPECT_FALSE(d.windowFlags() & Qt::WindowCloseButtonHint);
+  EXPECT_FALSE(d.windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
+
+  // Fixed, at least the form's 419 x 131 pixels, and the label is not cut off.
+  EXPECT_EQ(d.minimumSize(), d.maximumSize());
+  EXPECT_GE(d.width(), 419);
+  EXPECT_GE(d.height(), 131);
+  d.show();
+  EXPECT_GE(label->height(), label->heightForWidth(label->width()));
+  EXPECT_LE(ok(d)->geometry().bottom(), d.height());
+}
+
+TEST_F(SetupDialogTest, FirstRunProposesTheInstallDirAndOkWritesCvIni) {
+  starsIni("[Misc]\r\nStarsInstallDir=D:\\Games\\Stars\r\n");
+  SetupDialog d(settings, prompter);
+  EXPECT_EQ(path(d)->text(), "D:\\Games\\Stars");
+
+  d.show();
+  ok(d)->click();
+  EXPECT_FALSE(d.isVisible());
+  EXPECT_EQ(d.result(), QDialog::Accepted);
+  EXPECT_EQ(d.starsDir(), "D:\\Games\\Stars");
+  EXPECT_EQ(readAll(settings.cvIniPath()), "\"D:\\Games\\Stars\"\r\n");
+  EXPECT_TRUE(prompter.asked().empty());
+}
+
+TEST_F(SetupDialogTest, KeptDirectoryWinsOverTheProposal) {
+  starsIni("StarsInstallDir=D:\\Games\\Stars\r\n");
+  cvIni("\"E:\\Kept\"\r\n");
+  SetupDialog d(settings, prompter);
+  EXPECT_EQ(path(d)->text(), "E:\\Kept");
+
+  cvIni("\"\"\r\n");  // an empty text: shown as it is, the start falls back
+  SetupDialog empty(settings, prompter);
+  EXPECT_EQ(path(empty)->text(), "");
+  EXPECT_EQ(startUpStarsDir(settings, prompter), settings.examplesDir);
+}
+
+TEST_F(SetupDialogTest, WithoutStarsIniTheExamplesAreProposed) {
+  SetupDialog d(settings, prompter);
+  EXPECT_EQ(path(d)->text().toStdString(), settings.examplesDir);
+}
+
+TEST_F(SetupDialogTest, OptionsChangeTheDirectoryOfTheNextStart) {
+  cvIni("\"E:\\Old\"\r\n");
+  SetupDialog d(settings, prompter);
+  d.show();
+  path(d)->setText("F:\\New Games");
+  ok(d)->click();
+  EXPECT_EQ(d.starsDir(), "F:\\New Games");
+  EXPECT_EQ(startUpStarsDir(settings, prompter), "F:\\New Games");
+
+  // Shown again, the same form keeps the text as it was left.
+  d.show();
+  EXPECT_EQ(path(d)->text(), "F:\\New Games");
+}
+
+TEST_F(SetupDialogTest, OnlyOkLeavesIt) {
+  SetupDialog d(settings, prompter);
+  d.show();
+  QTest::keyClick(&d, Qt::Key_Escape);
+  EXPECT_TRUE(d.isVisible());
+  d.reject();
+  EXPECT_TRUE(d.isVisible());
+  EXPECT_FALSE(d.close());
+  EXPECT_TRUE(d.isVisible());
+  EXPECT_FALSE(fs::exists(settings.cvIniPath()));
+}
+
+TEST_F(SetupDialogTest, DirectoryWithAQuoteIsRefusedAndTheFormStays) {
+  cvIni("\"E:\\Old\"\r\n");
+  SetupDialog d(settings, prompter);
+  d.show();
+  path(d)->setText("E:\\Say \"Hi\"");
+  ok(d)->click();
+  EXPECT_TRUE(d.isVisible());
+  ASSERT_EQ(prompter.asked().size(), 1u);
+  EXPECT_EQ(prompter.asked()[0].title, "Corvane Setup");
+  EXPECT_EQ(readAll(settings.cvIniPath()), "\"E:\\Old\"\r\n");
+  EXPECT_EQ(d.starsDir(), "E:\\Old");
+}
+
+TEST_F(SetupDialogTest, FailedWriteIsToldAndTheDirectoryStillUsed) {
+  dir.write("config", "a file where the folder should be");
+  SetupDialog d(settings, prompter);
+  d.show();
+  path(d)->setText("G:\\Stars");
+  ok(d)->click();
+  ASSERT_EQ(prompter.asked().size(), 1u);
+  EXPECT_EQ(prompter.asked()[0].kind, ScriptedPrompter::Asked::Kind::Message);
+  EXPECT_FALSE(d.isVisible());
+  EXPECT_EQ(d.starsDir(), "G:\\Stars");
+}
+
+TEST_F(SetupDialogTest, StartWithoutCvIniAsksThroughTheForm) {
+  starsIni("StarsInstallDir=D:\\Games\\Stars\r\n");
+  bool seen = false;
+  QTimer::singleShot(0, [&] {
+    SetupDialog* setup = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (w->isVisible() && w->objectName() == "Setup") setup = qobject_cast<SetupDialog*>(w);
+    ASSERT_TRUE(setup);
+    seen = true;
+    setup->findChild<QLineEdit*>("txtPath")->setText("");  // cleared, then confirmed
+    setup->findChild<QPushButton*>("butOK")->click();
+  });
+  EXPECT_EQ(startUpStarsDir(settings, prompter), settings.examplesDir);
+  EXPECT_TRUE(seen);
+  EXPECT_EQ(readAll(settings.cvIniPath()), "\"\"\r\n");
+}
+
+}  // namespace
+}  // namespace corvane::loaddialogs
