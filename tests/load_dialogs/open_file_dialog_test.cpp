@@ -314,6 +314,13 @@ TEST_F(OpenFileTest, ReportYearsAreSavedAndReadBack) {
   EXPECT_EQ(again.findChild<QLineEdit*>("TxtPxYear(1)")->text(), "2405");
   EXPECT_EQ(again.findChild<QLineEdit*>("TxtPxYear(2)")->text(), "");
   EXPECT_EQ(again.findChild<QLineEdit*>("TxtPxYear(3)")->text(), "2406");
+  // With no game year typed, the newest report year is offered; a typed one stays.
+  EXPECT_EQ(again.findChild<QLineEdit*>("txtGameYear")->text(), "2406");
+  OpenFileDialog typed(prompter, dir.path().string());
+  typed.show();
+  typed.findChild<QLineEdit*>("txtGameYear")->setText("2410");
+  typed.findChild<QListWidget*>("File1")->setCurrentRow(0);
+  EXPECT_EQ(typed.findChild<QLineEdit*>("txtGameYear")->text(), "2410");
 }
 
 TEST_F(OpenFileTest, MapWithoutReports) {

@@ -23,6 +23,7 @@
 #include <QStyleOptionButton>
 #include <QVBoxLayout>
 
+#include "model/numbers.h"
 #include "model/text_io.h"
 #include "model/years_file.h"
 #include "toolkit/prompter.h"
@@ -504,6 +505,11 @@ void OpenFileDialog::showChoice() {
     remRace_->show();
     saveYears_->setEnabled(true);
     label1_->show();
+    // A years file from an earlier run names the years its reports were made; with no game
+    // year typed yet, the newest of them is offered as the game year (the user may change it).
+    double newest = 0;
+    for (int n = 1; n <= kMaxPlayers; ++n) newest = std::max(newest, leadingNumber(choice_.yearBoxes[n]));
+    if (gameYear_->text().trimmed().isEmpty() && newest > 0) gameYear_->setText(fromText(numberText(newest)));
     for (int n = 1; n <= kMaxPlayers; ++n) {
       yearBox_[n]->setText(fromText(choice_.yearBoxes[n]));
       if (choice_.fileSet[n].path.empty()) continue;
