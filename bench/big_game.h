@@ -19,17 +19,17 @@ struct BigGame {
     std::random_device rd;
     dir = std::filesystem::temp_directory_path() / ("corvane-bench-" + std::to_string(rd()));
     std::filesystem::create_directories(dir);
-    gamegen::GameSpec spec;
-    spec.mapPath = std::string(CORVANE_SOURCE_DIR) + "/tests/data/maps/huge-packed-00001.map";
-    spec.outBase = (dir / "huge").string();
-    spec.players = 16;
-    spec.ownedFraction = 0.85;
-    spec.scanRange = 150;
-    spec.seed = 2026;
-    gamegen::writeGame(spec);
-    request.mapPath = spec.outBase + ".map";
+    gamegen::GameSpec plan;
+    plan.mapPath = std::string(CORVANE_SOURCE_DIR) + "/tests/data/maps/huge-packed-00001.map";
+    plan.outBase = (dir / "huge").string();
+    plan.players = 16;
+    plan.ownedFraction = 0.85;
+    plan.scanRange = 150;
+    plan.seed = 2026;
+    gamegen::writeGame(plan);
+    request.mapPath = plan.outBase + ".map";
     for (int s = 1; s <= 16; ++s) {
-      request.fileSet[s].path = spec.outBase + ".P" + std::to_string(s);
+      request.fileSet[s].path = plan.outBase + ".P" + std::to_string(s);
       request.fileSet[s].selected = "1";
     }
     request.myRace = 1;

@@ -13,14 +13,14 @@ using json = nlohmann::json;
 
 TEST(DumpGenerated, SixteenPlayersOnTheLargestUniverse) {
   testing::TempDir dir;
-  gamegen::GameSpec spec;
-  spec.mapPath = testing::repoPath("tests/data/maps/huge-packed-00001.map");
-  spec.outBase = dir.file("huge");
-  spec.players = 16;
-  spec.reporting = {1, 2, 3, 5, 8, 13};  // the others are known from these reports only
-  spec.ownedFraction = 0.8;
-  spec.seed = 11;
-  gamegen::writeGame(spec);
+  gamegen::GameSpec plan;
+  plan.mapPath = testing::repoPath("tests/data/maps/huge-packed-00001.map");
+  plan.outBase = dir.file("huge");
+  plan.players = 16;
+  plan.reporting = {1, 2, 3, 5, 8, 13};  // the others are known from these reports only
+  plan.ownedFraction = 0.8;
+  plan.seed = 11;
+  gamegen::writeGame(plan);
 
   std::vector<std::string> args = {dir.file("huge.map"), "--borders", "--soi", "250", "--me", "5"};
   const auto& names = gamegen::raceNames();

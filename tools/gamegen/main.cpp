@@ -12,27 +12,27 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: corvane-gamegen MAP OUTBASE [--players K] [--report P,P,...] [--owned F] [--known F] [--seed S]\n");
     return 2;
   }
-  corvane::gamegen::GameSpec spec;
-  spec.mapPath = argv[1];
-  spec.outBase = argv[2];
+  corvane::gamegen::GameSpec plan;
+  plan.mapPath = argv[1];
+  plan.outBase = argv[2];
   for (int i = 3; i + 1 < argc; i += 2) {
     std::string a = argv[i];
     std::string v = argv[i + 1];
-    if (a == "--players") spec.players = std::atoi(v.c_str());
-    else if (a == "--owned") spec.ownedFraction = std::atof(v.c_str());
-    else if (a == "--known") spec.knownFraction = std::atof(v.c_str());
-    else if (a == "--seed") spec.seed = static_cast<uint32_t>(std::strtoul(v.c_str(), nullptr, 10));
+    if (a == "--players") plan.players = std::atoi(v.c_str());
+    else if (a == "--owned") plan.ownedFraction = std::atof(v.c_str());
+    else if (a == "--known") plan.knownFraction = std::atof(v.c_str());
+    else if (a == "--seed") plan.seed = static_cast<uint32_t>(std::strtoul(v.c_str(), nullptr, 10));
     else if (a == "--report") {
       std::stringstream ss(v);
       std::string item;
-      while (std::getline(ss, item, ',')) spec.reporting.push_back(std::atoi(item.c_str()));
+      while (std::getline(ss, item, ',')) plan.reporting.push_back(std::atoi(item.c_str()));
     } else {
       std::fprintf(stderr, "unknown option %s\n", a.c_str());
       return 2;
     }
   }
   try {
-    for (const auto& p : corvane::gamegen::writeGame(spec)) std::printf("%s\n", p.c_str());
+    for (const auto& p : corvane::gamegen::writeGame(plan)) std::printf("%s\n", p.c_str());
   } catch (const std::exception& e) {
     std::fprintf(stderr, "%s\n", e.what());
     return 1;

@@ -88,15 +88,15 @@ const std::vector<std::string>& raceNames() {
   return names;
 }
 
-std::vector<std::string> writeGame(const GameSpec& spec) {
-  std::mt19937 rng(spec.seed);
+std::vector<std::string> writeGame(const GameSpec& plan) {
+  std::mt19937 rng(plan.seed);
   auto uniform = [&](double lo, double hi) { return std::uniform_real_distribution<double>(lo, hi)(rng); };
   auto chance = [&](double p) { return uniform(0, 1) < p; };
   auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
 
-  std::vector<MapPlanet> map = readMap(spec.mapPath);
+  std::vector<MapPlanet> map = readMap(plan.mapPath);
   const int n = static_cast<int>(map.size());
-  const int players = std::clamp(spec.players, 1, 16);
+  const int players = std::clamp(plan.players, 1, 16);
 
   // Homeworlds spread over the universe: each race takes the planets nearest its home.
   std::vector<int> homes;
@@ -147,7 +147,7 @@ std::vector<std::string> writeGame(const GameSpec& spec) {
     t.owner = best;  // provisional: only the nearest share keeps an owner
   }
   std::sort(byDistance.begin(), byDistance.end());
-  const int owned = static_cast<int>(spec.ownedFraction * n);
+  const int owned = static_cast<int>(plan.ownedFraction * n);
   for (int k = owned; k < n; ++k) truth[byDistance[k].second].owner = 0;
   for (int p = 0; p < players; ++p) truth[homes[p]].owner = p + 1;
 
@@ -170,7 +170,7 @@ std::vector<std::string> writeGame(const GameSpec& spec) {
         static const char* kBases[] = {"Orbital Fort", "Space Dock", "Space Station", "Ultra Station",
                                        "Death Star", "Starter Colony", "Fuel Depot", "Warbase"};
         t.starbase = home ? "Starter Colony" : kBases[pick(0, 7)];
-        if (spec.stargates && chance(0.3)) {
+        if (plan.stargates && chance(0.3)) {
           t.gateRange = chance(0.2) ? -1 : pick(1, 12) * 100;
           t.gateMass = chance(0.2) ? -1 : pick(1, 10) * 100;
         }
@@ -188,29 +188,29 @@ std::vector<std::string> writeGame(const GameSpec& spec) {
     }
     t.formerOwner = t.owner;
     t.formerPopulation = t.population;
-    if (spec.lostPlanets && chance(0.04)) {
+    if (plan.lostPlanets && chance(0.04)) {
       // Years ago somebody else held it: an old report still shows that.
       t.formerOwner = pick(1, players);
       t.formerPopulation = pick(5, 300) * 1000L;
     }
   }
 
-  std::vector<int> reporting = spec.reporting;
+  std::vector<int> reporting = plan.reporting;
   if (reporting.empty())
     for (int p = 1; p <= players; ++p) reporting.push_back(p);
 
   std::vector<std::string> written;
   {
-    std::ofstream out(spec.outBase + ".map", std::ios::binary);
+    std::ofstream out(plan.outBase + ".map", std::ios::binary);
     out << "#\tX\tY\tName\r\n";
     for (const auto& p : map) out << p.line << "\r\n";
-    if (!out) throw std::runtime_error("cannot write " + spec.outBase + ".map");
-    written.push_back(spec.outBase + ".map");
+    if (!out) throw std::runtime_error("cannot write " + plan.outBase + ".map");
+    written.push_back(plan.outBase + ".map");
   }
 
   const auto& names = raceNames();
   for (int me : reporting) {
-    std::string path = spec.outBase + ".P" + std::to_string(me);
+    std::string path = plan.outBase + ".P" + std::to_string(me);
     std::ofstream out(path, std::ios::binary);
     out << kHeader << "\r\n";
     for (int i = 0; i < n; ++i) {
@@ -219,11 +219,11 @@ std::vector<std::string> writeGame(const GameSpec& spec) {
       double near = 1e18;
       for (int j = 0; j < n; ++j)
         if (truth[j].owner == me) near = std::min(near, std::hypot(map[i].x - map[j].x, map[i].y - map[j].y));
-      bool scanned = mine || near <= spec.scanRange;
+      bool scanned = mine || near <= plan.scanRange;
       // A race's own report never lists a planet it lost long ago and forgot.
-      bool lostFromView = spec.lostPlanets && t.formerOwner == me && t.owner != me;
+      bool lostFromView = plan.lostPlanets && t.formerOwner == me && t.owner != me;
       if (lostFromView) continue;
-      bool seenOnce = !scanned && chance(spec.knownFraction);
+      bool seenOnce = !scanned && chance(plan.knownFraction);
       if (!scanned && !seenOnce) continue;
 
       int age = scanned ? 0 : pick(1, 12);

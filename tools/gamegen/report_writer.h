@@ -26,6 +26,6 @@ struct GameSpec {
 const std::vector<std::string>& raceNames();
 
 // Writes the files; returns the paths written. Throws std::runtime_error on a write failure.
-std::vector<std::string> writeGame(const GameSpec& spec);
+std::vector<std::string> writeGame(const GameSpec& plan);
 
 }  // namespace corvane::gamegen
