@@ -188,6 +188,7 @@ int runRender(const std::vector<std::string>& args) {
     map::MapContext ctx{game, view, switches, canvas, prompter, race, {}, {}};
     std::vector<map::LayerTime> layerTimes;
     auto start = std::chrono::steady_clock::now();
+    ctx.annotationList = &game.annotationList;
     map::redrawUniverse(ctx, options.timings ? &layerTimes : nullptr);
     std::chrono::duration<double, std::milli> redrawMs = std::chrono::steady_clock::now() - start;
     for (const auto& a : prompter.asked())

@@ -508,6 +508,8 @@ void MainWindow::redrawUniverse() {
                       combo1_->currentText().toLatin1().toStdString(),
                       [this](int value, int maximum) { showProgress(value, maximum); },
                       {}};
+  // The annotation layer rebuilds the list from the file it draws.
+  ctx.annotationList = &game_->annotationList;
   map::redrawUniverse(ctx);
 
   positionSelector(view_.selectedX, view_.selectedY);

@@ -1,0 +1,147 @@
+#include "interaction/annotation_tools.h"
+
+#include <cmath>
+#include <exception>
+
+#include "model/annotation_file.h"
+#include "model/numbers.h"
+#include "model/text_io.h"
+
+namespace corvane::interaction {
+
+namespace {
+
+constexpr double kMinFontSize = 8;
+
+}  // namespace
+
+int mapXFromCanvas(double canvasX, const map::ViewState& view) {
+  return toInt32(floorValue(canvasX / view.drawScale) + view.window.x0 + 1000);
+}
+
+int mapYFromCanvas(double canvasY, const map::ViewState& view, int maxCoord) {
+  return toInt32((maxCoord - view.window.y0) - floorValue(canvasY / view.drawScale));
+}
+
+void AnnotationTool::selectColour(int index) {
+  if (index < 1 || index > map::kDrawColourCount) return;
+  colourIndex_ = index;
+  band_.colour = map::drawColour(index);
+}
+
+void AnnotationTool::move(double x, double y) {
+  if (!band_.visible) return;
+  band_.x2 = x;
+  band_.y2 = y;
+}
+
+map::AnnotationShape AnnotationTool::click(double x, double y, const map::ViewState& view, Game& game,
+                                           toolkit::Prompter& prompter) {
+  switch (tool_) {
+    case Tool::Line:
+      return lineOrCircle(x, y, false, view, game);
+    case Tool::Circle:
+      return lineOrCircle(x, y, true, view, game);
+    case Tool::Text:
+      return text(x, y, view, game, prompter);
+    case Tool::Stop:
+      break;
+  }
+  return {};
+}
+
+// The first click takes the start point and shows the rubber band; the second finishes the
+// item, whichever of the two tools is selected by then.
+map::AnnotationShape AnnotationTool::lineOrCircle(double x, double y, bool circle,
+                                                  const map::ViewState& view, Game& game) {
+  if (!band_.visible) {
+    band_.x1 = band_.x2 = x;
+    band_.y1 = band_.y2 = y;
+    band_.colour = map::drawColour(colourIndex_);
+    band_.visible = true;
+    return {};
+  }
+  band_.x2 = x;
+  band_.y2 = y;
+  band_.visible = false;
+  const int maxCoord = game.geometry.maxCoord;
+
+  map::AnnotationShape shape;
+  shape.colour = colourIndex_;
+  shape.x1 = band_.x1;
+  shape.y1 = band_.y1;
+  Annotation record;
+  record.colour = colourIndex_;
+  record.x1 = mapXFromCanvas(band_.x1, view);
+  record.y1 = mapYFromCanvas(band_.y1, view, maxCoord);
+  if (circle) {
+    const double dx = band_.x1 - band_.x2;
+    const double dy = band_.y1 - band_.y2;
+    // The radius is a whole number of canvas units; the file keeps whole light-years, so
+    // a redraw shows the circle at most one light-year smaller.
+    const double r = roundHalfEven(std::sqrt(dx * dx + dy * dy));
+    shape.kind = map::AnnotationShape::Kind::Circle;
+    shape.radius = r;
+    record.kind = Annotation::Kind::Circle;
+    record.radius = toInt32(floorValue(r / view.drawScale));
+  } else {
+    shape.kind = map::AnnotationShape::Kind::Line;
+    shape.x2 = band_.x2;
+    shape.y2 = band_.y2;
+    record.kind = Annotation::Kind::Line;
+    record.x2 = mapXFromCanvas(band_.x2, view);
+    record.y2 = mapYFromCanvas(band_.y2, view, maxCoord);
+  }
+  game.annotationList += annotationRecord(record);
+  return shape;
+}
+
+map::AnnotationShape AnnotationTool::text(double x, double y, const map::ViewState& view, Game& game,
+                                          toolkit::Prompter& prompter) {
+  // Both boxes are always asked, even when the first was left empty.
+  const std::string text = prompter.input("Enter text to add here", "Enter Text", "");
+  const std::string sizeAnswer = prompter.input("Enter size of font (minimum 8)", "Enter size", "8");
+  const double size = leadingNumber(sizeAnswer);
+  if (!(size >= kMinFontSize) || text.empty()) return {};
+
+  // The file keeps the size as a whole number of points, so the text is drawn at that size
+  // now too and looks the same after a redraw ("8.4" draws and records 8).
+  const int points = toInt16(size);
+  Annotation record;
+  record.kind = Annotation::Kind::Text;
+  record.x1 = mapXFromCanvas(x, view);
+  record.y1 = mapYFromCanvas(y, view, game.geometry.maxCoord);
+  record.text = text;
+  record.size = points;
+  record.colour = colourIndex_;
+  game.annotationList += annotationRecord(record);
+
+  map::AnnotationShape shape;
+  shape.kind = map::AnnotationShape::Kind::Text;
+  shape.x1 = x;
+  shape.y1 = y;
+  shape.text = text;
+  shape.fontSize = points;
+  shape.colour = colourIndex_;
+  return shape;
+}
+
+bool saveAnnotations(const Game& game, toolkit::Prompter& prompter) {
+  try {
+    replaceFile(game.annotationPath, game.annotationList);
+  } catch (const std::exception& e) {
+    // The error already names the file and the reason.
+    prompter.message(std::string("The drawings were not saved. ") + e.what(), "Save CVL",
+                     toolkit::MessageIcon::Warning);
+    return false;
+  }
+  prompter.message("Saved to " + game.annotationPath);
+  return true;
+}
+
+void clearAnnotations(Game& game, map::MapSwitches& switches) {
+  game.annotationList.clear();
+  switches.button[map::kAnnotations] = false;
+}
+
+}  // namespace corvane::interaction

@@ -1,0 +1,33 @@
+#include "interaction/hit_test.h"
+
+#include <algorithm>
+
+#include "model/numbers.h"
+
+namespace corvane::interaction {
+
+int hitTolerance(double drawScale) { return static_cast<int>(roundHalfEven(drawScale * 10 + 10)); }
+
+std::vector<int> planetsAt(const Game& game, const map::ViewState& view, double x, double y) {
+  std::vector<int> hits;
+  const double tol = hitTolerance(view.drawScale);
+  const int rows = std::min(game.planetCount, game.planets.rowCount());
+  for (int row = 1; row <= rows; ++row) {
+    const double px = roundHalfEven((game.planets.num(row, Col::PosX) - view.window.x0) * view.drawScale);
+    const double py = roundHalfEven((game.planets.num(row, Col::PosY) - view.window.y0) * view.drawScale);
+    if (px - tol <= x && x <= px + tol && py - tol <= y && y <= py + tol) hits.push_back(row);
+  }
+  return hits;
+}
+
+ClickSelection clickSelection(const Game& game, const map::ViewState& view, double x, double y) {
+  ClickSelection sel;
+  for (int row : planetsAt(game, view, x, y)) {
+    sel.row = row;
+    sel.selectedX = toInt16(game.planets.num(row, Col::PosX));
+    sel.selectedY = toInt16(game.planets.num(row, Col::PosY));
+  }
+  return sel;
+}
+
+}  // namespace corvane::interaction

@@ -1,0 +1,298 @@
+#include "interaction/annotation_tools.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "map/layers.h"
+#include "map/redraw.h"
+#include "model/annotation_file.h"
+#include "support/fixtures.h"
+#include "support/map_fixture.h"
+
+namespace corvane {
+namespace {
+
+using interaction::AnnotationTool;
+using interaction::Tool;
+using map::AnnotationShape;
+using testing::MapFixture;
+using testing::TempDir;
+using toolkit::DrawOp;
+using Asked = toolkit::ScriptedPrompter::Asked;
+
+TEST(CanvasToMap, FloorsInTheFullAndAZoomedView) {
+  struct Case {
+    int zoomWidth;  // 0: full view of MaxCoord 2000, DrawScale 10; else x0 400, y0 200
+    double cx, cy;
+    int x, y;
+  };
+  const Case cases[] = {
+      {0, 5000, 2500, 1500, 1750},
+      {0, 0, 0, 1000, 2000},
+      {0, 9.99, 9.99, 1000, 2000},  // floor, not round
+      {0, 10, 10, 1001, 1999},
+      {0, 10000, 10000, 2000, 1000},
+      {500, 2000, 1000, 1500, 1750},  // DrawScale 20
+      {500, 2019.9, 1019.9, 1500, 1750},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.zoomWidth << " " << c.cx << "," << c.cy);
+    MapFixture f(0, 2000);
+    if (c.zoomWidth) f.zoom(400, 200, c.zoomWidth);
+    EXPECT_EQ(interaction::mapXFromCanvas(c.cx, f.view), c.x);
+    EXPECT_EQ(interaction::mapYFromCanvas(c.cy, f.view, 2000), c.y);
+    // And back to the corner of the light-year square the point lies in.
+    EXPECT_DOUBLE_EQ(map::canvasXFromMap(c.x, f.view), std::floor(c.cx / f.view.drawScale) * f.view.drawScale);
+  }
+}
+
+TEST(CanvasToMap, AnUnloadedMapDoesNotDivideByZero) {
+  map::ViewState view;  // DrawScale 1 before any game
+  EXPECT_EQ(interaction::mapXFromCanvas(123.5, view), 1123);
+  EXPECT_EQ(interaction::mapYFromCanvas(123.5, view, 0), -123);
+}
+
+struct AnnotationToolTest : ::testing::Test {
+  AnnotationShape click(double x, double y) { return tool.click(x, y, f.view, f.game, f.prompter); }
+  MapFixture f{0, 2000};
+  AnnotationTool tool;
+};
+
+TEST_F(AnnotationToolTest, LineTakesTwoClicksAndRecordsMapCoordinates) {
+  tool.selectTool(Tool::Line);
+  tool.selectColour(5);
+  EXPECT_EQ(click(5000, 2500).kind, AnnotationShape::Kind::None);
+  EXPECT_TRUE(tool.rubberBand().visible);
+  EXPECT_EQ(tool.rubberBand().colour, (toolkit::Colour{255, 255, 0}));
+  EXPECT_EQ(f.game.annotationList, "");
+  tool.move(7000, 100);
+  EXPECT_DOUBLE_EQ(tool.rubberBand().x2, 7000);
+  EXPECT_DOUBLE_EQ(tool.rubberBand().y2, 100);
+
+  AnnotationShape s = click(6005, 3509);
+  EXPECT_EQ(s.kind, AnnotationShape::Kind::Line);
+  EXPECT_DOUBLE_EQ(s.x1, 5000);
+  EXPECT_DOUBLE_EQ(s.y1, 2500);
+  EXPECT_DOUBLE_EQ(s.x2, 6005);
+  EXPECT_DOUBLE_EQ(s.y2, 3509);
+  EXPECT_EQ(s.colour, 5);
+  EXPECT_FALSE(tool.rubberBand().visible);
+  EXPECT_EQ(f.game.annotationList, "L,1500,1750,1600,1650,5\r\n");
+  tool.move(1, 1);  // a hidden band does not follow the pointer
+  EXPECT_DOUBLE_EQ(tool.rubberBand().x2, 6005);
+}
+
+TEST_F(AnnotationToolTest, CircleRadiusRoundsOnTheCanvasAndFloorsInLightYears) {
+  struct Case {
+    double dx, dy;
+    double canvasRadius;
+    int storedRadius;
+  };
+  const Case cases[] = {
+      {257, 0, 257, 25}, {0, -249, 249, 24}, {30, 40, 50, 5}, {2.5, 0, 2, 0}, {3.5, 0, 4, 0}, {-259.6, 0, 260, 26},
+  };
+  tool.selectTool(Tool::Circle);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.dx << "," << c.dy);
+    f.game.annotationList.clear();
+    click(5000, 2500);
+    AnnotationShape s = click(5000 + c.dx, 2500 + c.dy);
+    EXPECT_EQ(s.kind, AnnotationShape::Kind::Circle);
+    EXPECT_DOUBLE_EQ(s.x1, 5000);
+    EXPECT_DOUBLE_EQ(s.y1, 2500);
+    EXPECT_DOUBLE_EQ(s.radius, c.canvasRadius);
+    EXPECT_EQ(f.game.annotationList, "C,1500,1750," + std::to_string(c.storedRadius) + ",1\r\n");
+  }
+}
+
+TEST_F(AnnotationToolTest, SwitchingToolsKeepsTheBandAndTheSecondToolFinishesIt) {
+  tool.selectTool(Tool::Line);
+  click(5000, 2500);
+  tool.selectTool(Tool::Stop);
+  EXPECT_TRUE(tool.rubberBand().visible);
+  EXPECT_EQ(click(100, 100).kind, AnnotationShape::Kind::None);  // "X" draws nothing
+  tool.selectTool(Tool::Circle);
+  EXPECT_EQ(click(5257, 2500).kind, AnnotationShape::Kind::Circle);
+  EXPECT_EQ(f.game.annotationList, "C,1500,1750,25,1\r\n");
+  EXPECT_TRUE(f.prompter.asked().empty());
+}
+
+TEST_F(AnnotationToolTest, ColourButtonsRecolourThePendingBand) {
+  tool.selectTool(Tool::Line);
+  click(5000, 2500);
+  tool.selectColour(3);
+  EXPECT_EQ(tool.rubberBand().colour, (toolkit::Colour{0, 255, 0}));
+  tool.selectColour(8);  // no such button
+  EXPECT_EQ(tool.colourIndex(), 3);
+  EXPECT_EQ(click(5000, 2600).colour, 3);
+  EXPECT_EQ(f.game.annotationList, "L,1500,1750,1500,1740,3\r\n");
+}
+
+TEST_F(AnnotationToolTest, TextNeedsATextAndASizeOfAtLeastEight) {
+  struct Case {
+    std::string text, size;
+    std::string record;  // "" when refused
+    int fontSize;
+  };
+  const Case cases[] = {
+      {"Home", "8", "T,1500,1750,Home,8,2\r\n", 8},
+      {"Home", "7", "", 0},
+      {"Home", "7.9", "", 0},
+      {"Home", "abc", "", 0},
+      {"Home", "", "", 0},  // size box cancelled
+      {"", "12", "", 0},    // text box cancelled
+      {"Home", "8.4", "T,1500,1750,Home,8,2\r\n", 8},
+      {"Home", "24pt", "T,1500,1750,Home,24,2\r\n", 24},
+      {"Home, sweet", "10", "T,1500,1750,\"Home, sweet\",10,2\r\n", 10},
+  };
+  tool.selectTool(Tool::Text);
+  tool.selectColour(2);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "'" << c.text << "' '" << c.size << "'");
+    f.game.annotationList.clear();
+    f.prompter.forget();
+    f.prompter.answerInput(c.text);
+    f.prompter.answerInput(c.size);
+    AnnotationShape s = click(5000, 2500);
+
+    const auto& asked = f.prompter.asked();
+    ASSERT_EQ(asked.size(), 2u);  // both boxes, always
+    EXPECT_EQ(asked[0].kind, Asked::Kind::Input);
+    EXPECT_EQ(asked[0].text, "Enter text to add here");
+    EXPECT_EQ(asked[0].title, "Enter Text");
+    EXPECT_EQ(asked[0].defaultAnswer, "");
+    EXPECT_EQ(asked[1].text, "Enter size of font (minimum 8)");
+    EXPECT_EQ(asked[1].title, "Enter size");
+    EXPECT_EQ(asked[1].defaultAnswer, "8");
+
+    EXPECT_EQ(f.game.annotationList, c.record);
+    if (c.record.empty()) {
+      EXPECT_EQ(s.kind, AnnotationShape::Kind::None);
+      continue;
+    }
+    EXPECT_EQ(s.kind, AnnotationShape::Kind::Text);
+    EXPECT_EQ(s.text, c.text);
+    EXPECT_EQ(s.fontSize, c.fontSize);
+    EXPECT_DOUBLE_EQ(s.x1, 5000);
+    EXPECT_DOUBLE_EQ(s.y1, 2500);
+    // What is recorded reads back as typed.
+    auto back = parseAnnotations(f.game.annotationList);
+    ASSERT_EQ(back.size(), 1u);
+    EXPECT_EQ(back[0].text, c.text);
+  }
+}
+
+TEST_F(AnnotationToolTest, RecordsAreAppendedEachEndingCrLf) {
+  tool.selectTool(Tool::Line);
+  click(0, 0);
+  click(10000, 10000);
+  tool.selectTool(Tool::Circle);
+  tool.selectColour(7);
+  click(5000, 2500);
+  click(5257, 2500);
+  tool.selectTool(Tool::Text);
+  f.prompter.answerInput("Here");
+  f.prompter.answerInput("8");
+  click(0, 0);
+  EXPECT_EQ(f.game.annotationList, "L,1000,2000,2000,1000,1\r\nC,1500,1750,25,7\r\nT,1000,2000,Here,8,7\r\n");
+}
+
+// The layer, the tools and the save working together through a real file.
+struct ToolsAndLayer : AnnotationToolTest {
+  ToolsAndLayer() {
+    f.game.annotationPath = dir.file("game.CVL");
+    f.ctx().annotationList = &f.game.annotationList;
+  }
+  TempDir dir;
+};
+
+TEST_F(ToolsAndLayer, ALineDrawnZoomedIsRedrawnInPlaceAtFullView) {
+  f.zoom(400, 200, 500);  // DrawScale 20
+  tool.selectTool(Tool::Line);
+  click(2000, 1000);
+  click(4000, 3000);
+  EXPECT_EQ(f.game.annotationList, "L,1500,1750,1600,1650,1\r\n");
+  ASSERT_TRUE(interaction::saveAnnotations(f.game, f.prompter));
+
+  f.switches.button[map::kZoom] = false;
+  f.switches.button[map::kAnnotations] = true;
+  map::redrawUniverse(f.ctx());
+  auto lines = f.canvas.ops(DrawOp::Kind::Line);
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_FLOAT_EQ(lines[0].x1, 5000);
+  EXPECT_FLOAT_EQ(lines[0].y1, 2500);
+  EXPECT_FLOAT_EQ(lines[0].x2, 6000);
+  EXPECT_FLOAT_EQ(lines[0].y2, 3500);
+}
+
+TEST_F(ToolsAndLayer, ACircleComesBackOneLightYearSmaller) {
+  tool.selectTool(Tool::Circle);
+  click(5000, 2500);
+  EXPECT_DOUBLE_EQ(click(5257, 2500).radius, 257);
+  interaction::saveAnnotations(f.game, f.prompter);
+  map::drawAnnotations(f.ctx());
+  auto circles = f.canvas.ops(DrawOp::Kind::Circle);
+  ASSERT_EQ(circles.size(), 1u);
+  EXPECT_FLOAT_EQ(circles[0].r, 250);
+}
+
+TEST_F(ToolsAndLayer, RedrawWithTheOverlayOnLosesUnsavedItems) {
+  tool.selectTool(Tool::Line);
+  click(0, 0);
+  click(5000, 2500);
+  interaction::saveAnnotations(f.game, f.prompter);
+  tool.selectTool(Tool::Circle);
+  click(5000, 2500);
+  click(5257, 2500);
+  ASSERT_EQ(f.game.annotationList, "L,1000,2000,1500,1750,1\r\nC,1500,1750,25,1\r\n");
+
+  f.switches.button[map::kAnnotations] = true;
+  map::redrawUniverse(f.ctx());
+  EXPECT_EQ(f.game.annotationList, "L,1000,2000,1500,1750,1\r\n");
+  EXPECT_EQ(f.canvas.ops(DrawOp::Kind::Line).size(), 1u);
+  EXPECT_TRUE(f.canvas.ops(DrawOp::Kind::Circle).empty());
+}
+
+TEST_F(ToolsAndLayer, TheLayerResetsTheToolColour) {
+  dir.write("game.CVL", "");
+  f.ctx().resetDrawingColour = [this] { tool.selectColour(1); };
+  tool.selectColour(6);
+  map::drawAnnotations(f.ctx());
+  EXPECT_EQ(tool.colourIndex(), 1);
+  EXPECT_EQ(tool.rubberBand().colour, (toolkit::Colour{255, 255, 255}));
+}
+
+TEST_F(ToolsAndLayer, SaveWritesTheListAndSaysWhere) {
+  f.game.annotationList = "C,1500,1750,25,1\r\n";
+  ASSERT_TRUE(interaction::saveAnnotations(f.game, f.prompter));
+  EXPECT_EQ(testing::readAll(f.game.annotationPath), "C,1500,1750,25,1\r\n");
+  ASSERT_EQ(f.prompter.asked().size(), 1u);
+  EXPECT_EQ(f.prompter.asked()[0].kind, Asked::Kind::Message);
+  EXPECT_EQ(f.prompter.asked()[0].text, "Saved to " + f.game.annotationPath);
+}
+
+TEST_F(ToolsAndLayer, ClearThenSaveWritesAnEmptyFile) {
+  dir.write("game.CVL", "C,1500,1750,25,1\r\n");
+  f.game.annotationList = "C,1500,1750,25,1\r\n";
+  f.switches.button[map::kAnnotations] = true;
+  interaction::clearAnnotations(f.game, f.switches);
+  EXPECT_EQ(f.game.annotationList, "");
+  EXPECT_FALSE(f.switches.button[map::kAnnotations]);
+  EXPECT_EQ(testing::readAll(f.game.annotationPath), "C,1500,1750,25,1\r\n");  // file untouched
+  interaction::saveAnnotations(f.game, f.prompter);
+  EXPECT_EQ(testing::readAll(f.game.annotationPath), "");
+}
+
+TEST_F(ToolsAndLayer, AFailedSaveIsReportedNotClaimed) {
+  f.game.annotationPath = dir.file("no such folder/game.CVL");
+  f.game.annotationList = "C,1500,1750,25,1\r\n";
+  EXPECT_FALSE(interaction::saveAnnotations(f.game, f.prompter));
+  ASSERT_EQ(f.prompter.asked().size(), 1u);
+  EXPECT_EQ(f.prompter.asked()[0].text.rfind("The drawings were not saved. ", 0), 0u);
+  EXPECT_NE(f.prompter.asked()[0].text.find(f.game.annotationPath), std::string::npos);
+}
+
+}  // namespace
+}  // namespace corvane
