@@ -1,0 +1,26 @@
+// "Save Map": the bitmap of the map canvas goes next to the game's map file. The widget
+// grabs and writes the picture; the name and the messages are decided here.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace corvane::interaction {
+
+inline constexpr std::string_view kMapSavedPrefix = "Map saved to ";
+// Our own wording for the two cases the game files do not settle.
+inline constexpr std::string_view kNoMapToSave = "No game is loaded, so there is no map to save.";
+inline constexpr std::string_view kMapNotWrittenPrefix = "The map picture could not be written to ";
+
+// The map path without its last four characters (".map"), then " Universe Map.bmp", or
+// with a year above 0 " Universe Map<year>.bmp" (game1.map, 2450 -> game1 Universe
+// Map2450.bmp). "" when no map is loaded.
+std::string mapPicturePath(std::string_view mapPath, int16_t gameYear);
+
+// "Map saved to <path>", shown before the file is written.
+std::string mapSavedMessage(std::string_view picturePath);
+// The message when the picture could not be written.
+std::string mapNotWrittenMessage(std::string_view picturePath);
+
+}  // namespace corvane::interaction

@@ -1,0 +1,42 @@
+#include "interaction/zoom_box.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "model/numbers.h"
+
+namespace corvane::interaction {
+
+ZoomClickResult zoomClick(map::ViewState& view, ZoomSquare& square, double x, double y, bool bordersComputed) {
+  if (view.zoomState == 1) {
+    view.window.x0 = toInt16(x / view.drawScale);
+    view.window.y0 = toInt16(y / view.drawScale);
+    view.zoomState = 2;
+    square = ZoomSquare{true, x, y, 1, false};
+    return {ZoomClick::Started, false};
+  }
+  if (view.zoomState != 2) return {};
+
+  int x1 = toInt16(square.width / view.drawScale + view.window.x0);
+  int y1 = toInt16(square.width / view.drawScale + view.window.y0);
+  x1 = std::max(x1, kZoomCornerMinimum);
+  y1 = std::max(y1, kZoomCornerMinimum);
+  // Both corners are whole stored units, so an unmoved pointer leaves no width to scale by.
+  if (x1 == view.window.x0) return {ZoomClick::Ignored, false};
+
+  view.window.x1 = static_cast<int16_t>(x1);
+  view.window.y1 = static_cast<int16_t>(y1);
+  view.drawScale = 10000.0 / (x1 - view.window.x0);
+  view.zoomState = 0;
+  square = ZoomSquare{};
+  return {ZoomClick::Zoomed, !bordersComputed};
+}
+
+bool zoomDrag(const map::ViewState& view, ZoomSquare& square, double x) {
+  if (view.zoomState != 2) return false;
+  square.width = std::fabs(x - square.left);
+  square.grey = true;
+  return true;
+}
+
+}  // namespace corvane::interaction
