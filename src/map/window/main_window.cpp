@@ -3,23 +3,30 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QApplication>
+#include <QButtonGroup>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPushButton>
 #include <QProgressBar>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
 #include <QToolButton>
 
+#include "interaction/hit_test.h"
+#include "interaction/planet_details.h"
+#include "map/annotations.h"
 #include "map/map_context.h"
 #include "map/redraw.h"
 #include "map/window/about_boxes.h"
 #include "map/window/map_widget.h"
 #include "map/window/panning.h"
+#include "map/window/planet_panel.h"
 #include "map/window/race_colour_dialog.h"
 #include "map/window/race_legend.h"
 #include "map/window/toolbar_icons.h"
@@ -161,6 +168,8 @@ MainWindow::MainWindow(QWidget* parent)
   setCentralWidget(central);
 
   universe_ = new MapWidget(central);
+  connect(universe_, &MapWidget::mouseDown, this, [this](QPointF at) { universeMouseDown(at.x(), at.y()); });
+  connect(universe_, &MapWidget::mouseMoved, this, [this](QPointF at) { universeMouseMove(at.x(), at.y()); });
   buildToolbar(central);
   buildLegend(central);
   buildDetail(central);
@@ -237,12 +246,14 @@ void MainWindow::buildDetail(QWidget* central) {
   detail_->setObjectName("Detail");
   // Six tabs share a panel 4515 twips wide: tight tabs keep them all in view.
   detail_->tabBar()->setStyleSheet("QTabBar::tab { padding: 3px 6px; }");
-  QWidget* hab = nullptr;
+  std::array<QWidget*, 6> pages{};
+  int n = 0;
   for (const char* title : {"Planet", "Minerals", "Pop.", "Hab", "CVL", "Stargate"}) {
     auto* page = new QWidget(detail_);
     detail_->addTab(page, title);
-    if (QString(title) == "Hab") hab = page;
+    pages[n++] = page;
   }
+  QWidget* hab = pages[3];
   // The Hab page lists every race with the selected planet's value for it.
   auto* grid = new QGridLayout(hab);
   grid->setContentsMargins(6, 4, 6, 4);
@@ -261,6 +272,77 @@ void MainWindow::buildDetail(QWidget* central) {
   grid->setColumnStretch(1, 1);
   grid->setColumnStretch(2, 3);
   grid->setColumnStretch(3, 1);
+
+  planetPanel_ = new PlanetPanel(pages[0], pages[1], pages[2], pages[5], rHab_, this);
+  connect(planetPanel_, &PlanetPanel::chartTypeToggled, this, [this] { universe_->setFocus(); });
+  buildCvlPage(pages[4]);
+  detail_->setCurrentIndex(0);
+}
+
+void MainWindow::buildCvlPage(QWidget* page) {
+  auto* grid = new QGridLayout(page);
+  grid->setContentsMargins(6, 4, 6, 4);
+  grid->setSpacing(3);
+
+  struct ToolText {
+    const char* caption;
+    const char* tooltip;
+  };
+  const ToolText tools[4] = {{"X", "Stop Drawing"}, {"C", "Draw a Circle"}, {"L", "Draw a Line"}, {"T", "Add text"}};
+  // The tools and the colours share the page but are two separate choices.
+  auto* toolGroup = new QButtonGroup(page);
+  auto* colourGroup = new QButtonGroup(page);
+  for (int i = 0; i < 4; ++i) {
+    auto* b = new QToolButton(page);
+    b->setObjectName(indexed("Draw", i));
+    b->setText(tools[i].caption);
+    b->setToolTip(tools[i].tooltip);
+    b->setCheckable(true);
+    toolGroup->addButton(b);
+    connect(b, &QToolButton::clicked, this, [this, i] { selectDrawTool(i); });
+    grid->addWidget(b, 0, i);
+    draw_[i] = b;
+  }
+  draw_[0]->setChecked(true);
+
+  for (int i = 0; i < 7; ++i) {
+    auto* b = new QToolButton(page);
+    b->setObjectName(indexed("DColour", i));
+    b->setText(QString::number(i + 1));
+    b->setCheckable(true);
+    colourGroup->addButton(b);
+    const toolkit::Colour c = map::drawColour(i + 1);
+    // A dark caption on the light colours, a light one on blue and red.
+    const bool light = c.red * 299 + c.green * 587 + c.blue * 114 > 128000;
+    b->setStyleSheet(QString("QToolButton { background-color: rgb(%1, %2, %3); color: %4; }"
+                             " QToolButton:checked { border: 2px solid gray; }")
+                         .arg(c.red)
+                         .arg(c.green)
+                         .arg(c.blue)
+                         .arg(light ? "black" : "white"));
+    connect(b, &QToolButton::clicked, this, [this, i] { selectDrawColour(i + 1); });
+    grid->addWidget(b, 1, i);
+    dColour_[i] = b;
+  }
+  dColour_[0]->setChecked(true);
+
+  plotBox_ = new QPlainTextEdit(page);
+  plotBox_->setObjectName("PlotBox");
+  plotBox_->setLineWrapMode(QPlainTextEdit::NoWrap);
+  // The user may type into the list: what it holds is what the next save writes.
+  connect(plotBox_, &QPlainTextEdit::textChanged, this, [this] { annotationListEdited(); });
+  grid->addWidget(plotBox_, 2, 0, 1, 7);
+
+  saveCVL_ = new QPushButton("Save CVL", page);
+  saveCVL_->setObjectName("SaveCVL");
+  saveCVL_->setToolTip("You need to save for the lines to redraw");
+  connect(saveCVL_, &QPushButton::clicked, this, [this] { saveCvl(); });
+  grid->addWidget(saveCVL_, 3, 0, 1, 3);
+  clearCVL_ = new QPushButton("Clear CVL", page);
+  clearCVL_->setObjectName("ClearCVL");
+  connect(clearCVL_, &QPushButton::clicked, this, [this] { clearCvl(); });
+  grid->addWidget(clearCVL_, 3, 4, 1, 3);
+  grid->setRowStretch(2, 1);
 }
 
 void MainWindow::buildStatusRow(QWidget* central) {
@@ -482,6 +564,9 @@ void MainWindow::showGame(Game game) {
 
   positionSelector(0, 0);
   universe_->setPicture(canvas_.image());
+  // The chart button waits for the first selection of this game; the chart mode stays.
+  planetPanel_->setChartTypeEnabled(false);
+  showAnnotationList();
 }
 
 // ---- redraw --------------------------------------------------------------------------------
@@ -507,10 +592,12 @@ void MainWindow::redrawUniverse() {
                       *prompter_,
                       combo1_->currentText().toLatin1().toStdString(),
                       [this](int value, int maximum) { showProgress(value, maximum); },
-                      {}};
+                      [this] { selectDrawTool(0); }};
+  ctx.resetDrawingColour = [this] { selectDrawColour(1); };
   // The annotation layer rebuilds the list from the file it draws.
   ctx.annotationList = &game_->annotationList;
   map::redrawUniverse(ctx);
+  showAnnotationList();
 
   positionSelector(view_.selectedX, view_.selectedY);
   syncSwitchControls();
@@ -572,6 +659,110 @@ void MainWindow::hideSelector() {
   view_.selectedX = 0;
   view_.selectedY = 0;
   positionSelector(0, 0);
+}
+
+// ---- map click ---------------------------------------------------------------------------
+
+void MainWindow::universeMouseDown(double x, double y) {
+  // Before a load there is nothing to select and no list to draw into.
+  if (!game_) return;
+  const interaction::Tool tool = annotationTool_.tool();
+  if (tool != interaction::Tool::Stop) {
+    const map::AnnotationShape shape = annotationTool_.click(x, y, view_, *game_, *prompter_);
+    if (shape.kind != map::AnnotationShape::Kind::None) {
+      map::paintAnnotation(canvas_, shape);
+      refreshUniverse();
+      showAnnotationList();
+    }
+    showRubberBand();
+    return;
+  }
+  if (view_.zoomState == 0) {
+    selectPlanetAt(x, y);
+  } else {
+    zoomClick(x, y);
+  }
+}
+
+void MainWindow::universeMouseMove(double x, double y) {
+  if (annotationTool_.rubberBand().visible) {
+    annotationTool_.move(x, y);
+    showRubberBand();
+  }
+}
+
+void MainWindow::selectPlanetAt(double x, double y) {
+  // The marker goes first; it comes back only on a hit, and a miss leaves the panel as it was.
+  view_.selectedX = 0;
+  view_.selectedY = 0;
+  positionSelector(0, 0);
+  const interaction::ClickSelection hit = interaction::clickSelection(*game_, view_, x, y);
+  if (hit.row < 1) return;
+  view_.selectedX = hit.selectedX;
+  view_.selectedY = hit.selectedY;
+  positionSelector(view_.selectedX, view_.selectedY);
+  planetPanel_->setChartTypeEnabled(true);
+  planetPanel_->show(interaction::showPlanetDetails(*game_, hit.row));
+}
+
+void MainWindow::zoomClick(double, double) {
+  // The zoom box (armed or dragging) takes the click here once it is wired; until then a
+  // click with the zoom armed does nothing.
+}
+
+// ---- drawing tools -------------------------------------------------------------------------
+
+void MainWindow::selectDrawTool(int i) {
+  static constexpr interaction::Tool kTools[4] = {interaction::Tool::Stop, interaction::Tool::Circle,
+                                                  interaction::Tool::Line, interaction::Tool::Text};
+  if (i < 0 || i > 3) return;
+  annotationTool_.selectTool(kTools[i]);
+  if (!draw_[i]->isChecked()) draw_[i]->setChecked(true);
+}
+
+void MainWindow::selectDrawColour(int index) {
+  if (index < 1 || index > 7) return;
+  annotationTool_.selectColour(index);
+  if (!dColour_[index - 1]->isChecked()) dColour_[index - 1]->setChecked(true);
+  showRubberBand();
+}
+
+void MainWindow::showRubberBand() {
+  const interaction::RubberBand& band = annotationTool_.rubberBand();
+  universe_->setDrawLineColour(QColor(band.colour.red, band.colour.green, band.colour.blue));
+  if (band.visible)
+    universe_->setDrawLine(QLineF(band.x1, band.y1, band.x2, band.y2));
+  else
+    universe_->setDrawLine(std::nullopt);
+}
+
+void MainWindow::showAnnotationList() {
+  // The list keeps CR LF line ends; the box shows plain lines.
+  QString text = latin1(game_ ? game_->annotationList : std::string());
+  text.replace("\r\n", "\n");
+  if (plotBox_->toPlainText() == text) return;
+  const QSignalBlocker quiet(plotBox_);
+  plotBox_->setPlainText(text);
+}
+
+void MainWindow::annotationListEdited() {
+  if (!game_) return;
+  QString text = plotBox_->toPlainText();
+  text.replace("\n", "\r\n");
+  game_->annotationList = text.toLatin1().toStdString();
+}
+
+void MainWindow::saveCvl() {
+  if (!game_) return;
+  annotationListEdited();
+  interaction::saveAnnotations(*game_, *prompter_);
+}
+
+void MainWindow::clearCvl() {
+  if (!game_) return;
+  interaction::clearAnnotations(*game_, switches_);
+  showAnnotationList();
+  redrawUniverse();
 }
 
 // ---- keys and timer ------------------------------------------------------------------------

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "interaction/annotation_tools.h"
 #include "map/map_switches.h"
 #include "map/view_state.h"
 #include "map/window/main_layout.h"
@@ -26,6 +27,9 @@ class QComboBox;
 class QKeyEvent;
 class QLabel;
 class QMenu;
+class QPlainTextEdit;
+class QPointF;
+class QPushButton;
 class QProgressBar;
 class QTabWidget;
 class QTimer;
@@ -34,6 +38,7 @@ class QToolButton;
 namespace corvane::mapwindow {
 
 class MapWidget;
+class PlanetPanel;
 class RaceColourDialog;
 class SwatchBox;
 
@@ -78,6 +83,13 @@ class MainWindow : public QMainWindow {
   void refreshUniverse();
   int redrawCount() const { return redrawCount_; }
 
+  // The map click (MouseDown of the map), the pointer in canvas units: a drawing tool's step,
+  // a zoom click, or the selection of the planet under the pointer.
+  void universeMouseDown(double x, double y);
+  // MouseMove of the map, canvas units: the rubber band follows while it is shown.
+  void universeMouseMove(double x, double y);
+  const interaction::AnnotationTool& annotationTool() const { return annotationTool_; }
+
   // The layout in force, in twips.
   const MainLayout& currentLayout() const { return layout_; }
 
@@ -98,6 +110,7 @@ class MainWindow : public QMainWindow {
   void buildLegend(QWidget* central);
   void buildDetail(QWidget* central);
   void buildStatusRow(QWidget* central);
+  void buildCvlPage(QWidget* page);
   void buildMenus();
   void applyLayout(const MainLayout& layout);
 
@@ -107,6 +120,15 @@ class MainWindow : public QMainWindow {
   void otherViewTriggered(const OtherView& view);
   void raceChosen();
   void hideSelector();
+  void selectPlanetAt(double x, double y);
+  void zoomClick(double x, double y);
+  void selectDrawTool(int i);
+  void selectDrawColour(int index);
+  void showRubberBand();
+  void showAnnotationList();
+  void annotationListEdited();
+  void saveCvl();
+  void clearCvl();
   void keyDown(const QKeyEvent& event);
   void blinkSelector();
   void syncSwitchControls();
@@ -149,6 +171,13 @@ class MainWindow : public QMainWindow {
   std::array<QLabel*, 16> rName_{};
   std::array<QLabel*, 16> rHab_{};
   QTabWidget* detail_ = nullptr;
+  PlanetPanel* planetPanel_ = nullptr;
+  interaction::AnnotationTool annotationTool_;
+  std::array<QToolButton*, 4> draw_{};     // Draw(0..3): "X", "C", "L", "T"
+  std::array<QToolButton*, 7> dColour_{};  // DColour(0..6): colours 1..7
+  QPlainTextEdit* plotBox_ = nullptr;
+  QPushButton* saveCVL_ = nullptr;
+  QPushButton* clearCVL_ = nullptr;
   QLabel* xyCoord_ = nullptr;
   QLabel* thePlanet_ = nullptr;
   QProgressBar* progressBar1_ = nullptr;

@@ -1,5 +1,6 @@
 #include "map/window/map_widget.h"
 
+#include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
 
@@ -11,6 +12,8 @@ MapWidget::MapWidget(QWidget* parent) : QWidget(parent) {
   setObjectName("Universe");
   setAttribute(Qt::WA_OpaquePaintEvent);
   setFocusPolicy(Qt::StrongFocus);
+  // The rubber band and the pointer readouts follow the pointer with no button held.
+  setMouseTracking(true);
 }
 
 void MapWidget::setPicture(const QImage& picture) {
@@ -37,6 +40,24 @@ void MapWidget::setDrawLine(const std::optional<QLineF>& line) {
   drawLine_ = line;
   update();
 }
+
+void MapWidget::setDrawLineColour(const QColor& c) {
+  drawLineColour_ = c;
+  if (drawLine_) update();
+}
+
+QPointF MapWidget::toUnits(const QPointF& pixels) const {
+  const double k = pixelsPerUnit();
+  if (k <= 0) return pixels;
+  return QPointF(pixels.x() / k, pixels.y() / k);
+}
+
+void MapWidget::mousePressEvent(QMouseEvent* event) {
+  setFocus();
+  Q_EMIT mouseDown(toUnits(event->position()));
+}
+
+void MapWidget::mouseMoveEvent(QMouseEvent* event) { Q_EMIT mouseMoved(toUnits(event->position())); }
 
 double MapWidget::pixelsPerUnit() const {
   // The shapes stand on the picture as drawn, so they follow its size, not the widget's.
@@ -65,7 +86,7 @@ void MapWidget::paintEvent(QPaintEvent* event) {
   }
   if (drawLine_) {
     const double k = pixelsPerUnit();
-    p.setPen(QPen(Qt::white, 1));
+    p.setPen(QPen(drawLineColour_, 2));
     p.drawLine(QLineF(drawLine_->p1() * k, drawLine_->p2() * k));
   }
 }

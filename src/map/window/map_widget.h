@@ -37,12 +37,23 @@ class MapWidget : public QWidget {
   // DrawLine: the rubber band of the drawing tools, canvas units.
   void setDrawLine(const std::optional<QLineF>& line);
   const std::optional<QLineF>& drawLine() const { return drawLine_; }
+  void setDrawLineColour(const QColor& c);
+  QColor drawLineColour() const { return drawLineColour_; }
 
   // Pixels per canvas unit of the picture shown.
   double pixelsPerUnit() const;
+  // A widget pixel position in canvas units.
+  QPointF toUnits(const QPointF& pixels) const;
+
+ Q_SIGNALS:
+  // MouseDown and MouseMove of the map, the pointer in canvas units. Every button acts alike.
+  void mouseDown(QPointF units);
+  void mouseMoved(QPointF units);
 
  protected:
   void paintEvent(QPaintEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
 
  private:
   QRectF toPixels(const QRectF& units) const;
@@ -52,6 +63,7 @@ class MapWidget : public QWidget {
   QColor selectorColour_{255, 192, 255};
   std::optional<QRectF> zoomBox_;
   std::optional<QLineF> drawLine_;
+  QColor drawLineColour_{255, 255, 255};
 };
 
 }  // namespace corvane::mapwindow
