@@ -132,6 +132,8 @@ TEST_F(MapClickTest, LineOfTwoClicksAppendsItsRecordInMapCoordinates) {
   click(pixelOf(a));
   ASSERT_TRUE(map()->drawLine().has_value());
   EXPECT_EQ(map()->drawLineColour(), QColor(255, 0, 0));
+  // A move to the pixel the pointer already rests on sends no event: step beside it first.
+  QTest::mouseMove(map(), pixelOf(b) + QPoint(1, 1));
   QTest::mouseMove(map(), pixelOf(b));
   EXPECT_NEAR(map()->drawLine()->p2().x(), unitsAt(pixelOf(b)).x(), 1e-9);
   EXPECT_EQ(plotBox(), before);  // nothing recorded before the second click

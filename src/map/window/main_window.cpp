@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QActionGroup>
+#include <QBuffer>
 #include <QApplication>
 #include <QButtonGroup>
 #include <QComboBox>
@@ -19,11 +20,14 @@
 #include <QToolButton>
 
 #include "interaction/hit_test.h"
+#include "interaction/hover.h"
+#include "interaction/map_export.h"
 #include "interaction/planet_details.h"
 #include "map/annotations.h"
 #include "map/map_context.h"
 #include "map/redraw.h"
 #include "map/window/about_boxes.h"
+#include "map/window/find_planet.h"
 #include "map/window/map_widget.h"
 #include "map/window/panning.h"
 #include "map/window/planet_panel.h"
@@ -366,14 +370,16 @@ void MainWindow::buildMenus() {
   QMenuBar* bar = menuBar();
 
   QMenu* file = subMenu(bar, "mnuFile", "&File");
-  // Loading is the desktop's load driver (setLoadDataHandler); saving the map picture comes
-  // with its dialog.
+  // Loading is the desktop's load driver (setLoadDataHandler).
   mnuMap_ = menuItem(file, "mnuMap", "Load Data", Qt::CTRL | Qt::Key_L);
   mnuMap_->setEnabled(false);
   connect(mnuMap_, &QAction::triggered, this, [this] {
     if (loadDataHandler_) loadDataHandler_();
   });
-  menuItem(file, "mnuSave", "Save Map", Qt::CTRL | Qt::Key_S)->setEnabled(false);
+  // There is no map to save before a game is loaded.
+  mnuSave_ = menuItem(file, "mnuSave", "Save Map", Qt::CTRL | Qt::Key_S);
+  mnuSave_->setEnabled(false);
+  connect(mnuSave_, &QAction::triggered, this, [this] { saveMap(); });
   QAction* saveColours = menuItem(file, "mnuSaveRaceC", "Save Race Colours", Qt::CTRL | Qt::Key_R);
   connect(saveColours, &QAction::triggered, this, [this] { saveRaceColours(); });
   file->addSeparator();
@@ -387,8 +393,9 @@ void MainWindow::buildMenus() {
   mnuData_ = subMenu(bar, "mnuData", "&Data");
   dataItems_ = new QActionGroup(this);
   dataItems_->setExclusionPolicy(QActionGroup::ExclusionPolicy::None);
-  dataItems_->addAction(menuItem(mnuData_, "mnuSearchPlanet", "&Search for Planet", Qt::CTRL | Qt::Key_F))
-      ->setEnabled(false);
+  QAction* search =
+      dataItems_->addAction(menuItem(mnuData_, "mnuSearchPlanet", "&Search for Planet", Qt::CTRL | Qt::Key_F));
+  connect(search, &QAction::triggered, this, [this] { searchPlanet(); });
   QAction* hide = dataItems_->addAction(menuItem(mnuData_, "mnuHideSelect", "Hide Selector"));
   connect(hide, &QAction::triggered, this, [this] { hideSelector(); });
   mnuData_->addSeparator();
@@ -500,6 +507,10 @@ void MainWindow::showProgress(int value, int maximum) {
 void MainWindow::showGame(Game game) {
   game_ = std::make_unique<Game>(std::move(game));
   Game& g = *game_;
+  ++loadCount_;
+  // A zoom square left from the last game goes with it.
+  zoomSquare_ = interaction::ZoomSquare{};
+  universe_->setZoomSquare(zoomSquare_);
 
   for (QToolButton* b : ovButt_) {
     b->setEnabled(false);
@@ -547,6 +558,7 @@ void MainWindow::showGame(Game game) {
   combo1_->setEnabled(true);
   setMenuEnabled(mnuData_, dataItems_, true);
   setMenuEnabled(mnuOver_, overItems_, true);
+  mnuSave_->setEnabled(true);
   if (g.advanced()) {
     mnuTerra_->setEnabled(true);
     mnuStarGate_->setEnabled(true);
@@ -598,6 +610,13 @@ void MainWindow::redrawUniverse() {
   ctx.annotationList = &game_->annotationList;
   map::redrawUniverse(ctx);
   showAnnotationList();
+  if (zoomSquare_.visible && view_.zoomState != 2) {
+    // Zoom mode switched off from its menu item while a square was being dragged.
+    zoomSquare_ = interaction::ZoomSquare{};
+    universe_->setZoomSquare(zoomSquare_);
+    for (QToolButton* b : ovButt_) b->setEnabled(true);
+    ovButt_[map::kBorders]->setEnabled(game_->withBorders());
+  }
 
   positionSelector(view_.selectedX, view_.selectedY);
   syncSwitchControls();
@@ -689,6 +708,18 @@ void MainWindow::universeMouseMove(double x, double y) {
     annotationTool_.move(x, y);
     showRubberBand();
   }
+  if (!game_) {
+    // Nothing loaded: the coordinates at a scale of 1 over an empty game.
+    static const Game kNoGame;
+    map::ViewState none = view_;
+    xyCoord_->setText(latin1(interaction::hoverReadout(kNoGame, none, x, y).coords));
+    return;
+  }
+  const interaction::HoverReadout readout = interaction::hoverReadout(*game_, view_, x, y);
+  if (interaction::zoomDrag(view_, zoomSquare_, x)) universe_->setZoomSquare(zoomSquare_);
+  if (readout.planet) thePlanet_->setText(latin1(*readout.planet));
+  if (readout.tooltip) universe_->setToolTip(latin1(*readout.tooltip));
+  xyCoord_->setText(latin1(readout.coords));
 }
 
 void MainWindow::selectPlanetAt(double x, double y) {
@@ -705,9 +736,74 @@ void MainWindow::selectPlanetAt(double x, double y) {
   planetPanel_->show(interaction::showPlanetDetails(*game_, hit.row));
 }
 
-void MainWindow::zoomClick(double, double) {
-  // The zoom box (armed or dragging) takes the click here once it is wired; until then a
-  // click with the zoom armed does nothing.
+void MainWindow::zoomClick(double x, double y) {
+  const interaction::ZoomClickResult r =
+      interaction::zoomClick(view_, zoomSquare_, x, y, game_->withBorders());
+  switch (r.action) {
+    case interaction::ZoomClick::None:
+    case interaction::ZoomClick::Ignored:
+      return;
+    case interaction::ZoomClick::Started:
+      // No switch may change under the square being picked.
+      for (QToolButton* b : ovButt_) b->setEnabled(false);
+      universe_->setZoomSquare(zoomSquare_);
+      return;
+    case interaction::ZoomClick::Zoomed:
+      universe_->setZoomSquare(zoomSquare_);
+      for (QToolButton* b : ovButt_) b->setEnabled(true);
+      if (r.keepBordersDisabled) ovButt_[map::kBorders]->setEnabled(false);
+      redrawUniverse();
+      positionSelector(view_.selectedX, view_.selectedY);
+      return;
+  }
+}
+
+// ---- planet search and map picture -------------------------------------------------------
+
+void MainWindow::searchPlanet() {
+  if (!game_) return;
+  if (!findPlanet_) findPlanet_ = new FindPlanetDialog(this);
+  // The list is built for the game in force, so it never names rows of an earlier one.
+  if (findPlanet_->needsReload() || findPlanetLoad_ != loadCount_) {
+    findPlanet_->setItems(interaction::planetListItems(*game_));
+    findPlanetLoad_ = loadCount_;
+  }
+  const bool goTo = findPlanet_->exec() == QDialog::Accepted;
+  showFoundDetails_ = findPlanet_->showDetails();
+  if (goTo) {
+    const std::optional<std::string> notFound =
+        interaction::gotoPlanet(*game_, view_, findPlanet_->typedText(), findPlanet_->chosenIndex());
+    if (notFound) prompter_->message(*notFound, "", toolkit::MessageIcon::None);
+  }
+  positionSelector(view_.selectedX, view_.selectedY);
+  if (const auto at = interaction::foundDetailsClick(view_, showFoundDetails_)) universeMouseDown(at->x, at->y);
+}
+
+void MainWindow::saveMap() {
+  if (!game_) {
+    prompter_->message(std::string(interaction::kNoMapToSave), "Save Map", toolkit::MessageIcon::Information);
+    return;
+  }
+  const std::string path = interaction::mapPicturePath(game_->mapPath, game_->gameYear);
+  if (path.empty()) {
+    prompter_->message(std::string(interaction::kNoMapToSave), "Save Map", toolkit::MessageIcon::Information);
+    return;
+  }
+  // The confirmation comes first, as the player knows it; a failure is told afterwards.
+  prompter_->message(interaction::mapSavedMessage(path), "", toolkit::MessageIcon::None);
+  QByteArray bytes;
+  bool encoded = false;
+  {
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    encoded = canvas_.image().save(&buffer, "BMP");
+  }
+  try {
+    if (!encoded) throw WriteError("Cannot encode " + path);
+    replaceFile(path, std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())));
+  } catch (const std::exception&) {
+    prompter_->message(interaction::mapNotWrittenMessage(path), "Save Map", toolkit::MessageIcon::Warning);
+  }
 }
 
 // ---- drawing tools -------------------------------------------------------------------------

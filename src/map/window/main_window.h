@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "interaction/annotation_tools.h"
+#include "interaction/zoom_box.h"
 #include "map/map_switches.h"
 #include "map/view_state.h"
 #include "map/window/main_layout.h"
@@ -37,6 +38,7 @@ class QToolButton;
 
 namespace corvane::mapwindow {
 
+class FindPlanetDialog;
 class MapWidget;
 class PlanetPanel;
 class RaceColourDialog;
@@ -86,8 +88,17 @@ class MainWindow : public QMainWindow {
   // The map click (MouseDown of the map), the pointer in canvas units: a drawing tool's step,
   // a zoom click, or the selection of the planet under the pointer.
   void universeMouseDown(double x, double y);
-  // MouseMove of the map, canvas units: the rubber band follows while it is shown.
+  // MouseMove of the map, canvas units: the rubber band follows while it is shown, the zoom
+  // square grows while it is dragged, and the status line shows the point and the planet.
   void universeMouseMove(double x, double y);
+  const interaction::ZoomSquare& zoomSquare() const { return zoomSquare_; }
+
+  // "&Search for Planet": the Find Planet dialog, modal, then the marker on the planet
+  // found and, when asked, its details as if it had been clicked.
+  void searchPlanet();
+  FindPlanetDialog* findPlanetDialog() const { return findPlanet_; }
+  // "Save Map": the map picture as a bitmap next to the map file.
+  void saveMap();
   const interaction::AnnotationTool& annotationTool() const { return annotationTool_; }
 
   // The layout in force, in twips.
@@ -156,6 +167,7 @@ class MainWindow : public QMainWindow {
   QAction* mnuStarGate_ = nullptr;
   QAction* mnuTerrEdge_ = nullptr;
   QAction* mnuMap_ = nullptr;
+  QAction* mnuSave_ = nullptr;
   QAction* mnuOptions_ = nullptr;
   std::function<void()> loadDataHandler_;
   std::function<void()> optionsHandler_;
@@ -183,6 +195,11 @@ class MainWindow : public QMainWindow {
   QProgressBar* progressBar1_ = nullptr;
   QTimer* timer1_ = nullptr;
   RaceColourDialog* colourEditor_ = nullptr;
+  FindPlanetDialog* findPlanet_ = nullptr;
+  int loadCount_ = 0;             // games shown so far
+  int findPlanetLoad_ = 0;        // the game the dialog's list was built for
+  bool showFoundDetails_ = false; // ShowFoundDetails, kept for the whole run
+  interaction::ZoomSquare zoomSquare_;
 
   MainLayout layout_;
   int redrawCount_ = 0;

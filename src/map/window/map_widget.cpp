@@ -31,8 +31,9 @@ void MapWidget::setSelectorColour(const QColor& c) {
   if (selector_) update();
 }
 
-void MapWidget::setZoomBox(const std::optional<QRectF>& box) {
-  zoomBox_ = box;
+void MapWidget::setZoomSquare(const interaction::ZoomSquare& square) {
+  if (square == zoomSquare_) return;
+  zoomSquare_ = square;
   update();
 }
 
@@ -80,9 +81,10 @@ void MapWidget::paintEvent(QPaintEvent* event) {
     p.setPen(QPen(selectorColour_, 2));
     p.drawEllipse(toPixels(QRectF(selector_->left, selector_->top, selector_->width, selector_->height)));
   }
-  if (zoomBox_) {
-    p.setPen(QPen(Qt::white, 1));
-    p.drawRect(toPixels(*zoomBox_));
+  if (zoomSquare_.visible) {
+    const QColor colour = zoomSquare_.grey ? QColor(150, 150, 150) : QColor(Qt::white);
+    p.setPen(QPen(colour, 1, Qt::DashDotDotLine));
+    p.drawRect(toPixels(QRectF(zoomSquare_.left, zoomSquare_.top, zoomSquare_.width, zoomSquare_.height())));
   }
   if (drawLine_) {
     const double k = pixelsPerUnit();

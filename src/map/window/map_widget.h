@@ -10,6 +10,7 @@
 #include <QWidget>
 #include <optional>
 
+#include "interaction/zoom_box.h"
 #include "map/redraw.h"
 
 namespace corvane::mapwindow {
@@ -31,9 +32,10 @@ class MapWidget : public QWidget {
   void setSelectorColour(const QColor& c);
   QColor selectorColour() const { return selectorColour_; }
 
-  // ZoomBox: a square outline, canvas units; hidden when nothing is given.
-  void setZoomBox(const std::optional<QRectF>& box);
-  const std::optional<QRectF>& zoomBox() const { return zoomBox_; }
+  // ZoomBox: a dash-dot-dot square outline, canvas units, shown while the zoom is dragged;
+  // white at the first corner, grey (150, 150, 150) once the pointer has moved.
+  void setZoomSquare(const interaction::ZoomSquare& square);
+  const interaction::ZoomSquare& zoomSquare() const { return zoomSquare_; }
   // DrawLine: the rubber band of the drawing tools, canvas units.
   void setDrawLine(const std::optional<QLineF>& line);
   const std::optional<QLineF>& drawLine() const { return drawLine_; }
@@ -61,7 +63,7 @@ class MapWidget : public QWidget {
   QImage picture_;
   std::optional<map::SelectorBox> selector_;
   QColor selectorColour_{255, 192, 255};
-  std::optional<QRectF> zoomBox_;
+  interaction::ZoomSquare zoomSquare_;
   std::optional<QLineF> drawLine_;
   QColor drawLineColour_{255, 255, 255};
 };

@@ -1,0 +1,79 @@
+#include "map/window/find_planet.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "interaction/hover.h"
+
+namespace corvane::mapwindow {
+
+namespace {
+QString latin1(std::string_view s) { return QString::fromLatin1(s.data(), static_cast<qsizetype>(s.size())); }
+}  // namespace
+
+FindPlanetDialog::FindPlanetDialog(QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                          Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint) {
+  setObjectName("FindPlanet");
+  setWindowTitle(latin1(interaction::kFindCaption));
+  setModal(true);
+
+  auto* grid = new QGridLayout(this);
+  grid->setSizeConstraint(QLayout::SetFixedSize);
+  auto* label1 = new QLabel(latin1(interaction::kFindPrompt), this);
+  label1->setObjectName("Label1");
+  grid->addWidget(label1, 0, 0, 1, 2);
+
+  planetList_ = new QComboBox(this);
+  planetList_->setObjectName("PlanetList");
+  planetList_->setEditable(true);
+  // The box is a name to look up, never a new item, and it is not completed while typing:
+  // a typed name finds the planet by its name alone.
+  planetList_->setInsertPolicy(QComboBox::NoInsert);
+  planetList_->setCompleter(nullptr);
+  planetList_->setMinimumContentsLength(24);
+  grid->addWidget(planetList_, 1, 0, 1, 2);
+  connect(planetList_, &QComboBox::activated, this, [this](int index) { chosen_ = index; });
+  connect(planetList_->lineEdit(), &QLineEdit::textEdited, this, [this] { chosen_ = -1; });
+
+  check1_ = new QCheckBox(latin1(interaction::kFindDetails), this);
+  check1_->setObjectName("Check1");
+  grid->addWidget(check1_, 2, 0, 1, 2);
+
+  auto* command1 = new QPushButton(latin1(interaction::kFindGoto), this);
+  command1->setObjectName("Command1");
+  command1->setDefault(true);
+  auto* command2 = new QPushButton(latin1(interaction::kFindCancel), this);
+  command2->setObjectName("Command2");
+  command2->setAutoDefault(false);
+  grid->addWidget(command1, 3, 0);
+  grid->addWidget(command2, 3, 1);
+  connect(command1, &QPushButton::clicked, this, &QDialog::accept);
+  connect(command2, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void FindPlanetDialog::setItems(const std::vector<std::string>& items) {
+  planetList_->clear();
+  for (const std::string& item : items) planetList_->addItem(latin1(item));
+  planetList_->setCurrentIndex(-1);
+  planetList_->setEditText(QString());
+  chosen_ = -1;
+  needsReload_ = false;
+}
+
+std::string FindPlanetDialog::typedText() const { return planetList_->currentText().toLatin1().toStdString(); }
+
+bool FindPlanetDialog::showDetails() const { return check1_->isChecked(); }
+
+void FindPlanetDialog::closeEvent(QCloseEvent* event) {
+  // The close box unloads the dialog: it acts as Cancel, and the list is built again next time.
+  needsReload_ = true;
+  QDialog::closeEvent(event);
+}
+
+}  // namespace corvane::mapwindow

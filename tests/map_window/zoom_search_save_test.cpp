@@ -1,0 +1,360 @@
+// The zoom square, the status line under the map, the Find Planet dialog and Save Map,
+// driven through real mouse events on the map widget and the dialog's own controls.
+#include <QCheckBox>
+#include <QComboBox>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+#include <cmath>
+#include <filesystem>
+#include <functional>
+
+#include "interaction/annotation_tools.h"
+#include "interaction/hit_test.h"
+#include "interaction/hover.h"
+#include "interaction/map_export.h"
+#include "map/window/find_planet.h"
+#include "map/window/main_window.h"
+#include "map/window/map_widget.h"
+#include "model/numbers.h"
+#include "support/fixtures.h"
+#include "window_fixture.h"
+
+namespace corvane {
+namespace {
+
+using testing::demoGame;
+using testing::repoPath;
+using testing::TempDir;
+using testing::WindowTest;
+
+// The test tool sends no move to where the pointer already is, so it steps beside first.
+void pointerTo(QWidget* w, QPoint p) {
+  QTest::mouseMove(w, p + QPoint(p.x() > 0 ? -1 : 1, 0));
+  QTest::mouseMove(w, p);
+}
+
+class MapAidsTest : public WindowTest {
+ protected:
+  // The pointer is left in a corner, so a later test's move to a planet is a move.
+  void TearDown() override { QTest::mouseMove(map(), QPoint(map()->width() - 1, map()->height() - 1)); }
+  mapwindow::MapWidget* map() { return window.universe(); }
+  QPointF unitsAt(QPoint p) { return map()->toUnits(QPointF(p)); }
+  QPoint pixelOf(int row) {
+    const Game& g = *window.game();
+    const map::ViewState& v = window.view();
+    const double k = map()->pixelsPerUnit();
+    return QPoint(static_cast<int>(std::floor((g.planets.num(row, Col::PosX) - v.window.x0) * v.drawScale * k)),
+                  static_cast<int>(std::floor((g.planets.num(row, Col::PosY) - v.window.y0) * v.drawScale * k)));
+  }
+  int isolatedPlanet() {
+    const Game& g = *window.game();
+    for (int row = 1; row <= g.planetCount; ++row)
+      if (interaction::planetsAt(g, window.view(), unitsAt(pixelOf(row)).x(), unitsAt(pixelOf(row)).y()) ==
+          std::vector<int>{row})
+        return row;
+    return 0;
+  }
+  QPoint emptyPixel() {
+    for (int y = 5; y < map()->height(); y += 7)
+      for (int x = 5; x < map()->width(); x += 7)
+        if (interaction::planetsAt(*window.game(), window.view(), unitsAt(QPoint(x, y)).x(),
+                                   unitsAt(QPoint(x, y)).y())
+                .empty())
+          return QPoint(x, y);
+    return QPoint(-1, -1);
+  }
+  void click(QPoint p) { QTest::mouseClick(map(), Qt::LeftButton, {}, p); }
+  void moveTo(QPoint p) { pointerTo(map(), p); }
+  QString label(const char* name) { return child<QLabel>(name)->text(); }
+  std::string name(int row) { return window.game()->planets.at(row, Col::PlanetName).textValue(); }
+  int enabledButtons() {
+    int n = 0;
+    for (int i = 0; i < 12; ++i) n += button(i)->isEnabled();
+    return n;
+  }
+
+  // Opens Find Planet from its menu item; `fill` works the dialog while it is shown modally.
+  void searchWith(const std::function<void(mapwindow::FindPlanetDialog&)>& fill) {
+    QTimer::singleShot(0, &window, [this, fill] {
+      auto* d = window.findChild<mapwindow::FindPlanetDialog*>("FindPlanet");
+      if (!d || !d->isVisible()) {
+        ADD_FAILURE() << "Find Planet is not shown";
+        if (d) d->reject();
+        return;
+      }
+      fill(*d);
+    });
+    action("mnuSearchPlanet")->trigger();
+  }
+  static void type(mapwindow::FindPlanetDialog& d, const QString& text) {
+    QLineEdit* edit = d.findChild<QComboBox*>("PlanetList")->lineEdit();
+    edit->clear();
+    QTest::keyClicks(edit, text);
+  }
+  static void press(mapwindow::FindPlanetDialog& d, const char* button) {
+    d.findChild<QPushButton*>(button)->click();
+  }
+};
+
+// ---- zoom ----------------------------------------------------------------------------------
+
+TEST_F(MapAidsTest, TwoClicksZoomToTheDraggedSquare) {
+  const ViewWindow full = window.view().window;
+  const double fullScale = window.view().drawScale;
+  button(1)->click();
+  ASSERT_EQ(window.view().zoomState, 1);
+
+  const QPoint first(map()->width() / 4, map()->height() / 4);
+  click(first);
+  const QPointF u1 = unitsAt(first);
+  EXPECT_EQ(window.view().zoomState, 2);
+  EXPECT_EQ(window.view().window.x0, roundHalfEven(u1.x() / fullScale));
+  EXPECT_EQ(window.view().window.y0, roundHalfEven(u1.y() / fullScale));
+  EXPECT_TRUE(map()->zoomSquare().visible);
+  EXPECT_FALSE(map()->zoomSquare().grey);
+  EXPECT_EQ(enabledButtons(), 0);
+
+  // Moving up and left still grows the square to the right and down from the first corner.
+  const QPoint drag(first.x() - 60, first.y() - 90);
+  moveTo(drag);
+  const double side = std::fabs(unitsAt(drag).x() - u1.x());
+  EXPECT_NEAR(map()->zoomSquare().width, side, 1e-9);
+  EXPECT_DOUBLE_EQ(map()->zoomSquare().left, u1.x());
+  EXPECT_DOUBLE_EQ(map()->zoomSquare().top, u1.y());
+  EXPECT_TRUE(map()->zoomSquare().grey);
+  EXPECT_EQ(enabledButtons(), 0);
+
+  const int redraws = window.redrawCount();
+  click(QPoint(map()->width() - 3, 3));  // the pointer of the second click is not used
+  const map::ViewState& v = window.view();
+  EXPECT_EQ(v.zoomState, 0);
+  EXPECT_FALSE(map()->zoomSquare().visible);
+  EXPECT_EQ(enabledButtons(), 12);  // the demo has borders
+  EXPECT_GT(window.redrawCount(), redraws);
+  EXPECT_NE(v.window, full);
+  EXPECT_EQ(v.window.x1 - v.window.x0, v.window.y1 - v.window.y0);
+  EXPECT_EQ(v.window.x1, std::max(500.0, roundHalfEven(side / fullScale + v.window.x0)));
+  EXPECT_DOUBLE_EQ(v.drawScale, 10000.0 / (v.window.x1 - v.window.x0));
+  EXPECT_NE(v.drawScale, fullScale);
+}
+
+TEST_F(MapAidsTest, WithoutBordersTheBordersButtonStaysOffAfterTheZoom) {
+  Game g = demoGame();
+  ASSERT_GE(g.loadMode.size(), 2u);
+  g.loadMode[1] = 'N';
+  window.showGame(g);
+  button(1)->click();
+  click(QPoint(map()->width() / 3, map()->height() / 3));
+  moveTo(QPoint(map()->width() / 2, map()->height() / 3));
+  click(QPoint(10, 10));
+  ASSERT_EQ(window.view().zoomState, 0);
+  EXPECT_FALSE(button(4)->isEnabled());
+  EXPECT_EQ(enabledButtons(), 11);
+}
+
+TEST_F(MapAidsTest, AnUnmovedSquareKeepsTheDragGoing) {
+  button(1)->click();
+  // Far from the top-left corner, so the 500 limit does not widen the square.
+  const QPoint first(map()->width() * 3 / 4, map()->height() * 3 / 4);
+  click(first);
+  click(first);
+  EXPECT_EQ(window.view().zoomState, 2);
+  EXPECT_TRUE(map()->zoomSquare().visible);
+  EXPECT_EQ(enabledButtons(), 0);
+}
+
+TEST_F(MapAidsTest, SwitchingZoomOffWhileDraggingDropsTheSquare) {
+  button(1)->click();
+  click(QPoint(map()->width() / 3, map()->height() / 3));
+  ASSERT_EQ(enabledButtons(), 0);
+  action("mnuToolBarButZoom")->trigger();
+  EXPECT_EQ(window.view().zoomState, 0);
+  EXPECT_FALSE(map()->zoomSquare().visible);
+  EXPECT_EQ(enabledButtons(), 12);
+}
+
+// ---- hover ---------------------------------------------------------------------------------
+
+TEST_F(MapAidsTest, TheStatusLineNamesThePlanetUnderThePointer) {
+  const int row = isolatedPlanet();
+  ASSERT_GT(row, 0);
+  const QPoint at = pixelOf(row);
+  moveTo(at);
+  const QPointF u = unitsAt(at);
+  const map::ViewState& v = window.view();
+  EXPECT_EQ(label("XYCoord").toStdString(),
+            interaction::coordText(interaction::mapXFromCanvas(u.x(), v),
+                                   interaction::mapYFromCanvas(u.y(), v, window.game()->geometry.maxCoord)));
+  EXPECT_EQ(label("theplanet").toStdString(), " " + name(row));
+  EXPECT_EQ(map()->toolTip().toStdString(), "Click for more details on " + name(row));
+
+  const QPoint empty = emptyPixel();
+  ASSERT_GE(empty.x(), 0);
+  moveTo(empty);
+  EXPECT_EQ(label("theplanet"), " Deep Space");
+  EXPECT_TRUE(map()->toolTip().isEmpty());
+}
+
+TEST_F(MapAidsTest, WhileTheZoomIsArmedOnlyTheCoordinatesFollow) {
+  const int row = isolatedPlanet();
+  ASSERT_GT(row, 0);
+  moveTo(emptyPixel());
+  ASSERT_EQ(label("theplanet"), " Deep Space");
+  button(1)->click();
+  const QString before = label("XYCoord");
+  moveTo(pixelOf(row));
+  EXPECT_EQ(label("theplanet"), " Deep Space");
+  EXPECT_NE(label("XYCoord"), before);
+}
+
+TEST(MapAidsBeforeLoad, MovingThePointerShowsCoordinatesAndSaveMapIsOff) {
+  mapwindow::MainWindow w;
+  w.resize(1067, 800);
+  w.show();
+  pointerTo(w.universe(), QPoint(40, 40));
+  auto* xy = w.findChild<QLabel*>("XYCoord");
+  ASSERT_NE(xy, nullptr);
+  EXPECT_TRUE(xy->text().startsWith(" X:")) << xy->text().toStdString();
+  auto* save = w.findChild<QAction*>("mnuSave");
+  ASSERT_NE(save, nullptr);
+  EXPECT_FALSE(save->isEnabled());
+}
+
+// ---- Find Planet ---------------------------------------------------------------------------
+
+TEST_F(MapAidsTest, TheDialogListsEveryPlanetWithItsOwner) {
+  searchWith([](mapwindow::FindPlanetDialog& d) {
+    EXPECT_EQ(d.windowTitle(), "Find Planet");
+    EXPECT_EQ(d.findChild<QCheckBox*>("Check1")->text(), "Show Planet Details?");
+    auto* list = d.findChild<QComboBox*>("PlanetList");
+    const std::vector<std::string> items = interaction::planetListItems(demoGame());
+    EXPECT_EQ(list->count(), static_cast<int>(items.size()));
+    for (int i = 0; i < list->count() && i < static_cast<int>(items.size()); ++i)
+      EXPECT_EQ(list->itemText(i).toStdString(), items[i]);
+    press(d, "Command2");
+  });
+}
+
+TEST_F(MapAidsTest, GotoFindsATypedNameIgnoringCaseAndPlacesTheSelector) {
+  const int row = isolatedPlanet();
+  ASSERT_GT(row, 0);
+  const QString typed = QString::fromLatin1(name(row).c_str()).toUpper();
+  searchWith([&](mapwindow::FindPlanetDialog& d) {
+    type(d, typed);
+    EXPECT_EQ(d.chosenIndex(), -1);
+    press(d, "Command1");
+  });
+  const Game& g = *window.game();
+  EXPECT_EQ(window.view().selectedX, g.planets.num(row, Col::PosX));
+  EXPECT_EQ(window.view().selectedY, g.planets.num(row, Col::PosY));
+  EXPECT_TRUE(map()->selectorVisible());
+  EXPECT_TRUE(prompter.asked().empty());
+}
+
+TEST_F(MapAidsTest, ANameWithTheOwnerSuffixIsNotFound) {
+  const std::vector<std::string> items = interaction::planetListItems(demoGame());
+  int owned = -1;
+  for (int i = 0; i < static_cast<int>(items.size()) && owned < 0; ++i)
+    if (items[i].back() == ')') owned = i;
+  ASSERT_GE(owned, 0);
+  // A planet selected first: a failed search clears the selection.
+  searchWith([](mapwindow::FindPlanetDialog& d) {
+    d.findChild<QComboBox*>("PlanetList")->setFocus();
+    QTest::keyClick(d.findChild<QComboBox*>("PlanetList"), Qt::Key_Down);
+    press(d, "Command1");
+  });
+  ASSERT_NE(window.view().selectedX, 0);
+
+  const QString typed = QString::fromLatin1(items[owned].c_str());
+  searchWith([&](mapwindow::FindPlanetDialog& d) {
+    type(d, typed);
+    press(d, "Command1");
+  });
+  ASSERT_EQ(prompter.asked().size(), 1u);
+  EXPECT_EQ(prompter.asked()[0].text, "Planet " + items[owned] + " not found!");
+  EXPECT_EQ(window.view().selectedX, 0);
+  EXPECT_FALSE(map()->selectorVisible());
+}
+
+TEST_F(MapAidsTest, ChoosingFromTheListFindsThatRowAndShowsItsDetailsWhenAsked) {
+  searchWith([](mapwindow::FindPlanetDialog& d) {
+    auto* list = d.findChild<QComboBox*>("PlanetList");
+    list->setFocus();
+    QTest::keyClick(list, Qt::Key_Down);
+    QTest::keyClick(list, Qt::Key_Down);
+    EXPECT_EQ(d.chosenIndex(), 1);
+    d.findChild<QCheckBox*>("Check1")->click();
+    press(d, "Command1");
+  });
+  const Game& g = *window.game();
+  EXPECT_EQ(window.view().selectedX, g.planets.num(2, Col::PosX));
+  EXPECT_EQ(window.view().selectedY, g.planets.num(2, Col::PosY));
+  // The details click at the planet, as the user's click there: the chart button comes on.
+  EXPECT_TRUE(child<QPushButton>("ChartType")->isEnabled());
+
+  // Cancel leaves the selection; the check box kept its state.
+  searchWith([](mapwindow::FindPlanetDialog& d) {
+    EXPECT_TRUE(d.findChild<QCheckBox*>("Check1")->isChecked());
+    press(d, "Command2");
+  });
+  EXPECT_EQ(window.view().selectedX, g.planets.num(2, Col::PosX));
+}
+
+TEST_F(MapAidsTest, TheListIsBuiltAgainForANewGame) {
+  searchWith([](mapwindow::FindPlanetDialog& d) { press(d, "Command2"); });
+  Game smaller = demoGame();
+  smaller.planetCount = 3;
+  window.showGame(smaller);
+  searchWith([](mapwindow::FindPlanetDialog& d) {
+    EXPECT_EQ(d.findChild<QComboBox*>("PlanetList")->count(), 3);
+    press(d, "Command2");
+  });
+}
+
+// ---- Save Map ------------------------------------------------------------------------------
+
+TEST_F(MapAidsTest, SaveMapWritesTheCanvasNextToTheMapAndTellsWhere) {
+  TempDir dir;
+  std::filesystem::copy_file(repoPath("examples/demo/demo.map"), dir.file("demo.map"));
+  Game g = demoGame();
+  g.setMapPath(dir.file("demo.map"));
+  window.showGame(g);
+  button(2)->click();
+  ASSERT_TRUE(action("mnuSave")->isEnabled());
+
+  action("mnuSave")->trigger();
+  const std::string path = interaction::mapPicturePath(dir.file("demo.map"), g.gameYear);
+  EXPECT_EQ(std::filesystem::path(path).filename(), "demo Universe Map2410.bmp");
+  ASSERT_EQ(prompter.asked().size(), 1u);
+  EXPECT_EQ(prompter.asked()[0].text, interaction::mapSavedMessage(path));
+  const QImage saved(QString::fromStdString(path), "BMP");
+  ASSERT_FALSE(saved.isNull());
+  EXPECT_EQ(saved.size(), window.canvas().image().size());
+  EXPECT_EQ(saved.convertToFormat(QImage::Format_RGB32), window.canvas().image().convertToFormat(QImage::Format_RGB32));
+
+  // A second save replaces the picture and leaves no temporary file behind.
+  action("mnuSave")->trigger();
+  int files = 0;
+  for (const auto& e : std::filesystem::directory_iterator(dir.path())) files += e.is_regular_file();
+  EXPECT_EQ(files, 2);
+}
+
+TEST_F(MapAidsTest, AMapThatCannotBeWrittenIsReported) {
+  TempDir dir;
+  Game g = demoGame();
+  g.setMapPath((dir.path() / "missing" / "demo.map").string());
+  window.showGame(g);
+  action("mnuSave")->trigger();
+  const std::string path = interaction::mapPicturePath(g.mapPath, g.gameYear);
+  ASSERT_EQ(prompter.asked().size(), 2u);
+  EXPECT_EQ(prompter.asked()[0].text, interaction::mapSavedMessage(path));
+  EXPECT_EQ(prompter.asked()[1].text, interaction::mapNotWrittenMessage(path));
+}
+
+}  // namespace
+}  // namespace corvane
