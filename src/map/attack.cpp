@@ -22,7 +22,7 @@ void drawAttack(MapContext& ctx) {
   canvas.setFillStyle(toolkit::FillStyle::Solid);
 
   const PlanetTable& planets = ctx.game.planets;
-  const int count = std::min<int>(ctx.game.planetCount, planets.rowCount());
+  const int count = planetRows(ctx);
   for (int k = 1; k <= count; ++k) {
     if (!inView(ctx, k)) continue;
     const double population = planets.num(k, Col::Population);

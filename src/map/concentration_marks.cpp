@@ -15,7 +15,7 @@ void drawConcentrationMarks(MapContext& ctx, Col column, toolkit::Colour colour)
   // No pen mode here: these discs merge over the hab discs when a hab layer set merge last.
 
   const PlanetTable& planets = ctx.game.planets;
-  const int count = std::min<int>(ctx.game.planetCount, planets.rowCount());
+  const int count = planetRows(ctx);
   for (int k = 1; k <= count; ++k) {
     if (!inView(ctx, k)) continue;
     const Cell& mc = planets.at(k, column);

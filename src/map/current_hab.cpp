@@ -14,7 +14,7 @@ void drawCurrentHab(MapContext& ctx) {
   setHabDrawState(ctx.canvas);
 
   const PlanetTable& planets = ctx.game.planets;
-  const int count = std::min<int>(ctx.game.planetCount, planets.rowCount());
+  const int count = planetRows(ctx);
   for (int p = 1; p <= count; ++p) {
     const Cell& hab = planets.at(p, Col::Hab);
     if (!inView(ctx, p) || hab.length() == 0) continue;

@@ -28,7 +28,7 @@ void drawEstimatedHab(MapContext& ctx) {
   if (race == 0) return;
 
   const PlanetTable& planets = ctx.game.planets;
-  const int count = std::min<int>(ctx.game.planetCount, planets.rowCount());
+  const int count = planetRows(ctx);
   for (int p = 1; p <= count; ++p) {
     if (!inView(ctx, p)) continue;
     // No report, or a report without a known environment (radiation not above 0): there

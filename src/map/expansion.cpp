@@ -19,7 +19,7 @@ void drawExpansion(MapContext& ctx) {
   canvas.setPenMode(toolkit::PenMode::Copy);
 
   const PlanetTable& planets = ctx.game.planets;
-  const int count = std::min<int>(ctx.game.planetCount, planets.rowCount());
+  const int count = planetRows(ctx);
   for (int k = 1; k <= count; ++k) {
     if (!inView(ctx, k)) continue;
     const double b = planets.num(k, Col::BoraMC);

@@ -19,7 +19,7 @@ void drawGrowth(MapContext& ctx) {
 
   const PlanetTable& planets = ctx.game.planets;
   const double myRace = ctx.game.myRace;
-  const int count = std::min<int>(ctx.game.planetCount, planets.rowCount());
+  const int count = planetRows(ctx);
   for (int k = 1; k <= count; ++k) {
     if (!inView(ctx, k)) continue;
     const double population = planets.num(k, Col::Population);

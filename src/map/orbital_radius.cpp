@@ -34,7 +34,7 @@ void drawOrbitalRadius(MapContext& ctx) {
   }
 
   toolkit::Canvas& canvas = ctx.canvas;
-  const int count = std::min<int>(ctx.game.planetCount, ctx.game.planets.rowCount());
+  const int count = planetRows(ctx);
   const double scale = ctx.view.drawScale;
 
   constexpr toolkit::Colour kGreen{0, 128, 0};

@@ -36,7 +36,7 @@ void drawOwnedPlanets(MapContext& ctx) {
   canvas.setFillColour(kBlack);
 
   const PlanetTable& planets = ctx.game.planets;
-  const int count = std::min<int>(ctx.game.planetCount, planets.rowCount());
+  const int count = planetRows(ctx);
   for (int p = 1; p <= count; ++p) {
     if (ownerOf(planets, p) == 0 || !inView(ctx, p)) continue;
     disc(ctx, p, (hasStarbase(planets, p) ? 80.0 : 40.0) * k, kBlack);

@@ -1,10 +1,15 @@
 #include "map/planet_marks.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "model/numbers.h"
 
 namespace corvane::map {
+
+int planetRows(const MapContext& ctx) {
+  return std::min<int>(ctx.game.planetCount, ctx.game.planets.rowCount());
+}
 
 bool inView(const MapContext& ctx, int planet) {
   const double x = ctx.game.planets.num(planet, Col::PosX);

@@ -7,6 +7,10 @@
 
 namespace corvane::map {
 
+// Rows 1..planetRows(ctx) are the planets a layer visits (the count the map gave, never past
+// the table).
+int planetRows(const MapContext& ctx);
+
 // A planet is drawn only when strictly inside the view: x0 < PosX < x1 and y0 < PosY < y1.
 bool inView(const MapContext& ctx, int planet);
 

@@ -18,7 +18,7 @@ void drawPlanetNames(MapContext& ctx) {
   const bool coloured = ctx.switches.namesColoured;
   const double below = 50.0 * k;
   const PlanetTable& planets = ctx.game.planets;
-  const int count = std::min<int>(ctx.game.planetCount, planets.rowCount());
+  const int count = planetRows(ctx);
   for (int p = 1; p <= count; ++p) {
     if (!inView(ctx, p)) continue;
     toolkit::Colour colour = kWhite;

@@ -22,7 +22,7 @@ void drawPlanets(MapContext& ctx) {
   constexpr toolkit::Colour kWhite{255, 255, 255};
   const double ring = 20.0 * k;
   const double dot = 10.0 * k;
-  const int count = std::min<int>(ctx.game.planetCount, ctx.game.planets.rowCount());
+  const int count = planetRows(ctx);
   for (int p = 1; p <= count; ++p) {
     if (!inView(ctx, p)) continue;
     canvas.setFillColour(kBlack);

@@ -17,7 +17,7 @@ void drawReportAge(MapContext& ctx) {
   canvas.setFillStyle(toolkit::FillStyle::Solid);
 
   const PlanetTable& planets = ctx.game.planets;
-  const int count = std::min<int>(ctx.game.planetCount, planets.rowCount());
+  const int count = planetRows(ctx);
   for (int k = 1; k <= count; ++k) {
     if (!inView(ctx, k)) continue;
     const double age = planets.num(k, Col::AgeYears);

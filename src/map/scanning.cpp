@@ -16,7 +16,7 @@ void drawScanning(MapContext& ctx) {
   canvas.setLineWidth(1);
 
   const PlanetTable& t = ctx.game.planets;
-  const int count = std::min<int>(ctx.game.planetCount, t.rowCount());
+  const int count = planetRows(ctx);
   const double scale = ctx.view.drawScale;
 
   if (ctx.game.advanced()) {

@@ -77,7 +77,7 @@ void drawStargates(MapContext& ctx) {
   // Only planets with a gate take part, as source or destination, so collect them once in
   // table order; the pair loop then visits exactly the pairs of the table-wide double loop.
   const PlanetTable& t = ctx.game.planets;
-  const int count = std::min<int>(ctx.game.planetCount, t.rowCount());
+  const int count = planetRows(ctx);
   std::vector<Gate> gates;
   for (int p = 1; p <= count; ++p) {
     const double range = t.num(p, Col::GateRange);

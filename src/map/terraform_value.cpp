@@ -22,7 +22,7 @@ void drawTerraformValue(MapContext& ctx) {
   canvas.setPenMode(toolkit::PenMode::Copy);
 
   const PlanetTable& planets = ctx.game.planets;
-  const int count = std::min<int>(ctx.game.planetCount, planets.rowCount());
+  const int count = planetRows(ctx);
   for (int k = 1; k <= count; ++k)
     if (inView(ctx, k) && planets.num(k, Col::TerraValue) == 0) greyMarker(ctx, k);
   for (int k = 1; k <= count; ++k) {
