@@ -17,6 +17,12 @@ double roundHalfEven(double v) {
   return std::nearbyint(v);
 }
 
+double roundDecimals(double v, int places) {
+  static constexpr double kScale[] = {1, 10, 100, 1000, 10000, 100000, 1000000};
+  const double scale = kScale[places < 0 ? 0 : places > 6 ? 6 : places];
+  return roundHalfEven(v * scale) / scale;
+}
+
 double floorValue(double v) { return std::floor(v); }
 
 namespace {

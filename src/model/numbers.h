@@ -14,6 +14,10 @@ namespace corvane {
 // This is the game's own rounding and is used wherever a real becomes a whole number.
 double roundHalfEven(double v);
 
+// v rounded to `places` decimals (0..6), halves to even at the last place kept:
+// 28.3333 -> 28.33 (2), 3.08625 -> 3.086 (3), 1.234 -> 1.23 (2).
+double roundDecimals(double v, int places);
+
 // The largest whole number not above v.
 double floorValue(double v);
 

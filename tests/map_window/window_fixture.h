@@ -7,12 +7,10 @@
 
 #include "map/window/main_window.h"
 #include "model/game.h"
+#include "support/demo_game.h"
 #include "toolkit/prompter.h"
 
 namespace corvane::testing {
-
-// The demo game (examples/demo, borders computed, game year 2410), loaded once.
-const Game& demoGame();
 
 class WindowTest : public ::testing::Test {
  protected:

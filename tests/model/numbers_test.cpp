@@ -18,6 +18,13 @@ TEST(Rounding, HalvesGoToEven) {
   EXPECT_EQ(toInt32(NAN), 0);
 }
 
+TEST(Rounding, ToDecimalPlacesHalvesToEven) {
+  struct Case { double in; int places; double out; };
+  for (Case c : {Case{28.333333, 2, 28.33}, {3.08625, 3, 3.086}, {1.234, 2, 1.23}, {0.125, 2, 0.12},
+                 {0.375, 2, 0.38}, {-2.5, 0, -2}, {250000.25, 0, 250000}})
+    EXPECT_DOUBLE_EQ(roundDecimals(c.in, c.places), c.out) << c.in << " to " << c.places;
+}
+
 TEST(LeadingNumber, ReadsTheLeadingDecimalNumber) {
   struct Case { const char* text; double value; };
   for (Case c : {Case{"45%", 45}, {"1.25g", 1.25}, {"-120", -120}, {"Unknown", 0}, {"", 0},
