@@ -27,6 +27,7 @@
 #include "model/text_io.h"
 #include "model/years_file.h"
 #include "toolkit/prompter.h"
+#include "toolkit/qt_text.h"
 
 namespace corvane::loaddialogs {
 
@@ -51,7 +52,6 @@ const char* const kLabel4Text =
 // Paths are the file system's bytes; typed texts and file contents are the game's Latin-1.
 QString fromPath(const std::string& path) { return QFile::decodeName(QByteArray::fromStdString(path)); }
 std::string toPath(const QString& path) { return QFile::encodeName(path).toStdString(); }
-QString fromText(const std::string& s) { return QString::fromLatin1(s.data(), static_cast<qsizetype>(s.size())); }
 std::string toText(const QString& s) { return s.toLatin1().toStdString(); }
 
 QString cleanDir(const QString& dir) { return QDir::cleanPath(QDir(dir).absolutePath()); }
@@ -509,9 +509,9 @@ void OpenFileDialog::showChoice() {
     // year typed yet, the newest of them is offered as the game year (the user may change it).
     double newest = 0;
     for (int n = 1; n <= kMaxPlayers; ++n) newest = std::max(newest, leadingNumber(choice_.yearBoxes[n]));
-    if (gameYear_->text().trimmed().isEmpty() && newest > 0) gameYear_->setText(fromText(numberText(newest)));
+    if (gameYear_->text().trimmed().isEmpty() && newest > 0) gameYear_->setText(toolkit::fromLatin1(numberText(newest)));
     for (int n = 1; n <= kMaxPlayers; ++n) {
-      yearBox_[n]->setText(fromText(choice_.yearBoxes[n]));
+      yearBox_[n]->setText(toolkit::fromLatin1(choice_.yearBoxes[n]));
       if (choice_.fileSet[n].path.empty()) continue;
       check_[n]->setToolTip(fromPath(choice_.fileSet[n].path));
       check_[n]->setChecked(choice_.fileSet[n].selected == "1");
@@ -538,7 +538,7 @@ void OpenFileDialog::fitCaption(QCheckBox& box, const QString& caption) {
 void OpenFileDialog::soiChanged() {
   if (auto refusal = checkTypedSoi(toText(soi_->text()))) {
     prompter_.message(refusal->message);
-    soi_->setText(fromText(*refusal->soiText));
+    soi_->setText(toolkit::fromLatin1(*refusal->soiText));
   }
 }
 
@@ -573,7 +573,7 @@ void OpenFileDialog::confirm() {
   LoadRequest out;
   if (auto refusal = checkFileSet(choice_, mapPath_, toText(soi_->text()), toText(gameYear_->text()), out)) {
     prompter_.message(refusal->message);
-    if (refusal->soiText) soi_->setText(fromText(*refusal->soiText));
+    if (refusal->soiText) soi_->setText(toolkit::fromLatin1(*refusal->soiText));
     if (refusal->chooseMapAgain) mapChosen(mapPath_);
     return;
   }

@@ -9,23 +9,23 @@
 #include <QPushButton>
 
 #include "interaction/hover.h"
+#include "toolkit/qt_text.h"
 
 namespace corvane::mapwindow {
 
 namespace {
-QString latin1(std::string_view s) { return QString::fromLatin1(s.data(), static_cast<qsizetype>(s.size())); }
 }  // namespace
 
 FindPlanetDialog::FindPlanetDialog(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                           Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint) {
   setObjectName("FindPlanet");
-  setWindowTitle(latin1(interaction::kFindCaption));
+  setWindowTitle(toolkit::fromLatin1(interaction::kFindCaption));
   setModal(true);
 
   auto* grid = new QGridLayout(this);
   grid->setSizeConstraint(QLayout::SetFixedSize);
-  auto* label1 = new QLabel(latin1(interaction::kFindPrompt), this);
+  auto* label1 = new QLabel(toolkit::fromLatin1(interaction::kFindPrompt), this);
   label1->setObjectName("Label1");
   grid->addWidget(label1, 0, 0, 1, 2);
 
@@ -41,14 +41,14 @@ FindPlanetDialog::FindPlanetDialog(QWidget* parent)
   connect(planetList_, &QComboBox::activated, this, [this](int index) { chosen_ = index; });
   connect(planetList_->lineEdit(), &QLineEdit::textEdited, this, [this] { chosen_ = -1; });
 
-  check1_ = new QCheckBox(latin1(interaction::kFindDetails), this);
+  check1_ = new QCheckBox(toolkit::fromLatin1(interaction::kFindDetails), this);
   check1_->setObjectName("Check1");
   grid->addWidget(check1_, 2, 0, 1, 2);
 
-  auto* command1 = new QPushButton(latin1(interaction::kFindGoto), this);
+  auto* command1 = new QPushButton(toolkit::fromLatin1(interaction::kFindGoto), this);
   command1->setObjectName("Command1");
   command1->setDefault(true);
-  auto* command2 = new QPushButton(latin1(interaction::kFindCancel), this);
+  auto* command2 = new QPushButton(toolkit::fromLatin1(interaction::kFindCancel), this);
   command2->setObjectName("Command2");
   command2->setAutoDefault(false);
   grid->addWidget(command1, 3, 0);
@@ -59,7 +59,7 @@ FindPlanetDialog::FindPlanetDialog(QWidget* parent)
 
 void FindPlanetDialog::setItems(const std::vector<std::string>& items) {
   planetList_->clear();
-  for (const std::string& item : items) planetList_->addItem(latin1(item));
+  for (const std::string& item : items) planetList_->addItem(toolkit::fromLatin1(item));
   planetList_->setCurrentIndex(-1);
   planetList_->setEditText(QString());
   chosen_ = -1;

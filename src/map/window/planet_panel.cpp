@@ -9,12 +9,12 @@
 #include <QVBoxLayout>
 
 #include "map/window/main_layout.h"
+#include "toolkit/qt_text.h"
 
 namespace corvane::mapwindow {
 
 namespace {
 
-QString latin1(const std::string& s) { return QString::fromLatin1(s.data(), static_cast<qsizetype>(s.size())); }
 
 using interaction::PlanetDetails;
 
@@ -141,7 +141,7 @@ PlanetPanel::PlanetPanel(QWidget* planetPage, QWidget* mineralsPage, QWidget* po
     pie2_->setGeometry(toPixels(3090), toPixels(kChartTop), toPixels(kChartSide), toPixels(kChartSide));
     auto* conc = staticLabel(mineralsPage, "< Conc.");
     conc->setGeometry(toPixels(1400), toPixels(kChartTop + 180), toPixels(1650), toPixels(255));
-    chartType_ = new QPushButton(latin1(interaction::kViewAsBarChart), mineralsPage);
+    chartType_ = new QPushButton(toolkit::fromLatin1(interaction::kViewAsBarChart), mineralsPage);
     chartType_->setObjectName("ChartType");
     chartType_->setEnabled(false);
     QFont small = chartType_->font();
@@ -219,19 +219,19 @@ PlanetPanel::PlanetPanel(QWidget* planetPage, QWidget* mineralsPage, QWidget* po
 void PlanetPanel::show(const PlanetDetails& d) {
   QWidget* root = planetPage_->parentWidget();
   for (const LabelField& f : kFields) {
-    if (auto* l = root->findChild<QLabel*>(f.name)) l->setText(latin1(d.*f.field));
+    if (auto* l = root->findChild<QLabel*>(f.name)) l->setText(toolkit::fromLatin1(d.*f.field));
   }
   pie1_->setChart(d.concentration);
   pie2_->setChart(d.stored);
   if (d.RHab) {
-    for (int i = 0; i < 16; ++i) rHab_[i]->setText(latin1((*d.RHab)[i]));
+    for (int i = 0; i < 16; ++i) rHab_[i]->setText(toolkit::fromLatin1((*d.RHab)[i]));
   }
   if (d.stargate) {
-    sgType_->setText(latin1(d.stargate->SGType));
+    sgType_->setText(toolkit::fromLatin1(d.stargate->SGType));
     ssgList_->clear();
     dsgList_->clear();
-    for (const std::string& s : d.stargate->SSGList) ssgList_->addItem(latin1(s));
-    for (const std::string& s : d.stargate->DSGList) dsgList_->addItem(latin1(s));
+    for (const std::string& s : d.stargate->SSGList) ssgList_->addItem(toolkit::fromLatin1(s));
+    for (const std::string& s : d.stargate->DSGList) dsgList_->addItem(toolkit::fromLatin1(s));
   }
 }
 
@@ -239,7 +239,7 @@ void PlanetPanel::setChartTypeEnabled(bool enabled) { chartType_->setEnabled(ena
 
 void PlanetPanel::toggleChartType() {
   const std::string next = interaction::nextChartCaption(chartType_->text().toLatin1().toStdString());
-  chartType_->setText(latin1(next));
+  chartType_->setText(toolkit::fromLatin1(next));
   const bool bars = next == interaction::kViewAsPieChart;
   pie1_->setBarMode(bars);
   pie2_->setBarMode(bars);
