@@ -1,2 +1,183 @@
-// Placeholder until the view is written.
-namespace corvane::views {}
+#include "views/empire_stats.h"
+
+#include <stdexcept>
+
+#include "model/numbers.h"
+#include "model/race_data_file.h"
+#include "model/text_io.h"
+#include "toolkit/prompter.h"
+
+namespace corvane::views {
+
+namespace {
+
+bool endsWith(std::string_view s, char c) { return !s.empty() && s.back() == c; }
+
+bool isOne(const Cell& c) { return c.numericValue() == 1; }
+
+void setNumber(RaceTable& races, Attr a, int r, double v) { races.at(a, r) = Cell::fromDouble(v); }
+
+}  // namespace
+
+std::optional<int> raceNamed(const RaceTable& races, std::string_view name) {
+  for (int r = 0; r <= kMaxPlayers; ++r)
+    if (races.at(Attr::RaceName, r).textEquals(name)) return r;
+  return std::nullopt;
+}
+
+RaceView raceView(const Game& game, int race) {
+  const RaceTable& races = game.races;
+  RaceView v;
+  v.race = race;
+  const double planets = races.num(Attr::TotalPlanets, race);
+  v.hasPlanets = planets > 0;
+  if (v.hasPlanets) {
+    for (int n = kFirstShownAttr; n <= kLastShownAttr; ++n) v.shown[n] = races.at(attrAt(n), race).textValue();
+    // Without borders there is no territory to count.
+    if (!endsWith(game.loadMode, 'Y')) v.shown[static_cast<int>(Attr::Territory)] = kUnavailable;
+    // Population, mines, factories and resources per planet in whole units, rounded down;
+    // the minerals (already in thousands of kT) to three decimals.
+    for (int i = 0; i <= 3; ++i)
+      v.averages[i] = numberText(floorValue(races.num(attrAt(4 + i), race) / planets));
+    for (int i = 4; i <= 6; ++i)
+      v.averages[i] = numberText(roundDecimals(races.num(attrAt(11 + i), race) / planets, 3));
+  } else {
+    for (int n = kFirstShownAttr; n <= kLastShownAttr; ++n) v.shown[n] = kNoPlanets;
+    for (auto& a : v.averages) a = kNoPlanets;
+  }
+
+  for (int k = 0; k < kImmunities; ++k) {
+    v.immune[k] = isOne(races.at(attrAt(static_cast<int>(Attr::GravImmune) + k), race));
+    if (!v.immune[k]) continue;
+    v.shown[kFirstRangeAttr + 2 * k] = kImmune;
+    v.shown[kFirstRangeAttr + 2 * k + 1] = kImmune;
+  }
+  v.prt = races.at(Attr::PRT, race).textValue();
+  for (int i = 0; i < kLesserTraits; ++i) v.lrt[i] = isOne(races.at(lrt(i + 1), race));
+  v.notes = races.at(Attr::RaceNotes, race).textValue();
+  return v;
+}
+
+bool previewAvailable(const Game& game) { return game.grid.has_value() && endsWith(game.loadMode, 'Y'); }
+
+QImage empirePreview(const Game& game, int race) {
+  QImage image(kPreviewSide, kPreviewSide, QImage::Format_RGB32);
+  image.fill(Qt::black);
+  if (!game.grid || race < 1 || race > kMaxPlayers) return image;
+  const InfluenceGrid& grid = *game.grid;
+  const Rgb c = game.colours.of(race);
+  const QRgb colour = qRgb(c.red, c.green, c.blue);
+  for (int x = 0; x < kPreviewSide; ++x) {
+    // A grid smaller than the picture leaves the rest black.
+    if (10 * x > grid.cells()) break;
+    for (int y = 0; y < kPreviewSide && 10 * y <= grid.cells(); ++y)
+      if (grid.owner(10 * x, 10 * y) == race) image.setPixel(x, y, colour);
+  }
+  return image;
+}
+
+RangeRule rangeRule(const RaceTable& races, int race, int n) {
+  const std::string name = races.name(race);
+  // The gravity prompts remind the player of the decimal point; the maximum one says it in
+  // double brackets, as the game's own tool always did.
+  switch (n) {
+    case 8:
+      return {"Enter New Minimum Gravity Value for " + name + "\n\n(Enter Decimals using a dot . )", 0.12,
+              races.num(Attr::MaxGrav, race)};
+    case 9:
+      return {"Enter New Maximum Gravity Value for " + name + "\n\n((Enter Decimals using a dot . ))",
+              races.num(Attr::MinGrav, race), 8};
+    case 10:
+      return {"Enter New Minimum Temperature Value for " + name, -200, races.num(Attr::MaxTemp, race)};
+    case 11:
+      return {"Enter New Maximum Temperature Value for " + name, races.num(Attr::MinTemp, race), 200};
+    case 12:
+      return {"Enter New Minimum Radiation Value for " + name, 0, races.num(Attr::MaxRad, race)};
+    case 13:
+      return {"Enter New Maximum Radiation Value for " + name, races.num(Attr::MinRad, race), 100};
+    default:
+      throw std::invalid_argument("not a habitability range attribute");
+  }
+}
+
+RangeOutcome judgeRangeAnswer(const RangeRule& rule, std::string_view answer) {
+  if (answer.empty()) return {};
+  const double v = roundDecimals(leadingNumber(answer), 2);
+  if (rule.lowest <= v && v <= rule.highest) return {RangeOutcome::Kind::Accepted, v};
+  return {RangeOutcome::Kind::Refused, v};
+}
+
+std::optional<std::string> editRange(RaceTable& races, int race, int n, std::string_view labelText,
+                                     toolkit::Prompter& prompter) {
+  if (n < kFirstRangeAttr || n > kLastRangeAttr) return std::nullopt;
+  if (labelText == kImmune) {
+    prompter.message(std::string(kImmuneMessage), "", toolkit::MessageIcon::None);
+    return std::nullopt;
+  }
+  const RangeRule rule = rangeRule(races, race, n);
+  const std::string answer =
+      prompter.input(rule.prompt, std::string(kEnterNewValue), std::string(trimBlanks(labelText)));
+  const RangeOutcome outcome = judgeRangeAnswer(rule, answer);
+  switch (outcome.kind) {
+    case RangeOutcome::Kind::Unchanged:
+      return std::nullopt;
+    case RangeOutcome::Kind::Refused:
+      prompter.message(std::string(kOutOfLimits), "", toolkit::MessageIcon::None);
+      return std::nullopt;
+    case RangeOutcome::Kind::Accepted:
+      break;
+  }
+  setNumber(races, attrAt(n), race, outcome.value);
+  return numberText(outcome.value);
+}
+
+void recalcHabRanges(Game& game, int race) {
+  if (race < 1 || race > kMaxPlayers) return;
+  const PlanetTable& planets = game.planets;
+  RaceTable& races = game.races;
+  // Every low end starts at the top of its scale and every high end at the bottom, so the
+  // first planet sets both.
+  double minGrav = 8, maxGrav = 0.12, minTemp = 200, maxTemp = -200, minRad = 100, maxRad = 0;
+  for (int i = 1; i <= planets.rowCount(); ++i) {
+    if (planets.at(i, Col::Owner).length() == 0) continue;
+    if (planets.num(i, Col::OwnerNo) != race) continue;
+    const double g = planets.num(i, Col::Grav);
+    const double t = planets.num(i, Col::Temp);
+    const double d = planets.num(i, Col::Rad);
+    if (g < minGrav) minGrav = g;
+    if (g > maxGrav) maxGrav = g;
+    if (t < minTemp) minTemp = t;
+    if (t > maxTemp) maxTemp = t;
+    if (d < minRad) minRad = d;
+    if (d > maxRad) maxRad = d;
+    // No race lives below the lowest gravity of the scale.
+    if (minGrav < 0.12) minGrav = 0.12;
+  }
+  // A span too narrow to tell a range is widened: gravity by its ratio, temperature and
+  // radiation by a fixed width, each kept within its scale.
+  if (maxGrav == minGrav) maxGrav = minGrav * 1.75;
+  if (minGrav / maxGrav > 0.75) maxGrav = maxGrav + 0.5;
+  if (maxGrav > 8) maxGrav = 8;
+  if (maxTemp == minTemp) maxTemp = minTemp + 80;
+  if (maxTemp > 200) maxTemp = 200;
+  if (maxRad == minRad) maxRad = minRad + 20;
+  if (maxRad > 100) maxRad = 100;
+
+  setNumber(races, Attr::MinGrav, race, minGrav);
+  setNumber(races, Attr::MaxGrav, race, maxGrav);
+  setNumber(races, Attr::MinTemp, race, minTemp);
+  setNumber(races, Attr::MaxTemp, race, maxTemp);
+  setNumber(races, Attr::MinRad, race, minRad);
+  setNumber(races, Attr::MaxRad, race, maxRad);
+}
+
+SaveOutcome saveRaceInformation(const Game& game) {
+  try {
+    writeRaceDataFile(game);
+  } catch (const WriteError& e) {
+    return {false, std::string("The race information could not be saved.\n") + e.what()};
+  }
+  return {true, std::string(kInformationSaved)};
+}
+
+}  // namespace corvane::views

@@ -1,0 +1,387 @@
+#include "views/empire_stat_dialog.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QMouseEvent>
+#include <QPixmap>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+#include "toolkit/prompter.h"
+#include "toolkit/qt_text.h"
+
+namespace corvane::views {
+
+namespace {
+
+// The form is 6000 x 6765 twips; at 15 twips a pixel that is 400 x 451.
+constexpr int kWidth = 6000 / 15;
+constexpr int kHeight = 6765 / 15;
+// The preview box: the 65-pixel picture inside a one-pixel black rim.
+constexpr int kPreviewBox = kPreviewSide + 2;
+
+// The statistics rows of the first tab: caption and the attribute whose total it shows;
+// the averages belong to the rows from "Population:" on.
+struct StatRow {
+  const char* caption;
+  int attr;
+  int average;  // AvgData index, -1 for none
+};
+constexpr StatRow kStatRows[] = {
+    {"Total Planets:", 3, -1},  {"Major Planets:", 2, -1}, {"Territory:", 14, -1},
+    {"Population:", 4, 0},      {"Mines:", 5, 1},          {"Factories:", 6, 2},
+    {"Resources:", 7, 3},       {"Ironium (k):", 15, 4},   {"Boranium (k):", 16, 5},
+    {"Germanium (k):", 17, 6},
+};
+
+constexpr const char* kPrimaryTraits[] = {"HE", "SS", "WM", "CA", "IS", "SD", "PP", "IT", "AR", "JoaT"};
+
+constexpr const char* kLesserTraitCaptions[kLesserTraits] = {
+    "Improved Fuel Efficiency", "Total Terraforming",       "Advanced Remote Mining",
+    "Improved Starbases",       "Generalized Research",     "Ultimate Recycling",
+    "Mineral Alchemy",          "No Ram Scoop Engines",     "Cheap Engines",
+    "Only Basic Remote Mining", "No Advanced Scanners",     "Low Starting Population",
+    "Bleeding Edge Technology", "Regenerating Shields",
+};
+
+QString indexed(const char* name, int i) { return QString("%1(%2)").arg(name).arg(i); }
+
+QLabel* label(QWidget* parent, const QString& name, const QString& caption, bool bold = false) {
+  auto* l = new QLabel(caption, parent);
+  l->setObjectName(name);
+  if (bold) {
+    QFont f = l->font();
+    f.setBold(true);
+    l->setFont(f);
+  }
+  return l;
+}
+
+QPixmap blackPreview() {
+  QPixmap p(kPreviewSide, kPreviewSide);
+  p.fill(Qt::black);
+  return p;
+}
+
+// Notes keep the line ends of the game's text files; the text box works with line feeds.
+QString notesForBox(std::string notes) {
+  QString text = toolkit::fromLatin1(notes);
+  text.replace("\r\n", "\n");
+  return text;
+}
+std::string notesForTable(QString text) { return toolkit::toLatin1(text.replace("\n", "\r\n")); }
+
+}  // namespace
+
+void ClickLabel::mousePressEvent(QMouseEvent* event) {
+  QLabel::mousePressEvent(event);
+  if (event->button() == Qt::LeftButton) Q_EMIT clicked();
+}
+
+EmpireStatDialog::EmpireStatDialog(Game& game, toolkit::Prompter& prompter, QWidget* parent)
+    : QDialog(parent), game_(game), prompter_(prompter) {
+  setObjectName("EmpireStat");
+  setWindowTitle("Empire Statistics");
+  setModal(true);
+  // Fixed border, no minimize, maximize or close box: "Close" is the way out.
+  setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint);
+
+  // ---- always visible: the race chooser, Save and Close
+  label18_ = label(this, "Label18", "Select an Empire:");
+  combo1_ = new QComboBox(this);
+  combo1_->setObjectName("Combo1");
+  combo1_->setToolTip("Select an Empire");
+  combo1_->setEditable(true);
+  // The list holds the races of the load and nothing typed.
+  combo1_->setInsertPolicy(QComboBox::NoInsert);
+  combo1_->setMinimumContentsLength(16);
+  label18_->setBuddy(combo1_);
+
+  saveInfo_ = new QPushButton("Save", this);
+  saveInfo_->setObjectName("SaveInfo");
+  saveInfo_->setToolTip("Save information for all Empires to file");
+  saveInfo_->setAutoDefault(false);
+  ok_ = new QPushButton("Close", this);
+  ok_->setObjectName("OK");
+  ok_->setAutoDefault(false);
+
+  tabs_ = new QTabWidget(this);
+  tabs_->setObjectName("SSTab1");
+
+  // ---- tab 0: the statistics and the territory preview
+  auto* statsPage = new QWidget;
+  auto* stats = new QGridLayout(statsPage);
+  stats->setHorizontalSpacing(12);
+  stats->setVerticalSpacing(4);
+  stats->addWidget(label(statsPage, "Label10", "Total:"), 0, 1);
+  stats->addWidget(label(statsPage, "Label11", "Average:"), 0, 2);
+  int row = 1;
+  for (const StatRow& r : kStatRows) {
+    stats->addWidget(label(statsPage, indexed("Caption", r.attr), r.caption, true), row, 0);
+    showData_[r.attr] = label(statsPage, indexed("ShowData", r.attr), "");
+    stats->addWidget(showData_[r.attr], row, 1);
+    if (r.average >= 0) {
+      avgData_[r.average] = label(statsPage, indexed("AvgData", r.average), "");
+      stats->addWidget(avgData_[r.average], row, 2);
+    }
+    ++row;
+  }
+  showData_[2]->setToolTip("Planets with a population more then 245000");
+  showData_[14]->setToolTip("Total Territory in ly");
+
+  label23_ = label(statsPage, "Label23", "Empire Preview:");
+  empPrev_ = label(statsPage, "EmpPrev", "");
+  empPrev_->setFixedSize(kPreviewBox, kPreviewBox);
+  empPrev_->setAlignment(Qt::AlignCenter);
+  empPrev_->setAutoFillBackground(true);
+  QPalette black = empPrev_->palette();
+  black.setColor(QPalette::Window, Qt::black);
+  empPrev_->setPalette(black);
+  auto* preview = new QVBoxLayout;
+  preview->setSpacing(4);
+  preview->addWidget(label23_);
+  preview->addWidget(empPrev_);
+  preview->addStretch();
+  stats->addLayout(preview, 0, 3, row, 1, Qt::AlignTop | Qt::AlignRight);
+  stats->setColumnStretch(2, 1);
+  stats->setRowStretch(row, 1);
+  tabs_->addTab(statsPage, "Empire Infomation");
+
+  // ---- tab 1: ranges, immunities, traits
+  auto* racePage = new QWidget;
+  auto* raceLayout = new QVBoxLayout(racePage);
+  // The page is full: the two columns of traits need most of its width.
+  raceLayout->setContentsMargins(6, 6, 6, 6);
+  raceLayout->setSpacing(4);
+  auto* ranges = new QGridLayout;
+  ranges->setHorizontalSpacing(12);
+  ranges->setVerticalSpacing(2);
+  ranges->addWidget(label(racePage, "Label16", "Low:"), 0, 1, Qt::AlignHCenter);
+  ranges->addWidget(label(racePage, "Label17", "High:"), 0, 2, Qt::AlignHCenter);
+  ranges->addWidget(label(racePage, "Label20", "Immune?"), 0, 3, Qt::AlignHCenter);
+  const char* rangeCaptions[kImmunities][2] = {
+      {"Label13", "Gravity:"}, {"Label14", "Temperature:"}, {"Label15", "Radiation:"}};
+  for (int k = 0; k < kImmunities; ++k) {
+    ranges->addWidget(label(racePage, rangeCaptions[k][0], rangeCaptions[k][1], true), k + 1, 0);
+    for (int side = 0; side < 2; ++side) {
+      const int n = kFirstRangeAttr + 2 * k + side;
+      auto* value = new ClickLabel(racePage);
+      value->setObjectName(indexed("ShowData", n));
+      value->setAlignment(Qt::AlignCenter);
+      value->setFrameShape(QFrame::Panel);
+      value->setFrameShadow(QFrame::Sunken);
+      value->setCursor(Qt::PointingHandCursor);
+      value->setMinimumWidth(80);
+      connect(value, &ClickLabel::clicked, this, [this, n] { rangeClicked(n); });
+      showData_[n] = value;
+      ranges->addWidget(value, k + 1, 1 + side);
+    }
+    immuneMark_[k] = new QCheckBox(racePage);
+    immuneMark_[k]->setObjectName(indexed("ImmuneMark", k));
+    connect(immuneMark_[k], &QCheckBox::toggled, this, [this, k](bool on) { immuneToggled(k, on); });
+    ranges->addWidget(immuneMark_[k], k + 1, 3, Qt::AlignHCenter);
+  }
+  ranges->setColumnStretch(4, 1);
+  raceLayout->addLayout(ranges);
+
+  auto* label19 = label(racePage, "Label19",
+                        "Hab ranges calculated from supplied data. Click on a value to change. This effects the "
+                        "estimated hab % display/calculations.");
+  label19->setWordWrap(true);
+  raceLayout->addWidget(label19);
+  reCalcHab_ = new QPushButton("Re-Calc Hab Ranges", racePage);
+  reCalcHab_->setObjectName("ReCalcHab");
+  reCalcHab_->setAutoDefault(false);
+  connect(reCalcHab_, &QPushButton::clicked, this, &EmpireStatDialog::recalcClicked);
+  raceLayout->addWidget(reCalcHab_, 0, Qt::AlignLeft);
+
+  auto* line1 = new QFrame(racePage);
+  line1->setObjectName("Line1");
+  line1->setFrameShape(QFrame::HLine);
+  line1->setFrameShadow(QFrame::Sunken);
+  raceLayout->addWidget(line1);
+  raceLayout->addWidget(label(racePage, "Label21", "PRT / LRTs", true));
+
+  auto* prtRow = new QHBoxLayout;
+  prtRow->addWidget(label(racePage, "Label22", "PRT:"));
+  racePRT_ = new QComboBox(racePage);
+  racePRT_->setObjectName("RacePRT");
+  racePRT_->setMinimumContentsLength(5);
+  for (const char* prt : kPrimaryTraits) racePRT_->addItem(prt);
+  racePRT_->setCurrentIndex(-1);
+  connect(racePRT_, &QComboBox::activated, this, [this](int) { prtChosen(); });
+  prtRow->addWidget(racePRT_);
+  prtRow->addStretch();
+  raceLayout->addLayout(prtRow);
+
+  auto* traits = new QGridLayout;
+  traits->setVerticalSpacing(1);
+  traits->setHorizontalSpacing(4);
+  constexpr int kTraitRows = kLesserTraits / 2;
+  for (int i = 0; i < kLesserTraits; ++i) {
+    lrt_[i] = new QCheckBox(kLesserTraitCaptions[i], racePage);
+    lrt_[i]->setObjectName(indexed("LRT", i));
+    connect(lrt_[i], &QCheckBox::toggled, this, [this, i](bool on) { lrtToggled(i, on); });
+    traits->addWidget(lrt_[i], i % kTraitRows, i / kTraitRows);
+  }
+  raceLayout->addLayout(traits);
+  raceLayout->addStretch();
+  tabs_->addTab(racePage, " Race Information");
+
+  // ---- tab 2: notes
+  auto* notesPage = new QWidget;
+  auto* notesLayout = new QVBoxLayout(notesPage);
+  raceNotes_ = new QPlainTextEdit(notesPage);
+  raceNotes_->setObjectName("RaceNotes");
+  raceNotes_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  connect(raceNotes_, &QPlainTextEdit::textChanged, this, &EmpireStatDialog::notesChanged);
+  notesLayout->addWidget(raceNotes_);
+  tabs_->addTab(notesPage, "Notes");
+  tabs_->setCurrentIndex(0);
+
+  // ---- the form
+  auto* top = new QHBoxLayout;
+  top->addWidget(label18_);
+  top->addWidget(combo1_);
+  top->addStretch();
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch();
+  buttons->addWidget(saveInfo_);
+  buttons->addWidget(ok_);
+  auto* form = new QVBoxLayout(this);
+  form->setContentsMargins(8, 8, 8, 8);
+  form->addLayout(top);
+  form->addWidget(tabs_, 1);
+  form->addLayout(buttons);
+  setFixedSize(kWidth, kHeight);
+
+  connect(combo1_, &QComboBox::editTextChanged, this, &EmpireStatDialog::showRaceNamed);
+  connect(combo1_, &QComboBox::activated, this, [this](int) { showRaceNamed(combo1_->currentText()); });
+  connect(saveInfo_, &QPushButton::clicked, this, &EmpireStatDialog::saveClicked);
+  connect(ok_, &QPushButton::clicked, this, &QDialog::accept);
+}
+
+void EmpireStatDialog::start() {
+  {
+    // Filling the list picks no race yet: the text stays empty until the own race is put in.
+    const QSignalBlocker block(combo1_);
+    combo1_->clear();
+    for (int r = 1; r <= kMaxPlayers; ++r)
+      if (game_.races.exists(r)) combo1_->addItem(toolkit::fromLatin1(game_.races.name(r)));
+    combo1_->setCurrentIndex(-1);
+    combo1_->clearEditText();
+  }
+  const int own = game_.myRace;
+  // An own race no report named leaves the text empty, and so nothing is shown.
+  if (own < 1 || own > kMaxPlayers || !game_.races.exists(own)) return;
+  combo1_->setEditText(toolkit::fromLatin1(game_.races.name(own)));
+}
+
+void EmpireStatDialog::showRaceNamed(const QString& text) {
+  if (const std::optional<int> race = raceNamed(game_.races, toolkit::toLatin1(text))) showRace(*race);
+}
+
+void EmpireStatDialog::showRace(int race) {
+  filling_ = true;
+  current_ = race;
+  const RaceView view = raceView(game_, race);
+  for (int n = kFirstShownAttr; n <= kLastShownAttr; ++n) showData_[n]->setText(toolkit::fromLatin1(view.shown[n]));
+  for (int i = 0; i < kAverages; ++i) avgData_[i]->setText(toolkit::fromLatin1(view.averages[i]));
+  for (int k = 0; k < kImmunities; ++k) immuneMark_[k]->setChecked(view.immune[k]);
+  // A trait text the list does not hold shows as no choice.
+  racePRT_->setCurrentIndex(racePRT_->findText(toolkit::fromLatin1(view.prt)));
+  for (int i = 0; i < kLesserTraits; ++i) lrt_[i]->setChecked(view.lrt[i]);
+  raceNotes_->setPlainText(notesForBox(view.notes));
+  showPreview(view);
+  filling_ = false;
+}
+
+void EmpireStatDialog::showPreview(const RaceView& view) {
+  if (!view.hasPlanets) {
+    empPrev_->setPixmap(blackPreview());
+    return;
+  }
+  const bool shown = previewAvailable(game_);
+  label23_->setVisible(shown);
+  empPrev_->setVisible(shown);
+  if (shown) empPrev_->setPixmap(QPixmap::fromImage(empirePreview(game_, view.race)));
+}
+
+void EmpireStatDialog::rangeClicked(int n) {
+  if (!editable()) return;
+  const std::optional<std::string> shown =
+      editRange(game_.races, current_, n, toolkit::toLatin1(showData_[n]->text()), prompter_);
+  if (!shown) return;
+  showData_[n]->setText(toolkit::fromLatin1(*shown));
+  habChanged_ = true;
+}
+
+void EmpireStatDialog::immuneToggled(int k, bool checked) {
+  if (!editable()) return;
+  game_.races.at(attrAt(static_cast<int>(Attr::GravImmune) + k), current_) = Cell::fromInt16(checked ? 1 : 0);
+  habChanged_ = true;
+  setRangeLabels(k, checked);
+}
+
+void EmpireStatDialog::setRangeLabels(int k, bool immune) {
+  for (int side = 0; side < 2; ++side) {
+    const int n = kFirstRangeAttr + 2 * k + side;
+    showData_[n]->setText(immune ? toolkit::fromLatin1(kImmune)
+                                 : toolkit::fromLatin1(game_.races.at(attrAt(n), current_).textValue()));
+  }
+}
+
+void EmpireStatDialog::lrtToggled(int i, bool checked) {
+  if (!editable()) return;
+  game_.races.at(lrt(i + 1), current_) = Cell::fromInt16(checked ? 1 : 0);
+}
+
+void EmpireStatDialog::prtChosen() {
+  if (!editable()) return;
+  game_.races.at(Attr::PRT, current_) = Cell::fromText(toolkit::toLatin1(racePRT_->currentText()));
+}
+
+void EmpireStatDialog::notesChanged() {
+  if (!editable()) return;
+  game_.races.at(Attr::RaceNotes, current_) = Cell::fromText(notesForTable(raceNotes_->toPlainText()));
+}
+
+void EmpireStatDialog::recalcClicked() {
+  if (current_ < 0) return;
+  const std::string name = toolkit::toLatin1(combo1_->currentText());
+  // A race without a name is not named by an empty text.
+  const int race = name.empty() ? 0 : game_.races.findFirst(name);
+  if (race == 0) return;
+  recalcHabRanges(game_, race);
+  showRaceNamed(combo1_->currentText());
+  // The new ranges are meant to be used, so the immunities go as if the user had cleared
+  // each box.
+  for (int k = 0; k < kImmunities; ++k) {
+    filling_ = true;
+    immuneMark_[k]->setChecked(false);
+    filling_ = false;
+    game_.races.at(attrAt(static_cast<int>(Attr::GravImmune) + k), current_) = Cell::fromInt16(0);
+    setRangeLabels(k, false);
+  }
+  habChanged_ = true;
+}
+
+void EmpireStatDialog::saveClicked() {
+  const SaveOutcome outcome = saveRaceInformation(game_);
+  prompter_.message(outcome.message, "", outcome.saved ? toolkit::MessageIcon::None : toolkit::MessageIcon::Warning);
+}
+
+bool showEmpireStatistics(Game& game, toolkit::Prompter& prompter, QWidget* parent) {
+  EmpireStatDialog dialog(game, prompter, parent);
+  dialog.start();
+  dialog.exec();
+  return dialog.habInputsChanged();
+}
+
+}  // namespace corvane::views

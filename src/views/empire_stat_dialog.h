@@ -1,0 +1,94 @@
+// The empire statistics dialog: one race at a time, its totals and averages, its territory
+// picture, and the race information the user edits (habitability ranges, immunities,
+// traits, notes), which go into the race table at once.
+#pragma once
+
+#include <QDialog>
+#include <QLabel>
+#include <array>
+
+#include "model/game.h"
+#include "views/empire_stats.h"
+
+class QCheckBox;
+class QComboBox;
+class QPlainTextEdit;
+class QPushButton;
+class QTabWidget;
+
+namespace corvane::toolkit {
+class Prompter;
+}
+
+namespace corvane::views {
+
+// A label that answers a left press, as the range values do.
+class ClickLabel : public QLabel {
+  Q_OBJECT
+
+ public:
+  using QLabel::QLabel;
+
+ Q_SIGNALS:
+  void clicked();
+
+ protected:
+  void mousePressEvent(QMouseEvent* event) override;
+};
+
+class EmpireStatDialog : public QDialog {
+  Q_OBJECT
+
+ public:
+  EmpireStatDialog(Game& game, toolkit::Prompter& prompter, QWidget* parent = nullptr);
+
+  // What the menu command does before showing the dialog: the named races into the list,
+  // then the user's own race chosen (an unnamed one leaves the list's text empty).
+  void start();
+
+  // True once a range or an immunity of any race was changed, so the estimated
+  // habitability has to be drawn afresh.
+  bool habInputsChanged() const { return habChanged_; }
+
+ private:
+  void showRaceNamed(const QString& text);
+  void showRace(int race);
+  void showPreview(const RaceView& view);
+  void rangeClicked(int n);
+  void immuneToggled(int k, bool checked);
+  void setRangeLabels(int k, bool immune);
+  void lrtToggled(int i, bool checked);
+  void prtChosen();
+  void notesChanged();
+  void recalcClicked();
+  void saveClicked();
+  bool editable() const { return current_ >= 0 && !filling_; }
+
+  Game& game_;
+  toolkit::Prompter& prompter_;
+
+  QLabel* label18_ = nullptr;
+  QComboBox* combo1_ = nullptr;
+  QPushButton* saveInfo_ = nullptr;
+  QPushButton* ok_ = nullptr;
+  QTabWidget* tabs_ = nullptr;
+  std::array<QLabel*, kLastShownAttr + 1> showData_{};  // ShowData(2..17)
+  std::array<QLabel*, kAverages> avgData_{};
+  QLabel* label23_ = nullptr;
+  QLabel* empPrev_ = nullptr;
+  std::array<QCheckBox*, kImmunities> immuneMark_{};
+  QPushButton* reCalcHab_ = nullptr;
+  QComboBox* racePRT_ = nullptr;
+  std::array<QCheckBox*, kLesserTraits> lrt_{};
+  QPlainTextEdit* raceNotes_ = nullptr;
+
+  int current_ = -1;  // the race shown, -1 before any
+  bool filling_ = false;
+  bool habChanged_ = false;
+};
+
+// The menu command "Empire Statistics": a fresh dialog, modal; true when it changed what the
+// estimated habitability is computed from.
+bool showEmpireStatistics(Game& game, toolkit::Prompter& prompter, QWidget* parent);
+
+}  // namespace corvane::views

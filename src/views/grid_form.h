@@ -1,0 +1,77 @@
+// The planet grid window: the grid of every planet beside the map, sorted by a press on a
+// heading, and the dialog that hides and shows its columns.
+#pragma once
+
+#include <QDialog>
+#include <QMainWindow>
+
+#include "model/game.h"
+
+class QAction;
+class QLabel;
+class QListWidget;
+class QListWidgetItem;
+class QTableView;
+
+namespace corvane::views {
+
+class PlanetGridModel;
+class FixedColumnTable;
+
+class GridForm : public QMainWindow {
+  Q_OBJECT
+
+ public:
+  explicit GridForm(QWidget* parent = nullptr);
+  ~GridForm() override;
+
+  // Builds the grid afresh from `game` (rows in table order, every column at its own width,
+  // the first column after "#" current) and shows the window maximised beside the map.
+  void rebuild(const Game& game);
+
+  QTableView* view() const;         // the grid, "DG"
+  QTableView* fixedView() const;    // the "#" column laid over the grid's left edge
+  PlanetGridModel* model() const { return model_; }
+  int columnWidth(int column) const;
+  int currentColumn() const { return currentColumn_; }
+  int headingRowHeight() const;
+
+  // A shown column is hidden (width 0); a hidden one comes back at the grid's default width.
+  void toggleColumn(int column);
+  // "Show / Hide Columns": the ShowHide dialog, modal.
+  void showHideColumns();
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void headingPressed(Qt::MouseButton button, int column);
+  void makeCurrent(int column);
+  void setColumnWidths();
+
+  PlanetGridModel* model_ = nullptr;
+  FixedColumnTable* grid_ = nullptr;
+  QAction* mnuSH_ = nullptr;
+  int currentColumn_ = 1;
+};
+
+// The check list of the grid's columns ("#" aside): unchecking hides a column, checking
+// shows it again. Built afresh from the grid's widths each time it opens.
+class ShowHideDialog : public QDialog {
+  Q_OBJECT
+
+ public:
+  explicit ShowHideDialog(GridForm& grid);
+
+  QListWidget* list() const { return list_; }
+
+ private:
+  void itemChecked(QListWidgetItem* item);
+
+  GridForm& grid_;
+  QLabel* label_ = nullptr;
+  QListWidget* list_ = nullptr;
+  bool loading_ = false;
+};
+
+}  // namespace corvane::views

@@ -1,0 +1,253 @@
+#include "views/grid_form.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QHeaderView>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenu>
+#include <QScrollBar>
+#include <QTableView>
+#include <QTest>
+#include <QTimer>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "support/map_fixture.h"
+#include "views/planet_grid.h"
+
+namespace corvane::views {
+namespace {
+
+using testing::MapFixture;
+
+std::string str(const QString& s) { return s.toStdString(); }
+
+class GridFormTest : public ::testing::Test {
+ protected:
+  // Planets named as given, their populations 100, 200, ... in table order.
+  void planets(const std::vector<std::string>& names) {
+    f = std::make_unique<MapFixture>(static_cast<int>(names.size()));
+    for (size_t i = 0; i < names.size(); ++i) {
+      const int r = static_cast<int>(i) + 1;
+      f->set(r, Col::PlanetName, Cell::fromText(names[i]));
+      f->set(r, Col::Population, Cell::fromInt32(r * 100));
+    }
+  }
+
+  QTableView* grid() { return form.findChild<QTableView*>("DG"); }
+
+  // A press on the heading of `column`, in the middle of its heading, on the view that shows it.
+  void pressHeading(int column, Qt::MouseButton button) {
+    QTableView* v = column == kGridFixedColumn ? form.fixedView() : grid();
+    QHeaderView* h = v->horizontalHeader();
+    const QPoint at(h->sectionViewportPosition(column) + h->sectionSize(column) / 2, h->height() / 2);
+    QTest::mouseClick(h->viewport(), button, {}, at);
+  }
+  void pressCell(int row, int column, Qt::MouseButton button) {
+    QTest::mouseClick(grid()->viewport(), button, {}, grid()->visualRect(form.model()->index(row, column)).center());
+  }
+
+  std::vector<std::string> column(int c) {
+    std::vector<std::string> shown;
+    for (int r = 0; r < form.model()->rowCount(); ++r) shown.push_back(str(form.model()->text(r, c)));
+    return shown;
+  }
+
+  // Runs `step` on the ShowHide dialog as soon as it shows modally, then closes it.
+  static void whenShowHideOpens(std::function<void(ShowHideDialog&)> step) {
+    auto* timer = new QTimer;
+    QObject::connect(timer, &QTimer::timeout, [timer, step] {
+      auto* d = qobject_cast<ShowHideDialog*>(QApplication::activeModalWidget());
+      if (!d) return;
+      timer->stop();
+      timer->deleteLater();
+      step(*d);
+      d->reject();
+    });
+    timer->start(5);
+  }
+  // Opens ShowHide from the View menu and flips the check box of `item` with the space bar.
+  void flipInShowHide(int item) {
+    whenShowHideOpens([item](ShowHideDialog& d) {
+      d.list()->setCurrentRow(item);
+      QTest::keyClick(d.list(), Qt::Key_Space);
+    });
+    form.findChild<QAction*>("mnuSH")->trigger();
+  }
+
+  std::unique_ptr<MapFixture> f;
+  GridForm form{nullptr};
+};
+
+TEST_F(GridFormTest, OpensMaximisedAndNotModalWithTheFirstPlanetColumnCurrent) {
+  QWidget main;
+  main.show();
+  auto* form = new GridForm(&main);
+  planets({"Alpha", "Bravo"});
+  form->rebuild(f->game);
+
+  EXPECT_TRUE(form->isWindow());
+  EXPECT_TRUE(form->isVisible());
+  EXPECT_TRUE(form->isMaximized());
+  EXPECT_EQ(form->windowModality(), Qt::NonModal);
+  EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+  EXPECT_EQ(str(form->objectName()), "Grid");
+  EXPECT_EQ(str(form->windowTitle()), "Planet Grid");
+  EXPECT_EQ(form->minimumSize(), QSize(134, 134));
+  EXPECT_EQ(str(form->findChild<QMenu*>("mnuView")->title()), "&View");
+  EXPECT_EQ(str(form->findChild<QAction*>("mnuSH")->text()), "Show / Hide Columns");
+  ASSERT_NE(form->findChild<QTableView*>("DG"), nullptr);
+  EXPECT_EQ(form->currentColumn(), 1);
+  EXPECT_EQ(form->view()->currentIndex(), form->model()->index(0, 1));
+  // The grid's cells are for reading only.
+  EXPECT_EQ(form->view()->editTriggers(), QAbstractItemView::NoEditTriggers);
+  EXPECT_FALSE(form->model()->flags(form->model()->index(0, 3)) & Qt::ItemIsEditable);
+}
+
+TEST_F(GridFormTest, ALeftPressOnAHeadingSortsAscendingByItAndMakesItCurrent) {
+  planets({"Cyan", "alpha", "Bravo", "delta"});
+  form.rebuild(f->game);
+  pressHeading(3, Qt::LeftButton);
+  EXPECT_EQ(column(3), (std::vector<std::string>{"alpha", "Bravo", "Cyan", "delta"}));
+  EXPECT_EQ(form.currentColumn(), 3);
+  EXPECT_EQ(grid()->currentIndex().column(), 3);
+
+  pressHeading(7, Qt::LeftButton);
+  EXPECT_EQ(column(3), (std::vector<std::string>{"Cyan", "alpha", "Bravo", "delta"}));
+  EXPECT_EQ(form.currentColumn(), 7);
+}
+
+TEST_F(GridFormTest, AnyOtherButtonSortsDescendingByTheCurrentColumn) {
+  for (Qt::MouseButton button : {Qt::RightButton, Qt::MiddleButton}) {
+    planets({"Cyan", "alpha", "Bravo", "delta"});
+    form.rebuild(f->game);
+    pressHeading(3, Qt::LeftButton);
+    pressHeading(7, button);  // Population's heading, but Name stays the key
+    EXPECT_EQ(column(3), (std::vector<std::string>{"delta", "Cyan", "Bravo", "alpha"})) << button;
+    EXPECT_EQ(form.currentColumn(), 3) << button;
+  }
+}
+
+TEST_F(GridFormTest, APressInTheCellsDoesNotSortButChoosesTheKey) {
+  planets({"Cyan", "alpha", "Bravo", "delta"});
+  form.rebuild(f->game);
+  const std::vector<std::string> tableOrder = column(3);
+  pressCell(2, 3, Qt::LeftButton);
+  pressCell(1, 7, Qt::RightButton);
+  EXPECT_EQ(column(3), tableOrder);
+
+  pressCell(0, 7, Qt::LeftButton);
+  ASSERT_EQ(form.currentColumn(), 7);
+  pressHeading(3, Qt::RightButton);
+  EXPECT_EQ(column(7), (std::vector<std::string>{"400", "300", "200", "100"}));
+}
+
+TEST_F(GridFormTest, TheNumberColumnStaysAtTheLeftEdgeAndSortsAsNumbers) {
+  std::vector<std::string> names;
+  for (int i = 0; i < 60; ++i) names.push_back("P" + std::to_string(60 - i));
+  planets(names);
+  form.rebuild(f->game);
+  QTableView* fixed = form.fixedView();
+  EXPECT_EQ(fixed->model(), grid()->model());
+  EXPECT_EQ(fixed->selectionModel(), grid()->selectionModel());
+  for (int c = 0; c < form.model()->columnCount(); ++c) EXPECT_EQ(fixed->isColumnHidden(c), c != 0) << c;
+
+  grid()->horizontalScrollBar()->setValue(grid()->horizontalScrollBar()->maximum());
+  grid()->verticalScrollBar()->setValue(grid()->verticalScrollBar()->maximum());
+  ASSERT_GT(grid()->horizontalScrollBar()->value(), 0);
+  EXPECT_TRUE(fixed->isVisible());
+  EXPECT_EQ(fixed->geometry().left(), grid()->viewport()->geometry().left());
+  EXPECT_EQ(fixed->width(), form.columnWidth(0));
+  EXPECT_EQ(fixed->verticalScrollBar()->value(), grid()->verticalScrollBar()->value());
+
+  pressHeading(3, Qt::LeftButton);  // "P1", "P10", "P11", ...: table rows 60, 51, 50, ...
+  ASSERT_EQ(form.model()->planetRow(1), 51);
+  pressHeading(0, Qt::LeftButton);  // the "#" heading on the fixed column
+  EXPECT_EQ(form.currentColumn(), 0);
+  for (int r = 0; r < 60; ++r) ASSERT_EQ(form.model()->planetRow(r), r + 1) << r;
+}
+
+TEST_F(GridFormTest, ShowHideHidesNameAndShowsItAgainAtTheDefaultWidth) {
+  planets({"Alpha", "Bravo"});
+  f->name(2, "Antarians");
+  form.rebuild(f->game);
+  const int nameWidth = form.columnWidth(3);
+  ASSERT_EQ(nameWidth, 83);  // 1250 twips
+
+  std::vector<int> widthsWhileOpen;
+  whenShowHideOpens([&](ShowHideDialog& d) {
+    EXPECT_EQ(str(d.objectName()), "ShowHide");
+    EXPECT_EQ(str(d.windowTitle()), "Show/Hide Columns");
+    EXPECT_TRUE(d.isModal());
+    EXPECT_EQ(d.minimumSize(), d.maximumSize());
+    EXPECT_FALSE(d.windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
+    EXPECT_EQ(str(d.findChild<QLabel*>("Label1")->text()), "De-select Column names to hide, select to show again");
+    QListWidget* list = d.findChild<QListWidget*>("ShowHideList");
+    ASSERT_EQ(list->count(), 25);  // every column but "#"
+    EXPECT_EQ(str(list->item(0)->text()), "X Co-ord");
+    EXPECT_EQ(str(list->item(2)->text()), "Name");
+    EXPECT_EQ(str(list->item(24)->text()), "Antarians Est Hab %");
+    for (int i = 0; i < list->count(); ++i) EXPECT_EQ(list->item(i)->checkState(), Qt::Checked) << i;
+    EXPECT_EQ(list->currentRow(), 0);
+    for (int c = 0; c < form.model()->columnCount(); ++c) widthsWhileOpen.push_back(form.columnWidth(c));
+  });
+  form.findChild<QAction*>("mnuSH")->trigger();
+  ASSERT_EQ(widthsWhileOpen.size(), 26u);
+  for (int c = 0; c < 26; ++c) EXPECT_GT(widthsWhileOpen[static_cast<size_t>(c)], 0) << c;
+
+  flipInShowHide(2);
+  EXPECT_EQ(form.columnWidth(3), 0);
+  EXPECT_TRUE(grid()->isColumnHidden(3));
+
+  Qt::CheckState shownAs = Qt::Checked;
+  whenShowHideOpens([&](ShowHideDialog& d) { shownAs = d.list()->item(2)->checkState(); });
+  form.findChild<QAction*>("mnuSH")->trigger();
+  EXPECT_EQ(shownAs, Qt::Unchecked);
+
+  flipInShowHide(2);
+  EXPECT_FALSE(grid()->isColumnHidden(3));
+  EXPECT_EQ(form.columnWidth(3), grid()->horizontalHeader()->defaultSectionSize());
+  EXPECT_NE(form.columnWidth(3), nameWidth);
+}
+
+TEST_F(GridFormTest, ARebuildResetsWidthsOrderAndTheCurrentColumn) {
+  planets({"Cyan", "alpha", "Bravo"});
+  form.rebuild(f->game);
+  std::vector<int> widths;
+  for (int c = 0; c < form.model()->columnCount(); ++c) widths.push_back(form.columnWidth(c));
+  pressHeading(3, Qt::LeftButton);
+  flipInShowHide(3);  // Owner
+  flipInShowHide(6);  // Population
+  flipInShowHide(6);  // back, at the default width
+  ASSERT_EQ(form.columnWidth(4), 0);
+  ASSERT_NE(form.columnWidth(7), widths[7]);
+
+  form.rebuild(f->game);
+  for (int c = 0; c < form.model()->columnCount(); ++c) EXPECT_EQ(form.columnWidth(c), widths[static_cast<size_t>(c)]) << c;
+  EXPECT_EQ(column(3), (std::vector<std::string>{"Cyan", "alpha", "Bravo"}));
+  EXPECT_EQ(form.currentColumn(), 1);
+}
+
+TEST_F(GridFormTest, HeadingsThatWouldBeCutOffWidenTheirColumn) {
+  planets({"Alpha"});
+  f->name(1, "Ann");
+  f->name(2, "Supercalifragilisticexpialidocians");
+  form.rebuild(f->game);
+  const QFontMetrics fm(grid()->horizontalHeader()->font());
+
+  EXPECT_EQ(form.columnWidth(3), 83);   // "Name", 1250 twips
+  EXPECT_EQ(form.columnWidth(5), 100);  // "Starbase", 1500 twips
+  EXPECT_EQ(form.columnWidth(25), 83);  // "Ann", "Est Hab %"
+  EXPECT_GT(form.columnWidth(26), fm.horizontalAdvance("Supercalifragilisticexpialidocians"));
+  EXPECT_GE(form.headingRowHeight(), 33);  // 500 twips
+  EXPECT_GT(form.headingRowHeight(), 2 * fm.height());
+  EXPECT_EQ(form.fixedView()->horizontalHeader()->height(), form.headingRowHeight());
+}
+
+}  // namespace
+}  // namespace corvane::views
