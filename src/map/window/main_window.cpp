@@ -36,12 +36,14 @@
 #include "map/window/toolbar_icons.h"
 #include "model/colour_file.h"
 #include "model/text_io.h"
+#include "toolkit/qt_text.h"
+#include "views/empire_stat_dialog.h"
+#include "views/grid_form.h"
 
 namespace corvane::mapwindow {
 
 namespace {
 
-QString latin1(const std::string& s) { return QString::fromLatin1(s.data(), static_cast<qsizetype>(s.size())); }
 
 QString indexed(const char* name, int i) { return QString("%1(%2)").arg(name).arg(i); }
 
@@ -399,9 +401,11 @@ void MainWindow::buildMenus() {
   QAction* hide = dataItems_->addAction(menuItem(mnuData_, "mnuHideSelect", "Hide Selector"));
   connect(hide, &QAction::triggered, this, [this] { hideSelector(); });
   mnuData_->addSeparator();
-  dataItems_->addAction(menuItem(mnuData_, "mnuGrid", "Planet &Grid", Qt::CTRL | Qt::Key_G))->setEnabled(false);
-  dataItems_->addAction(menuItem(mnuData_, "mnuGrid2", "&Empire Statistics", Qt::CTRL | Qt::Key_E))
-      ->setEnabled(false);
+  QAction* grid = dataItems_->addAction(menuItem(mnuData_, "mnuGrid", "Planet &Grid", Qt::CTRL | Qt::Key_G));
+  connect(grid, &QAction::triggered, this, [this] { openPlanetGrid(); });
+  QAction* stats =
+      dataItems_->addAction(menuItem(mnuData_, "mnuGrid2", "&Empire Statistics", Qt::CTRL | Qt::Key_E));
+  connect(stats, &QAction::triggered, this, [this] { openEmpireStatistics(); });
 
   mnuOver_ = subMenu(bar, "mnuOver", "&Overlays");
   overItems_ = new QActionGroup(this);
@@ -527,6 +531,7 @@ void MainWindow::showGame(Game game) {
   setMenuEnabled(mnuData_, dataItems_, false);
   setMenuEnabled(mnuOver_, overItems_, false);
 
+  detailsRow_ = 0;
   // A new game starts at the full view with nothing selected and no territory picture.
   view_ = map::ViewState::forGame(g);
   fitCanvasToUniverse();
@@ -537,7 +542,7 @@ void MainWindow::showGame(Game game) {
     rName_[i]->clear();
     rHab_[i]->clear();
   }
-  setWindowTitle(latin1(mainCaption(g)));
+  setWindowTitle(toolkit::fromLatin1(mainCaption(g)));
 
   drawRaceLegend();
 
@@ -547,7 +552,7 @@ void MainWindow::showGame(Game game) {
     int count = 0;
     for (int r = 1; r <= kMaxPlayers; ++r) {
       if (!g.races.exists(r)) continue;
-      combo1_->addItem(latin1(g.races.name(r)));
+      combo1_->addItem(toolkit::fromLatin1(g.races.name(r)));
       ++count;
     }
     g.raceCount = static_cast<uint8_t>(count);
@@ -712,14 +717,14 @@ void MainWindow::universeMouseMove(double x, double y) {
     // Nothing loaded: the coordinates at a scale of 1 over an empty game.
     static const Game kNoGame;
     map::ViewState none = view_;
-    xyCoord_->setText(latin1(interaction::hoverReadout(kNoGame, none, x, y).coords));
+    xyCoord_->setText(toolkit::fromLatin1(interaction::hoverReadout(kNoGame, none, x, y).coords));
     return;
   }
   const interaction::HoverReadout readout = interaction::hoverReadout(*game_, view_, x, y);
   if (interaction::zoomDrag(view_, zoomSquare_, x)) universe_->setZoomSquare(zoomSquare_);
-  if (readout.planet) thePlanet_->setText(latin1(*readout.planet));
-  if (readout.tooltip) universe_->setToolTip(latin1(*readout.tooltip));
-  xyCoord_->setText(latin1(readout.coords));
+  if (readout.planet) thePlanet_->setText(toolkit::fromLatin1(*readout.planet));
+  if (readout.tooltip) universe_->setToolTip(toolkit::fromLatin1(*readout.tooltip));
+  xyCoord_->setText(toolkit::fromLatin1(readout.coords));
 }
 
 void MainWindow::selectPlanetAt(double x, double y) {
@@ -733,6 +738,7 @@ void MainWindow::selectPlanetAt(double x, double y) {
   view_.selectedY = hit.selectedY;
   positionSelector(view_.selectedX, view_.selectedY);
   planetPanel_->setChartTypeEnabled(true);
+  detailsRow_ = hit.row;
   planetPanel_->show(interaction::showPlanetDetails(*game_, hit.row));
 }
 
@@ -777,6 +783,26 @@ void MainWindow::searchPlanet() {
   }
   positionSelector(view_.selectedX, view_.selectedY);
   if (const auto at = interaction::foundDetailsClick(view_, showFoundDetails_)) universeMouseDown(at->x, at->y);
+}
+
+// ---- table views --------------------------------------------------------------------------
+
+void MainWindow::openPlanetGrid() {
+  if (!game_) return;
+  // One grid window for the whole run; every opening rebuilds it from the tables as they are.
+  if (!gridForm_) gridForm_ = new views::GridForm(this);
+  gridForm_->rebuild(*game_);
+}
+
+void MainWindow::openEmpireStatistics() {
+  if (!game_) return;
+  const bool habChanged = views::showEmpireStatistics(*game_, *prompter_, this);
+  if (!habChanged) return;
+  // New ranges or immunities change the estimated hab of every planet: what is on show is
+  // brought up to date at once rather than at the next click or redraw.
+  if (detailsRow_ > 0 && detailsRow_ <= game_->planetCount)
+    planetPanel_->show(interaction::showPlanetDetails(*game_, detailsRow_));
+  if (switches_.button[map::kEstimatedHab]) redrawUniverse();
 }
 
 void MainWindow::saveMap() {
@@ -834,7 +860,7 @@ void MainWindow::showRubberBand() {
 
 void MainWindow::showAnnotationList() {
   // The list keeps CR LF line ends; the box shows plain lines.
-  QString text = latin1(game_ ? game_->annotationList : std::string());
+  QString text = toolkit::fromLatin1(game_ ? game_->annotationList : std::string());
   text.replace("\r\n", "\n");
   if (plotBox_->toPlainText() == text) return;
   const QSignalBlocker quiet(plotBox_);
@@ -910,7 +936,7 @@ void MainWindow::paintLegendSwatch(int legendIndex, int player) {
 void MainWindow::drawRaceLegend() {
   for (int r = 1; r <= kMaxPlayers; ++r) {
     const int i = r - 1;
-    const QString name = latin1(game_->races.name(r));
+    const QString name = toolkit::fromLatin1(game_->races.name(r));
     race_[i]->setText(name);
     paintLegendSwatch(i, r);
     if (!name.isEmpty()) {

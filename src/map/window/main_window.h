@@ -36,6 +36,10 @@ class QTabWidget;
 class QTimer;
 class QToolButton;
 
+namespace corvane::views {
+class GridForm;
+}
+
 namespace corvane::mapwindow {
 
 class FindPlanetDialog;
@@ -97,6 +101,12 @@ class MainWindow : public QMainWindow {
   // found and, when asked, its details as if it had been clicked.
   void searchPlanet();
   FindPlanetDialog* findPlanetDialog() const { return findPlanet_; }
+  // "Planet &Grid": the grid window rebuilt from the tables and shown, not modal.
+  void openPlanetGrid();
+  views::GridForm* gridForm() const { return gridForm_; }
+  // "&Empire Statistics": the modal dialog; after edits of ranges or immunities the details
+  // shown and the estimated hab overlay follow at once.
+  void openEmpireStatistics();
   // "Save Map": the map picture as a bitmap next to the map file.
   void saveMap();
   const interaction::AnnotationTool& annotationTool() const { return annotationTool_; }
@@ -196,6 +206,8 @@ class MainWindow : public QMainWindow {
   QTimer* timer1_ = nullptr;
   RaceColourDialog* colourEditor_ = nullptr;
   FindPlanetDialog* findPlanet_ = nullptr;
+  views::GridForm* gridForm_ = nullptr;
+  int detailsRow_ = 0;            // the planet the details pages show, 0 for none
   int loadCount_ = 0;             // games shown so far
   int findPlanetLoad_ = 0;        // the game the dialog's list was built for
   bool showFoundDetails_ = false; // ShowFoundDetails, kept for the whole run
