@@ -36,8 +36,39 @@ bool ownedBy(const PlanetTable& planets, int i, const std::string& name) {
 
 void setNumber(RaceTable& races, Attr a, int r, double v) { races.at(a, r) = Cell::fromDouble(v); }
 
-// The race's ranges widened where the owned planets span too little to tell a range.
-void widenEstimate(RaceTable& races, int r) {
+// Immunities, traits and notes come back from the race data file later in the load.
+void resetTraits(RaceTable& races, int r) {
+  races.at(Attr::GravImmune, r) = Cell::fromInt16(0);
+  races.at(Attr::TempImmune, r) = Cell::fromInt16(0);
+  races.at(Attr::RadImmune, r) = Cell::fromInt16(0);
+  races.at(Attr::PRT, r) = Cell::fromText("");
+  for (int k = 1; k <= 14; ++k) races.at(lrt(k), r) = Cell::fromInt16(0);
+  races.at(Attr::RaceNotes, r) = Cell::fromText("");
+}
+
+}  // namespace
+
+void startHabRanges(RaceTable& races, int r) {
+  setNumber(races, Attr::MinGrav, r, 8);
+  setNumber(races, Attr::MaxGrav, r, 0.12);
+  setNumber(races, Attr::MinTemp, r, 200);
+  setNumber(races, Attr::MaxTemp, r, -200);
+  setNumber(races, Attr::MinRad, r, 100);
+  setNumber(races, Attr::MaxRad, r, 0);
+}
+
+void includeInHabRanges(RaceTable& races, int r, double g, double t, double rad) {
+  if (g < races.num(Attr::MinGrav, r)) setNumber(races, Attr::MinGrav, r, g);
+  if (g > races.num(Attr::MaxGrav, r)) setNumber(races, Attr::MaxGrav, r, g);
+  if (t < races.num(Attr::MinTemp, r)) setNumber(races, Attr::MinTemp, r, t);
+  if (t > races.num(Attr::MaxTemp, r)) setNumber(races, Attr::MaxTemp, r, t);
+  if (rad < races.num(Attr::MinRad, r)) setNumber(races, Attr::MinRad, r, rad);
+  if (rad > races.num(Attr::MaxRad, r)) setNumber(races, Attr::MaxRad, r, rad);
+  // No race lives below the lowest gravity of the scale.
+  if (races.num(Attr::MinGrav, r) < 0.12) setNumber(races, Attr::MinGrav, r, 0.12);
+}
+
+void widenHabRanges(RaceTable& races, int r) {
   const double minGrav = races.num(Attr::MinGrav, r);
   double maxGrav = races.num(Attr::MaxGrav, r);
   if (maxGrav == minGrav) maxGrav = 1.75 * minGrav;
@@ -57,18 +88,6 @@ void widenEstimate(RaceTable& races, int r) {
   if (maxRad > 100) maxRad = 100;
   setNumber(races, Attr::MaxRad, r, maxRad);
 }
-
-// Immunities, traits and notes come back from the race data file later in the load.
-void resetTraits(RaceTable& races, int r) {
-  races.at(Attr::GravImmune, r) = Cell::fromInt16(0);
-  races.at(Attr::TempImmune, r) = Cell::fromInt16(0);
-  races.at(Attr::RadImmune, r) = Cell::fromInt16(0);
-  races.at(Attr::PRT, r) = Cell::fromText("");
-  for (int k = 1; k <= 14; ++k) races.at(lrt(k), r) = Cell::fromInt16(0);
-  races.at(Attr::RaceNotes, r) = Cell::fromText("");
-}
-
-}  // namespace
 
 void calcRaceTotals(Game& game) {
   const PlanetTable& planets = game.planets;
@@ -99,14 +118,7 @@ void calcRaceTotals(Game& game) {
     setNumber(races, Attr::TotalMines, r, mines);
     setNumber(races, Attr::TotalFactories, r, factories);
     setNumber(races, Attr::TotalResources, r, resources);
-    // The range search starts with every low end at the top of its scale and every high
-    // end at the bottom.
-    setNumber(races, Attr::MinGrav, r, 8);
-    setNumber(races, Attr::MaxGrav, r, 0.12);
-    setNumber(races, Attr::MinTemp, r, 200);
-    setNumber(races, Attr::MaxTemp, r, -200);
-    setNumber(races, Attr::MinRad, r, 100);
-    setNumber(races, Attr::MaxRad, r, 0);
+    startHabRanges(races, r);
     // The territory is the count of influence-grid cells, added when the grid is built.
     setNumber(races, Attr::Territory, r, 0);
     setNumber(races, Attr::TotalIron, r, iron / 1000);
@@ -126,19 +138,12 @@ void calcRaceTotals(Game& game) {
     const double rad = planets.num(i, Col::Rad);
     for (int r = 1; r <= kMaxPlayers; ++r) {
       if (!ownedBy(planets, i, names[r])) continue;
-      if (g < races.num(Attr::MinGrav, r)) setNumber(races, Attr::MinGrav, r, g);
-      if (g > races.num(Attr::MaxGrav, r)) setNumber(races, Attr::MaxGrav, r, g);
-      if (t < races.num(Attr::MinTemp, r)) setNumber(races, Attr::MinTemp, r, t);
-      if (t > races.num(Attr::MaxTemp, r)) setNumber(races, Attr::MaxTemp, r, t);
-      if (rad < races.num(Attr::MinRad, r)) setNumber(races, Attr::MinRad, r, rad);
-      if (rad > races.num(Attr::MaxRad, r)) setNumber(races, Attr::MaxRad, r, rad);
-      // No race lives below the lowest gravity of the scale.
-      if (races.num(Attr::MinGrav, r) < 0.12) setNumber(races, Attr::MinGrav, r, 0.12);
+      includeInHabRanges(races, r, g, t, rad);
     }
   }
 
   for (int r = 1; r <= kMaxPlayers; ++r) {
-    widenEstimate(races, r);
+    widenHabRanges(races, r);
     resetTraits(races, r);
   }
 }

@@ -12,4 +12,12 @@ void calcPlanetScores(Game& game);
 // and the reset of immunities, traits and notes.
 void calcRaceTotals(Game& game);
 
+// The estimate of a race's habitability ranges from the planets it owns, in three steps:
+// every low end at the top of its scale and every high end at the bottom; each owned
+// planet's environment taken in (gravity never below 0.12); then a span too narrow to tell a
+// range widened (gravity by its ratio, temperature by 80, radiation by 20, within the scales).
+void startHabRanges(RaceTable& races, int race);
+void includeInHabRanges(RaceTable& races, int race, double grav, double temp, double rad);
+void widenHabRanges(RaceTable& races, int race);
+
 }  // namespace corvane

@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "analysis/scores.h"
 #include "model/numbers.h"
 #include "model/race_data_file.h"
 #include "model/text_io.h"
@@ -135,40 +136,13 @@ void recalcHabRanges(Game& game, int race) {
   if (race < 1 || race > kMaxPlayers) return;
   const PlanetTable& planets = game.planets;
   RaceTable& races = game.races;
-  // Every low end starts at the top of its scale and every high end at the bottom, so the
-  // first planet sets both.
-  double minGrav = 8, maxGrav = 0.12, minTemp = 200, maxTemp = -200, minRad = 100, maxRad = 0;
+  startHabRanges(races, race);
   for (int i = 1; i <= planets.rowCount(); ++i) {
     if (planets.at(i, Col::Owner).length() == 0) continue;
     if (planets.num(i, Col::OwnerNo) != race) continue;
-    const double g = planets.num(i, Col::Grav);
-    const double t = planets.num(i, Col::Temp);
-    const double d = planets.num(i, Col::Rad);
-    if (g < minGrav) minGrav = g;
-    if (g > maxGrav) maxGrav = g;
-    if (t < minTemp) minTemp = t;
-    if (t > maxTemp) maxTemp = t;
-    if (d < minRad) minRad = d;
-    if (d > maxRad) maxRad = d;
-    // No race lives below the lowest gravity of the scale.
-    if (minGrav < 0.12) minGrav = 0.12;
+    includeInHabRanges(races, race, planets.num(i, Col::Grav), planets.num(i, Col::Temp), planets.num(i, Col::Rad));
   }
-  // A span too narrow to tell a range is widened: gravity by its ratio, temperature and
-  // radiation by a fixed width, each kept within its scale.
-  if (maxGrav == minGrav) maxGrav = minGrav * 1.75;
-  if (minGrav / maxGrav > 0.75) maxGrav = maxGrav + 0.5;
-  if (maxGrav > 8) maxGrav = 8;
-  if (maxTemp == minTemp) maxTemp = minTemp + 80;
-  if (maxTemp > 200) maxTemp = 200;
-  if (maxRad == minRad) maxRad = minRad + 20;
-  if (maxRad > 100) maxRad = 100;
-
-  setNumber(races, Attr::MinGrav, race, minGrav);
-  setNumber(races, Attr::MaxGrav, race, maxGrav);
-  setNumber(races, Attr::MinTemp, race, minTemp);
-  setNumber(races, Attr::MaxTemp, race, maxTemp);
-  setNumber(races, Attr::MinRad, race, minRad);
-  setNumber(races, Attr::MaxRad, race, maxRad);
+  widenHabRanges(races, race);
 }
 
 SaveOutcome saveRaceInformation(const Game& game) {
