@@ -1,0 +1,113 @@
+// The two table views opened from the Data menu: the planet grid beside the map and the
+// modal empire statistics, whose range edits the map and the details follow.
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QTableView>
+#include <QTimer>
+#include <functional>
+
+#include "analysis/habitability.h"
+#include "interaction/planet_details.h"
+#include "toolkit/qt_text.h"
+#include "views/grid_form.h"
+#include "views/planet_grid.h"
+#include "window_fixture.h"
+
+namespace corvane {
+namespace {
+
+using testing::demoGame;
+using testing::WindowTest;
+
+// Runs `step` on the modal dialog the next menu command opens, then closes it with its
+// Close button.
+void onModalDialog(std::function<void(QWidget&)> step) {
+  QTimer::singleShot(0, [step] {
+    QWidget* dialog = QApplication::activeModalWidget();
+    ASSERT_NE(dialog, nullptr);
+    step(*dialog);
+    dialog->findChild<QPushButton*>("OK")->click();
+  });
+}
+
+TEST_F(WindowTest, PlanetGridOpensBesideTheMapAndIsRebuiltOnEveryClick) {
+  action("mnuGrid")->trigger();
+  views::GridForm* grid = window.gridForm();
+  ASSERT_NE(grid, nullptr);
+  EXPECT_TRUE(grid->isVisible());
+  EXPECT_TRUE(grid->isMaximized());
+  EXPECT_FALSE(grid->isModal());
+  EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+  EXPECT_EQ(grid->model()->rowCount(), demoGame().planetCount);
+  EXPECT_EQ(grid->model()->columnCount(), views::kGridPlanetColumns + demoGame().raceCount);
+
+  // A hidden column and a sorted order last only until the next click.
+  grid->toggleColumn(3);
+  grid->model()->sortByColumn(7, false);
+  ASSERT_EQ(grid->columnWidth(3), 0);
+  action("mnuGrid")->trigger();
+  EXPECT_EQ(window.gridForm(), grid);
+  EXPECT_GT(grid->columnWidth(3), 0);
+  for (int r = 0; r < grid->model()->rowCount(); ++r) ASSERT_EQ(grid->model()->planetRow(r), r + 1);
+}
+
+TEST_F(WindowTest, EmpireStatisticsShowsTheOwnRaceModally) {
+  QString shown;
+  bool modal = false;
+  onModalDialog([&](QWidget& dialog) {
+    modal = dialog.isModal();
+    shown = dialog.findChild<QComboBox*>("Combo1")->currentText();
+  });
+  action("mnuGrid2")->trigger();
+  EXPECT_TRUE(modal);
+  EXPECT_EQ(shown, toolkit::fromLatin1(demoGame().races.name(demoGame().myRace)));
+}
+
+TEST_F(WindowTest, AnImmunityTickedInTheStatisticsReachesTheDetailsAndTheEstimatedHabMap) {
+  const Game& game = *window.game();
+  const int race = game.myRace;
+  // A planet whose hab for the race changes once the race is immune to gravity.
+  Game immune = game;
+  immune.races.at(Attr::GravImmune, race) = Cell::fromInt16(1);
+  int row = 0;
+  for (int r = 1; r <= game.planetCount && row == 0; ++r)
+    if (calcHabValue(game.races, game.planets, race, r) != calcHabValue(immune.races, immune.planets, race, r))
+      row = r;
+  ASSERT_GT(row, 0);
+  const map::ViewState& v = window.view();
+  window.universeMouseDown((game.planets.num(row, Col::PosX) - v.window.x0) * v.drawScale,
+                           (game.planets.num(row, Col::PosY) - v.window.y0) * v.drawScale);
+  const QString name = child<QLabel>("PlanetName")->text();
+  int shownRow = 0;
+  for (int r = 1; r <= game.planetCount && shownRow == 0; ++r)
+    if (toolkit::fromLatin1(game.planets.at(r, Col::PlanetName).textValue()) == name) shownRow = r;
+  ASSERT_GT(shownRow, 0);
+  button(map::kEstimatedHab)->click();
+  const int redraws = window.redrawCount();
+  QLabel* hab = child<QLabel>(QString("RHab(%1)").arg(race - 1));
+  const QString habBefore = hab->text();
+
+  onModalDialog([](QWidget& dialog) { dialog.findChild<QCheckBox*>("ImmuneMark(0)")->click(); });
+  action("mnuGrid2")->trigger();
+
+  EXPECT_EQ(game.races.num(Attr::GravImmune, race), 1);
+  EXPECT_EQ(window.redrawCount(), redraws + 1);
+  const auto details = interaction::showPlanetDetails(game, shownRow);
+  ASSERT_TRUE(details.RHab.has_value());
+  EXPECT_EQ(hab->text(), toolkit::fromLatin1((*details.RHab)[static_cast<size_t>(race - 1)]));
+  EXPECT_NE(hab->text(), habBefore);
+}
+
+TEST_F(WindowTest, ClosingTheStatisticsUntouchedDrawsNothing) {
+  button(map::kEstimatedHab)->click();
+  const int redraws = window.redrawCount();
+  onModalDialog([](QWidget&) {});
+  action("mnuGrid2")->trigger();
+  EXPECT_EQ(window.redrawCount(), redraws);
+}
+
+}  // namespace
+}  // namespace corvane
