@@ -12,6 +12,7 @@
 #include <QTextLayout>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <array>
 
 #include "model/numbers.h"
 #include "views/planet_grid.h"
@@ -60,23 +61,30 @@ bool headingFits(const QFont& font, const QString& text, int width) {
 }
 
 // The narrowest text width, `width` or more, in which the heading fits.
-// The width the widest cell text of `column` needs, margins included. Only the longest texts
-// are measured: in one font a text of a few characters less is never the wider one by much,
-// and measuring every cell of a large game would cost more than building the grid.
-int widestCellWidth(const PlanetGridModel& model, int column, const QFontMetrics& fm, int margin) {
-  constexpr int kLengthSlack = 3;
-  int longest = 0;
-  for (int r = 0; r < model.rowCount(); ++r) longest = std::max(longest, static_cast<int>(model.text(r, column).size()));
-  if (longest == 0) return 0;
-  int widest = 0;
-  QString measured;
-  for (int r = 0; r < model.rowCount(); ++r) {
-    const QString& text = model.text(r, column);
-    if (text.size() + kLengthSlack < longest || text == measured) continue;
-    widest = std::max(widest, fm.horizontalAdvance(text));
-    measured = text;
+// Advances of the Latin-1 characters in the grid's font, so the widest text of a column is
+// found by adding table entries rather than laying out every cell of a large game.
+class CharAdvances {
+ public:
+  explicit CharAdvances(const QFontMetrics& fm) : fm_(fm) {
+    for (int c = 0; c < 256; ++c) advance_[static_cast<size_t>(c)] = fm.horizontalAdvance(QChar(c));
   }
-  return widest + margin;
+  // The text's width without kerning, which only ever narrows a text of these fonts a little.
+  int width(const QString& text) const {
+    int w = 0;
+    for (const QChar ch : text) w += ch.unicode() < 256 ? advance_[ch.unicode()] : fm_.horizontalAdvance(ch);
+    return w;
+  }
+
+ private:
+  const QFontMetrics& fm_;
+  std::array<int, 256> advance_{};
+};
+
+// The width the widest cell text of `column` needs, margins included; 0 for an empty column.
+int widestCellWidth(const PlanetGridModel& model, int column, const CharAdvances& advances, int margin) {
+  int widest = 0;
+  for (int r = 0; r < model.rowCount(); ++r) widest = std::max(widest, advances.width(model.text(r, column)));
+  return widest > 0 ? widest + margin : 0;
 }
 
 int fittingWidth(const QFont& font, const QString& text, int width) {
@@ -239,6 +247,7 @@ void GridForm::setColumnWidths() {
   const QFontMetrics fm(font);
   const int padding = headingPadding(heading);
   const QFontMetrics cellMetrics(grid_->font());
+  const CharAdvances advances(cellMetrics);
   // The item's own margins, the grid line and a little air, so a text that just fits is not
   // elided by a rounding of the painter.
   const int cellMargin = 2 * (grid_->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grid_) + 1) + 4;
@@ -249,7 +258,7 @@ void GridForm::setColumnWidths() {
     // The table's widths were laid out for a smaller font than most desktops use today; a
     // column widens just enough that neither its heading nor any of its texts is cut short.
     grid_->setColumnWidth(c, std::max(fittingWidth(font, text, width - padding) + padding,
-                                      widestCellWidth(*model_, c, cellMetrics, cellMargin)));
+                                      widestCellWidth(*model_, c, advances, cellMargin)));
   }
   const int rowHeight = std::max(toPixels(kHeadingRowTwips), 2 * fm.lineSpacing() + padding);
   heading->setFixedHeight(rowHeight);

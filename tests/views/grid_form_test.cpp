@@ -249,5 +249,16 @@ TEST_F(GridFormTest, HeadingsThatWouldBeCutOffWidenTheirColumn) {
   EXPECT_EQ(form.fixedView()->horizontalHeader()->height(), form.headingRowHeight());
 }
 
+TEST_F(GridFormTest, ColumnsWidenForTheirWidestText) {
+  planets({"Alpha", "Betelgeuse Prime Outpost", "Gamma"});
+  f->set(2, Col::Owner, Cell::fromText("Rabbitoids"));
+  form.rebuild(f->game);
+  const QFontMetrics fm(grid()->font());
+
+  EXPECT_GT(form.columnWidth(3), fm.horizontalAdvance("Betelgeuse Prime Outpost"));
+  EXPECT_GT(form.columnWidth(4), fm.horizontalAdvance("Rabbitoids"));
+  EXPECT_EQ(form.columnWidth(9), 53);  // "Hab", 800 twips: nothing wider to show
+}
+
 }  // namespace
 }  // namespace corvane::views
