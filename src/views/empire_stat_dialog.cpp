@@ -303,14 +303,14 @@ void EmpireStatDialog::showRace(int race) {
 }
 
 void EmpireStatDialog::showPreview(const RaceView& view) {
-  if (!view.hasPlanets) {
-    empPrev_->setPixmap(blackPreview());
-    return;
-  }
+  // A load without borders has no territory to picture, whichever race is shown first.
   const bool shown = previewAvailable(game_);
   label23_->setVisible(shown);
   empPrev_->setVisible(shown);
-  if (shown) empPrev_->setPixmap(QPixmap::fromImage(empirePreview(game_, view.race)));
+  if (!view.hasPlanets)
+    empPrev_->setPixmap(blackPreview());
+  else if (shown)
+    empPrev_->setPixmap(QPixmap::fromImage(empirePreview(game_, view.race)));
 }
 
 void EmpireStatDialog::rangeClicked(int n) {

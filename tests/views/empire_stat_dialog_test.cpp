@@ -335,6 +335,16 @@ TEST_F(EmpireStatDialogTest, WithoutBordersNoTerritoryAndNoPreview) {
   EXPECT_TRUE(label("EmpPrev")->isHidden());
 }
 
+TEST_F(EmpireStatDialogTest, WithoutBordersARaceWithoutPlanetsShowsNoPreviewEither) {
+  addGhosts();
+  game.loadMode = "AN";
+  game.myRace = 5;
+  open();
+  EXPECT_EQ(shown(3), "No Planets!");
+  EXPECT_TRUE(label("Label23")->isHidden());
+  EXPECT_TRUE(label("EmpPrev")->isHidden());
+}
+
 TEST_F(EmpireStatDialogTest, RangeEditRefusesOutOfLimitsAndStoresTwoDecimals) {
   game.races.at(Attr::MinGrav, 1) = Cell::fromDouble(0.5);
   game.races.at(Attr::MaxGrav, 1) = Cell::fromDouble(2.5);
