@@ -1,11 +1,13 @@
 #include "views/grid_form.h"
 
 #include <QAction>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QScreen>
 #include <QScrollBar>
 #include <QStyle>
 #include <QTableView>
@@ -192,6 +194,10 @@ GridForm::GridForm(QWidget* parent) : QMainWindow(parent, Qt::Window) {
   setObjectName("Grid");
   setWindowTitle("Planet Grid");
   setMinimumSize(kMinimumSide, kMinimumSide);
+  // The grid opens maximised; restored, it keeps most of the screen rather than a
+  // window's default size, which would show a handful of cells.
+  if (const QScreen* screen = QGuiApplication::primaryScreen())
+    resize(screen->availableGeometry().size() * 4 / 5);
 
   QMenu* view = menuBar()->addMenu("&View");
   view->setObjectName("mnuView");
