@@ -13,9 +13,6 @@
 
 namespace corvane::mapwindow {
 
-namespace {
-}  // namespace
-
 FindPlanetDialog::FindPlanetDialog(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                           Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint) {

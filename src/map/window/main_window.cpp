@@ -44,7 +44,6 @@ namespace corvane::mapwindow {
 
 namespace {
 
-
 QString indexed(const char* name, int i) { return QString("%1(%2)").arg(name).arg(i); }
 
 void place(QWidget* w, const TwipsRect& r) {

@@ -15,7 +15,6 @@ namespace corvane::mapwindow {
 
 namespace {
 
-
 using interaction::PlanetDetails;
 
 // The chart colours: iron blue, boranium green, germanium yellow, in pies and bars alike.
