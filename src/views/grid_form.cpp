@@ -247,6 +247,8 @@ void GridForm::rebuild(const Game& game) {
   activateWindow();
 }
 
+void GridForm::refreshHabValues(const Game& game) { model_->refreshHabColumns(game); }
+
 void GridForm::setColumnWidths() {
   QHeaderView* heading = grid_->horizontalHeader();
   const QFont font = heading->font();

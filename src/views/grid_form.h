@@ -28,6 +28,9 @@ class GridForm : public QMainWindow {
   // Builds the grid afresh from `game` (rows in table order, every column at its own width,
   // the first column after "#" current) and shows the window maximised beside the map.
   void rebuild(const Game& game);
+  // The race columns recomputed after a race's ranges or immunities were edited; the order,
+  // widths and the current cell stay.
+  void refreshHabValues(const Game& game);
 
   QTableView* view() const;         // the grid, "DG"
   QTableView* fixedView() const;    // the "#" column laid over the grid's left edge

@@ -103,7 +103,8 @@ PlanetGridModel::PlanetGridModel(QObject* parent) : QAbstractTableModel(parent) 
 
 void PlanetGridModel::build(const Game& game) {
   beginResetModel();
-  const std::vector<int> races = gridRaces(game.races);
+  races_ = gridRaces(game.races);
+  const std::vector<int>& races = races_;
   const int rows = std::min(game.planetCount, game.planets.rowCount());
   columns_ = kGridPlanetColumns + static_cast<int>(races.size());
 
@@ -125,6 +126,18 @@ void PlanetGridModel::build(const Game& game) {
     order_.push_back(r);
   }
   endResetModel();
+}
+
+void PlanetGridModel::refreshHabColumns(const Game& game) {
+  const int rows = static_cast<int>(order_.size());
+  if (races_.empty() || rows == 0 || rows > game.planets.rowCount()) return;
+  for (int r = 1; r <= rows; ++r)
+    for (size_t k = 0; k < races_.size(); ++k) {
+      const std::string text = habText(game, races_[k], r);
+      cells_[static_cast<size_t>(r - 1) * static_cast<size_t>(columns_) + kGridPlanetColumns + k] = {
+          toolkit::fromLatin1(text), wholeNumber(text)};
+    }
+  Q_EMIT dataChanged(index(0, kGridPlanetColumns), index(rows - 1, columns_ - 1));
 }
 
 void PlanetGridModel::sortByColumn(int column, bool ascending) {

@@ -62,6 +62,9 @@ class PlanetGridModel : public QAbstractTableModel {
   // Computes every heading, cell text, sort key and row colour afresh from `game`, in
   // table order.
   void build(const Game& game);
+  // Recomputes the race columns from `game`'s races as they are now (after an edit of a
+  // race's ranges or immunities), keeping the rows' order; the game must be the one built.
+  void refreshHabColumns(const Game& game);
 
   // Reorders the planet rows by `column`. Columns 3..6 compare as text ignoring case; the
   // others as numbers when both texts are numbers, otherwise as text. Equal keys keep
@@ -95,6 +98,7 @@ class PlanetGridModel : public QAbstractTableModel {
   }
 
   int columns_ = kGridPlanetColumns;
+  std::vector<int> races_;          // the race of each race column
   std::vector<QString> headings_;
   std::vector<GridCell> cells_;     // row-major over table rows 1..n (index row - 1)
   std::vector<QColor> background_;  // per table row (index row - 1)

@@ -7,7 +7,9 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QTimer>
+#include <algorithm>
 #include <functional>
+#include <vector>
 
 #include "analysis/habitability.h"
 #include "interaction/planet_details.h"
@@ -86,6 +88,13 @@ TEST_F(WindowTest, AnImmunityTickedInTheStatisticsReachesTheDetailsAndTheEstimat
     if (toolkit::fromLatin1(game.planets.at(r, Col::PlanetName).textValue()) == name) shownRow = r;
   ASSERT_GT(shownRow, 0);
   button(map::kEstimatedHab)->click();
+  action("mnuGrid")->trigger();
+  views::GridForm* grid = window.gridForm();
+  grid->model()->sortByColumn(3, true);
+  std::vector<int> order;
+  for (int r = 0; r < grid->model()->rowCount(); ++r) order.push_back(grid->model()->planetRow(r));
+  const std::vector<int> named = views::gridRaces(game.races);
+  const int raceColumn = views::kGridPlanetColumns + static_cast<int>(std::find(named.begin(), named.end(), race) - named.begin());
   const int redraws = window.redrawCount();
   QLabel* hab = child<QLabel>(QString("RHab(%1)").arg(race - 1));
   const QString habBefore = hab->text();
@@ -99,6 +108,11 @@ TEST_F(WindowTest, AnImmunityTickedInTheStatisticsReachesTheDetailsAndTheEstimat
   ASSERT_TRUE(details.RHab.has_value());
   EXPECT_EQ(hab->text(), toolkit::fromLatin1((*details.RHab)[static_cast<size_t>(race - 1)]));
   EXPECT_NE(hab->text(), habBefore);
+  // The grid keeps its order and shows the new hab of every planet for the race.
+  for (int r = 0; r < grid->model()->rowCount(); ++r) {
+    ASSERT_EQ(grid->model()->planetRow(r), order[static_cast<size_t>(r)]);
+    ASSERT_EQ(grid->model()->text(r, raceColumn).toStdString(), views::habText(game, race, order[static_cast<size_t>(r)]));
+  }
 }
 
 TEST_F(WindowTest, ClosingTheStatisticsUntouchedDrawsNothing) {

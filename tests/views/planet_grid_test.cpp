@@ -77,6 +77,40 @@ TEST(PlanetGridColumns, RaceColumnsShowNotAvailableWhereTheEnvironmentIsUnknown)
   }
 }
 
+TEST(PlanetGridColumns, HabColumnsFollowARaceEditInTheShownOrder) {
+  MapFixture f(3);
+  nameImmuneRace(f, 2, "Two");
+  for (int r = 1; r <= 3; ++r) {
+    f.set(r, Col::PlanetName, Cell::fromText(std::string(1, static_cast<char>('d' - r))));  // c, b, a
+    f.set(r, Col::Rad, Cell::fromInt16(50));
+  }
+  PlanetGridModel model;
+  model.build(f.game);
+  model.sortByColumn(3, true);
+  ASSERT_EQ(model.planetRow(0), 3);
+  ASSERT_EQ(str(model.text(0, 25)), "100");
+
+  // Without its immunities the race finds every planet too heavy and too hot.
+  for (int r = 1; r <= 3; ++r) {
+    f.set(r, Col::Grav, Cell::fromDouble(6));
+    f.set(r, Col::Temp, Cell::fromInt16(150));
+  }
+  model.refreshHabColumns(f.game);
+  ASSERT_EQ(str(model.text(0, 25)), "100");  // immune still
+  f.setRace(2, Attr::MinGrav, Cell::fromDouble(0.5));
+  f.setRace(2, Attr::MaxGrav, Cell::fromDouble(1.5));
+  f.setRace(2, Attr::MinTemp, Cell::fromInt16(-50));
+  f.setRace(2, Attr::MaxTemp, Cell::fromInt16(50));
+  f.setRace(2, Attr::GravImmune, Cell::fromInt16(0));
+  f.setRace(2, Attr::TempImmune, Cell::fromInt16(0));
+  model.refreshHabColumns(f.game);
+  for (int r = 0; r < 3; ++r) {
+    EXPECT_EQ(model.planetRow(r), 3 - r);
+    EXPECT_EQ(str(model.text(r, 25)), habText(f.game, 2, 3 - r));
+  }
+  EXPECT_LT(std::stoi(str(model.text(0, 25))), 0);
+}
+
 // ---- row colours ----------------------------------------------------------------------------
 
 struct RowColourCase {

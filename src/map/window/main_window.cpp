@@ -791,6 +791,7 @@ void MainWindow::openPlanetGrid() {
   // One grid window for the whole run; every opening rebuilds it from the tables as they are.
   if (!gridForm_) gridForm_ = new views::GridForm(this);
   gridForm_->rebuild(*game_);
+  gridGame_ = loadCount_;
 }
 
 void MainWindow::openEmpireStatistics() {
@@ -802,6 +803,8 @@ void MainWindow::openEmpireStatistics() {
   if (detailsRow_ > 0 && detailsRow_ <= game_->planetCount)
     planetPanel_->show(interaction::showPlanetDetails(*game_, detailsRow_));
   if (switches_.button[map::kEstimatedHab]) redrawUniverse();
+  // The grid keeps its order and widths; only its hab columns follow the edit.
+  if (gridForm_ && gridGame_ == loadCount_) gridForm_->refreshHabValues(*game_);
 }
 
 void MainWindow::saveMap() {

@@ -105,7 +105,7 @@ class MainWindow : public QMainWindow {
   void openPlanetGrid();
   views::GridForm* gridForm() const { return gridForm_; }
   // "&Empire Statistics": the modal dialog; after edits of ranges or immunities the details
-  // shown and the estimated hab overlay follow at once.
+  // shown, the estimated hab overlay and the grid's hab columns follow at once.
   void openEmpireStatistics();
   // "Save Map": the map picture as a bitmap next to the map file.
   void saveMap();
@@ -207,6 +207,7 @@ class MainWindow : public QMainWindow {
   RaceColourDialog* colourEditor_ = nullptr;
   FindPlanetDialog* findPlanet_ = nullptr;
   views::GridForm* gridForm_ = nullptr;
+  int gridGame_ = 0;              // the game (load count) the grid was built for
   int detailsRow_ = 0;            // the planet the details pages show, 0 for none
   int loadCount_ = 0;             // games shown so far
   int findPlanetLoad_ = 0;        // the game the dialog's list was built for
