@@ -8,6 +8,12 @@
 
 namespace corvane {
 
+double expansionWorth(const PlanetTable& planets, int row) {
+  const double weighted =
+      planets.num(row, Col::IronMC) * 1.5 + planets.num(row, Col::BoraMC) + planets.num(row, Col::GermMC) * 2;
+  return weighted / 4.5 * planets.num(row, Col::Hab) / 100;
+}
+
 void calcPlanetScores(Game& game) {
   PlanetTable& planets = game.planets;
   for (int i = 1; i <= planets.rowCount(); ++i) {

@@ -12,6 +12,11 @@ void calcPlanetScores(Game& game);
 // and the reset of immunities, traits and notes.
 void calcRaceTotals(Game& game);
 
+// A planet's worth for an empire's expansion: its mineral concentrations weighted 1.5
+// (ironium), 1 (boranium) and 2 (germanium) over 4.5, times its hab value in percent.
+// Unrounded: the expansion overlay rounds it to a whole number, the planet grid to 2 decimals.
+double expansionWorth(const PlanetTable& planets, int row);
+
 // The estimate of a race's habitability ranges from the planets it owns, in three steps:
 // every low end at the top of its scale and every high end at the bottom; each owned
 // planet's environment taken in (gravity never below 0.12); then a span too narrow to tell a

@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "analysis/scores.h"
 #include "map/layers.h"
 #include "map/overlay_values.h"
 #include "map/planet_marks.h"
@@ -28,10 +29,7 @@ void drawExpansion(MapContext& ctx) {
       greyMarker(ctx, k);
       continue;
     }
-    const double i = planets.num(k, Col::IronMC);
-    const double g = planets.num(k, Col::GermMC);
-    const double h = planets.num(k, Col::Hab);
-    const double v = roundHalfEven((i * 1.5 + b + g * 2) / 4.5 * h / 100);
+    const double v = roundHalfEven(expansionWorth(planets, k));
 
     toolkit::Colour colour;
     double radius;

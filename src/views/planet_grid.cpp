@@ -5,6 +5,7 @@
 #include <array>
 
 #include "analysis/habitability.h"
+#include "analysis/scores.h"
 #include "model/numbers.h"
 #include "toolkit/qt_text.h"
 
@@ -71,11 +72,7 @@ std::string gateText(const PlanetTable& planets, int row) {
   return trimmedText(planets.at(row, Col::GateMass)) + " Kt / " + rangeText + " l.y.";
 }
 
-double expansionValue(const PlanetTable& planets, int row) {
-  const double weighted =
-      planets.num(row, Col::IronMC) * 1.5 + planets.num(row, Col::BoraMC) + planets.num(row, Col::GermMC) * 2;
-  return roundDecimals(weighted / 4.5 * planets.num(row, Col::Hab) / 100, 2);
-}
+double expansionValue(const PlanetTable& planets, int row) { return roundDecimals(expansionWorth(planets, row), 2); }
 
 std::string habText(const Game& game, int race, int row) {
   const int v = calcHabValue(game.races, game.planets, race, row);
