@@ -63,7 +63,7 @@ FileDiscovery discoverGameFiles(const std::string& mapPath) {
   if (d.oldMyRacePath.empty()) d.oldMyRacePath = (dir / (base + ".CVR")).string();
   d.years = readYearsFile(d.yearsPath);
   d.oldMyRace = readOldMyRaceFile(d.oldMyRacePath);
-  d.rememberedMyRace = readMyRaceSection(companionPath(mapPath, ".CVI"));
+  d.rememberedMyRace = readMyRaceSection(findCompanion(mapPath, ".CVI"));
   return d;
 }
 

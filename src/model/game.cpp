@@ -9,10 +9,10 @@ namespace corvane {
 void Game::setMapPath(const std::string& path) {
   mapPath = path;
   gameDir = std::filesystem::path(path).parent_path().string();
-  annotationPath = companionPath(path, ".CVL");
-  colourPath = companionPath(path, ".CVC");
-  raceDataPath = companionPath(path, ".CVD");
-  settingsPath = companionPath(path, ".CVI");
+  annotationPath = findCompanion(path, ".CVL");
+  colourPath = findCompanion(path, ".CVC");
+  raceDataPath = findCompanion(path, ".CVD");
+  settingsPath = findCompanion(path, ".CVI");
 }
 
 }  // namespace corvane

@@ -45,7 +45,8 @@ struct Game {
   bool advanced() const { return !loadMode.empty() && loadMode[0] == 'A'; }
   bool withBorders() const { return loadMode.size() >= 2 && loadMode[1] == 'Y'; }
 
-  // Sets mapPath and the companion paths derived from it.
+  // Sets mapPath and the companion paths derived from it: the companion files found beside
+  // the map whatever the case of their names, else the names to create.
   void setMapPath(const std::string& path);
 };
 

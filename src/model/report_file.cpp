@@ -16,9 +16,10 @@ namespace {
 // A line holds the 37 fields of the game's planet dump; anything after them is ignored.
 constexpr int kMaxFields = 37;
 
-// A line that stops at a percentage (the planet's last known value) is padded with nine
-// fields "0" so that the percentage and the missing figures after it read as fields.
-constexpr int kShortLinePadding = 9;
+// A line that stops at a percentage (the planet's last known value) is repaired by appending
+// nine times TAB "0": the percentage and eight "0" after it become fields; the ninth "0" has
+// no tab behind it and is no field.
+constexpr int kShortLinePadding = 8;
 
 // The fields 1..count of one line, as views into the line (or into static text for the
 // padding of a short line).
@@ -47,9 +48,9 @@ void cutFields(std::string_view line, LineFields& out) {
   }
   if (out.count < kMaxFields && start < line.size()) out.add(line.substr(start));
   if (shortLine) {
-    // Cutting the line with nine times TAB "0" appended: the percentage (always non-empty)
-    // was taken above, then the nine "0"; the last of them is non-empty text after the last
-    // tab and therefore a field too.
+    // The percentage (always non-empty) was taken above as the line's last field. Taking
+    // text after the last tab as a field belongs to the line as the game wrote it, not to
+    // the repair: of the nine "0" appended, the last has no tab behind it.
     for (int k = 0; k < kShortLinePadding; ++k) out.add("0");
   }
 }

@@ -82,6 +82,35 @@ std::string companionPath(const std::string& mapPath, std::string_view ext) {
   return base + std::string(ext);
 }
 
+namespace {
+std::string asciiLower(std::string_view s) {
+  std::string out(s);
+  for (char& c : out)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return out;
+}
+}  // namespace
+
+std::string findCompanion(const std::string& mapPath, std::string_view ext) {
+  namespace fs = std::filesystem;
+  const std::string exact = companionPath(mapPath, ext);
+  std::error_code ec;
+  if (fs::is_regular_file(exact, ec)) return exact;
+  const fs::path target(exact);
+  const fs::path dir = target.parent_path().empty() ? fs::path(".") : target.parent_path();
+  const std::string wanted = asciiLower(target.filename().string());
+  // Of several spellings, the first in byte order, so every run picks the same file.
+  std::string found;
+  for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    std::error_code kindError;
+    if (asciiLower(name) != wanted || !it->is_regular_file(kindError)) continue;
+    if (found.empty() || name < found) found = name;
+  }
+  if (found.empty()) return exact;
+  return (target.parent_path() / found).string();
+}
+
 bool ListReader::atLineEnd() const {
   return pos_ >= text_.size() || text_[pos_] == '\r' || text_[pos_] == '\n';
 }

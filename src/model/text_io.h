@@ -49,6 +49,11 @@ void replaceFile(const std::string& path, std::string_view content);
 // Companion file name: the map path with its last four characters replaced by `ext`.
 std::string companionPath(const std::string& mapPath, std::string_view ext);
 
+// The companion file as it is on disk: players and other tools write "game.cvi" as often as
+// "GAME.CVI", so the name is matched without regard to (ASCII) case. The exact name wins when
+// several differ only in case; with none there, the name of companionPath, to be created.
+std::string findCompanion(const std::string& mapPath, std::string_view ext);
+
 // Item-by-item reading with list-input rules: leading blanks are skipped, an item ends at a
 // comma or at the line end, an item starting with a double quote runs to the closing quote
 // (the rest up to the next comma or line end is dropped). An empty line is one empty item.

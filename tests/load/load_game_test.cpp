@@ -124,6 +124,36 @@ TEST(LoadGame, CompanionFilesFollowTheAnalysis) {
   EXPECT_EQ(game.annotationList, "C,1100,1100,50,3\r\n");
 }
 
+TEST(LoadGame, CompanionFilesAreFoundWhateverTheCaseOfTheirNames) {
+  SmallGame g;
+  g.dir.write("g.cvc", "\"Alphans\",7,10,20,30\r\n");
+  g.dir.write("G.cvl", "C,1100,1100,50,3\r\n");
+  std::string record = "\"Alphans\"\r\n0.5\r\n2\r\n-50\r\n50\r\n10\r\n90\r\n0\r\n0\r\n0\r\n\"JoaT\"\r\n";
+  for (int k = 0; k < 14; ++k) record += "0\r\n";
+  record += "\"\"\r\n";
+  g.dir.write("g.Cvd", record);
+  // The settings file places Gammas, whom no report identifies.
+  g.dir.write("G.P2", kHeader + line({{1, "Far"}, {2, "Gammas"}, {4, "0"}, {5, "300000"}}));
+  g.dir.write("g.cvi", "[Player Races]\r\n\r\n\r\n\r\n\r\nGammas\r\n");
+  struct Refuser : PlayerResolver {
+    int calls = 0;
+    void resolve(const std::vector<std::string>&, RaceTable&, Game&) override { ++calls; }
+  } resolver;
+  LoadOptions options;
+  options.resolver = &resolver;
+  Game game = loadGame(g.request, options);
+  EXPECT_EQ(game.colours.of(1), (Rgb{10, 20, 30}));
+  EXPECT_EQ(game.annotationList, "C,1100,1100,50,3\r\n");
+  EXPECT_EQ(game.races.num(Attr::MinGrav, 1), 0.5);
+  EXPECT_EQ(game.races.name(5), "Gammas");
+  EXPECT_EQ(game.planets.num(3, Col::OwnerNo), 5);
+  // The saves go to the files found, so no second spelling appears beside them.
+  EXPECT_EQ(game.settingsPath, g.dir.file("g.cvi"));
+  EXPECT_EQ(game.colourPath, g.dir.file("g.cvc"));
+  EXPECT_EQ(game.raceDataPath, g.dir.file("g.Cvd"));
+  EXPECT_EQ(game.annotationPath, g.dir.file("G.cvl"));
+}
+
 TEST(LoadGame, AsksTheResolverForRacesNoReportPlaces) {
   SmallGame g;
   g.dir.write("G.P2", kHeader + line({{1, "Far"}, {2, "Gammas"}, {4, "0"}, {5, "300000"}}));

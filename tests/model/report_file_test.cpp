@@ -61,7 +61,7 @@ TEST(CutReportLine, FieldsAreCutAtTabs) {
     std::string line;
     std::vector<std::string> fields;
   };
-  const std::vector<std::string> nineZeros(9, "0");
+  const std::vector<std::string> eightZeros(8, "0");
   auto with = [](std::vector<std::string> a, const std::vector<std::string>& b) {
     a.insert(a.end(), b.begin(), b.end());
     return a;
@@ -75,9 +75,10 @@ TEST(CutReportLine, FieldsAreCutAtTabs) {
       {"", {}},
       {"\t", {""}},
       {"a\t\t", {"a", ""}},
-      // A short line ending in "%": the percentage, then nine "0".
-      {"a\tb\t45%", with({"a", "b", "45%"}, nineZeros)},
-      {"a\t\t-4%", with({"a", "", "-4%"}, nineZeros)},
+      // A short line ending in "%": the percentage, then eight "0" (the ninth "0" of the
+      // repair has no tab behind it).
+      {"a\tb\t45%", with({"a", "b", "45%"}, eightZeros)},
+      {"a\t\t-4%", with({"a", "", "-4%"}, eightZeros)},
       // Ending in a tab after the percentage is not a short line.
       {"a\t50%\t", {"a", "50%"}},
       // A double quote is ordinary text.
@@ -101,6 +102,23 @@ TEST(CutReportLine, NoMoreThanThirtySevenFields) {
   ASSERT_EQ(f.size(), 37u);
   EXPECT_EQ(f[33], "12%");
   EXPECT_EQ(f[36], "0");
+}
+
+TEST(CutReportLine, AShortLineGetsEightFieldsZeroAfterItsPercentage) {
+  // Lines as the game writes them when a planet's figures stop at a percentage field.
+  struct Case {
+    int lastField;  // the field holding the percentage
+  };
+  for (const Case c : {Case{6}, Case{10}, Case{27}}) {
+    std::string line = "Alexander";
+    for (int i = 2; i < c.lastField; ++i) line += i == 4 ? "\t0" : "\t";
+    line += "\t-15%";
+    const std::vector<std::string> f = cutReportLine(line);
+    const size_t last = static_cast<size_t>(c.lastField);
+    ASSERT_EQ(f.size(), last + 8) << line;
+    EXPECT_EQ(f[last - 1], "-15%");
+    for (size_t i = last; i < last + 8; ++i) EXPECT_EQ(f[i], "0") << "field " << i + 1;
+  }
 }
 
 TEST(ReportPlanetName, IsTrimmedFieldOne) {
@@ -451,11 +469,12 @@ TEST(ReadPlanetReport, OldStyleDumpWithBasicData) {
   EXPECT_EQ(t.at(4, Col::SOI), Cell::fromInt32(88));
   EXPECT_TRUE(t.at(4, Col::OwnerNo).isEmpty());
 
-  // Pollux: a short line ending in its value; the padding fills fields 7..15 with "0".
+  // Pollux: a short line ending in its value; the padding fills fields 7..14 with "0".
   EXPECT_EQ(t.at(5, Col::Hab), Cell::fromDouble(-4));
   EXPECT_EQ(t.at(5, Col::Mines), Cell::fromText("0"));
   EXPECT_EQ(t.at(5, Col::Defenses), Cell::fromText("0"));
-  EXPECT_EQ(t.at(5, Col::BoraMR), Cell::fromText("0"));
+  EXPECT_EQ(t.at(5, Col::IronMR), Cell::fromText("0"));
+  EXPECT_TRUE(t.at(5, Col::BoraMR).isEmpty());
   EXPECT_TRUE(t.at(5, Col::GermMR).isEmpty());
   EXPECT_TRUE(t.at(5, Col::Resources).isEmpty());
 

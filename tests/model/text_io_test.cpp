@@ -70,6 +70,24 @@ TEST(CompanionPath, ReplacesTheLastFourCharacters) {
   EXPECT_EQ(companionPath("/games/a.b.map", ".CVI"), "/games/a.b.CVI");
 }
 
+TEST(FindCompanion, MatchesTheNameWithoutRegardToCase) {
+  testing::TempDir dir;
+  const std::string map = dir.file("game.map");
+  // None there: the upper-case extension, to be created.
+  EXPECT_EQ(findCompanion(map, ".CVI"), dir.file("game.CVI"));
+  dir.write("GAME.cvi", "x");
+  EXPECT_EQ(findCompanion(map, ".CVI"), dir.file("GAME.cvi"));
+  dir.write("game.CVI", "x");  // the exact name wins over other spellings
+  EXPECT_EQ(findCompanion(map, ".CVI"), dir.file("game.CVI"));
+  // A folder of that name is no companion file.
+  std::filesystem::create_directory(dir.file("game.cvc"));
+  EXPECT_EQ(findCompanion(map, ".CVC"), dir.file("game.CVC"));
+  // The base must match as a whole name, not as a prefix.
+  dir.write("game.cvlx", "x");
+  EXPECT_EQ(findCompanion(map, ".CVL"), dir.file("game.CVL"));
+  EXPECT_EQ(findCompanion(dir.file("no/such/folder/g.map"), ".CVD"), dir.file("no/such/folder/g.CVD"));
+}
+
 TEST(Latin1, ConvertsToUtf8) {
   EXPECT_EQ(latin1ToUtf8("-120\xB0" "C"), "-120\xC2\xB0" "C");
   EXPECT_EQ(latin1ToUtf8("plain"), "plain");
