@@ -57,14 +57,21 @@ void Desktop::loadData() {
     window_.showProgress(value, maximum);
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
   };
+  std::vector<LoadWarning> warnings;
   try {
     Game game = loadGame(*dialog.request(), options);
+    warnings = game.warnings;
     window_.showGame(std::move(game));
   } catch (const LoadError& e) {
     window_.prompter().message("The game could not be loaded.\n\n" + e.file() +
                                    (e.line() > 0 ? ", line " + std::to_string(e.line()) : std::string()) +
                                    ":\n" + e.fault(),
                                "Load Data", toolkit::MessageIcon::Critical);
+    return;
+  }
+  // A load that dropped part of its input must not read as a clean success.
+  if (!warnings.empty()) {
+    window_.prompter().message(loadWarningsMessage(warnings), "Load Data", toolkit::MessageIcon::Warning);
     return;
   }
   window_.prompter().message("Data Sucessfully loaded", "Processed", toolkit::MessageIcon::Information);

@@ -67,6 +67,10 @@ nlohmann::ordered_json gameToJson(const Game& game) {
   }
   out["colours"] = std::move(colours);
   out["annotations"] = latin1ToUtf8(game.annotationList);
+  json warnings = json::array();
+  for (const LoadWarning& w : game.warnings)
+    warnings.push_back({{"file", w.file}, {"line", w.line}, {"fault", w.fault}});
+  out["warnings"] = std::move(warnings);
 
   if (game.grid) {
     const InfluenceGrid& g = *game.grid;

@@ -126,6 +126,8 @@ Game loadForCli(const CliLoadOptions& o, std::vector<StepTime>* timings) {
   options.unplaced = &unplaced;
   Game game = loadGame(request, options);
   for (const auto& name : unplaced) std::fprintf(stderr, "unplaced race: %s\n", name.c_str());
+  // What the load could use only in part; the command still succeeds.
+  for (const LoadWarning& w : game.warnings) std::fprintf(stderr, "warning: %s\n", warningText(w).c_str());
   return game;
 }
 

@@ -1,6 +1,7 @@
 #include "load/load_game.h"
 
 #include <chrono>
+#include <filesystem>
 #include <map>
 
 #include "analysis/scores.h"
@@ -79,13 +80,16 @@ Game loadGame(const LoadRequest& request, const LoadOptions& options) {
 
   timer.run("reports", [&] {
     // The user's own view first, so it wins every tie; then the others in player order.
-    const ReportLines& own = report(game.myRace);
-    readPlanetReport(game, game.myRace, own, countReportLines(own), game.myRace);
+    auto merge = [&](int slot) {
+      const ReportLines& r = report(slot);
+      const ReportReading reading = readPlanetReport(game, slot, r, countReportLines(r), game.myRace);
+      for (LoadWarning& w : reportWarnings(r, reading)) game.warnings.push_back(std::move(w));
+    };
+    merge(game.myRace);
     if (game.advanced()) {
       for (int s = 1; s <= kMaxPlayers; ++s) {
         if (s == game.myRace || !isSelected(s)) continue;
-        const ReportLines& r = report(s);
-        readPlanetReport(game, s, r, countReportLines(r), game.myRace);
+        merge(s);
       }
     }
   });
@@ -115,6 +119,19 @@ Game loadGame(const LoadRequest& request, const LoadOptions& options) {
     if (game.races.exists(r)) ++named;
   game.raceCount = named;
   return game;
+}
+
+std::string loadWarningsMessage(const std::vector<LoadWarning>& warnings, size_t shown) {
+  std::string text = "The game was loaded, but not all of its files could be used:\n";
+  for (size_t i = 0; i < warnings.size() && i < shown; ++i) {
+    const LoadWarning& w = warnings[i];
+    // The files all sit beside the map, so the name says which one.
+    text += "\n" + std::filesystem::path(w.file).filename().string();
+    if (w.line > 0) text += ", line " + std::to_string(w.line);
+    text += ": " + w.fault;
+  }
+  if (warnings.size() > shown) text += "\n\n... and " + std::to_string(warnings.size() - shown) + " more.";
+  return text;
 }
 
 }  // namespace corvane

@@ -37,6 +37,11 @@ struct LoadOptions {
 };
 
 // Runs the load; throws LoadError naming the file, line and fault of an unusable file.
+// What it could use only in part is in the game's warnings.
 Game loadGame(const LoadRequest& request, const LoadOptions& options = {});
+
+// The one message that tells the user a load's warnings, each as file name, line and fault;
+// a long list is cut after `shown` of them with a count of the rest.
+std::string loadWarningsMessage(const std::vector<LoadWarning>& warnings, size_t shown = 20);
 
 }  // namespace corvane

@@ -92,27 +92,39 @@ std::string textField(const std::string& text) {
 
 }  // namespace
 
-std::vector<Annotation> parseAnnotations(std::string_view text) {
+std::vector<Annotation> parseAnnotations(std::string_view text, SkippedLines* skipped) {
   std::vector<Annotation> records;
   ListReader reader(text, QuoteStyle::Doubled);
+  auto skip = [&](int line) {
+    if (skipped) skipped->add(line);
+  };
+  int drawnLine = 0;  // the line of the last usable record
   while (auto kind = reader.next()) {
     std::optional<Annotation> a;
-    if (kind->text == "L") {
-      auto f = fields(reader, 5);
-      if (!f) break;
-      a = lineRecord(*f);
+    std::optional<std::vector<ListReader::Item>> f;
+    if (kind->text == "L" || kind->text == "T") {
+      f = fields(reader, 5);
     } else if (kind->text == "C") {
-      auto f = fields(reader, 4);
-      if (!f) break;
-      a = circleRecord(*f);
-    } else if (kind->text == "T") {
-      auto f = fields(reader, 5);
-      if (!f) break;
-      a = textRecord(*f);
+      f = fields(reader, 4);
+    } else {
+      // Anything else is passed over and the next field read as a kind; an empty line is
+      // no damage, nor are extra fields behind a usable record; other stray fields are.
+      if ((!kind->text.empty() || kind->quoted) && kind->line != drawnLine) skip(kind->line);
+      continue;
     }
-    // Anything else (an empty line, a stray field) is passed over; the next field is read
-    // as a kind.
-    if (a) records.push_back(std::move(*a));
+    if (!f) {  // the file ends inside the record
+      skip(kind->line);
+      break;
+    }
+    if (kind->text == "L") a = lineRecord(*f);
+    else if (kind->text == "C") a = circleRecord(*f);
+    else a = textRecord(*f);
+    if (a) {
+      records.push_back(std::move(*a));
+      drawnLine = kind->line;
+    } else {
+      skip(kind->line);
+    }
   }
   return records;
 }
@@ -135,7 +147,10 @@ void loadAnnotationList(Game& game) {
   game.annotationList.clear();
   if (!fileExists(game.annotationPath)) return;
   const std::string bytes = readFileBytes(game.annotationPath);
-  for (const Annotation& a : parseAnnotations(bytes)) game.annotationList += annotationRecord(a);
+  SkippedLines skipped;
+  for (const Annotation& a : parseAnnotations(bytes, &skipped)) game.annotationList += annotationRecord(a);
+  skipped.warn(game.warnings, game.annotationPath,
+               "is no line (L), circle (C) or text (T) record the map can draw, and is skipped");
 }
 
 }  // namespace corvane

@@ -20,13 +20,15 @@ struct Annotation {
   bool operator==(const Annotation&) const = default;
 };
 
-// The records of an annotation file's text, in order; unusable records are skipped.
-std::vector<Annotation> parseAnnotations(std::string_view text);
+// The records of an annotation file's text, in order; unusable records are skipped, and
+// counted in `skipped` when given.
+std::vector<Annotation> parseAnnotations(std::string_view text, SkippedLines* skipped = nullptr);
 
 // One record in the standard form, ending CR LF.
 std::string annotationRecord(const Annotation& a);
 
-// Fills game.annotationList from game.annotationPath ("" when there is no file).
+// Fills game.annotationList from game.annotationPath ("" when there is no file); records
+// it skips are told in game.warnings.
 void loadAnnotationList(Game& game);
 
 }  // namespace corvane

@@ -34,7 +34,12 @@ void readRaceColourFile(Game& game) {
   const std::string bytes = readFileBytes(game.colourPath);
   // One record per line; a line that is not a whole record is skipped, so a damaged line
   // never shifts the records after it.
+  SkippedLines skipped;
+  int lineNo = 0;
   for (std::string_view line : splitLines(bytes)) {
+    ++lineNo;
+    if (trimBlanks(line).empty()) continue;
+    auto skip = [&] { skipped.add(lineNo); };
     ListReader reader(line, QuoteStyle::Doubled);
     std::vector<ListReader::Item> fields;
     while (fields.size() < 5) {
@@ -42,17 +47,25 @@ void readRaceColourFile(Game& game) {
       if (!item) break;
       fields.push_back(std::move(*item));
     }
-    if (fields.size() < 5) continue;
+    if (fields.size() < 5) {
+      skip();
+      continue;
+    }
     // The player-number field is not used: colours follow the race names.
     auto red = channel(fields[2]);
     auto green = channel(fields[3]);
     auto blue = channel(fields[4]);
-    if (!red || !green || !blue) continue;
-    if (fields[0].text.empty()) continue;
+    if (!red || !green || !blue || fields[0].text.empty()) {
+      skip();
+      continue;
+    }
+    // A race of another game (or one not in this load) is no damage.
     int race = game.races.findFirst(fields[0].text);
     if (race == 0) continue;
     game.colours.set(race, Rgb{*red, *green, *blue});
   }
+  skipped.warn(game.warnings, game.colourPath,
+               "is no colour record (race name, player, red, green, blue, each colour 0..255) and is skipped");
 }
 
 std::string colourFileText(const Game& game) {

@@ -6,8 +6,10 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "model/tables.h"
+#include "model/text_io.h"
 
 namespace corvane {
 
@@ -41,6 +43,10 @@ struct Game {
   std::string annotationPath, colourPath, raceDataPath, settingsPath;
 
   uint8_t raceCount = 0;
+
+  // What the load could use only in part, file by file, in the order found; empty for a
+  // clean load.
+  std::vector<LoadWarning> warnings;
 
   bool advanced() const { return !loadMode.empty() && loadMode[0] == 'A'; }
   bool withBorders() const { return loadMode.size() >= 2 && loadMode[1] == 'Y'; }

@@ -50,7 +50,13 @@ void readRaceDataFile(Game& game) {
     int race = name->text.empty() ? 0 : game.races.findLast(name->text);
     for (int k = 0; k < kValuesPerRecord; ++k) {
       auto item = reader.next();
-      if (!item) return;  // a record cut short keeps what it has
+      if (!item) {
+        // A record cut short keeps what it has.
+        game.warnings.push_back({game.raceDataPath, name->line,
+                                 "the race's record is cut short: " + std::to_string(k) + " of its " +
+                                     std::to_string(kValuesPerRecord) + " values follow the name"});
+        return;
+      }
       if (race == 0) continue;
       int attr = k < kRangeLast - kRangeFirst + 1 ? kRangeFirst + k
                                                   : kTraitFirst + (k - (kRangeLast - kRangeFirst + 1));

@@ -113,6 +113,8 @@ class PlanetNameIndex {
     }
   }
 
+  bool contains(std::string_view name) const { return chains_.count(name) != 0; }
+
   // Visits every row whose trimmed name equals `name`, in row order.
   template <typename F>
   void forEachRow(std::string_view name, F&& f) const {
@@ -260,6 +262,10 @@ ReportLines readReportLines(const std::string& path) {
   std::vector<std::string_view> all = splitLines(bytes);
   ReportLines r;
   r.path = path;
+  if (!all.empty()) {
+    r.hasHeader = true;
+    r.header = std::string(all[0]);
+  }
   if (all.size() > 1) {
     r.lines.reserve(all.size() - 1);
     for (size_t i = 1; i < all.size(); ++i) r.lines.emplace_back(all[i]);
@@ -287,7 +293,7 @@ int32_t countReportLines(const ReportLines& report) {
   return static_cast<int32_t>(std::min<size_t>(report.lines.size(), INT32_MAX));
 }
 
-void readPlanetReport(Game& game, int slot, const ReportLines& report, int32_t n, int16_t ownPlayer) {
+ReportReading readPlanetReport(Game& game, int slot, const ReportLines& report, int32_t n, int16_t ownPlayer) {
   if (slot < 1 || slot > kMaxPlayers) throw std::out_of_range("report slot out of range");
   const int rows = std::min<int>(game.planetCount, game.planets.rowCount());
   const PlanetNameIndex index(game.planets, rows);
@@ -296,11 +302,22 @@ void readPlanetReport(Game& game, int slot, const ReportLines& report, int32_t n
       static_cast<double>(game.gameYear) - leadingNumber(game.fileSet[static_cast<size_t>(slot)].year);
 
   const size_t count = n <= 0 ? 0 : std::min(static_cast<size_t>(n), report.lines.size());
+  ReportReading reading;
+  auto unmatched = [&](size_t li) { reading.unmatched.add(static_cast<int>(std::min<size_t>(li + 2, INT32_MAX))); };
   LineFields cut;
   for (size_t li = 0; li < count; ++li) {
     const std::string_view line = report.lines[li];
     const std::string_view name = reportPlanetName(line);
-    if (name.empty()) continue;  // names no planet
+    if (name.empty()) {
+      // A blank line is harmless; a line of fields without a name is damage.
+      if (!trimBlanks(line).empty()) unmatched(li);
+      continue;
+    }
+    if (!index.contains(name)) {
+      unmatched(li);
+      continue;
+    }
+    ++reading.planetLines;
     cutFields(line, cut);
     const ReportFields f(cut);
 
@@ -320,6 +337,40 @@ void readPlanetReport(Game& game, int slot, const ReportLines& report, int32_t n
         applyLine(ctx, k, f, age, population);
     });
   }
+  return reading;
+}
+
+namespace {
+
+// Text reports hold printable characters, tabs and line ends; anything else below a blank
+// (a NUL above all) or DEL means binary junk. Bytes above 127 are the game's code page.
+bool holdsControlBytes(std::string_view line) {
+  for (char ch : line) {
+    const auto c = static_cast<unsigned char>(ch);
+    if ((c < 0x20 && c != '\t') || c == 0x7F) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+std::vector<LoadWarning> reportWarnings(const ReportLines& report, const ReportReading& reading) {
+  std::vector<LoadWarning> out;
+  if (!report.hasHeader)
+    out.push_back({report.path, 0, "the file is empty: it is no planet report"});
+  else if (reportPlanetName(report.header) != "Planet Name")
+    out.push_back({report.path, 1, "the first line is not a planet report's header (it begins \"Planet Name\")"});
+
+  SkippedLines binary;
+  if (report.hasHeader && holdsControlBytes(report.header)) binary.add(1);
+  for (size_t i = 0; i < report.lines.size(); ++i)
+    if (holdsControlBytes(report.lines[i])) binary.add(static_cast<int>(std::min<size_t>(i + 2, INT32_MAX)));
+  binary.warn(out, report.path, "holds a NUL or another control character, which no text report holds");
+
+  reading.unmatched.warn(out, report.path, "names no planet of the map and is ignored");
+  if (reading.planetLines == 0)
+    out.push_back({report.path, 0, "no line names a planet of the map: the report adds nothing"});
+  return out;
 }
 
 }  // namespace corvane

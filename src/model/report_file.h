@@ -10,10 +10,18 @@
 
 namespace corvane {
 
-// A report file read once: its path and its lines after the header line.
+// A report file read once: its path, its header line and the lines after it.
 struct ReportLines {
   std::string path;
-  std::vector<std::string> lines;
+  std::vector<std::string> lines;  // lines[i] is line i + 2 of the file
+  bool hasHeader = false;          // false for an empty file
+  std::string header;
+};
+
+// What one merge made of a report's lines.
+struct ReportReading {
+  int64_t planetLines = 0;  // lines that named a planet of the map
+  SkippedLines unmatched;   // lines with text whose field 1 names no planet of the map
 };
 
 // Reads a report file (any line ends); throws LoadError when it cannot be read.
@@ -32,6 +40,11 @@ int32_t countReportLines(const ReportLines& report);
 
 // Merges the first n lines of player `slot`'s report into the planet table; `ownPlayer` is
 // the user's own player number (MyRace).
-void readPlanetReport(Game& game, int slot, const ReportLines& report, int32_t n, int16_t ownPlayer);
+ReportReading readPlanetReport(Game& game, int slot, const ReportLines& report, int32_t n, int16_t ownPlayer);
+
+// What the user should hear about a report the merge used: a first line that is no
+// report header, bytes no text report holds, lines that name no planet of the map, and a
+// report that yields no planet at all. Empty for a sound report.
+std::vector<LoadWarning> reportWarnings(const ReportLines& report, const ReportReading& reading);
 
 }  // namespace corvane

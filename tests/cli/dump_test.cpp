@@ -67,6 +67,8 @@ TEST_F(DumpDemo, WritesTheWholeModel) {
   ASSERT_EQ(j["colours"].size(), 16u);
   EXPECT_EQ(j["colours"][0], json::array({255, 0, 0}));
   EXPECT_EQ(j["annotations"], "L,1100,1500,1400,1450,5\r\nC,1250,1400,60,2\r\nT,1120,1760,Frontier,10,1\r\n");
+  EXPECT_EQ(j["warnings"], json::array());
+  EXPECT_EQ(err, "");
   ASSERT_EQ(j["grid"]["owner"].size(), 651u);
   EXPECT_EQ(j["grid"]["strength"][0].size(), 651u);
 
@@ -98,6 +100,31 @@ TEST_F(DumpDemo, ChoosesReportsAndPlacesRaces) {
   EXPECT_EQ(err.find("unplaced"), std::string::npos) << err;
   EXPECT_EQ(j["races"][4]["RaceName"], "Nucleotids");
   EXPECT_FALSE(fs::exists(dir.file("demo.CVI")));  // the command line never writes it
+}
+
+TEST_F(DumpDemo, DamagedReportsAreToldButTheDumpSucceeds) {
+  // Player 2's report replaced by binary junk; player 3's cut in mid-line with junk behind.
+  std::string junk(5000, '\0');
+  for (size_t i = 0; i < junk.size(); ++i) junk[i] = static_cast<char>((i * 7919 + 13) % 256);
+  dir.write("demo.P2", junk);
+  std::string p3 = testing::readAll(dir.file("demo.P3"));
+  p3.resize(p3.size() / 2);
+  dir.write("demo.P3", p3 + std::string("\x01\x02\x00zz", 5));
+
+  json j = dumped({map, "--year", "2410"});
+  ASSERT_GE(j["warnings"].size(), 4u);
+  std::string expectedLines;
+  for (const auto& w : j["warnings"]) {
+    const std::string file = w["file"];
+    EXPECT_TRUE(file == dir.file("demo.P2") || file == dir.file("demo.P3")) << file;
+    const int line = w["line"];
+    expectedLines += "warning: " + file + (line > 0 ? ":" + std::to_string(line) : "") + ": " +
+                     w["fault"].get<std::string>() + "\n";
+  }
+  EXPECT_EQ(err, expectedLines);
+  EXPECT_NE(err.find("demo.P2:1: the first line is not a planet report"), std::string::npos) << err;
+  EXPECT_NE(err.find("demo.P2: no line names a planet of the map"), std::string::npos) << err;
+  EXPECT_NE(err.find("holds a NUL"), std::string::npos) << err;
 }
 
 TEST_F(DumpDemo, RefusesWhatTheDialogRefuses) {

@@ -143,6 +143,23 @@ TEST_F(DesktopTest, AFailedLoadKeepsThePreviousGame) {
   EXPECT_TRUE(button(2)->isEnabled());  // the old game's controls still work
 }
 
+TEST_F(DesktopTest, ADamagedReportIsToldInOneWarningAfterTheLoad) {
+  std::string junk(3000, '\0');
+  for (size_t i = 0; i < junk.size(); ++i) junk[i] = static_cast<char>((i * 131 + 7) % 256);
+  std::ofstream(games / "demo" / "demo.P2", std::ios::binary) << junk;
+  Desktop desktop(window, settings);
+  loadDemo(desktop, false);
+  ASSERT_NE(window.game(), nullptr);
+  EXPECT_EQ(window.game()->planetCount, 128);  // what could be used is shown
+  ASSERT_FALSE(messages().empty());
+  const Asked last = messages().back();
+  EXPECT_EQ(last.title, "Load Data");
+  EXPECT_NE(last.text.find("demo.P2, line 1: the first line is not a planet report"), std::string::npos)
+      << last.text;
+  EXPECT_NE(last.text.find("demo.P2: no line names a planet"), std::string::npos) << last.text;
+  for (const Asked& m : messages()) EXPECT_NE(m.text, "Data Sucessfully loaded");
+}
+
 TEST_F(DesktopTest, BasicDataLeavesTheAdvancedControlsOff) {
   fs::create_directories(games / "old");
   fs::copy_file(games / "demo" / "demo.map", games / "old" / "OLD.MAP");

@@ -154,6 +154,47 @@ TEST(LoadGame, CompanionFilesAreFoundWhateverTheCaseOfTheirNames) {
   EXPECT_EQ(game.annotationPath, g.dir.file("G.cvl"));
 }
 
+TEST(LoadGame, WarnsOfWhatItCouldUseOnlyInPart) {
+  SmallGame g;
+  EXPECT_TRUE(loadGame(g.request).warnings.empty());
+
+  // Player 2's report cut in mid-line with junk behind it; companion files with records the
+  // readers skip. Everything usable is still loaded.
+  g.dir.write("G.P2", kHeader + line({{1, "Far"}, {2, "Betans"}, {4, "0"}, {5, "300000"}, {20, "300"}}) +
+                          "Mi" + std::string("\x00\x13\xfe", 3) + "\r\n");
+  g.dir.write("G.CVC", "\"Betans\",7,10,20,30\r\n\"Alphans\",1,300,0,0\r\nbroken\r\n");
+  g.dir.write("G.CVL", "C,1100,1100,50,3\r\nL,1,2,x,4,5\r\nQ,1\r\nC,1100,1100,50,3,junk\r\nT,1,2\r\n");
+  g.dir.write("G.CVD", "\"Betans\"\r\n0.5\r\n2\r\n");
+  Game game = loadGame(g.request);
+  EXPECT_EQ(game.colours.of(2), (Rgb{10, 20, 30}));
+  EXPECT_EQ(game.annotationList, "C,1100,1100,50,3\r\nC,1100,1100,50,3\r\n");
+  EXPECT_EQ(game.races.num(Attr::MinGrav, 2), 0.5);
+  std::vector<std::pair<std::string, int>> where;
+  for (const LoadWarning& w : game.warnings) where.emplace_back(w.file, w.line);
+  const std::vector<std::pair<std::string, int>> expected = {
+      {g.dir.file("G.P2"), 3}, {g.dir.file("G.P2"), 3},  // the control bytes, the line naming no planet
+      {g.dir.file("G.CVC"), 2},                          // two bad colour records, told at the first
+      {g.dir.file("G.CVL"), 2},                          // three unusable records
+      {g.dir.file("G.CVD"), 1},                          // a record cut short
+  };
+  EXPECT_EQ(where, expected);
+  EXPECT_NE(game.warnings[2].fault.find("2 such lines"), std::string::npos) << game.warnings[2].fault;
+  EXPECT_NE(game.warnings[3].fault.find("3 such lines"), std::string::npos) << game.warnings[3].fault;
+  EXPECT_NE(game.warnings[4].fault.find("2 of its 25 values"), std::string::npos) << game.warnings[4].fault;
+}
+
+TEST(LoadWarningsMessage, NamesFileLineAndFaultAndCutsALongList) {
+  std::vector<LoadWarning> w = {{"/g/G.P2", 3, "names no planet of the map and is ignored"},
+                                {"/g/G.P2", 0, "no line names a planet of the map: the report adds nothing"}};
+  EXPECT_EQ(loadWarningsMessage(w),
+            "The game was loaded, but not all of its files could be used:\n"
+            "\nG.P2, line 3: names no planet of the map and is ignored"
+            "\nG.P2: no line names a planet of the map: the report adds nothing");
+  w.resize(25, LoadWarning{"/g/G.CVL", 1, "x"});
+  const std::string text = loadWarningsMessage(w);
+  EXPECT_NE(text.find("\n\n... and 5 more."), std::string::npos) << text;
+}
+
 TEST(LoadGame, AsksTheResolverForRacesNoReportPlaces) {
   SmallGame g;
   g.dir.write("G.P2", kHeader + line({{1, "Far"}, {2, "Gammas"}, {4, "0"}, {5, "300000"}}));

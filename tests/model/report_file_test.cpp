@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <random>
 #include <string>
@@ -507,6 +508,69 @@ TEST(ReadPlanetReport, ReadsOnlyTheFirstNLines) {
   readPlanetReport(g, 2, r, 50, 1);  // more than the file holds
   EXPECT_FALSE(g.planets.at(2, Col::SourcePlayer).isEmpty());
   readPlanetReport(g, 2, r, -3, 1);
+}
+
+// ---------------------------------------------------------------- what the user is told
+
+// The warnings for a report file of the given bytes, merged into a map of Alpha and Beta, as
+// (line, the fault's first words) pairs.
+std::vector<std::pair<int, std::string>> warningsFor(const std::string& bytes, size_t words = 3) {
+  testing::TempDir dir;
+  const ReportLines r = readReportLines(dir.write("G.P1", bytes));
+  Game g = gameWith({"Alpha", "Beta"});
+  const ReportReading reading = readPlanetReport(g, 1, r, countReportLines(r), 1);
+  std::vector<std::pair<int, std::string>> out;
+  for (const LoadWarning& w : reportWarnings(r, reading)) {
+    EXPECT_EQ(w.file, dir.file("G.P1"));
+    size_t end = 0;
+    for (size_t k = 0; k < words && end != std::string::npos; ++k) end = w.fault.find(' ', end + 1);
+    out.emplace_back(w.line, w.fault.substr(0, end));
+  }
+  return out;
+}
+
+TEST(ReportWarnings, TellWhatTheMergeCouldNotUse) {
+  const std::string header = "Planet Name\tOwner\tStarbase\r\n";
+  const std::string alpha = line37({{1, "Alpha"}, {2, "Me"}, {4, "0"}}) + "\r\n";
+  const std::string beta = line37({{1, "Beta"}, {4, "2"}}) + "\r\n";
+  using W = std::vector<std::pair<int, std::string>>;
+  struct Case {
+    const char* what;
+    std::string bytes;
+    W warnings;
+  };
+  const std::vector<Case> cases = {
+      {"a sound report", header + alpha + beta, {}},
+      {"a blank line is no damage", header + alpha + "\r\n" + beta, {}},
+      {"no header: the first planet is taken for it", alpha + beta, {{1, "the first line"}}},
+      {"an empty file", "", {{0, "the file is"}, {0, "no line names"}}},
+      {"a header and nothing else", header, {{0, "no line names"}}},
+      {"lines of planets the map does not hold",
+       header + alpha + line37({{1, "Zeta"}}) + "\r\n" + "\t\tx\t\r\n" + beta,
+       {{3, "names no planet"}}},
+      {"cut in mid-line, then binary junk",
+       header + alpha + "Beta\tOw\r\n" + std::string("\x00\x01junk\x7f\xff\r\nmore\x00", 18),
+       {{4, "holds a NUL"}, {4, "names no planet"}}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(warningsFor(c.bytes), c.warnings) << c.what;
+
+  // Several lines of one fault are told once, with their number.
+  const auto many = warningsFor(header + "Zeta\t\r\nEta\t\r\n" + alpha, 100);
+  ASSERT_EQ(many.size(), 1u);
+  EXPECT_EQ(many[0], (std::pair<int, std::string>{2, "names no planet of the map and is ignored (2 such lines, this the first)"}));
+}
+
+TEST(ReportWarnings, RandomBytesInPlaceOfAReportAreToldNotLoaded) {
+  std::mt19937 rng(99);
+  std::string bytes;
+  for (int i = 0; i < 5000; ++i) bytes += static_cast<char>(rng() % 256);
+  const auto w = warningsFor(bytes);
+  auto has = [&](const std::string& fault) {
+    return std::any_of(w.begin(), w.end(), [&](const auto& p) { return p.second == fault; });
+  };
+  EXPECT_TRUE(has("the first line")) << w.size();
+  EXPECT_TRUE(has("holds a NUL"));
+  EXPECT_TRUE(has("no line names"));
 }
 
 TEST(ReadPlanetReport, ArbitraryBytesNeverCrash) {
