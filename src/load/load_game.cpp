@@ -122,11 +122,11 @@ Game loadGame(const LoadRequest& request, const LoadOptions& options) {
 }
 
 std::string loadWarningsMessage(const std::vector<LoadWarning>& warnings, size_t shown) {
-  std::string text = "The game was loaded, but not all of its files could be used:\n";
+  std::string text = "The game was loaded, but not all of its files could be used:";
   for (size_t i = 0; i < warnings.size() && i < shown; ++i) {
     const LoadWarning& w = warnings[i];
     // The files all sit beside the map, so the name says which one.
-    text += "\n" + std::filesystem::path(w.file).filename().string();
+    text += "\n\n" + std::filesystem::path(w.file).filename().string();
     if (w.line > 0) text += ", line " + std::to_string(w.line);
     text += ": " + w.fault;
   }

@@ -187,9 +187,9 @@ TEST(LoadWarningsMessage, NamesFileLineAndFaultAndCutsALongList) {
   std::vector<LoadWarning> w = {{"/g/G.P2", 3, "names no planet of the map and is ignored"},
                                 {"/g/G.P2", 0, "no line names a planet of the map: the report adds nothing"}};
   EXPECT_EQ(loadWarningsMessage(w),
-            "The game was loaded, but not all of its files could be used:\n"
-            "\nG.P2, line 3: names no planet of the map and is ignored"
-            "\nG.P2: no line names a planet of the map: the report adds nothing");
+            "The game was loaded, but not all of its files could be used:"
+            "\n\nG.P2, line 3: names no planet of the map and is ignored"
+            "\n\nG.P2: no line names a planet of the map: the report adds nothing");
   w.resize(25, LoadWarning{"/g/G.CVL", 1, "x"});
   const std::string text = loadWarningsMessage(w);
   EXPECT_NE(text.find("\n\n... and 5 more."), std::string::npos) << text;
