@@ -1,5 +1,7 @@
 #include "model/colour_file.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <optional>
 #include <vector>
 
@@ -34,14 +36,17 @@ void readRaceColourFile(Game& game) {
   const std::string bytes = readFileBytes(game.colourPath);
   // One record per line; a line that is not a whole record is skipped, so a damaged line
   // never shifts the records after it.
-  for (std::string_view line : splitLines(bytes)) {
-    ListReader reader(line, QuoteStyle::Doubled);
+  const std::vector<std::string_view> lines = splitLines(bytes);
+  for (size_t k = 0; k < lines.size(); ++k) {
+    ListReader reader(lines[k], QuoteStyle::Doubled);
     std::vector<ListReader::Item> fields;
     while (fields.size() < 5) {
       auto item = reader.next();
       if (!item) break;
       fields.push_back(std::move(*item));
     }
+    if (!fields.empty())
+      checkNameLength(fields[0].text, "race name", game.colourPath, static_cast<int>(std::min<size_t>(k + 1, INT32_MAX)));
     if (fields.size() < 5) continue;
     // The player-number field is not used: colours follow the race names.
     auto red = channel(fields[2]);

@@ -299,9 +299,13 @@ void readPlanetReport(Game& game, int slot, const ReportLines& report, int32_t n
   for (size_t li = 0; li < count; ++li) {
     const std::string_view line = report.lines[li];
     const std::string_view name = reportPlanetName(line);
-    if (name.empty()) continue;  // names no planet
     cutFields(line, cut);
     const ReportFields f(cut);
+    // The header is line 1.
+    const int lineNo = static_cast<int>(std::min<size_t>(li + 2, INT32_MAX));
+    checkNameLength(name, "planet name", report.path, lineNo);
+    checkNameLength(f.text(2), "owner's race name", report.path, lineNo);
+    if (name.empty()) continue;  // names no planet
 
     // The age as of the current game year, once per line however many planets share the name.
     const double age = yearShift + f.number(4);
