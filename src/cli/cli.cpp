@@ -1,10 +1,10 @@
 #include "cli/cli.h"
 
-#include <cstdio>
 #include <string>
 #include <vector>
 
 #include "cli/dump.h"
+#include "cli/messages.h"
 #include "cli/render.h"
 
 namespace corvane {
@@ -14,7 +14,8 @@ int runCli(int argc, char** argv) {
   const std::string command = argv[1];
   if (command == "dump") return runDump(args);
   if (command == "render") return runRender(args);
-  std::fprintf(stderr, "corvane: unknown command \"%s\"\nusage: corvane [dump|render GAME.map [options]]\n", command.c_str());
+  printMessage("corvane: unknown command \"" + command + "\"");
+  printMessage("usage: corvane [dump|render GAME.map [options]]");
   return 2;
 }
 

@@ -1,7 +1,6 @@
 #include "cli/load_options.h"
 
-#include <cstdio>
-
+#include "cli/messages.h"
 #include "load/file_set.h"
 #include "model/numbers.h"
 #include "model/text_io.h"
@@ -27,29 +26,56 @@ std::pair<std::string, std::string> splitAssignment(const std::string& text, con
 // it writes nothing beside the game.
 class AssignResolver : public PlayerResolver {
  public:
-  explicit AssignResolver(const std::vector<std::pair<std::string, int>>& assign) : assign_(assign) {}
+  explicit AssignResolver(const std::vector<std::pair<CliName, int>>& assign) : assign_(assign) {}
   void resolve(const std::vector<std::string>& unplaced, RaceTable& races, Game&) override {
     for (const auto& [name, player] : assign_) {
+      const std::string what = "--assign " + name.typed + "=" + std::to_string(player);
+      if (!name.latin1) {
+        printMessage(unencodableName("--assign", name));
+        continue;
+      }
       bool isUnplaced = false;
-      for (const auto& u : unplaced) isUnplaced = isUnplaced || u == name;
+      for (const auto& u : unplaced) isUnplaced = isUnplaced || u == *name.latin1;
       if (!isUnplaced) {
-        std::fprintf(stderr, "--assign %s=%d: no unplaced race of that name\n", name.c_str(), player);
+        printMessage(what + ": no unplaced race of that name");
         continue;
       }
       if (races.exists(player)) {
-        std::fprintf(stderr, "--assign %s=%d: player %d is already %s\n", name.c_str(), player, player,
-                     races.name(player).c_str());
+        printMessage(what + ": player " + std::to_string(player) + " is already " + latin1ToUtf8(races.name(player)));
         continue;
       }
-      races.at(Attr::RaceName, player) = Cell::fromText(name);
+      races.at(Attr::RaceName, player) = Cell::fromText(*name.latin1);
     }
   }
 
  private:
-  const std::vector<std::pair<std::string, int>>& assign_;
+  const std::vector<std::pair<CliName, int>>& assign_;
 };
 
+// A refusal of report years that the years file gave (no --report-year replaced them): a year
+// after the game year is a fault of the file, shown at its line; years without a game year
+// still want the --year argument, but the user is told where the years come from.
+void refuseYears(const FileSetRefusal& refusal, const FileDiscovery& found, const FileSetChoice& choice,
+                 const CliLoadOptions& o) {
+  for (int player : refusal.yearPlayers) {
+    if (!found.years || o.reportYears.count(player) || found.yearLines[player] == 0) continue;
+    if (leadingNumber(o.year) == 0)
+      throw UsageError{refusal.message + " (the report years come from " + found.yearsPath + "; give --year)"};
+    throw LoadError(found.yearsPath, found.yearLines[player],
+                    refusal.message + " (player " + std::to_string(player) + "'s report " +
+                        numberText(leadingNumber(choice.yearBoxes[player])) + ", the game " +
+                        numberText(leadingNumber(o.year)) + ")");
+  }
+}
+
 }  // namespace
+
+CliName cliName(const std::string& typed) { return CliName{typed, utf8ToLatin1(typed)}; }
+
+std::string unencodableName(const std::string& option, const CliName& name) {
+  return option + " \"" + name.typed + "\": no race has that name, the game's files cannot hold "
+         "one of its characters (they are Latin-1)";
+}
 
 bool parseLoadOption(const std::vector<std::string>& args, size_t& i, CliLoadOptions& out) {
   const std::string& a = args[i];
@@ -74,7 +100,7 @@ bool parseLoadOption(const std::vector<std::string>& args, size_t& i, CliLoadOpt
     out.basic = true;
   } else if (a == "--assign") {
     auto [name, n] = splitAssignment(value(), a);
-    out.assign.emplace_back(name, playerNumber(n, a));
+    out.assign.emplace_back(cliName(name), playerNumber(n, a));
   } else if (a == "--timings") {
     out.timings = true;
   } else {
@@ -111,7 +137,10 @@ LoadRequest buildLoadRequest(const CliLoadOptions& o) {
   }
 
   LoadRequest request;
-  if (auto refusal = confirmFileSet(*choice, o.mapPath, o.soi, o.year, request)) throw UsageError{*refusal};
+  if (auto refusal = checkFileSet(*choice, o.mapPath, o.soi, o.year, request)) {
+    refuseYears(*refusal, found, *choice, o);
+    throw UsageError{refusal->message};
+  }
   request.loadMode += o.borders ? 'Y' : 'N';
   return request;
 }
@@ -125,9 +154,9 @@ Game loadForCli(const CliLoadOptions& o, std::vector<StepTime>* timings) {
   options.timings = timings;
   options.unplaced = &unplaced;
   Game game = loadGame(request, options);
-  for (const auto& name : unplaced) std::fprintf(stderr, "unplaced race: %s\n", name.c_str());
+  for (const auto& name : unplaced) printMessage("unplaced race: " + latin1ToUtf8(name));
   // What the load could use only in part; the command still succeeds.
-  for (const LoadWarning& w : game.warnings) std::fprintf(stderr, "warning: %s\n", warningText(w).c_str());
+  for (const LoadWarning& w : game.warnings) printMessage("warning: " + warningText(w));
   return game;
 }
 
@@ -135,19 +164,20 @@ int runCommand(const char* name, const char* usage, const std::function<int()>& 
   try {
     return body();
   } catch (const UsageError& e) {
-    std::fprintf(stderr, "corvane %s: %s\n%s\n", name, e.message.c_str(), usage);
+    printMessage(std::string("corvane ") + name + ": " + e.message);
+    printMessage(usage);
     return 2;
   } catch (const LoadError& e) {
-    std::fprintf(stderr, "%s\n", e.what());
+    printMessage(loadErrorMessage(e));
     return 1;
   } catch (const WriteError& e) {
-    std::fprintf(stderr, "%s\n", e.what());
+    printMessage(e.what());
     return 1;
   }
 }
 
 void printTimings(const std::vector<StepTime>& timings) {
-  for (const auto& t : timings) std::fprintf(stderr, "%s %.1f ms\n", t.step.c_str(), t.milliseconds);
+  for (const auto& t : timings) printMessage(stepTimeText(t.step, t.milliseconds));
 }
 
 }  // namespace corvane

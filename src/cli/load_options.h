@@ -12,6 +12,15 @@
 
 namespace corvane {
 
+// A race name as typed on the command line, and the same name in the files' Latin-1.
+struct CliName {
+  std::string typed;                 // as the argument arrived (UTF-8)
+  std::optional<std::string> latin1;  // nothing when a character of it lies beyond Latin-1
+};
+
+// Takes a typed race name over into the files' encoding.
+CliName cliName(const std::string& typed);
+
 struct CliLoadOptions {
   std::string mapPath;
   std::vector<int> players;               // --player N (empty: every report found)
@@ -21,7 +30,7 @@ struct CliLoadOptions {
   std::string soi = "100";                // --soi S
   bool borders = false;                   // --borders
   bool basic = false;                     // --basic
-  std::vector<std::pair<std::string, int>> assign;  // --assign NAME=N
+  std::vector<std::pair<CliName, int>> assign;  // --assign NAME=N
   bool timings = false;                   // --timings
 };
 
@@ -44,6 +53,9 @@ Game loadForCli(const CliLoadOptions& options, std::vector<StepTime>* timings);
 
 // Prints step times, one line each ("influence grid 12.3 ms").
 void printTimings(const std::vector<StepTime>& timings);
+
+// The message for a typed name that no name of the game's files can be ("--race \"...\"").
+std::string unencodableName(const std::string& option, const CliName& name);
 
 // Runs a command's body: a UsageError exits 2 with the message and the usage line, a file
 // the command cannot read or write exits 1 with the file, line and fault.

@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "cli/load_options.h"
+#include "cli/messages.h"
 #include "map/redraw.h"
 #include "model/numbers.h"
 #include "model/text_io.h"
@@ -77,7 +78,7 @@ std::unique_ptr<QGuiApplication> makeHeadlessApp() {
   // Qt's notes about the session (no runtime folder and the like) mean nothing to a
   // command-line user; only real failures are shown.
   qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& msg) {
-    if (type == QtCriticalMsg || type == QtFatalMsg) std::fprintf(stderr, "%s\n", msg.toLocal8Bit().constData());
+    if (type == QtCriticalMsg || type == QtFatalMsg) printMessage(msg.toUtf8().toStdString());
   });
   static int argc = 1;
   static char name[] = "corvane";
@@ -165,11 +166,16 @@ int runRender(const std::vector<std::string>& args) {
     std::vector<StepTime> timings;
     Game game = loadForCli(options, options.timings ? &timings : nullptr);
 
+    // The layers take the race by its name in the files' Latin-1.
+    std::string raceName;
     if (race.empty()) {
-      for (int r = 1; r <= kMaxPlayers && race.empty(); ++r)
-        if (game.races.exists(r)) race = game.races.name(r);
-    } else if (game.races.findFirst(race) == 0) {
-      throw UsageError{"no race named \"" + race + "\" in this game"};
+      for (int r = 1; r <= kMaxPlayers && raceName.empty(); ++r)
+        if (game.races.exists(r)) raceName = game.races.name(r);
+    } else {
+      CliName typed = cliName(race);
+      if (!typed.latin1) throw UsageError{unencodableName("--race", typed)};
+      if (game.races.findFirst(*typed.latin1) == 0) throw UsageError{"no race named \"" + race + "\" in this game"};
+      raceName = *typed.latin1;
     }
 
     auto app = makeHeadlessApp();
@@ -185,14 +191,14 @@ int runRender(const std::vector<std::string>& args) {
     }
     toolkit::ScriptedPrompter prompter;
     prompter.answerInput(orbitalRadius);
-    map::MapContext ctx{game, view, switches, canvas, prompter, race, {}, {}};
+    map::MapContext ctx{game, view, switches, canvas, prompter, raceName, {}, {}};
     std::vector<map::LayerTime> layerTimes;
     auto start = std::chrono::steady_clock::now();
     ctx.annotationList = &game.annotationList;
     map::redrawUniverse(ctx, options.timings ? &layerTimes : nullptr);
     std::chrono::duration<double, std::milli> redrawMs = std::chrono::steady_clock::now() - start;
     for (const auto& a : prompter.asked())
-      if (a.kind == toolkit::ScriptedPrompter::Asked::Kind::Message) std::fprintf(stderr, "%s\n", a.text.c_str());
+      if (a.kind == toolkit::ScriptedPrompter::Asked::Kind::Message) printMessage(latin1ToUtf8(a.text));
 
     const QImage& image = canvas.image();
     const char* format = endsWith(outPath, ".png") ? "PNG" : "BMP";
@@ -208,8 +214,8 @@ int runRender(const std::vector<std::string>& args) {
     }
     if (options.timings) {
       printTimings(timings);
-      for (const auto& t : layerTimes) std::fprintf(stderr, "%s %.1f ms\n", t.layer.c_str(), t.milliseconds);
-      std::fprintf(stderr, "redraw %.1f ms\n", redrawMs.count());
+      for (const auto& t : layerTimes) printMessage(stepTimeText(t.layer, t.milliseconds));
+      printMessage(stepTimeText("redraw", redrawMs.count()));
     }
     return 0;
   });

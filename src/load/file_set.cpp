@@ -21,7 +21,7 @@ std::string lower(std::string s) {
 
 FileSetRefusal refusal(std::string message, std::optional<std::string> soiText = std::nullopt,
                        bool chooseMapAgain = false) {
-  return FileSetRefusal{std::move(message), std::move(soiText), chooseMapAgain};
+  return FileSetRefusal{std::move(message), std::move(soiText), chooseMapAgain, {}};
 }
 }  // namespace
 
@@ -61,7 +61,10 @@ FileDiscovery discoverGameFiles(const std::string& mapPath) {
   }
   if (d.yearsPath.empty()) d.yearsPath = (dir / (base + ".YRS")).string();
   if (d.oldMyRacePath.empty()) d.oldMyRacePath = (dir / (base + ".CVR")).string();
-  d.years = readYearsFile(d.yearsPath);
+  if (auto entries = readYearsFileEntries(d.yearsPath)) {
+    d.years = entries->years;
+    d.yearLines = entries->lines;
+  }
   d.oldMyRace = readOldMyRaceFile(d.oldMyRacePath);
   d.rememberedMyRace = readMyRaceSection(findCompanion(mapPath, ".CVI"));
   return d;
@@ -121,18 +124,26 @@ std::optional<FileSetRefusal> checkFileSet(const FileSetChoice& choice, const st
 
   const double gameYear = leadingNumber(gameYearText);
   double yearSum = 0;
-  bool yearAbove = false;
+  std::vector<int> withYear, above;
   // The old-style report has no year box of its own: it is made in the game year.
   if (choice.dataMode == 'A') {
     for (int n = 1; n <= kMaxPlayers; ++n) {
       double y = leadingNumber(choice.yearBoxes[n]);
       yearSum += y;
-      yearAbove = yearAbove || y > gameYear;
+      if (y != 0) withYear.push_back(n);
+      if (y > gameYear) above.push_back(n);
     }
   }
-  if (yearSum > 0 && gameYear == 0)
-    return refusal("You have entered Years for player files but not for the Game");
-  if (yearAbove) return refusal("One or more game files has a Year higher then the Game Year");
+  if (yearSum > 0 && gameYear == 0) {
+    FileSetRefusal r = refusal("You have entered Years for player files but not for the Game");
+    r.yearPlayers = std::move(withYear);
+    return r;
+  }
+  if (!above.empty()) {
+    FileSetRefusal r = refusal("One or more game files has a Year higher then the Game Year");
+    r.yearPlayers = std::move(above);
+    return r;
+  }
 
   out = LoadRequest{};
   out.mapPath = mapPath;

@@ -6,6 +6,7 @@
 #include <array>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "load/load_game.h"
 
@@ -20,6 +21,7 @@ struct FileDiscovery {
   std::string yearsPath;       // base + ".YRS" (whether or not it exists)
   std::string oldMyRacePath;   // base + ".CVR"
   std::optional<std::array<std::string, kMaxPlayers + 1>> years;  // the years file's texts
+  std::array<int, kMaxPlayers + 1> yearLines{};  // the line of each player's year in it
   std::optional<int> oldMyRace;         // the old my-race file's player
   std::optional<int> rememberedMyRace;  // "[My Race]" of the settings file
   int newStyleCount() const;
@@ -45,6 +47,9 @@ struct FileSetRefusal {
   std::string message;
   std::optional<std::string> soiText;  // the SOI box is corrected to this ("50" or "500")
   bool chooseMapAgain = false;         // the file set no longer fits the folder: choose the map again
+  // For a refusal of the report years: the players whose year boxes it is about (a year above
+  // the game year, or any year while the game has none), so a caller can tell where they came from.
+  std::vector<int> yearPlayers;
   bool operator==(const FileSetRefusal&) const = default;
 };
 

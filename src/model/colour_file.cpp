@@ -1,5 +1,7 @@
 #include "model/colour_file.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <optional>
 #include <vector>
 
@@ -35,18 +37,19 @@ void readRaceColourFile(Game& game) {
   // One record per line; a line that is not a whole record is skipped, so a damaged line
   // never shifts the records after it.
   SkippedLines skipped;
-  int lineNo = 0;
-  for (std::string_view line : splitLines(bytes)) {
-    ++lineNo;
-    if (trimBlanks(line).empty()) continue;
+  const std::vector<std::string_view> lines = splitLines(bytes);
+  for (size_t k = 0; k < lines.size(); ++k) {
+    const int lineNo = static_cast<int>(std::min<size_t>(k + 1, INT32_MAX));
+    if (trimBlanks(lines[k]).empty()) continue;
     auto skip = [&] { skipped.add(lineNo); };
-    ListReader reader(line, QuoteStyle::Doubled);
+    ListReader reader(lines[k], QuoteStyle::Doubled);
     std::vector<ListReader::Item> fields;
     while (fields.size() < 5) {
       auto item = reader.next();
       if (!item) break;
       fields.push_back(std::move(*item));
     }
+    if (!fields.empty()) checkNameLength(fields[0].text, "race name", game.colourPath, lineNo);
     if (fields.size() < 5) {
       skip();
       continue;

@@ -1,6 +1,7 @@
 #include "model/map_file.h"
 
 #include <cmath>
+#include <cstdint>
 #include <string_view>
 
 #include "model/numbers.h"
@@ -17,6 +18,18 @@ struct MapRecord {
   std::string name;
 };
 
+// The extent of a universe is kept in 16 bits: a coordinate of 32700 or more would make
+// MaxCoord overflow.
+constexpr int64_t kCoordinateLimit = 32700;
+constexpr int64_t kLargestMaxCoord = kCoordinateLimit;
+
+// Stored coordinates are X - 1000 and MaxCoord - Y, 32-bit integers; a map coordinate whose
+// stored value would not fit is refused. Smaller coordinates, even below the universe's
+// 1000, are kept as read.
+bool storedCoordinatesFit(int64_t x, int64_t y) {
+  return x - 1000 >= INT32_MIN && kLargestMaxCoord - y <= INT32_MAX;
+}
+
 // One planet line: number, X and Y as tab-separated whole numbers, then the name, which is
 // the rest of the line (a comma is part of it; surrounding double quotes are dropped).
 MapRecord parseRecord(const std::string& path, int lineNo, std::string_view line) {
@@ -29,13 +42,18 @@ MapRecord parseRecord(const std::string& path, int lineNo, std::string_view line
     if (tab == std::string_view::npos)
       throw LoadError(path, lineNo, "expected number, X, Y and name separated by tabs");
     auto value = wholeNumber(line.substr(pos, tab - pos));
-    if (!value || *value != std::floor(*value) || std::fabs(*value) > 2147483647.0)
+    if (!value || *value != std::floor(*value))
       throw LoadError(path, lineNo, std::string("the ") + kWhat[k] + " is not a whole number");
+    if (std::fabs(*value) > INT32_MAX) throw LoadError(path, lineNo, std::string("the ") + kWhat[k] + " is out of range");
     *targets[k] = static_cast<int32_t>(*value);
     pos = tab + 1;
   }
+  if (r.x >= kCoordinateLimit || r.y >= kCoordinateLimit)
+    throw LoadError(path, lineNo, "a planet coordinate is too large for a universe");
+  if (!storedCoordinatesFit(r.x, r.y)) throw LoadError(path, lineNo, "a planet coordinate is out of range");
   std::string_view name = trimBlanks(line.substr(pos));
   if (name.size() >= 2 && name.front() == '"' && name.back() == '"') name = name.substr(1, name.size() - 2);
+  checkNameLength(name, "planet name", path, lineNo);
   r.name = std::string(name);
   return r;
 }
@@ -76,10 +94,9 @@ void scanMapFile(Game& game) {
   });
   if (count == 0) throw LoadError(game.mapPath, 0, "the map lists no planet");
   int32_t extent = maxX > maxY ? maxX : maxY;
-  // The universe's coordinates start at 1000; a map that does not reach beyond that, or whose
-  // extent does not fit the program's 16-bit coordinates, gives no usable geometry.
+  // The universe's coordinates start at 1000; a map that does not reach beyond that gives no
+  // usable geometry. (Each line's coordinates were checked against the 16-bit extent.)
   if (extent < 1000) throw LoadError(game.mapPath, 0, "no planet lies at or beyond coordinate 1000");
-  if (extent >= 32700) throw LoadError(game.mapPath, 0, "a planet coordinate is too large for a universe");
   game.planetCount += count;
   game.geometry = geometryForExtent(extent);
   game.view = ViewWindow{0, game.geometry.maxCoord, 0, game.geometry.maxCoord};

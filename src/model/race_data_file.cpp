@@ -46,6 +46,7 @@ void readRaceDataFile(Game& game) {
   const std::string bytes = readFileBytes(game.raceDataPath);
   ListReader reader(bytes, QuoteStyle::Doubled);
   while (auto name = reader.next()) {
+    checkNameLength(name->text, "race name", game.raceDataPath, name->line);
     // The last race of that name takes the record; an empty name belongs to no race.
     int race = name->text.empty() ? 0 : game.races.findLast(name->text);
     for (int k = 0; k < kValuesPerRecord; ++k) {

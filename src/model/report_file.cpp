@@ -308,6 +308,9 @@ ReportReading readPlanetReport(Game& game, int slot, const ReportLines& report, 
   for (size_t li = 0; li < count; ++li) {
     const std::string_view line = report.lines[li];
     const std::string_view name = reportPlanetName(line);
+    // The header is line 1.
+    const int lineNo = static_cast<int>(std::min<size_t>(li + 2, INT32_MAX));
+    // A name longer than any planet's names no planet either: binary junk often reads so.
     if (name.empty()) {
       // A blank line is harmless; a line of fields without a name is damage.
       if (!trimBlanks(line).empty()) unmatched(li);
@@ -320,6 +323,7 @@ ReportReading readPlanetReport(Game& game, int slot, const ReportLines& report, 
     ++reading.planetLines;
     cutFields(line, cut);
     const ReportFields f(cut);
+    checkNameLength(f.text(2), "owner's race name", report.path, lineNo);
 
     // The age as of the current game year, once per line however many planets share the name.
     const double age = yearShift + f.number(4);

@@ -51,9 +51,11 @@ void readPlayerRacesSection(Game& game) {
   // header on its own line.
   if (reader.line() == found->line) reader.restOfLine();
   for (int player = 1; player <= kMaxPlayers; ++player) {
+    const int lineNo = reader.line();
     auto line = reader.restOfLine();
     if (!line) break;  // a file that ends early gives the names it has
     std::string name = nameOfLine(*line);
+    checkNameLength(name, "race name", game.settingsPath, lineNo);
     // A short list followed by the next section: the section line is no race name.
     if (name == kMyRace || name == kPlayerRaces) break;
     // Names this load's reports already established are kept.

@@ -1,5 +1,7 @@
 #include "model/tables.h"
 
+#include "model/text_io.h"
+
 namespace corvane {
 
 namespace {
@@ -24,6 +26,12 @@ constexpr std::array<Rgb, kMaxPlayers> kDefaultColours = {{
     {200, 200, 255}, {255, 128, 0}, {255, 0, 128}, {0, 255, 128}, {128, 255, 0},
     {0, 128, 255}, {128, 0, 255}, {255, 64, 0}, {0, 255, 64}, {64, 0, 255}}};
 }  // namespace
+
+void checkNameLength(std::string_view name, const char* what, const std::string& file, int line) {
+  if (name.size() <= kMaxNameLength) return;
+  throw LoadError(file, line, std::string("the ") + what + " is longer than " + std::to_string(kMaxNameLength) +
+                                  " characters");
+}
 
 std::string_view columnName(Col c) { return kColumnNames[static_cast<int>(c) - 1]; }
 std::string_view attributeName(Attr a) { return kAttributeNames[static_cast<int>(a) - 1]; }

@@ -14,6 +14,15 @@ namespace corvane {
 
 constexpr int kMaxPlayers = 16;
 
+// The longest race or planet name a file may hold. The game's names are far shorter; a longer
+// one can only come from a damaged file, and every view that lists names (each planet's
+// habitability for every race, the grid, the legend) would repeat it.
+constexpr size_t kMaxNameLength = 255;
+
+// Throws the LoadError of a file whose `what` ("race name", "planet name") on `line` is
+// longer than kMaxNameLength; does nothing for a name within it.
+void checkNameLength(std::string_view name, const char* what, const std::string& file, int line);
+
 enum class Col : int {
   PlanetNo = 1, PosX, PosY, PlanetName, Owner, Starbase, AgeText, Population, SOI, Hab,
   Mines, Factories, Resources, Defenses, StoredIron, StoredBora, StoredGerm, IronMR, BoraMR,

@@ -5,18 +5,25 @@
 
 namespace corvane {
 
-std::optional<std::array<std::string, kMaxPlayers + 1>> readYearsFile(const std::string& path) {
+std::optional<YearsFileEntries> readYearsFileEntries(const std::string& path) {
   if (!fileExists(path)) return std::nullopt;
   const std::string bytes = readFileBytes(path);
   ListReader reader(bytes, QuoteStyle::Doubled);
-  std::array<std::string, kMaxPlayers + 1> years;
+  YearsFileEntries entries;
   // A shorter file gives the years it has; the rest stay empty.
   for (int player = 1; player <= kMaxPlayers; ++player) {
     auto item = reader.next();
     if (!item) break;
-    years[player] = std::move(item->text);
+    entries.years[player] = std::move(item->text);
+    entries.lines[player] = item->line;
   }
-  return years;
+  return entries;
+}
+
+std::optional<std::array<std::string, kMaxPlayers + 1>> readYearsFile(const std::string& path) {
+  auto entries = readYearsFileEntries(path);
+  if (!entries) return std::nullopt;
+  return entries->years;
 }
 
 std::string yearsFileText(const std::array<std::string, kMaxPlayers + 1>& years) {

@@ -131,7 +131,6 @@ TEST_F(DumpDemo, RefusesWhatTheDialogRefuses) {
   struct Case { std::vector<std::string> args; int status; const char* message; };
   std::vector<Case> cases = {
       {{map}, 2, "You have entered Years for player files but not for the Game"},
-      {{map, "--year", "2409"}, 2, "One or more game files has a Year higher then the Game Year"},
       {{map, "--year", "2410", "--soi", "45"}, 2, "Minimum SOI must be 50ly"},
       {{map, "--year", "2410", "--soi", "501"}, 2, "Maximum SOI must be 500ly"},
       {{map, "--year", "2410", "--player", "1", "--me", "2"}, 2,
@@ -149,6 +148,104 @@ TEST_F(DumpDemo, RefusesWhatTheDialogRefuses) {
     if (c.status == 2) {
       EXPECT_NE(err.find("usage: corvane dump"), std::string::npos);
     }
+  }
+}
+
+// A fault in one of the game's files exits 1 and names the file and the line, whatever the
+// file: each case damages one file of the demo game.
+TEST_F(DumpDemo, BadFilesExitOneNamingFileAndLine) {
+  const std::string longName(256, 'N');
+  struct Case { const char* file; int line; std::string content; std::vector<std::string> args; const char* fault; };
+  std::vector<Case> cases = {
+      // The years file's year for player 3 lies after the game year.
+      {"demo.YRS", 3, "\"2410\"\r\n\"2410\"\r\n\"2419\"\r\n", {"--year", "2410"}, "higher then the Game Year"},
+      // The years file against a --year below its years: the file's first year is shown.
+      {"demo.YRS", 1, "", {"--year", "2409"}, "higher then the Game Year"},
+      // A race name no game writes: it would be repeated for every planet of the dump.
+      {"demo.CVI", 7, "## x ##\r\n[Player Races]\r\nHumanoids\r\nRabbitoids\r\nInsectoids\r\nNucleotids\r\n" +
+                          longName + "\r\n[My Race]\r\n 1 \r\n",
+       {"--year", "2410"}, "longer than 255"},
+      // A coordinate whose stored value would leave 32 bits.
+      {"demo.map", 2, "#\tX\tY\tName\r\n1\t-2147483000\t1100\tFar\r\n", {"--year", "2410"}, "out of range"},
+      {"demo.map", 2, "#\tX\tY\tName\r\n1\t1100\t99999999999\tFar\r\n", {"--year", "2410"}, "out of range"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.file) + " " + c.fault);
+    const std::string path = dir.file(c.file);
+    const std::string good = testing::readAll(path);
+    if (!c.content.empty()) dir.write(c.file, c.content);
+    std::vector<std::string> args = {map};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    EXPECT_EQ(dump(args), 1) << err;
+    EXPECT_NE(err.find(path + ", line " + std::to_string(c.line) + ": "), std::string::npos) << err;
+    EXPECT_NE(err.find(c.fault), std::string::npos) << err;
+    EXPECT_EQ(err.find("usage:"), std::string::npos) << err;
+    dir.write(c.file, good);
+  }
+}
+
+TEST_F(DumpDemo, ReportYearsFromTheArgumentsAreNotTheFilesFault) {
+  const std::string out = dir.file("out.json");
+  const std::string good = testing::readAll(dir.file("demo.YRS"));
+  dir.write("demo.YRS", "\"2410\"\r\n\"2410\"\r\n\"2419\"\r\n");
+  EXPECT_EQ(dump({map, "--year", "2410", "--report-year", "3=2409", "--out", out}), 0) << err;
+  dir.write("demo.YRS", good);
+  EXPECT_EQ(dump({map, "--year", "2410", "--report-year", "2=2411"}), 2) << err;
+  EXPECT_NE(err.find("higher then the Game Year"), std::string::npos) << err;
+  // Years without a game year still want --year; the message says where the years are from.
+  EXPECT_EQ(dump({map}), 2) << err;
+  EXPECT_NE(err.find(dir.file("demo.YRS")), std::string::npos) << err;
+}
+
+// Names typed on the command line are UTF-8, the files' names Latin-1; messages are UTF-8.
+class DumpNames : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    map = dir.write("g.map", "#\tX\tY\tName\r\n1\t1100\t1200\tHome\r\n2\t1300\t1250\tMid\r\n");
+    // Player 1's own planet names its race; the other owner is seen only.
+    dir.write("g.P1",
+              "Planet Name\tOwner\r\n"
+              "Home\t\xD8rsted Guild\tNone\t0\t100000\t50%\tq\t10\t10\t10%\t1\t1\t1\t1\t1\t1\t50\t50\t50\t100\t\r\n"
+              "Mid\tSe\xF1ores\tNone\t0\t5000\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\r\n");
+  }
+  int dump(std::vector<std::string> args) {
+    args.insert(args.begin(), map);
+    args.push_back("--out");
+    args.push_back(out.file("game.json"));
+    ::testing::internal::CaptureStderr();
+    int status = runDump(args);
+    err = ::testing::internal::GetCapturedStderr();
+    return status;
+  }
+  json dumped() const { return json::parse(testing::readAll(out.file("game.json"))); }
+  TempDir dir, out;
+  std::string map, err;
+};
+
+TEST_F(DumpNames, AssignMatchesTheFilesNames) {
+  ASSERT_EQ(dump({}), 0) << err;
+  EXPECT_NE(err.find("unplaced race: Se\xC3\xB1ores\n"), std::string::npos) << err;
+
+  ASSERT_EQ(dump({"--assign", "Se\xC3\xB1ores=3"}), 0) << err;
+  EXPECT_EQ(err, "");
+  json j = dumped();
+  EXPECT_EQ(j["races"][1]["RaceName"], "\xC3\x98rsted Guild");
+  EXPECT_EQ(j["races"][3]["RaceName"], "Se\xC3\xB1ores");
+  EXPECT_EQ(j["planets"][1]["OwnerNo"], 3);
+}
+
+TEST_F(DumpNames, MessagesAreUtf8) {
+  struct Case { const char* assign; const char* message; };
+  std::vector<Case> cases = {
+      {"Se\xC3\xB1ores=1", "--assign Se\xC3\xB1ores=1: player 1 is already \xC3\x98rsted Guild\n"},
+      {"Gone=3", "--assign Gone=3: no unplaced race of that name\n"},
+      // A name Latin-1 cannot hold is no name of the game's: it matches nothing and says why.
+      {"\xCE\xA9mega=3", "--assign \"\xCE\xA9mega\": no race has that name, the game's files cannot hold one of its characters"},
+  };
+  for (const auto& c : cases) {
+    ASSERT_EQ(dump({"--assign", c.assign}), 0) << err;
+    EXPECT_NE(err.find(c.message), std::string::npos) << err;
+    EXPECT_NE(err.find("unplaced race: Se\xC3\xB1ores\n"), std::string::npos) << err;
   }
 }
 

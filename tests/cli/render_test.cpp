@@ -74,6 +74,27 @@ TEST_F(RenderDemo, RefusesBadArguments) {
   EXPECT_FALSE(fs::exists(png));
 }
 
+// --race takes the name as typed (UTF-8) and finds it among the files' Latin-1 names.
+TEST(Render, RaceNamedInUtf8) {
+  TempDir dir;
+  const std::string map = dir.write("g.map", "#\tX\tY\tName\r\n1\t1100\t1200\tHome\r\n2\t1300\t1250\tMid\r\n");
+  dir.write("g.P1", "header\r\nHome\t\xD8rsted Guild\tNone\t0\t100000\t50%\tq\t10\t10\t10%\t1\t1\t1\t1\t1\t1\t"
+                    "50\t50\t50\t100\t1.00g\t20\xB0" "C\t50mR\t\r\n");
+  struct Case { std::string race; int status; const char* message; };
+  std::vector<Case> cases = {
+      {"\xC3\x98rsted Guild", 0, ""},
+      {"\xCE\xA9mega", 2, "--race \"\xCE\xA9mega\": no race has that name"},
+      {"Nobody \xC3\x98", 2, "no race named \"Nobody \xC3\x98\" in this game"},
+  };
+  for (const auto& c : cases) {
+    ::testing::internal::CaptureStderr();
+    int status = runRender({map, "--layers", "hab-estimated", "--race", c.race, "--size", "64", "--out", dir.file("m.png")});
+    std::string err = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(status, c.status) << err;
+    EXPECT_NE(err.find(c.message), std::string::npos) << err;
+  }
+}
+
 TEST(RenderLayers, EveryNameSwitchesSomething) {
   for (const auto& name : renderLayerNames()) {
     map::MapSwitches s;

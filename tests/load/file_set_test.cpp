@@ -116,8 +116,8 @@ TEST_F(ConfirmFileSet, ChecksInTheDialogsOrder) {
 // What the dialog does after a refusal: correct the SOI box, or choose the map again when the
 // file set no longer fits.
 TEST_F(ConfirmFileSet, RefusalsSayWhatTheDialogDoesNext) {
-  EXPECT_EQ(checkFileSet(choice, map, "45", "", request), (FileSetRefusal{"Minimum SOI must be 50ly", "50", false}));
-  EXPECT_EQ(checkFileSet(choice, map, "501", "", request), (FileSetRefusal{"Maximum SOI must be 500ly", "500", false}));
+  EXPECT_EQ(checkFileSet(choice, map, "45", "", request), (FileSetRefusal{"Minimum SOI must be 50ly", "50", false, {}}));
+  EXPECT_EQ(checkFileSet(choice, map, "501", "", request), (FileSetRefusal{"Maximum SOI must be 500ly", "500", false, {}}));
   choice.fileSet[1].selected = "0";
   EXPECT_TRUE(checkFileSet(choice, map, "100", "", request)->chooseMapAgain);
   choice.fileSet[1].selected = "1";
@@ -130,7 +130,7 @@ TEST_F(ConfirmFileSet, RefusalsSayWhatTheDialogDoesNext) {
   EXPECT_TRUE(checkFileSet(choice, map, "100", "2405", request)->chooseMapAgain);
 
   // While typing only a value above 500 is refused.
-  EXPECT_EQ(checkTypedSoi("500.5"), (FileSetRefusal{"Maximum SOI must be 500ly", "500", false}));
+  EXPECT_EQ(checkTypedSoi("500.5"), (FileSetRefusal{"Maximum SOI must be 500ly", "500", false, {}}));
   EXPECT_FALSE(checkTypedSoi("500"));
   EXPECT_FALSE(checkTypedSoi("4"));
   EXPECT_FALSE(checkTypedSoi(""));

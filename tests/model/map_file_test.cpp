@@ -80,7 +80,14 @@ TEST(MapFile, UnusableFilesAreLoadErrors) {
                  {"#\tX\tY\tName\r\n1\t1100\t1200\tA\r\n2\t11x0\t1200\tB\r\n", 3},
                  {"#\tX\tY\tName\r\n1\t1100 1200 A\r\n", 2},
                  {"#\tX\tY\tName\r\n1\t500\t600\tA\r\n", 0},
-                 {"#\tX\tY\tName\r\n1\t99999\t600\tA\r\n", 0},
+                 // Beyond the 16-bit extent of a universe, named where it stands.
+                 {"#\tX\tY\tName\r\n1\t1100\t1200\tA\r\n2\t99999\t600\tB\r\n", 3},
+                 {"#\tX\tY\tName\r\n1\t1100\t32700\tA\r\n", 2},
+                 // Beyond 32 bits, or where X - 1000 or MaxCoord - Y would leave them.
+                 {"#\tX\tY\tName\r\n1\t1100\t99999999999\tA\r\n", 2},
+                 {"#\tX\tY\tName\r\n1\t1100\t1200\tA\r\n2\t-2147483000\t1200\tB\r\n", 3},
+                 {"#\tX\tY\tName\r\n1\t1100\t1200\tA\r\n2\t1200\t-2147483000\tB\r\n", 3},
+                 {"#\tX\tY\tName\r\n1\t-2147483648\t1200\tA\r\n", 2},
                  {"", 0}}) {
     std::string path = dir.write("bad.map", c.content);
     Game g;
@@ -93,6 +100,13 @@ TEST(MapFile, UnusableFilesAreLoadErrors) {
       EXPECT_EQ(e.line(), c.line) << e.what();
     }
   }
+  // The largest coordinates whose stored values still fit are kept as read.
+  Game g = scanAndRead(dir.write("edge.map", "#\tX\tY\tName\r\n1\t32699\t1200\tA\r\n"
+                                              "2\t-2147482648\t-2147450947\tB\r\n"));
+  EXPECT_EQ(g.geometry.maxCoord, 32700);
+  EXPECT_EQ(g.planets.num(2, Col::PosX), -2147483648.0);
+  EXPECT_EQ(g.planets.num(2, Col::PosY), 2147483647.0);
+
   Game missing;
   missing.setMapPath(dir.file("none.map"));
   EXPECT_THROW(scanMapFile(missing), LoadError);

@@ -548,6 +548,8 @@ TEST(ReportWarnings, TellWhatTheMergeCouldNotUse) {
       {"lines of planets the map does not hold",
        header + alpha + line37({{1, "Zeta"}}) + "\r\n" + "\t\tx\t\r\n" + beta,
        {{3, "names no planet"}}},
+      {"a planet name longer than any the game writes", header + alpha + std::string(300, 'x') + "\t\r\n",
+       {{3, "names no planet"}}},
       {"cut in mid-line, then binary junk",
        header + alpha + "Beta\tOw\r\n" + std::string("\x00\x01junk\x7f\xff\r\nmore\x00", 18),
        {{4, "holds a NUL"}, {4, "names no planet"}}},

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "gamegen/report_writer.h"
+#include "model/numbers.h"
 
 int main(int argc, char** argv) {
   if (argc < 3) {
@@ -15,11 +16,21 @@ int main(int argc, char** argv) {
   corvane::gamegen::GameSpec plan;
   plan.mapPath = argv[1];
   plan.outBase = argv[2];
-  for (int i = 3; i + 1 < argc; i += 2) {
+  for (int i = 3; i < argc; i += 2) {
     std::string a = argv[i];
+    if (i + 1 >= argc) {
+      std::fprintf(stderr, "%s needs a value\n", a.c_str());
+      return 2;
+    }
     std::string v = argv[i + 1];
-    if (a == "--players") plan.players = std::atoi(v.c_str());
-    else if (a == "--owned") plan.ownedFraction = std::atof(v.c_str());
+    if (a == "--players") {
+      auto n = corvane::wholeNumber(v);
+      if (!n || *n < 1 || *n > 16 || *n != static_cast<int>(*n)) {
+        std::fprintf(stderr, "--players needs 1..16, not \"%s\"\n", v.c_str());
+        return 2;
+      }
+      plan.players = static_cast<int>(*n);
+    } else if (a == "--owned") plan.ownedFraction = std::atof(v.c_str());
     else if (a == "--known") plan.knownFraction = std::atof(v.c_str());
     else if (a == "--seed") plan.seed = static_cast<uint32_t>(std::strtoul(v.c_str(), nullptr, 10));
     else if (a == "--report") {

@@ -7,6 +7,7 @@
 #include <random>
 #include <stdexcept>
 
+#include "model/numbers.h"
 #include "model/text_io.h"
 
 namespace corvane::gamegen {
@@ -58,13 +59,25 @@ std::vector<MapPlanet> readMap(const std::string& path) {
     if (c == std::string::npos) continue;
     MapPlanet p;
     p.line = l;
-    p.x = std::stoi(l.substr(a + 1, b - a - 1));
-    p.y = std::stoi(l.substr(b + 1, c - b - 1));
+    // Positions of a real universe: whole light-years within the 16-bit extent of a map.
+    auto x = wholeNumber(l.substr(a + 1, b - a - 1));
+    auto y = wholeNumber(l.substr(b + 1, c - b - 1));
+    if (!x || !y || std::fabs(*x) > 32767 || std::fabs(*y) > 32767)
+      throw LoadError(path, static_cast<int>(k + 1), "the planet's X and Y are not coordinates of a universe");
+    p.x = static_cast<int>(*x);
+    p.y = static_cast<int>(*y);
     p.name = l.substr(c + 1);
     planets.push_back(p);
   }
   return planets;
 }
+
+// Homeworlds stand at least this far apart where the universe has room for every race.
+constexpr double kHomeSpacing = 60;
+// Draws without a fitting planet after which the spacing is halved: a small or crowded
+// universe has no room for every race that far apart. A game that has room never gets near
+// this many, so its homeworlds (and the whole game) are what the seed always gave.
+constexpr int kMissesBeforeCloser = 10000;
 
 // A rough value of the planet for the viewing race (every race here likes 1 g, 0 C, 50 mR).
 int valueFor(const Truth& t) {
@@ -96,16 +109,32 @@ std::vector<std::string> writeGame(const GameSpec& plan) {
 
   std::vector<MapPlanet> map = readMap(plan.mapPath);
   const int n = static_cast<int>(map.size());
-  const int players = std::clamp(plan.players, 1, 16);
+  if (plan.players < 1 || plan.players > 16)
+    throw std::runtime_error("a game has 1 to 16 players, not " + std::to_string(plan.players));
+  const int players = plan.players;
+  // Every race needs a homeworld of its own.
+  if (n < players)
+    throw std::runtime_error(plan.mapPath + ": " + std::to_string(n) + " planets are too few for " +
+                             std::to_string(players) + " homeworlds");
 
   // Homeworlds spread over the universe: each race takes the planets nearest its home.
   std::vector<int> homes;
+  double spacing = kHomeSpacing;
+  int misses = 0;
   while (static_cast<int>(homes.size()) < players) {
     int h = pick(0, n - 1);
-    bool farEnough = std::all_of(homes.begin(), homes.end(), [&](int o) {
-      return std::hypot(map[h].x - map[o].x, map[h].y - map[o].y) > 60;
-    });
-    if (farEnough || homes.size() + 1 > static_cast<size_t>(n)) homes.push_back(h);
+    bool farEnough = std::find(homes.begin(), homes.end(), h) == homes.end() &&
+                     std::all_of(homes.begin(), homes.end(), [&](int o) {
+                       return std::hypot(map[h].x - map[o].x, map[h].y - map[o].y) > spacing;
+                     });
+    if (farEnough) {
+      homes.push_back(h);
+      misses = 0;
+    } else if (++misses == kMissesBeforeCloser) {
+      // Below a light-year any planet not yet a homeworld will do, even one at the same spot.
+      spacing = spacing >= 1 ? spacing / 2 : -1;
+      misses = 0;
+    }
   }
   // Each race's habitable ranges, from which its colonies are chosen.
   struct RaceRanges {

@@ -12,7 +12,7 @@ namespace corvane::gamegen {
 struct GameSpec {
   std::string mapPath;          // the real universe to populate
   std::string outBase;          // output path without extension: writes outBase.map, .P<n>
-  int players = 4;              // races in the game, 1..16
+  int players = 4;              // races in the game, 1..16, at most one per planet
   std::vector<int> reporting;   // players whose reports are written (empty: all)
   double ownedFraction = 0.35;  // share of planets owned by some race
   int scanRange = 120;          // how far a player sees other races' planets, ly
@@ -25,7 +25,9 @@ struct GameSpec {
 // The race names used for players 1..16.
 const std::vector<std::string>& raceNames();
 
-// Writes the files; returns the paths written. Throws std::runtime_error on a write failure.
+// Writes the files; returns the paths written. Throws std::runtime_error on a write failure
+// or a plan the universe cannot hold (more players than planets), LoadError on a map line
+// without a planet's coordinates.
 std::vector<std::string> writeGame(const GameSpec& plan);
 
 }  // namespace corvane::gamegen

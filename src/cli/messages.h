@@ -1,0 +1,23 @@
+// What the headless commands tell the user on standard error: one line per message, in UTF-8.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "model/text_io.h"
+
+namespace corvane {
+
+// Writes `message` and a line end on standard error. The message is UTF-8: names and other
+// texts of the game's files (Latin-1) are converted with latin1ToUtf8 where they are put into
+// it; paths and arguments are the system's own text already.
+void printMessage(std::string_view message);
+
+// A load error as the user reads it: "FILE, line N: fault". The fault may quote the file's
+// own Latin-1 text.
+std::string loadErrorMessage(const LoadError& e);
+
+// A step's wall time as the timings list it ("influence grid 12.3 ms").
+std::string stepTimeText(std::string_view step, double milliseconds);
+
+}  // namespace corvane

@@ -1,0 +1,90 @@
+#include "gamegen/report_writer.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <stdexcept>
+
+#include "model/report_file.h"
+#include "model/text_io.h"
+#include "support/fixtures.h"
+
+namespace corvane {
+namespace {
+
+using testing::TempDir;
+
+// A universe of `planets` planets on a grid `step` light-years apart.
+std::string gridMap(int planets, int step) {
+  std::string map = "#\tX\tY\tName\r\n";
+  for (int k = 0; k < planets; ++k)
+    map += std::to_string(k + 1) + "\t" + std::to_string(1100 + (k % 6) * step) + "\t" +
+           std::to_string(1100 + (k / 6) * step) + "\tP" + std::to_string(k + 1) + "\r\n";
+  return map;
+}
+
+TEST(GameGen, EveryRaceGetsAHomeworldInACrampedUniverse) {
+  TempDir dir;
+  // 24 planets 10 ly apart: sixteen homeworlds cannot stand 60 ly apart, so they move closer.
+  gamegen::GameSpec plan;
+  plan.mapPath = dir.write("small.map", gridMap(24, 10));
+  plan.outBase = dir.file("g");
+  plan.players = 16;
+  plan.reporting = {1};
+  plan.ownedFraction = 0.5;
+  plan.lostPlanets = false;  // player 1's report then shows every planet's current owner
+  gamegen::writeGame(plan);
+
+  // Player 1 scans the whole small universe; each of the sixteen races owns its homeworld.
+  ReportLines report = readReportLines(dir.file("g.P1"));
+  std::set<std::string> owners;
+  for (const auto& line : report.lines) {
+    auto fields = cutReportLine(line);
+    if (fields.size() > 1 && !fields[1].empty()) owners.insert(fields[1]);
+  }
+  const auto& names = gamegen::raceNames();
+  EXPECT_EQ(owners, std::set<std::string>(names.begin(), names.end()));
+}
+
+TEST(GameGen, RefusesAGameTheUniverseCannotHold) {
+  TempDir dir;
+  struct Case { int planets; int players; const char* message; };
+  for (Case c : {Case{10, 16, "too few for 16 homeworlds"}, {24, 17, "1 to 16 players"}, {24, 0, "1 to 16 players"}}) {
+    gamegen::GameSpec plan;
+    plan.mapPath = dir.write("u.map", gridMap(c.planets, 100));
+    plan.outBase = dir.file("g");
+    plan.players = c.players;
+    try {
+      gamegen::writeGame(plan);
+      ADD_FAILURE() << c.players << " players on " << c.planets << " planets";
+    } catch (const std::runtime_error& e) {
+      EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
+    }
+  }
+  // A map line without coordinates names its line.
+  gamegen::GameSpec plan;
+  plan.mapPath = dir.write("bad.map", "#\tX\tY\tName\r\n1\t1100\t1200\tA\r\n2\tx\t1200\tB\r\n");
+  plan.outBase = dir.file("g");
+  EXPECT_THROW(gamegen::writeGame(plan), LoadError);
+}
+
+// The same seed still gives the same game: the demo is what its README's command writes.
+TEST(GameGen, TheDemoGameIsWhatItsCommandWrites) {
+  TempDir dir;
+  gamegen::GameSpec plan;
+  plan.mapPath = testing::repoPath("tests/data/maps/small-normal-00001.map");
+  plan.outBase = dir.file("demo");
+  plan.players = 4;
+  plan.reporting = {1, 2, 3};
+  plan.ownedFraction = 0.45;
+  plan.knownFraction = 0.35;
+  plan.seed = 2;
+  gamegen::writeGame(plan);
+  for (const char* ext : {".map", ".P1", ".P2", ".P3"})
+    EXPECT_EQ(testing::readAll(dir.file(std::string("demo") + ext)),
+              testing::readAll(testing::repoPath(std::string("examples/demo/demo") + ext)))
+        << ext;
+}
+
+}  // namespace
+}  // namespace corvane
