@@ -119,7 +119,9 @@ void expectSameOps(const std::vector<DrawOp>& a, const std::vector<DrawOp>& b) {
     EXPECT_FLOAT_EQ(a[i].r, b[i].r);
     EXPECT_EQ(a[i].text, b[i].text);
     // Clearing comes before the redraw's own state; only drawing uses it.
-    if (a[i].kind != DrawOp::Kind::Clear && a[i].kind != DrawOp::Kind::Background) EXPECT_EQ(a[i].state, b[i].state);
+    if (a[i].kind != DrawOp::Kind::Clear && a[i].kind != DrawOp::Kind::Background) {
+      EXPECT_EQ(a[i].state, b[i].state);
+    }
   }
 }
 
@@ -141,7 +143,8 @@ TEST(Redraw, SameSwitchesSamePictureWhateverCameBefore) {
          s.namesColoured = true;
        })},
       {"a text drawn with the tool", [](StateFixture& f) {
-         map::AnnotationShape text{map::AnnotationShape::Kind::Text};
+         map::AnnotationShape text;
+         text.kind = map::AnnotationShape::Kind::Text;
          text.text = "Home";
          text.fontSize = 14;
          map::paintAnnotation(f.canvas, text);  // line width 2, no fill, 14 points

@@ -205,9 +205,10 @@ TEST_F(MapClickTest, CircleOfTwoClicksRecordsItsRadiusInLightYears) {
 TEST_F(MapClickTest, TextToolRecordsOnlyASizeOfAtLeastEight) {
   struct Case {
     const char* size;
-    bool recorded;
+    const char* recorded;  // the record's end, nullptr when refused
   };
-  for (const Case c : {Case{"7", false}, Case{"abc", false}, Case{"8", true}}) {
+  for (const Case c : {Case{"7", nullptr}, Case{"abc", nullptr}, Case{"8", ",Home,8,1\n"},
+                       Case{"8.5", ",Home,8.5,1\n"}}) {
     SCOPED_TRACE(c.size);
     tool(3);
     const QString before = plotBox();
@@ -216,7 +217,7 @@ TEST_F(MapClickTest, TextToolRecordsOnlyASizeOfAtLeastEight) {
     click(emptyPixel());
     if (c.recorded) {
       EXPECT_TRUE(plotBox().mid(before.size()).startsWith("T,")) << plotBox().toStdString();
-      EXPECT_TRUE(plotBox().endsWith(",Home,8,1\n")) << plotBox().toStdString();
+      EXPECT_TRUE(plotBox().endsWith(c.recorded)) << plotBox().toStdString();
     } else {
       EXPECT_EQ(plotBox(), before);
     }
