@@ -1,5 +1,6 @@
 // The zoom square, the status line under the map, the Find Planet dialog and Save Map,
 // driven through real mouse events on the map widget and the dialog's own controls.
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -362,6 +363,25 @@ TEST_F(MapAidsTest, ChoosingFromTheListFindsThatRowAndShowsItsDetailsWhenAsked) 
     press(d, "Command2");
   });
   EXPECT_EQ(window.view().selectedX, g.planets.num(2, Col::PosX));
+}
+
+// A planet picked with the mouse from the drop-down is the one found, even after a typed
+// name (the choice replaces it) and with the focus leaving the box for Goto.
+TEST_F(MapAidsTest, APlanetPickedFromTheDropDownIsFound) {
+  searchWith([](mapwindow::FindPlanetDialog& d) {
+    type(d, "Nowhere");
+    auto* list = d.findChild<QComboBox*>("PlanetList");
+    list->showPopup();
+    QAbstractItemView* view = list->view();
+    const QRect item = view->visualRect(list->model()->index(2, 0));
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, item.center());
+    EXPECT_EQ(d.chosenIndex(), 2);
+    press(d, "Command1");
+  });
+  const Game& g = *window.game();
+  EXPECT_TRUE(prompter.asked().empty());
+  EXPECT_EQ(window.view().selectedX, g.planets.num(3, Col::PosX));
+  EXPECT_EQ(window.view().selectedY, g.planets.num(3, Col::PosY));
 }
 
 TEST_F(MapAidsTest, TheListIsBuiltAgainForANewGame) {
