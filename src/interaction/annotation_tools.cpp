@@ -1,5 +1,6 @@
 #include "interaction/annotation_tools.h"
 
+#include <algorithm>
 #include <cmath>
 #include <exception>
 
@@ -12,6 +13,7 @@ namespace corvane::interaction {
 namespace {
 
 constexpr double kMinFontSize = 8;
+constexpr double kMaxFontSize = 32767;
 
 }  // namespace
 
@@ -101,12 +103,12 @@ map::AnnotationShape AnnotationTool::text(double x, double y, const map::ViewSta
   // Both boxes are always asked, even when the first was left empty.
   const std::string text = prompter.input("Enter text to add here", "Enter Text", "");
   const std::string sizeAnswer = prompter.input("Enter size of font (minimum 8)", "Enter size", "8");
-  const double size = leadingNumber(sizeAnswer);
-  if (!(size >= kMinFontSize) || text.empty()) return {};
+  const double typed = leadingNumber(sizeAnswer);
+  if (!(typed >= kMinFontSize) || text.empty()) return {};
 
-  // The file keeps the size as a whole number of points, so the text is drawn at that size
-  // now too and looks the same after a redraw ("8.4" draws and records 8).
-  const int points = toInt16(size);
+  // The size is drawn and recorded as typed ("8.5"); the file is read back in whole points,
+  // as a 16-bit number, so a size beyond that range is kept to its top.
+  const double points = std::min(typed, kMaxFontSize);
   Annotation record;
   record.kind = Annotation::Kind::Text;
   record.x1 = mapXFromCanvas(x, view);

@@ -79,7 +79,7 @@ StargatePage stargatePage(const PlanetTable& planets, int rows, int row) {
   StargatePage page;
   const double range = roundHalfEven(planets.num(row, Col::GateRange));
   if (range < 1) {
-    page.SGType = "None Detected";
+    page.SGType = kNoStargate;
     return page;
   }
   const double x = planets.num(row, Col::PosX);

@@ -44,6 +44,9 @@ struct MineralChart {
   bool operator==(const MineralChart&) const = default;
 };
 
+// The gate type shown for a planet without a gate, and before any planet is shown.
+inline constexpr const char* kNoStargate = "None Detected";
+
 // The stargate page: the gate's type and the gated planets within one range (safe) and
 // within five ranges (danger), in row order.
 struct StargatePage {

@@ -25,7 +25,7 @@ struct AnnotationShape {
   double x2 = 0, y2 = 0;  // line end
   double radius = 0;      // circle
   std::string text;       // text
-  int fontSize = 0;       // text, points
+  double fontSize = 0;    // text, points
   int colour = 1;         // DrawColours index 1..7
   bool operator==(const AnnotationShape&) const = default;
 };

@@ -13,6 +13,11 @@ void drawPlanetNames(MapContext& ctx) {
   toolkit::Canvas& canvas = ctx.canvas;
   const int k = markerScale(ctx.game, ctx.view);
   canvas.setFontSize(6 + roundHalfEven(k / 2.0));
+  // Names are text: merged over a hab disc a coloured name would vanish or change colour.
+  // They are copied, and the pen mode found is handed on to the layers after them (the
+  // mineral discs still merge after a hab layer).
+  const toolkit::PenMode found = canvas.state().penMode;
+  canvas.setPenMode(toolkit::PenMode::Copy);
 
   constexpr toolkit::Colour kWhite{255, 255, 255};
   const bool coloured = ctx.switches.namesColoured;
@@ -32,6 +37,7 @@ void drawPlanetNames(MapContext& ctx) {
     const CanvasPoint c = canvasPosition(ctx, p);
     canvas.text(static_cast<float>(c.x - tw / 2), static_cast<float>(c.y + below), name);
   }
+  canvas.setPenMode(found);
 }
 
 }  // namespace corvane::map

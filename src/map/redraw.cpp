@@ -73,6 +73,11 @@ void redrawUniverse(MapContext& ctx, std::vector<LayerTime>* times) {
 
   ctx.canvas.removeBackground();
   ctx.canvas.clear();
+  // Each redraw starts from the state of a new canvas, so one set of switches always gives
+  // one picture: a fill or pen mode left by a layer shown before (or by a drawing tool) would
+  // otherwise turn the orbital rings into discs or merge the mineral discs over the dots.
+  // Within the redraw the state carries from layer to layer.
+  ctx.canvas.resetState();
 
   if (sw.button[kClearMap]) {
     sw.clearOverlays();

@@ -15,7 +15,7 @@ struct Annotation {
   int x1 = 0, y1 = 0, x2 = 0, y2 = 0;  // line ends; circle and text use x1, y1
   int radius = 0;                      // circle
   std::string text;                    // text
-  int size = 0;                        // text font size in points
+  double size = 0;                     // text font size in points: as typed, whole once read back
   int colour = 1;                      // 1..7
   bool operator==(const Annotation&) const = default;
 };

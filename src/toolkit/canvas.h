@@ -1,6 +1,6 @@
 // The drawing surface every map layer draws through: a 10020 x 10020 unit square whatever
-// its pixel size, with a drawing state that persists from layer to layer and from redraw to
-// redraw (a layer that does not set a value draws with whatever the last setter left).
+// its pixel size, with a drawing state that persists from one drawing call to the next (a
+// layer that does not set a value draws with whatever the last setter left).
 #pragma once
 
 #include <cstdint>
@@ -52,6 +52,8 @@ class Canvas {
   void setFillColour(Colour c) { state_.fillColour = c; }
   void setTextColour(Colour c) { state_.textColour = c; }
   void setFontSize(double points) { state_.fontSize = points; }
+  // The drawing state of a new canvas.
+  void resetState() { state_ = DrawState{}; }
 
   // Removes every drawing; the background picture stays.
   virtual void clear() = 0;

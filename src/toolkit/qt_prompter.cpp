@@ -3,6 +3,8 @@
 #include <QInputDialog>
 #include <QMessageBox>
 
+#include "toolkit/title_fit.h"
+
 namespace corvane::toolkit {
 
 namespace {
@@ -22,21 +24,26 @@ QMessageBox::Icon qicon(MessageIcon icon) {
 void QtPrompter::message(const std::string& body, const std::string& title, MessageIcon icon) {
   QMessageBox box(qicon(icon), text(title.empty() ? std::string("Corvane") : title), text(body),
                   QMessageBox::Ok, parent_);
+  fitTitle(box);
   box.exec();
 }
 
 bool QtPrompter::yesNo(const std::string& body, const std::string& title, MessageIcon icon) {
   QMessageBox box(qicon(icon), text(title), text(body), QMessageBox::Yes | QMessageBox::No, parent_);
+  fitTitle(box);
   return box.exec() == QMessageBox::Yes;
 }
 
 std::string QtPrompter::input(const std::string& prompt, const std::string& title,
                               const std::string& defaultAnswer) {
-  bool ok = false;
-  QString answer = QInputDialog::getText(parent_, text(title), text(prompt), QLineEdit::Normal,
-                                         text(defaultAnswer), &ok);
-  if (!ok) return {};
-  return answer.toLatin1().toStdString();
+  QInputDialog box(parent_);
+  box.setInputMode(QInputDialog::TextInput);
+  box.setWindowTitle(text(title));
+  box.setLabelText(text(prompt));
+  box.setTextValue(text(defaultAnswer));
+  fitTitle(box);
+  if (box.exec() != QDialog::Accepted) return {};
+  return box.textValue().toLatin1().toStdString();
 }
 
 }  // namespace corvane::toolkit

@@ -264,6 +264,9 @@ QFont RasterCanvas::font() const {
   QFont f(QStringLiteral("Arial"));
   f.setStyleHint(QFont::SansSerif);
   f.setStyleStrategy(QFont::NoAntialias);
+  // Without antialiasing small text reads best in the font's hinted form: glyphs fitted to
+  // the pixel grid, each advancing the pen by a whole number of pixels.
+  f.setHintingPreference(QFont::PreferFullHinting);
   f.setPointSizeF(state().fontSize > 0 ? state().fontSize : 1);
   return f;
 }
@@ -283,10 +286,23 @@ const RasterCanvas::TextMask& RasterCanvas::textMask(std::string_view s) {
   }
   auto it = textMasks_.find(std::string(s));
   if (it != textMasks_.end()) return it->second;
-  // Drawn once, without antialiasing, onto a transparent scratch image.
+  // Drawn once, without antialiasing, onto a transparent scratch image. Each letter goes on
+  // its own, at the sum of the font's advances before it (to the nearest pixel, should an
+  // advance not be whole): a letter laid out at a fraction of a pixel comes out a pixel wider
+  // or narrower without antialiasing, so small names ran letters together ("Hydmplane") or
+  // broke them apart ("Gladio lus").
   const QString str = QString::fromLatin1(s.data(), static_cast<qsizetype>(s.size()));
   const QFontMetricsF& m = metrics();
-  const int width = static_cast<int>(std::ceil(m.horizontalAdvance(str) + m.height())) + 2;
+  std::vector<double> lefts;
+  lefts.reserve(static_cast<size_t>(str.size()));
+  double advance = 0;
+  for (const QChar c : str) {
+    lefts.push_back(advance);
+    advance += m.horizontalAdvance(c);
+  }
+  // A margin on the left for letters that reach back before their place ("j").
+  const int margin = static_cast<int>(std::ceil(m.height() / 2));
+  const int width = margin + static_cast<int>(std::ceil(advance + m.height())) + 2;
   const int height = static_cast<int>(std::ceil(m.height())) + 2;
   QImage scratch(width, height, QImage::Format_ARGB32_Premultiplied);
   scratch.setDotsPerMeterX(kDotsPerMeter96Dpi);
@@ -297,14 +313,15 @@ const RasterCanvas::TextMask& RasterCanvas::textMask(std::string_view s) {
     p.setRenderHint(QPainter::TextAntialiasing, false);
     p.setFont(font());
     p.setPen(Qt::white);
-    p.drawText(QPointF(0, m.ascent()), str);
+    for (qsizetype i = 0; i < str.size(); ++i)
+      p.drawText(QPointF(margin + std::floor(lefts[static_cast<size_t>(i)] + 0.5), m.ascent()), QString(str[i]));
   }
   TextMask mask;
-  mask.advance = m.horizontalAdvance(str);
+  mask.advance = advance;
   for (int py = 0; py < height; ++py) {
     const QRgb* row = reinterpret_cast<const QRgb*>(scratch.constScanLine(py));
     for (int px = 0; px < width; ++px)
-      if (qAlpha(row[px]) >= 128) mask.pixels.emplace_back(px, py);
+      if (qAlpha(row[px]) >= 128) mask.pixels.emplace_back(px - margin, py);
   }
   return textMasks_.emplace(std::string(s), std::move(mask)).first->second;
 }

@@ -32,8 +32,8 @@ constexpr int kLastTableColumn = 22;
 constexpr int kGateColumn = 23;
 constexpr int kExpansionColumn = 24;
 constexpr int kRaceColumnTwips = 1250;
-// A stargate range of 10000 is how the reports' unlimited range is kept.
-constexpr double kUnlimitedRange = 10000;
+// A stargate range or mass of 10000 is how the reports' unlimited gate is kept.
+constexpr double kUnlimited = 10000;
 
 int channelThird(int v) { return static_cast<int>(roundHalfEven(v / 3.0)); }
 
@@ -68,8 +68,11 @@ Rgb gridRowColour(const Game& game, int row) {
 std::string gateText(const PlanetTable& planets, int row) {
   const double range = planets.num(row, Col::GateRange);
   if (!(range > 0)) return {};
-  const std::string rangeText = range == kUnlimitedRange ? "Inf" : trimmedText(planets.at(row, Col::GateRange));
-  return trimmedText(planets.at(row, Col::GateMass)) + " Kt / " + rangeText + " l.y.";
+  // An unlimited mass or range shows as "Inf", as on the details page.
+  auto figure = [&](Col c) {
+    return planets.num(row, c) == kUnlimited ? std::string("Inf") : trimmedText(planets.at(row, c));
+  };
+  return figure(Col::GateMass) + " Kt / " + figure(Col::GateRange) + " l.y.";
 }
 
 double expansionValue(const PlanetTable& planets, int row) { return roundDecimals(expansionWorth(planets, row), 2); }

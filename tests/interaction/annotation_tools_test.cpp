@@ -134,18 +134,22 @@ TEST_F(AnnotationToolTest, TextNeedsATextAndASizeOfAtLeastEight) {
   struct Case {
     std::string text, size;
     std::string record;  // "" when refused
-    int fontSize;
+    double fontSize;     // drawn now
+    int readBack;        // the size the file gives back: a whole number, halves to even
   };
   const Case cases[] = {
-      {"Home", "8", "T,1500,1750,Home,8,2\r\n", 8},
-      {"Home", "7", "", 0},
-      {"Home", "7.9", "", 0},
-      {"Home", "abc", "", 0},
-      {"Home", "", "", 0},  // size box cancelled
-      {"", "12", "", 0},    // text box cancelled
-      {"Home", "8.4", "T,1500,1750,Home,8,2\r\n", 8},
-      {"Home", "24pt", "T,1500,1750,Home,24,2\r\n", 24},
-      {"Home, sweet", "10", "T,1500,1750,\"Home, sweet\",10,2\r\n", 10},
+      {"Home", "8", "T,1500,1750,Home,8,2\r\n", 8, 8},
+      {"Home", "7", "", 0, 0},
+      {"Home", "7.9", "", 0, 0},
+      {"Home", "abc", "", 0, 0},
+      {"Home", "", "", 0, 0},  // size box cancelled
+      {"", "12", "", 0, 0},    // text box cancelled
+      {"Home", "8.4", "T,1500,1750,Home,8.4,2\r\n", 8.4, 8},
+      {"Home", "8.5", "T,1500,1750,Home,8.5,2\r\n", 8.5, 8},
+      {"Home", "9.50", "T,1500,1750,Home,9.5,2\r\n", 9.5, 10},
+      {"Home", "24pt", "T,1500,1750,Home,24,2\r\n", 24, 24},
+      {"Home", "99999", "T,1500,1750,Home,32767,2\r\n", 32767, 32767},  // kept to what reads back
+      {"Home, sweet", "10", "T,1500,1750,\"Home, sweet\",10,2\r\n", 10, 10},
   };
   tool.selectTool(Tool::Text);
   tool.selectColour(2);
@@ -174,13 +178,14 @@ TEST_F(AnnotationToolTest, TextNeedsATextAndASizeOfAtLeastEight) {
     }
     EXPECT_EQ(s.kind, AnnotationShape::Kind::Text);
     EXPECT_EQ(s.text, c.text);
-    EXPECT_EQ(s.fontSize, c.fontSize);
+    EXPECT_DOUBLE_EQ(s.fontSize, c.fontSize);
     EXPECT_DOUBLE_EQ(s.x1, 5000);
     EXPECT_DOUBLE_EQ(s.y1, 2500);
     // What is recorded reads back as typed.
     auto back = parseAnnotations(f.game.annotationList);
     ASSERT_EQ(back.size(), 1u);
     EXPECT_EQ(back[0].text, c.text);
+    EXPECT_EQ(back[0].size, c.readBack);
   }
 }
 

@@ -178,10 +178,12 @@ TEST_F(OpenFileTest, OldStyleReportAloneIsTheUsersOwn) {
     chooseMap("GAME.MAP");
 
     EXPECT_TRUE(shownRows().empty());
-    const QString text = QString::fromStdString("Old Report game using " + game.file("GAME.PLA"));
+    // The file's name, not its path (the tooltip gives the path).
+    const QString text = "Old Report game using GAME.PLA";
     EXPECT_TRUE(shown(child<QLabel>("PLALabelText")));
     EXPECT_EQ(child<QLabel>("PLALabelText")->text(), text);
     EXPECT_EQ(check(0)->text(), text);
+    EXPECT_EQ(child<QLabel>("PLALabelText")->toolTip(), QString::fromStdString(game.file("GAME.PLA")));
     EXPECT_TRUE(check(0)->isChecked());
     EXPECT_FALSE(shown(check(0)));
     EXPECT_FALSE(shown(button("RemRace")));

@@ -5,6 +5,7 @@
 #include "map/layers.h"
 #include "map/redraw.h"
 #include "support/map_fixture.h"
+#include "toolkit/raster_canvas.h"
 
 namespace corvane {
 namespace {
@@ -73,6 +74,52 @@ TEST(PlanetNamesLayer, ColouredNamesUseTheOwnerColourOnlyForOwnedPlanets) {
     EXPECT_EQ(f.canvas.ops()[0].colour, c.expected);
     EXPECT_EQ(f.canvas.ops()[0].state.textColour, c.expected);
   }
+}
+
+// Names are text: written in copy mode whatever mode the layer before left, and that mode is
+// handed on to the layers after them (the mineral discs still merge after a hab layer).
+TEST(PlanetNamesLayer, WrittenInCopyModeLeavingThePenModeAsFound) {
+  for (auto mode : {toolkit::PenMode::Merge, toolkit::PenMode::Copy}) {
+    SCOPED_TRACE(mode == toolkit::PenMode::Merge ? "merge" : "copy");
+    MapFixture f(1);
+    f.place(1, 500, 500);
+    f.switches.namesWhite = true;
+    f.canvas.setPenMode(mode);
+    map::drawPlanetNames(f.ctx());
+    const auto texts = f.canvas.ops(DrawOp::Kind::Text);
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_EQ(texts[0].state.penMode, toolkit::PenMode::Copy);
+    EXPECT_EQ(f.canvas.state().penMode, mode);
+  }
+}
+
+// Over a yellow hab disc a red name stays red, and a name in the disc's own colour stays
+// visible as long as it differs from it: the pixels are the name's colour, not an OR.
+TEST(PlanetNamesLayer, ColouredNameOverAHabDiscKeepsItsColour) {
+  MapFixture f(1);
+  f.place(1, 500, 480);  // name top 50 units below: inside the disc drawn at (5000, 5000)
+  f.set(1, Col::PlanetName, Cell::fromText("Alsea"));
+  f.set(1, Col::OwnerNo, Cell::fromInt16(1));
+  f.game.colours.set(1, {255, 0, 0});
+  f.switches.namesColoured = true;
+  toolkit::RasterCanvas raster(1002);  // 10 canvas units per pixel
+  raster.setPenMode(toolkit::PenMode::Merge);
+  raster.setOutlineStyle(toolkit::OutlineStyle::None);
+  raster.setFillStyle(toolkit::FillStyle::Solid);
+  raster.setFillColour({255, 255, 0});
+  raster.circle(5000, 5000, 600, {255, 255, 0});
+  map::MapContext ctx{f.game, f.view, f.switches, raster, f.prompter, {}, {}, {}};
+  map::drawPlanetNames(ctx);
+  const QImage& image = raster.image();
+  int red = 0, other = 0;
+  for (int y = 440; y < 560; ++y)
+    for (int x = 440; x < 560; ++x) {
+      const QRgb p = image.pixel(x, y);
+      if (p == qRgb(255, 0, 0)) ++red;
+      else if (p != qRgb(255, 255, 0) && p != qRgb(0, 0, 0)) ++other;
+    }
+  EXPECT_GT(red, 10);
+  EXPECT_EQ(other, 0);
 }
 
 TEST(PlanetNamesLayer, OnlyPlanetsStrictlyInsideTheViewInTableOrder) {

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
+#include "map/annotations.h"
 #include "support/map_fixture.h"
 
 namespace corvane {
@@ -65,6 +68,116 @@ TEST(Redraw, LayersInTheirFixedOrder) {
                        "owned planets", "attack", "growth", "annotations", "estimated hab", "planet names",
                        "ironium", "boranium", "germanium", "average concentration", "report age",
                        "terraforming", "expansion", "territory edges"}));
+}
+
+// Two planets of the user's (race 3), one with a starbase, both reported with a hab value
+// and concentrations: enough for every layer that inherits part of its drawing state.
+struct StateFixture : MapFixture {
+  StateFixture() : MapFixture(2, 2000) {
+    game.myRace = 3;
+    for (int row : {1, 2}) {
+      place(row, 300 * row, 400);
+      set(row, Col::OwnerNo, Cell::fromInt16(3));
+      set(row, Col::AgeText, Cell::fromText("Current"));
+      set(row, Col::Hab, Cell::fromInt16(static_cast<int16_t>(40 * row)));
+      set(row, Col::IronMC, Cell::fromInt16(50));
+    }
+    set(1, Col::Starbase, Cell::fromText("Space Station"));
+    set(2, Col::Starbase, Cell::fromText("None"));
+    prompter.answerInput("150");  // one answer per orbital radius prompt, then the default
+  }
+};
+
+// What a redraw with `shown` draws after `before` did whatever it does on the same canvas.
+std::vector<DrawOp> drawnAfter(const std::function<void(StateFixture&)>& before,
+                               void (*shown)(map::MapSwitches&)) {
+  StateFixture f;
+  if (before) {
+    before(f);
+    f.canvas.reset();
+    f.switches = map::MapSwitches{};
+  }
+  shown(f.switches);
+  map::redrawUniverse(f.ctx());
+  return f.canvas.ops();
+}
+
+// An earlier redraw with these switches on.
+std::function<void(StateFixture&)> redrawWith(void (*on)(map::MapSwitches&)) {
+  return [on](StateFixture& f) {
+    on(f.switches);
+    map::redrawUniverse(f.ctx());
+  };
+}
+
+void expectSameOps(const std::vector<DrawOp>& a, const std::vector<DrawOp>& b) {
+  ASSERT_EQ(a.size(), b.size());
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(a[i].kind, b[i].kind);
+    EXPECT_EQ(a[i].colour, b[i].colour);
+    EXPECT_FLOAT_EQ(a[i].r, b[i].r);
+    EXPECT_EQ(a[i].text, b[i].text);
+    // Clearing comes before the redraw's own state; only drawing uses it.
+    if (a[i].kind != DrawOp::Kind::Clear && a[i].kind != DrawOp::Kind::Background) {
+      EXPECT_EQ(a[i].state, b[i].state);
+    }
+  }
+}
+
+// The same switches draw the same picture, whatever was on show before: every redraw starts
+// from the drawing state of a fresh canvas (the orbital rings are rings, the mineral discs
+// are copied, not merged over the dots, after the hab values were switched off).
+TEST(Redraw, SameSwitchesSamePictureWhateverCameBefore) {
+  struct Case {
+    const char* name;
+    std::function<void(StateFixture&)> before;
+  };
+  const Case cases[] = {
+      {"current hab", redrawWith([](map::MapSwitches& s) { s.button[map::kCurrentHab] = true; })},
+      {"estimated hab", redrawWith([](map::MapSwitches& s) { s.button[map::kEstimatedHab] = true; })},
+      {"owned planets", redrawWith([](map::MapSwitches& s) { s.button[map::kOwned] = true; })},
+      {"attack", redrawWith([](map::MapSwitches& s) { s.button[map::kAttack] = true; })},
+      {"planets and names", redrawWith([](map::MapSwitches& s) {
+         s.button[map::kPlanets] = true;
+         s.namesColoured = true;
+       })},
+      {"a text drawn with the tool", [](StateFixture& f) {
+         map::AnnotationShape text;
+         text.kind = map::AnnotationShape::Kind::Text;
+         text.text = "Home";
+         text.fontSize = 14;
+         map::paintAnnotation(f.canvas, text);  // line width 2, no fill, 14 points
+       }},
+  };
+  auto shown = [](map::MapSwitches& s) {
+    s.orbitalRadius = true;
+    s.iron = true;
+    s.namesWhite = true;
+  };
+  const std::vector<DrawOp> fresh = drawnAfter(nullptr, shown);
+  ASSERT_FALSE(fresh.empty());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    expectSameOps(drawnAfter(c.before, shown), fresh);
+  }
+}
+
+// Within one redraw the state still carries from layer to layer: the ironium discs merge
+// over the hab discs drawn before them, the orbital rings of the same redraw follow the state
+// of a fresh canvas (outlines only).
+TEST(Redraw, StateCarriesFromLayerToLayerWithinOneRedraw) {
+  StateFixture f;
+  f.switches.orbitalRadius = true;
+  f.switches.button[map::kCurrentHab] = true;
+  f.switches.iron = true;
+  map::redrawUniverse(f.ctx());
+  const auto circles = f.canvas.ops(DrawOp::Kind::Circle);
+  ASSERT_EQ(circles.size(), 2u + 2u + 2u);  // orbital green and black, hab, iron
+  toolkit::DrawState orbital;
+  orbital.fillColour = {0, 128, 0};
+  EXPECT_EQ(circles[0].state, orbital);
+  for (std::size_t i = 4; i < 6; ++i) EXPECT_EQ(circles[i].state.penMode, toolkit::PenMode::Merge);
 }
 
 TEST(PositionSelector, CircleFortyFiveLightYearsAcross) {

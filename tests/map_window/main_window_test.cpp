@@ -55,6 +55,25 @@ TEST_F(WindowTest, EveryOverlayButtonAndItsMenuItemMirrorEachOther) {
   }
 }
 
+// One set of switches, one picture: the orbital rings look the same whether or not the hab
+// values were on in between (their solid fill must not turn the rings into discs).
+TEST_F(WindowTest, SwitchingALayerOnAndOffAgainGivesTheSamePicture) {
+  action("mnuOrbRad")->trigger();  // the radius prompt takes its default, 100 ly
+  ASSERT_TRUE(window.switches().orbitalRadius);
+  const QImage rings = window.canvas().image().copy();
+  int lit = 0;
+  for (int y = 0; y < rings.height(); ++y)
+    for (int x = 0; x < rings.width(); ++x) lit += rings.pixel(x, y) != qRgb(0, 0, 0);
+  ASSERT_GT(lit, 0);
+
+  button(5)->click();
+  const QImage withHab = window.canvas().image().copy();
+  EXPECT_NE(withHab, rings);
+  button(5)->click();
+
+  EXPECT_EQ(window.canvas().image(), rings);
+}
+
 TEST_F(WindowTest, AButtonClickGivesTheMapTheFocus) {
   button(2)->click();
   EXPECT_EQ(window.focusWidget(), window.universe());

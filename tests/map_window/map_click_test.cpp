@@ -1,6 +1,7 @@
 // The map click, the details panel and the drawing tools, driven through real mouse events
 // on the map widget.
 #include <QLabel>
+#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
@@ -37,9 +38,10 @@ class MapClickTest : public WindowTest {
   QPointF unitsAt(QPoint p) { return map()->toUnits(QPointF(p)); }
 
   // A planet that a click on its own pixel selects, with no other planet nearer in row order.
-  int isolatedPlanet() {
+  int isolatedPlanet(bool gated = false) {
     const Game& g = *window.game();
     for (int row = 1; row <= g.planetCount; ++row) {
+      if (gated && interaction::stargatePage(g.planets, g.planetCount, row).SSGList.empty()) continue;
       const QPointF u = unitsAt(pixelOf(row));
       if (interaction::planetsAt(g, window.view(), u.x(), u.y()) == std::vector<int>{row}) return row;
     }
@@ -95,6 +97,38 @@ TEST_F(MapClickTest, ClickOnEmptySpaceHidesTheSelectorAndKeepsThePanel) {
   EXPECT_EQ(window.view().selectedY, 0);
   EXPECT_FALSE(map()->selectorVisible());
   EXPECT_EQ(label("PlanetName"), name);
+}
+
+// A new game must not show the last game's planet: every page of the panel is as blank as
+// at start-up, the chart mode the user picked stays.
+TEST_F(MapClickTest, LoadClearsThePanelKeepingTheChartMode) {
+  const int row = isolatedPlanet(true);
+  ASSERT_GT(row, 0);
+  click(pixelOf(row));
+  child<QPushButton>("ChartType")->click();
+  ASSERT_FALSE(label("PlanetName").isEmpty());
+  ASSERT_FALSE(label("Grav1").isEmpty());
+  ASSERT_FALSE(label("RHab(0)").isEmpty());
+  ASSERT_GT(child<QListWidget>("SSGList")->count(), 0);
+
+  window.showGame(demoGame());
+
+  for (const char* name : {"PlanetName", "HabValue", "ReportAge2", "Owner2", "DataProv", "Grav1", "Temp1",
+                           "Rad1", "Grav2", "Temp2", "Rad2", "IronMR", "BoraMR", "GermMR", "IronMCT",
+                           "BoraMCT", "GermMCT", "IronS", "BoraS", "GermS", "ReportAge", "Owner",
+                           "Population", "Starbase", "Defence", "Mines", "Factories", "Resources", "SOI",
+                           "StarsScore", "RHab(0)", "RHab(1)"}) {
+    EXPECT_EQ(label(name), "") << name;
+  }
+  EXPECT_EQ(label("SGType"), "None Detected");
+  EXPECT_EQ(child<QListWidget>("SSGList")->count(), 0);
+  EXPECT_EQ(child<QListWidget>("DSGList")->count(), 0);
+  for (const char* pie : {"Pie1", "Pie2"}) {
+    EXPECT_EQ(child<mapwindow::MineralChartView>(pie)->chart(), interaction::MineralChart{}) << pie;
+    EXPECT_TRUE(child<mapwindow::MineralChartView>(pie)->barMode()) << pie;
+  }
+  EXPECT_EQ(child<QPushButton>("ChartType")->text(), "View as Pie Chart");
+  EXPECT_FALSE(child<QPushButton>("ChartType")->isEnabled());
 }
 
 TEST_F(MapClickTest, ChartTypeSwitchesBetweenPiesAndBars) {
@@ -171,9 +205,10 @@ TEST_F(MapClickTest, CircleOfTwoClicksRecordsItsRadiusInLightYears) {
 TEST_F(MapClickTest, TextToolRecordsOnlyASizeOfAtLeastEight) {
   struct Case {
     const char* size;
-    bool recorded;
+    const char* recorded;  // the record's end, nullptr when refused
   };
-  for (const Case c : {Case{"7", false}, Case{"abc", false}, Case{"8", true}}) {
+  for (const Case c : {Case{"7", nullptr}, Case{"abc", nullptr}, Case{"8", ",Home,8,1\n"},
+                       Case{"8.5", ",Home,8.5,1\n"}}) {
     SCOPED_TRACE(c.size);
     tool(3);
     const QString before = plotBox();
@@ -182,7 +217,7 @@ TEST_F(MapClickTest, TextToolRecordsOnlyASizeOfAtLeastEight) {
     click(emptyPixel());
     if (c.recorded) {
       EXPECT_TRUE(plotBox().mid(before.size()).startsWith("T,")) << plotBox().toStdString();
-      EXPECT_TRUE(plotBox().endsWith(",Home,8,1\n")) << plotBox().toStdString();
+      EXPECT_TRUE(plotBox().endsWith(c.recorded)) << plotBox().toStdString();
     } else {
       EXPECT_EQ(plotBox(), before);
     }

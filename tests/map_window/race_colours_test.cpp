@@ -12,6 +12,7 @@
 #include "map/window/race_legend.h"
 #include "model/colour_file.h"
 #include "support/fixtures.h"
+#include "toolkit/title_fit.h"
 #include "window_fixture.h"
 
 namespace corvane {
@@ -171,6 +172,27 @@ TEST_F(WindowTest, ClosingTheEditorKeepsTheColourButStillRedraws) {
   EXPECT_EQ(window.game()->colours.of(1), before);
   EXPECT_EQ(window.view().bordersCached, 0);
   EXPECT_EQ(window.redrawCount(), redraws + 1);
+}
+
+// The editor is as wide as its title needs, for a short name and a long one alike, so the
+// window manager shows the whole title.
+TEST_F(WindowTest, TheEditorIsWideEnoughForItsTitle) {
+  Game g = demoGame();
+  g.races.at(Attr::RaceName, 2) = Cell::fromText("Extraordinarily Longnamed Rabbitoids");
+  window.showGame(std::move(g));
+  for (int i : {0, 1, 0}) {
+    SCOPED_TRACE(i);
+    QString title;
+    int width = 0;
+    whenEditorOpens([&](RaceColourDialog& editor) {
+      title = editor.windowTitle();
+      width = editor.width();
+      editor.reject();
+    });
+    QTest::mouseClick(child<SwatchBox>(QString("RaceC(%1)").arg(i)), Qt::LeftButton);
+    EXPECT_TRUE(title.startsWith("Edit Race Colour for: "));
+    EXPECT_GE(width, toolkit::titleFitWidth(title));
+  }
 }
 
 // ---- saving --------------------------------------------------------------------------------

@@ -1,5 +1,7 @@
 // The zoom square, the status line under the map, the Find Planet dialog and Save Map,
 // driven through real mouse events on the map widget and the dialog's own controls.
+#include <QAbstractItemView>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QImage>
@@ -87,17 +89,24 @@ class MapAidsTest : public WindowTest {
         if (d) d->reject();
         return;
       }
+      // Focus moves only within the active window, as on the desktop.
+      EXPECT_TRUE(QTest::qWaitForWindowActive(d));
       fill(*d);
     });
     action("mnuSearchPlanet")->trigger();
   }
+  // Clicks into the name box and types over what it holds.
   static void type(mapwindow::FindPlanetDialog& d, const QString& text) {
     QLineEdit* edit = d.findChild<QComboBox*>("PlanetList")->lineEdit();
-    edit->clear();
+    QTest::mouseClick(edit, Qt::LeftButton);
+    EXPECT_TRUE(edit->hasFocus());
+    edit->selectAll();
     QTest::keyClicks(edit, text);
   }
+  // A real click: the focus moves to the button first, as the user's click moves it.
   static void press(mapwindow::FindPlanetDialog& d, const char* button) {
-    d.findChild<QPushButton*>(button)->click();
+    auto* b = d.findChild<QPushButton*>(button);
+    QTest::mouseClick(b, Qt::LeftButton);
   }
 };
 
@@ -258,10 +267,11 @@ TEST_F(MapAidsTest, GotoFindsATypedNameIgnoringCaseAndPlacesTheSelector) {
 
 TEST_F(MapAidsTest, ANameWithTheOwnerSuffixIsNotFound) {
   const std::vector<std::string> items = interaction::planetListItems(demoGame());
+  // The last owned planet: not the item the first search below leaves chosen.
   int owned = -1;
-  for (int i = 0; i < static_cast<int>(items.size()) && owned < 0; ++i)
+  for (int i = 0; i < static_cast<int>(items.size()); ++i)
     if (items[i].back() == ')') owned = i;
-  ASSERT_GE(owned, 0);
+  ASSERT_GT(owned, 0);
   // A planet selected first: a failed search clears the selection.
   searchWith([](mapwindow::FindPlanetDialog& d) {
     d.findChild<QComboBox*>("PlanetList")->setFocus();
@@ -270,15 +280,65 @@ TEST_F(MapAidsTest, ANameWithTheOwnerSuffixIsNotFound) {
   });
   ASSERT_NE(window.view().selectedX, 0);
 
+  // Goto clicked (the focus leaves the box on the way) or Enter pressed in the box.
   const QString typed = QString::fromLatin1(items[owned].c_str());
+  for (bool enter : {false, true}) {
+    SCOPED_TRACE(enter ? "Enter" : "Goto");
+    prompter.forget();
+    searchWith([&](mapwindow::FindPlanetDialog& d) {
+      type(d, typed);
+      if (enter)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+      else
+        press(d, "Command1");
+    });
+    ASSERT_EQ(prompter.asked().size(), 1u);
+    EXPECT_EQ(prompter.asked()[0].text, "Planet " + items[owned] + " not found!");
+    EXPECT_EQ(window.view().selectedX, 0);
+    EXPECT_FALSE(map()->selectorVisible());
+  }
+}
+
+// Two planets of one name, the first owned (its item carries the owner), the second not (its
+// item is the bare name): the typed name finds the first in row order, not the item it reads
+// like.
+TEST_F(MapAidsTest, ATypedNameOfTwoPlanetsFindsTheFirst) {
+  Game g = demoGame();
+  int first = 0, second = 0;
+  for (int row = 1; row <= g.planetCount && !second; ++row) {
+    const bool owned = g.planets.at(row, Col::Owner).length() > 0;
+    if (!first && owned) first = row;
+    else if (first && !owned) second = row;
+  }
+  ASSERT_GT(second, 0);
+  g.planets.at(second, Col::PlanetName) = g.planets.at(first, Col::PlanetName);
+  window.showGame(g);
+  const QString typed = QString::fromLatin1(name(first).c_str());
   searchWith([&](mapwindow::FindPlanetDialog& d) {
     type(d, typed);
     press(d, "Command1");
   });
-  ASSERT_EQ(prompter.asked().size(), 1u);
-  EXPECT_EQ(prompter.asked()[0].text, "Planet " + items[owned] + " not found!");
-  EXPECT_EQ(window.view().selectedX, 0);
-  EXPECT_FALSE(map()->selectorVisible());
+  EXPECT_TRUE(prompter.asked().empty());
+  EXPECT_EQ(window.view().selectedX, g.planets.num(first, Col::PosX));
+  EXPECT_EQ(window.view().selectedY, g.planets.num(first, Col::PosY));
+}
+
+// Opened again, the dialog has the name box in focus with its text selected: typing replaces it.
+TEST_F(MapAidsTest, OpenedAgainTheNameBoxHasTheFocusWithItsTextSelected) {
+  searchWith([](mapwindow::FindPlanetDialog& d) {
+    type(d, "Nowhere");
+    press(d, "Command2");
+  });
+  searchWith([](mapwindow::FindPlanetDialog& d) {
+    auto* list = d.findChild<QComboBox*>("PlanetList");
+    QLineEdit* edit = list->lineEdit();
+    // The combo box stands in for its text box in matters of focus.
+    EXPECT_TRUE(list->hasFocus() && edit->hasFocus());
+    EXPECT_EQ(edit->selectedText(), "Nowhere");
+    QTest::keyClicks(QApplication::focusWidget(), "Elsewhere");
+    EXPECT_EQ(edit->text(), "Elsewhere");
+    press(d, "Command2");
+  });
 }
 
 TEST_F(MapAidsTest, ChoosingFromTheListFindsThatRowAndShowsItsDetailsWhenAsked) {
@@ -303,6 +363,25 @@ TEST_F(MapAidsTest, ChoosingFromTheListFindsThatRowAndShowsItsDetailsWhenAsked) 
     press(d, "Command2");
   });
   EXPECT_EQ(window.view().selectedX, g.planets.num(2, Col::PosX));
+}
+
+// A planet picked with the mouse from the drop-down is the one found, even after a typed
+// name (the choice replaces it) and with the focus leaving the box for Goto.
+TEST_F(MapAidsTest, APlanetPickedFromTheDropDownIsFound) {
+  searchWith([](mapwindow::FindPlanetDialog& d) {
+    type(d, "Nowhere");
+    auto* list = d.findChild<QComboBox*>("PlanetList");
+    list->showPopup();
+    QAbstractItemView* view = list->view();
+    const QRect item = view->visualRect(list->model()->index(2, 0));
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, item.center());
+    EXPECT_EQ(d.chosenIndex(), 2);
+    press(d, "Command1");
+  });
+  const Game& g = *window.game();
+  EXPECT_TRUE(prompter.asked().empty());
+  EXPECT_EQ(window.view().selectedX, g.planets.num(3, Col::PosX));
+  EXPECT_EQ(window.view().selectedY, g.planets.num(3, Col::PosY));
 }
 
 TEST_F(MapAidsTest, TheListIsBuiltAgainForANewGame) {

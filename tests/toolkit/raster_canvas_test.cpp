@@ -189,3 +189,38 @@ TEST(RasterCanvasPicture, PictureOfAnotherSizeIsNotShown) {
 
 }  // namespace
 }  // namespace corvane::toolkit
+
+namespace corvane::toolkit {
+namespace {
+
+// Small names stay legible: each letter is drawn whole, with the pixels it has on its own, at
+// the sum of the font's advances before it (to the nearest pixel), not squeezed into or pulled
+// away from its neighbours ("Hydroplane" read "Hydmplane", "Gladiolus" "Gladio lus" at 6 pt).
+// The width measured is that sum too, and nothing is antialiased.
+TEST(RasterCanvasText, EachLetterAtTheFontsOwnAdvances) {
+  for (const char* name : {"Hydroplane", "Gladiolus", "Walla Walla"}) {
+    for (double points : {6.0, 7.0, 8.0, 10.0}) {
+      SCOPED_TRACE(::testing::Message() << name << " " << points << " pt");
+      const std::string text = name;
+      RasterCanvas whole(kPixels), letters(kPixels);
+      for (RasterCanvas* c : {&whole, &letters}) {
+        c->setFontSize(points);
+        c->setTextColour(kYellow);
+      }
+      whole.text(2000, 2000, text);
+      double before = 0;
+      for (std::size_t i = 0; i < text.size(); ++i) {
+        letters.text(static_cast<float>(2000 + before), 2000, text.substr(i, 1));
+        before += letters.textWidth(text.substr(i, 1));
+      }
+      EXPECT_NEAR(whole.textWidth(text), before, 1e-6);
+      const auto lit = litPixels(whole);
+      EXPECT_FALSE(lit.empty());
+      EXPECT_EQ(lit, litPixels(letters));
+      for (const auto& [x, y] : lit) ASSERT_EQ(at(whole, x, y), rgb(kYellow));
+    }
+  }
+}
+
+}  // namespace
+}  // namespace corvane::toolkit

@@ -211,8 +211,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         GateCase{"UnlimitedRange", Cell::fromDouble(10000), Cell::fromDouble(300), "300 Kt / Inf l.y."},
         GateCase{"LimitedRange", Cell::fromDouble(250), Cell::fromDouble(100), "100 Kt / 250 l.y."},
-        GateCase{"UnlimitedMassIsAFigure", Cell::fromDouble(10000), Cell::fromDouble(10000),
-                 "10000 Kt / Inf l.y."},
+        GateCase{"UnlimitedMassAndRange", Cell::fromDouble(10000), Cell::fromDouble(10000), "Inf Kt / Inf l.y."},
+        GateCase{"UnlimitedMass", Cell::fromDouble(250), Cell::fromDouble(10000), "Inf Kt / 250 l.y."},
+        GateCase{"UnlimitedMassAsText", Cell::fromDouble(250), Cell::fromText("10000"), "Inf Kt / 250 l.y."},
         GateCase{"TextsLoseTheirBlanks", Cell::fromText(" 250 "), Cell::fromText(" 100 "), "100 Kt / 250 l.y."},
         GateCase{"NoGate", Cell::fromDouble(0), Cell::fromDouble(300), ""},
         GateCase{"NothingReported", Cell(), Cell(), ""},

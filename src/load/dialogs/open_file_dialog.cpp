@@ -495,7 +495,8 @@ void OpenFileDialog::showChoice() {
   if (choice_.dataMode == 'B') {
     remRace_->hide();
     saveYears_->setEnabled(false);
-    const QString text = "Old Report game using " + map.path() + "/" + base + ".PLA";
+    // The report's file name; its path is in the tooltip.
+    const QString text = "Old Report game using " + base + ".PLA";
     check_[0]->setText(text);
     check_[0]->setChecked(true);
     plaLabel_->setText(text);

@@ -28,15 +28,25 @@ FindPlanetDialog::FindPlanetDialog(QWidget* parent)
 
   planetList_ = new QComboBox(this);
   planetList_->setObjectName("PlanetList");
-  planetList_->setEditable(true);
-  // The box is a name to look up, never a new item, and it is not completed while typing:
-  // a typed name finds the planet by its name alone.
+  // When an edit ends (the focus leaves the box, as on the way to Goto, or Enter is pressed)
+  // with a text equal to an item, the combo box makes that item current and reports it as
+  // chosen. The user typed a name, though: it is looked up by name alone, so "Aqua
+  // (Humanoids)" finds nothing and a name two planets share finds the first. Slots run in the
+  // order they were connected, so these two, one before and one after the combo box's own,
+  // mark the time during which an activation is only that match.
+  auto* edit = new QLineEdit(planetList_);
+  connect(edit, &QLineEdit::editingFinished, this, [this] { finishingEdit_ = true; });
+  planetList_->setLineEdit(edit);
+  connect(edit, &QLineEdit::editingFinished, this, [this] { finishingEdit_ = false; });
+  // The box is a name to look up, never a new item, and it is not completed while typing.
   planetList_->setInsertPolicy(QComboBox::NoInsert);
   planetList_->setCompleter(nullptr);
   planetList_->setMinimumContentsLength(24);
   grid->addWidget(planetList_, 1, 0, 1, 2);
-  connect(planetList_, &QComboBox::activated, this, [this](int index) { chosen_ = index; });
-  connect(planetList_->lineEdit(), &QLineEdit::textEdited, this, [this] { chosen_ = -1; });
+  connect(planetList_, &QComboBox::activated, this, [this](int index) {
+    if (!finishingEdit_) chosen_ = index;
+  });
+  connect(edit, &QLineEdit::textEdited, this, [this] { chosen_ = -1; });
 
   check1_ = new QCheckBox(toolkit::fromLatin1(interaction::kFindDetails), this);
   check1_->setObjectName("Check1");
@@ -66,6 +76,13 @@ void FindPlanetDialog::setItems(const std::vector<std::string>& items) {
 std::string FindPlanetDialog::typedText() const { return planetList_->currentText().toLatin1().toStdString(); }
 
 bool FindPlanetDialog::showDetails() const { return check1_->isChecked(); }
+
+void FindPlanetDialog::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  // Each showing starts in the name box with its text selected, so typing replaces it.
+  planetList_->lineEdit()->setFocus(Qt::OtherFocusReason);
+  planetList_->lineEdit()->selectAll();
+}
 
 void FindPlanetDialog::closeEvent(QCloseEvent* event) {
   // The close box unloads the dialog: it acts as Cancel, and the list is built again next time.

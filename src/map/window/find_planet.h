@@ -30,12 +30,14 @@ class FindPlanetDialog : public QDialog {
   bool showDetails() const;
 
  protected:
+  void showEvent(QShowEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
 
  private:
   QComboBox* planetList_ = nullptr;
   QCheckBox* check1_ = nullptr;
   int chosen_ = -1;
+  bool finishingEdit_ = false;  // within the end of an edit of the name box
   bool needsReload_ = true;
 };
 

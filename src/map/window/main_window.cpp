@@ -530,7 +530,9 @@ void MainWindow::showGame(Game game) {
   setMenuEnabled(mnuData_, dataItems_, false);
   setMenuEnabled(mnuOver_, overItems_, false);
 
+  // The details of the last game's planet go with it.
   detailsRow_ = 0;
+  planetPanel_->clear();
   // A new game starts at the full view with nothing selected and no territory picture.
   view_ = map::ViewState::forGame(g);
   fitCanvasToUniverse();

@@ -200,7 +200,7 @@ PlanetPanel::PlanetPanel(QWidget* planetPage, QWidget* mineralsPage, QWidget* po
     v->setContentsMargins(6, 4, 6, 4);
     v->addWidget(staticLabel(stargatePage, "Type of Stargate at this Planet:"));
     sgType_ = value(stargatePage, "SGType");
-    sgType_->setText("None Detected");
+    sgType_->setText(interaction::kNoStargate);
     v->addWidget(sgType_);
     auto* lists = new QGridLayout;
     lists->addWidget(staticLabel(stargatePage, "Safe Distances"), 0, 0);
@@ -232,6 +232,13 @@ void PlanetPanel::show(const PlanetDetails& d) {
     for (const std::string& s : d.stargate->SSGList) ssgList_->addItem(toolkit::fromLatin1(s));
     for (const std::string& s : d.stargate->DSGList) dsgList_->addItem(toolkit::fromLatin1(s));
   }
+}
+
+void PlanetPanel::clear() {
+  PlanetDetails blank;
+  blank.RHab.emplace();
+  blank.stargate = interaction::StargatePage{interaction::kNoStargate, {}, {}};
+  show(blank);
 }
 
 void PlanetPanel::setChartTypeEnabled(bool enabled) { chartType_->setEnabled(enabled); }

@@ -45,6 +45,9 @@ class PlanetPanel : public QObject {
   // Every label from one planet's details. The race values and the stargate page are left as
   // they are when the details carry none (basic data).
   void show(const interaction::PlanetDetails& d);
+  // Every page as at start-up: empty labels, empty charts, no stargate. The chart mode and
+  // the chart-type button are left alone.
+  void clear();
   // ChartType: enabled by every selection, disabled again by a game load.
   void setChartTypeEnabled(bool enabled);
   QPushButton* chartType() const { return chartType_; }

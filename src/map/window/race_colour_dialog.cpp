@@ -8,10 +8,12 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QSlider>
+#include <QSpacerItem>
 #include <QVBoxLayout>
 
 #include "map/window/main_layout.h"
 #include "map/window/race_legend.h"
+#include "toolkit/title_fit.h"
 
 namespace corvane::mapwindow {
 
@@ -64,9 +66,18 @@ RaceColourDialog::RaceColourDialog(QWidget* parent) : QDialog(parent) {
   right->addWidget(ok_);
   right->addWidget(pn_);
   right->addWidget(pn2_);
-  auto* top = new QHBoxLayout(this);
-  top->addLayout(sliders);
-  top->addLayout(right);
+  auto* contents = new QHBoxLayout;
+  contents->addStretch();
+  contents->addLayout(sliders);
+  contents->addLayout(right);
+  contents->addStretch();
+  auto* top = new QVBoxLayout(this);
+  top->addLayout(contents);
+  // The caption names the race, and a long name makes it wider than the sliders and the
+  // preview: this row, of no height, keeps the dialog as wide as its caption needs, or the
+  // window manager cuts the caption short.
+  titleRoom_ = new QSpacerItem(0, 0, QSizePolicy::Fixed, QSizePolicy::Fixed);
+  top->addItem(titleRoom_);
   layout()->setSizeConstraint(QLayout::SetFixedSize);
 
   for (QSlider* s : all) connect(s, &QSlider::valueChanged, this, [this] { slidersChanged(); });
@@ -92,6 +103,8 @@ void RaceColourDialog::openFor(int legendIndex, const QString& raceCaption, Rgb 
   pn_->setText(QString::number(legendIndex));
   pn2_->setText(QString::number(legendIndex + 1));
   setWindowTitle("Edit Race Colour for: " + raceCaption);
+  titleRoom_->changeSize(toolkit::titleFitWidth(windowTitle()), 0, QSizePolicy::Fixed, QSizePolicy::Fixed);
+  layout()->invalidate();
   if (QScreen* screen = QGuiApplication::primaryScreen()) {
     adjustSize();
     QRect r = frameGeometry();

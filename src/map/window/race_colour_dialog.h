@@ -9,6 +9,7 @@
 class QLabel;
 class QPushButton;
 class QSlider;
+class QSpacerItem;
 
 namespace corvane::mapwindow {
 
@@ -41,6 +42,7 @@ class RaceColourDialog : public QDialog {
   QPushButton* ok_;
   QLabel* pn_;
   QLabel* pn2_;
+  QSpacerItem* titleRoom_ = nullptr;  // as wide as the caption needs
 };
 
 }  // namespace corvane::mapwindow

@@ -1,0 +1,73 @@
+// The desktop's message boxes and input boxes, worked through their buttons while shown.
+#include "toolkit/qt_prompter.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <functional>
+#include <gtest/gtest.h>
+
+#include "toolkit/title_fit.h"
+
+namespace corvane::toolkit {
+namespace {
+
+// Runs `answer` on the box once it is shown.
+void whenShown(const std::function<void(QDialog&)>& answer) {
+  QTimer::singleShot(0, [answer] {
+    auto* box = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+    if (!box) {
+      ADD_FAILURE() << "no box shown";
+      return;
+    }
+    answer(*box);
+  });
+}
+
+QPushButton* buttonCaptioned(QDialog& box, const QString& caption) {
+  for (QPushButton* b : box.findChildren<QPushButton*>())
+    if (b->text().remove('&') == caption) return b;
+  ADD_FAILURE() << "no button " << caption.toStdString();
+  return nullptr;
+}
+
+// Every box is wide enough for its whole title, however short its text.
+TEST(QtPrompter, BoxesAreAsWideAsTheirTitles) {
+  QtPrompter prompter;
+  const std::string title = "Calculate Borders for Advanced Data?";
+  struct Case {
+    const char* name;
+    std::function<void()> ask;
+    const char* button;
+  };
+  const Case cases[] = {
+      {"yes/no", [&] { EXPECT_FALSE(prompter.yesNo("Go?", title, MessageIcon::Question)); }, "No"},
+      {"message", [&] { prompter.message("Done", title, MessageIcon::Information); }, "OK"},
+      {"input", [&] { EXPECT_EQ(prompter.input("Size:", title, "8"), "8"); }, "OK"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    int width = 0;
+    QString shownTitle;
+    whenShown([&](QDialog& box) {
+      width = box.width();
+      shownTitle = box.windowTitle();
+      if (QPushButton* b = buttonCaptioned(box, c.button)) QTest::mouseClick(b, Qt::LeftButton);
+    });
+    c.ask();
+    EXPECT_EQ(shownTitle.toStdString(), title);
+    EXPECT_GE(width, titleFitWidth(QString::fromStdString(title)));
+  }
+}
+
+TEST(TitleFit, ALongerTitleNeedsMoreRoom) {
+  EXPECT_GT(titleFitWidth("Calculate Borders for Advanced Data?"), titleFitWidth("Calculate Borders"));
+  EXPECT_GT(titleFitWidth(""), 0);  // the title bar's buttons
+}
+
+}  // namespace
+}  // namespace corvane::toolkit
