@@ -551,7 +551,7 @@ TEST(ReportWarnings, TellWhatTheMergeCouldNotUse) {
       {"a planet name longer than any the game writes", header + alpha + std::string(300, 'x') + "\t\r\n",
        {{3, "names no planet"}}},
       {"cut in mid-line, then binary junk",
-       header + alpha + "Beta\tOw\r\n" + std::string("\x00\x01junk\x7f\xff\r\nmore\x00", 18),
+       header + alpha + "Beta\tOw\r\n" + std::string("\x00\x01junk\x7f\xff\r\nmore\x00", 15),
        {{4, "holds a NUL"}, {4, "names no planet"}}},
   };
   for (const Case& c : cases) EXPECT_EQ(warningsFor(c.bytes), c.warnings) << c.what;
