@@ -3,14 +3,14 @@
 #include <QScreen>
 
 #include "cli/cli.h"
-#include "desktop.h"
+#include "desktop/desktop.h"
 #include "load/dialogs/setup_dialog.h"
 
 int main(int argc, char** argv) {
   if (argc > 1) return corvane::runCli(argc, argv);
   QApplication app(argc, argv);
   QCoreApplication::setApplicationName("Corvane");
-  corvane::mapwindow::MainWindow window;
+  corvane::desktop::MainWindow window;
   // Screen-sized first, so the window is usable even where nothing maximizes it.
   if (QScreen* screen = QGuiApplication::primaryScreen()) window.setGeometry(screen->availableGeometry());
   window.showMaximized();

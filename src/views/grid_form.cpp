@@ -17,19 +17,19 @@
 #include <array>
 
 #include "model/numbers.h"
+#include "toolkit/twips.h"
 #include "views/planet_grid.h"
 
 namespace corvane::views {
 
 namespace {
 
-constexpr double kTwipsPerPixel = 15.0;
 // The heading row has room for two lines.
 constexpr int kHeadingRowTwips = 500;
 // The window never gets smaller than 2000 x 2000 twips.
 constexpr int kMinimumSide = 134;
 
-int toPixels(double twips) { return static_cast<int>(roundHalfEven(twips / kTwipsPerPixel)); }
+using toolkit::toPixels;
 
 // Room the header takes from a section beside its text: the style's margin on both sides and
 // a pixel for the section's border line.

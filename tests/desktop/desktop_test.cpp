@@ -1,6 +1,6 @@
 // The desktop program as a person uses it: start, choose a game in the file-set dialog, load
 // it, see the window follow; a load that fails keeps the game shown before.
-#include "desktop.h"
+#include "desktop/desktop.h"
 
 #include <QAction>
 #include <QApplication>
@@ -89,7 +89,7 @@ class DesktopTest : public ::testing::Test {
   fs::path games;
   ProgramSettings settings;
   toolkit::ScriptedPrompter prompter;
-  mapwindow::MainWindow window;
+  desktop::MainWindow window;
 };
 
 TEST_F(DesktopTest, LoadsTheChosenGame) {

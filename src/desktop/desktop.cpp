@@ -1,0 +1,81 @@
+#include "desktop/desktop.h"
+
+#include <QCoreApplication>
+
+#include "load/dialogs/open_file_dialog.h"
+#include "load/dialogs/player_setup_dialog.h"
+#include "load/dialogs/setup_dialog.h"
+#include "load/load_game.h"
+#include "model/text_io.h"
+
+namespace corvane {
+
+Desktop::Desktop(desktop::MainWindow& window, ProgramSettings settings)
+    : window_(window), settings_(std::move(settings)) {
+  window_.setLoadDataHandler([this] { loadData(); });
+  window_.setOptionsHandler([this] { options(); });
+}
+
+Desktop::~Desktop() = default;
+
+loaddialogs::SetupDialog& Desktop::setup() {
+  // Loaded on first use and kept, so a later showing keeps the text as it was left.
+  if (!setup_) setup_ = std::make_unique<loaddialogs::SetupDialog>(settings_, window_.prompter(), &window_);
+  return *setup_;
+}
+
+loaddialogs::OpenFileDialog& Desktop::openFile() {
+  if (!openFile_) openFile_ = std::make_unique<loaddialogs::OpenFileDialog>(window_.prompter(), starsDir_, &window_);
+  return *openFile_;
+}
+
+void Desktop::start() {
+  starsDir_ = loaddialogs::startUpStarsDir(settings_, window_.prompter(), &window_);
+  window_.show();
+  loadData();
+}
+
+void Desktop::options() {
+  setup().exec();
+  starsDir_ = nonEmptyStarsDir(setup().starsDir(), settings_);
+}
+
+void Desktop::loadData() {
+  loaddialogs::OpenFileDialog& dialog = openFile();
+  dialog.setStarsDir(starsDir_);
+  dialog.exec();
+  starsDir_ = dialog.starsDir();  // the directory of the last chosen map
+  if (dialog.cancelled()) return;
+  window_.repaint();
+
+  loaddialogs::PlayerSetupResolver resolver(window_.prompter(), &window_);
+  LoadOptions options;
+  options.resolver = &resolver;
+  // The influence grid reports every ten columns: the bar moves and the window stays painted,
+  // but nothing the user does reaches the half-loaded game.
+  options.progress = [this](int value, int maximum) {
+    window_.showProgress(value, maximum);
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+  };
+  std::vector<LoadWarning> warnings;
+  try {
+    Game game = loadGame(*dialog.request(), options);
+    warnings = game.warnings;
+    window_.showGame(std::move(game));
+  } catch (const LoadError& e) {
+    window_.prompter().message("The game could not be loaded.\n\n" + e.file() +
+                                   (e.line() > 0 ? ", line " + std::to_string(e.line()) : std::string()) +
+                                   ":\n" + e.fault(),
+                               "Load Data", toolkit::MessageIcon::Critical);
+    return;
+  }
+  // A load that dropped part of its input must not read as a clean success.
+  if (!warnings.empty()) {
+    window_.prompter().message(loadWarningsMessage(warnings), "Load Data", toolkit::MessageIcon::Warning);
+    return;
+  }
+  window_.prompter().message("Data Sucessfully loaded", "Processed", toolkit::MessageIcon::Information);
+}
+
+
+}  // namespace corvane

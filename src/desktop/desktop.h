@@ -1,0 +1,48 @@
+// The desktop program around the main window: start-up with the program settings and the
+// Setup dialog, and the load driver behind "Load Data": the file-set dialog, the load with
+// Player Setup and the progress bar, and the window's side of the loaded game.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "load/program_settings.h"
+#include "desktop/main_window.h"
+
+namespace corvane {
+
+namespace loaddialogs {
+class OpenFileDialog;
+class SetupDialog;
+}  // namespace loaddialogs
+
+class Desktop {
+ public:
+  // Messages go through the window's prompter.
+  Desktop(desktop::MainWindow& window, ProgramSettings settings);
+  ~Desktop();
+
+  // The start of the program: the games' directory from CV.INI, or asked for in Setup; then
+  // "Load Data" at once.
+  void start();
+  // "Load Data": the file-set dialog, then the load. A load that fails says which file and
+  // what is wrong, and the game shown before stays.
+  void loadData();
+  // Tools > Options: Setup again; the next "Load Data" opens in the directory given there.
+  void options();
+
+  // StarsDir: the directory the file-set dialog opens in next.
+  const std::string& starsDir() const { return starsDir_; }
+  void setStarsDir(std::string dir) { starsDir_ = std::move(dir); }
+  loaddialogs::OpenFileDialog& openFile();
+  loaddialogs::SetupDialog& setup();
+
+ private:
+  desktop::MainWindow& window_;
+  ProgramSettings settings_;
+  std::string starsDir_;
+  std::unique_ptr<loaddialogs::OpenFileDialog> openFile_;
+  std::unique_ptr<loaddialogs::SetupDialog> setup_;
+};
+
+}  // namespace corvane

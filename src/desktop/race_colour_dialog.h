@@ -1,0 +1,48 @@
+// The colour editor `RaceColour`: three vertical sliders, a round preview and OK, which is
+// only offered for a colour light enough to see on the black map.
+#pragma once
+
+#include <QDialog>
+
+#include "model/tables.h"
+
+class QLabel;
+class QPushButton;
+class QSlider;
+class QSpacerItem;
+
+namespace corvane::desktop {
+
+class RaceColourDialog : public QDialog {
+  Q_OBJECT
+ public:
+  explicit RaceColourDialog(QWidget* parent = nullptr);
+
+  // Sets the sliders to `colour` and remembers which legend entry (PN) and player (PN2) the
+  // editor works on; the caption names the race as the legend shows it.
+  void openFor(int legendIndex, const QString& raceCaption, Rgb colour);
+  Rgb sliderColour() const;
+  void setSliderColour(Rgb colour);
+
+  // A colour is accepted from a channel sum of 192 on.
+  static bool acceptable(Rgb colour) { return colour.red + colour.green + colour.blue >= 192; }
+
+ Q_SIGNALS:
+  // OK: the colour for `player`, whose legend swatch is `legendIndex`.
+  void colourChosen(int player, int legendIndex, Rgb colour);
+
+ private:
+  void slidersChanged();
+  void okClicked();
+
+  QSlider* red_;
+  QSlider* green_;
+  QSlider* blue_;
+  QLabel* preview_;  // Picture1
+  QPushButton* ok_;
+  QLabel* pn_;
+  QLabel* pn2_;
+  QSpacerItem* titleRoom_ = nullptr;  // as wide as the caption needs
+};
+
+}  // namespace corvane::desktop

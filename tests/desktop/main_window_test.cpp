@@ -1,0 +1,472 @@
+#include "desktop/main_window.h"
+
+#include <QActionGroup>
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
+#include <QTimer>
+
+#include "desktop/map_widget.h"
+#include "support/fixtures.h"
+#include "window_fixture.h"
+
+namespace corvane {
+namespace {
+
+using testing::demoGame;
+using testing::WindowTest;
+
+const char* const kMirror[12] = {"mnuToolBarButClear", "mnuToolBarButZoom", "mnuToolBarBut(2)",
+                                 "mnuToolBarBut(3)",   "mnuToolBarBut(4)",  "mnuToolBarBut(5)",
+                                 "mnuToolBarBut(6)",   "mnuToolBarBut(7)",  "mnuToolBarBut(8)",
+                                 "mnuToolBarBut(9)",   "mnuToolBarBut(10)", "mnuToolBarBut(11)"};
+
+// ---- toolbar and menus ---------------------------------------------------------------------
+
+TEST_F(WindowTest, EveryOverlayButtonAndItsMenuItemMirrorEachOther) {
+  for (int i = 2; i < 12; ++i) {
+    SCOPED_TRACE(i);
+    QToolButton* b = button(i);
+    QAction* m = action(kMirror[i]);
+    ASSERT_TRUE(b && m);
+    const int before = window.redrawCount();
+
+    b->click();
+    EXPECT_TRUE(m->isChecked());
+    EXPECT_TRUE(window.switches().button[i]);
+    EXPECT_EQ(window.redrawCount(), before + 1);
+
+    m->trigger();  // the menu item switches the button off again and redraws
+    EXPECT_FALSE(b->isChecked());
+    EXPECT_FALSE(m->isChecked());
+    EXPECT_FALSE(window.switches().button[i]);
+    EXPECT_EQ(window.redrawCount(), before + 2);
+
+    m->trigger();
+    EXPECT_TRUE(b->isChecked());
+    EXPECT_TRUE(window.switches().button[i]);
+    b->click();
+    EXPECT_FALSE(m->isChecked());
+    EXPECT_EQ(window.redrawCount(), before + 4);
+  }
+}
+
+// One set of switches, one picture: the orbital rings look the same whether or not the hab
+// values were on in between (their solid fill must not turn the rings into discs).
+TEST_F(WindowTest, SwitchingALayerOnAndOffAgainGivesTheSamePicture) {
+  action("mnuOrbRad")->trigger();  // the radius prompt takes its default, 100 ly
+  ASSERT_TRUE(window.switches().orbitalRadius);
+  const QImage rings = window.canvas().image().copy();
+  int lit = 0;
+  for (int y = 0; y < rings.height(); ++y)
+    for (int x = 0; x < rings.width(); ++x) lit += rings.pixel(x, y) != qRgb(0, 0, 0);
+  ASSERT_GT(lit, 0);
+
+  button(5)->click();
+  const QImage withHab = window.canvas().image().copy();
+  EXPECT_NE(withHab, rings);
+  button(5)->click();
+
+  EXPECT_EQ(window.canvas().image(), rings);
+}
+
+TEST_F(WindowTest, AButtonClickGivesTheMapTheFocus) {
+  button(2)->click();
+  EXPECT_EQ(window.focusWidget(), window.universe());
+}
+
+TEST_F(WindowTest, TheZoomButtonArmsTheZoomAndReleasingItRestoresTheFullView) {
+  const ViewWindow full = window.view().window;
+  button(1)->click();
+  EXPECT_TRUE(action("mnuToolBarButZoom")->isChecked());
+  EXPECT_EQ(window.view().zoomActive, 1);
+  EXPECT_EQ(window.view().zoomState, 1);
+  window.view().window = ViewWindow{100, 400, 100, 400};  // as the zoom square sets it
+  window.view().drawScale = 10000.0 / 300;
+  window.view().zoomState = 0;
+
+  button(2)->click();  // zoomed redraws keep the window
+  EXPECT_EQ(window.view().window, (ViewWindow{100, 400, 100, 400}));
+
+  action("mnuToolBarButZoom")->trigger();
+  EXPECT_FALSE(button(1)->isChecked());
+  EXPECT_EQ(window.view().zoomActive, 0);
+  EXPECT_EQ(window.view().window, full);
+}
+
+TEST_F(WindowTest, TheTwoPlanetNameItemsExcludeEachOther) {
+  QAction* coloured = action("mnuNames(0)");
+  QAction* white = action("mnuNames(1)");
+  const int before = window.redrawCount();
+  coloured->trigger();
+  EXPECT_TRUE(window.switches().namesColoured);
+  white->trigger();
+  EXPECT_FALSE(coloured->isChecked());
+  EXPECT_TRUE(white->isChecked());
+  EXPECT_FALSE(window.switches().namesColoured);
+  EXPECT_TRUE(window.switches().namesWhite);
+  coloured->trigger();
+  EXPECT_TRUE(coloured->isChecked());
+  EXPECT_FALSE(white->isChecked());
+  coloured->trigger();  // and both may be off
+  EXPECT_FALSE(coloured->isChecked());
+  EXPECT_FALSE(white->isChecked());
+  EXPECT_FALSE(window.switches().namesColoured || window.switches().namesWhite);
+  EXPECT_EQ(window.redrawCount(), before + 4);
+}
+
+TEST_F(WindowTest, EachOtherViewItemFlipsItsLayerAndRedraws) {
+  struct Case {
+    const char* item;
+    bool map::MapSwitches::*flag;
+  };
+  const Case cases[] = {
+      {"mnuIron", &map::MapSwitches::iron},
+      {"mnuBora", &map::MapSwitches::bora},
+      {"mnuGerm", &map::MapSwitches::germ},
+      {"MnuAvgMC", &map::MapSwitches::avgMC},
+      {"mnuAge", &map::MapSwitches::age},
+      {"mnuTerra", &map::MapSwitches::terra},
+      {"mnuTerrEdge", &map::MapSwitches::territoryEdges},
+      {"mnuGPR", &map::MapSwitches::expansion},
+      {"mnuOrbRad", &map::MapSwitches::orbitalRadius},
+      {"mnuStarGate", &map::MapSwitches::completeStargates},
+      {"mnuStarGate2", &map::MapSwitches::lowRiskStargates},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.item);
+    QAction* a = action(c.item);
+    ASSERT_TRUE(a);
+    const int before = window.redrawCount();
+    a->trigger();
+    EXPECT_TRUE(window.switches().*c.flag);
+    EXPECT_TRUE(a->isChecked());
+    a->trigger();
+    EXPECT_FALSE(window.switches().*c.flag);
+    EXPECT_FALSE(a->isChecked());
+    EXPECT_EQ(window.redrawCount(), before + 2);
+  }
+}
+
+TEST_F(WindowTest, ClearMapSwitchesEverythingOffButKeepsTheZoom) {
+  button(1)->click();
+  window.view().window = ViewWindow{100, 400, 100, 400};
+  window.view().drawScale = 10000.0 / 300;
+  window.view().zoomState = 0;
+  for (int i : {2, 3, 4, 5, 6, 7, 8, 9, 10, 11}) button(i)->click();
+  for (const char* item : {"mnuNames(1)", "mnuIron", "mnuBora", "mnuGerm", "MnuAvgMC", "mnuAge", "mnuTerra",
+                           "mnuTerrEdge", "mnuGPR", "mnuOrbRad", "mnuStarGate", "mnuStarGate2"})
+    action(item)->trigger();
+  window.view().selectedX = 200;
+  window.view().selectedY = 200;
+  window.positionSelector(200, 200);
+  ASSERT_TRUE(window.universe()->selectorVisible());
+
+  button(0)->click();
+
+  for (int i = 0; i < 12; ++i) {
+    SCOPED_TRACE(i);
+    const bool zoom = i == map::kZoom;
+    EXPECT_EQ(button(i)->isChecked(), zoom);
+    EXPECT_EQ(action(kMirror[i])->isChecked(), zoom);
+  }
+  for (QAction* a : window.findChild<QMenu*>("mnuOtherOverlays")->actions()) {
+    SCOPED_TRACE(a->objectName().toStdString());
+    EXPECT_FALSE(a->isChecked());
+  }
+  EXPECT_EQ(window.view().window, (ViewWindow{100, 400, 100, 400}));
+  EXPECT_FALSE(window.universe()->selectorVisible());
+  EXPECT_EQ(window.view().selectedX, 0);
+}
+
+TEST_F(WindowTest, ChoosingARaceRedrawsOnlyWithTheEstimatedHabButtonChecked) {
+  auto* combo = child<QComboBox>("Combo1");
+  ASSERT_GE(combo->count(), 2);
+  int before = window.redrawCount();
+  combo->setCurrentIndex(1);
+  EXPECT_EQ(window.redrawCount(), before);
+
+  button(map::kEstimatedHab)->click();
+  before = window.redrawCount();
+  combo->setCurrentIndex(0);
+  EXPECT_EQ(window.redrawCount(), before + 1);
+}
+
+TEST_F(WindowTest, HideSelectorHidesTheMarker) {
+  window.view().selectedX = 300;
+  window.view().selectedY = 300;
+  button(2)->click();  // every redraw places the marker again
+  ASSERT_TRUE(window.universe()->selectorVisible());
+  action("mnuHideSelect")->trigger();
+  EXPECT_FALSE(window.universe()->selectorVisible());
+  EXPECT_EQ(window.view().selectedX, 0);
+  EXPECT_EQ(window.view().selectedY, 0);
+}
+
+TEST_F(WindowTest, TheMarkerBlinksInLightColours) {
+  window.positionSelector(300, 300);
+  const QColor start = window.universe()->selectorColour();
+  EXPECT_EQ(start, QColor(255, 192, 255));
+  QTest::qWait(600);
+  const QColor c = window.universe()->selectorColour();
+  for (int channel : {c.red(), c.green(), c.blue()}) {
+    EXPECT_GE(channel, 192);
+    EXPECT_LE(channel, 255);
+  }
+}
+
+TEST_F(WindowTest, TheRedrawShowsTheCanvasAtTheMapsSize) {
+  button(2)->click();
+  EXPECT_EQ(window.canvas().pixelSize(), window.universe()->width());
+  EXPECT_EQ(window.universe()->picture().size(), QSize(window.universe()->width(), window.universe()->width()));
+}
+
+// ---- arrow keys ----------------------------------------------------------------------------
+
+TEST_F(WindowTest, ArrowKeysDoNothingInTheFullView) {
+  const map::ViewState before = window.view();
+  const int redraws = window.redrawCount();
+  QTest::keyClick(window.universe(), Qt::Key_Left, Qt::ControlModifier);
+  EXPECT_EQ(window.view().window, before.window);
+  EXPECT_EQ(window.redrawCount(), redraws);
+}
+
+TEST_F(WindowTest, ArrowKeysPanAZoomedViewOnceEach) {
+  button(1)->click();
+  window.view().window = ViewWindow{100, 500, 100, 500};
+  window.view().drawScale = 25;
+  window.view().zoomState = 0;
+  window.view().selectedX = 300;
+  window.view().selectedY = 300;
+  int redraws = window.redrawCount();
+
+  // The map ignores arrows, so the key climbs to the window; it must still move once.
+  QTest::keyClick(window.universe(), Qt::Key_Left, Qt::ControlModifier);  // round(12.5) = 12
+  EXPECT_EQ(window.view().window, (ViewWindow{88, 488, 100, 500}));
+  EXPECT_EQ(window.redrawCount(), redraws + 1);
+  EXPECT_TRUE(window.universe()->selectorVisible());
+
+  QTest::keyClick(window.universe(), Qt::Key_Up);  // no modifier: 1 light-year
+  EXPECT_EQ(window.view().window, (ViewWindow{88, 488, 99, 499}));
+
+  // The window sees the key before the focused control: the race selector also pans.
+  redraws = window.redrawCount();
+  QTest::keyClick(child<QComboBox>("Combo1"), Qt::Key_Right, Qt::ShiftModifier | Qt::AltModifier);  // M = 5
+  EXPECT_EQ(window.view().window, (ViewWindow{119, 519, 99, 499}));  // round(31.25) = 31
+  EXPECT_EQ(window.redrawCount(), redraws + 1);
+
+  redraws = window.redrawCount();
+  QTest::keyClick(window.universe(), Qt::Key_A);
+  EXPECT_EQ(window.redrawCount(), redraws);
+}
+
+// ---- load side -----------------------------------------------------------------------------
+
+TEST_F(WindowTest, ALoadSwitchesEveryButtonOffAndShowsAnEmptyMap) {
+  for (int i = 2; i < 12; ++i) button(i)->click();
+  action("mnuNames(0)")->trigger();
+  action("mnuIron")->trigger();
+  window.view().selectedX = 300;
+  window.view().selectedY = 300;
+  window.positionSelector(300, 300);
+
+  window.showGame(demoGame());
+
+  for (int i = 0; i < 12; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_FALSE(button(i)->isChecked());
+    EXPECT_FALSE(action(kMirror[i])->isChecked());
+    EXPECT_TRUE(button(i)->isEnabled());
+  }
+  EXPECT_FALSE(action("mnuNames(0)")->isChecked());
+  EXPECT_FALSE(action("mnuIron")->isChecked());
+  EXPECT_FALSE(window.switches().namesColoured || window.switches().iron);
+  EXPECT_FALSE(window.universe()->selectorVisible());
+  EXPECT_EQ(window.view().window, (ViewWindow{0, demoGame().geometry.maxCoord, 0, demoGame().geometry.maxCoord}));
+  const QImage& picture = window.universe()->picture();
+  EXPECT_EQ(picture.pixel(picture.width() / 2, picture.height() / 2), qRgb(0, 0, 0));
+}
+
+TEST_F(WindowTest, TheLoadModeDecidesTheBorderAndAdvancedControls) {
+  struct Case {
+    const char* mode;
+    bool borders, advanced;
+  };
+  for (const Case& c : {Case{"AY", true, true}, Case{"AN", false, true}, Case{"BY", true, false},
+                        Case{"BN", false, false}}) {
+    SCOPED_TRACE(c.mode);
+    Game g = demoGame();
+    g.loadMode = c.mode;
+    window.showGame(std::move(g));
+    EXPECT_EQ(button(map::kBorders)->isEnabled(), c.borders);
+    EXPECT_EQ(action("mnuTerrEdge")->isEnabled(), c.borders);
+    EXPECT_EQ(action("mnuToolBarBut(4)")->isEnabled(), c.borders);
+    EXPECT_EQ(action("mnuTerra")->isEnabled(), c.advanced);
+    EXPECT_EQ(action("mnuStarGate")->isEnabled(), c.advanced);
+    // Everything else is switched on by any load.
+    EXPECT_TRUE(button(map::kPlanets)->isEnabled());
+    EXPECT_TRUE(action("mnuIron")->isEnabled());
+    EXPECT_TRUE(child<QComboBox>("Combo1")->isEnabled());
+    EXPECT_TRUE(window.findChild<QMenu*>("mnuData")->menuAction()->isEnabled());
+    EXPECT_TRUE(window.findChild<QMenu*>("mnuOver")->menuAction()->isEnabled());
+  }
+}
+
+TEST(MainWindowBeforeALoad, OffersNoSwitches) {
+  desktop::MainWindow window;
+  toolkit::ScriptedPrompter prompter;
+  window.setPrompter(&prompter);
+  for (int i = 0; i < 12; ++i) {
+    auto* b = window.findChild<QToolButton*>(QString("OvButt(%1)").arg(i));
+    ASSERT_TRUE(b);
+    EXPECT_FALSE(b->isEnabled());
+    b->click();
+    EXPECT_FALSE(b->isChecked());
+  }
+  EXPECT_FALSE(window.findChild<QComboBox*>("Combo1")->isEnabled());
+  EXPECT_FALSE(window.findChild<QMenu*>("mnuOver")->menuAction()->isEnabled());
+  EXPECT_FALSE(window.findChild<QMenu*>("mnuData")->menuAction()->isEnabled());
+  // The items of a disabled menu are off too, shortcuts included.
+  QAction* planets = window.findChild<QAction*>("mnuToolBarBut(2)");
+  EXPECT_FALSE(planets->isEnabled());
+  planets->trigger();
+  EXPECT_FALSE(window.switches().button[map::kPlanets]);
+  EXPECT_EQ(window.redrawCount(), 0);
+  // Nothing to save before a load.
+  window.findChild<QAction*>("mnuSaveRaceC")->trigger();
+  EXPECT_TRUE(prompter.asked().empty());
+}
+
+TEST(MainCaption, NamesTheMapAndTheYearWhenThereIsOne) {
+  Game g;
+  g.setMapPath("/games/stars/GAME.MAP");
+  g.gameYear = 2405;
+  EXPECT_EQ(desktop::mainCaption(g), "Corvane for Stars!   Version 1.7.1  { GAME.MAP  Year: 2405 }");
+  g.gameYear = 0;
+  EXPECT_EQ(desktop::mainCaption(g), "Corvane for Stars!   Version 1.7.1  { GAME.MAP }");
+}
+
+TEST_F(WindowTest, TheCaptionFollowsTheLoadedGame) {
+  EXPECT_EQ(window.windowTitle().toStdString(), "Corvane for Stars!   Version 1.7.1  { demo.map  Year: 2410 }");
+}
+
+TEST_F(WindowTest, TheDetailsPanelHasItsSixPages) {
+  auto* detail = child<QTabWidget>("Detail");
+  ASSERT_EQ(detail->count(), 6);
+  const char* titles[] = {"Planet", "Minerals", "Pop.", "Hab", "CVL", "Stargate"};
+  for (int i = 0; i < 6; ++i) EXPECT_EQ(detail->tabText(i).toStdString(), titles[i]);
+}
+
+TEST_F(WindowTest, MenusCarryTheirCaptionsAndShortcuts) {
+  struct Case {
+    const char* item;
+    const char* caption;
+    const char* keys;
+  };
+  const Case cases[] = {
+      {"mnuMap", "Load Data", "Ctrl+L"},
+      {"mnuSave", "Save Map", "Ctrl+S"},
+      {"mnuSaveRaceC", "Save Race Colours", "Ctrl+R"},
+      {"mnuExit", "E&xit", ""},
+      {"mnuSearchPlanet", "&Search for Planet", "Ctrl+F"},
+      {"mnuHideSelect", "Hide Selector", ""},
+      {"mnuGrid", "Planet &Grid", "Ctrl+G"},
+      {"mnuGrid2", "&Empire Statistics", "Ctrl+E"},
+      {"mnuToolBarButClear", "Clear Map", "Ctrl+X"},
+      {"mnuToolBarButZoom", "Zoom", "Ctrl+Z"},
+      {"mnuToolBarBut(3)", "Safe Startgate Distances", "Ctrl+F2"},
+      {"mnuToolBarBut(10)", "CVL Drawing", "Ctrl+F9"},
+      {"mnuToolBarBut(11)", "Estimate Hab Values", ""},
+      {"mnuNames(0)", "Show Names (Coloured)", "Shift+F1"},
+      {"mnuNames(1)", "Show Names (White)", ""},
+      {"mnuGPR", "Empire Expansion", "Shift+F9"},
+      {"mnuStarGate2", "Low Risk Stargate Network", "Shift+F12"},
+      {"mnuOptions", "Options", ""},
+      {"mnuAbout", "&About", ""},
+      {"mnuThanks", "&Thanks to...", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.item);
+    QAction* a = action(c.item);
+    ASSERT_TRUE(a);
+    EXPECT_EQ(a->text().toStdString(), c.caption);
+    EXPECT_EQ(a->shortcut().toString().toStdString(), c.keys);
+  }
+  EXPECT_EQ(window.findChild<QMenu*>("mnuToolbarOverlays")->title().toStdString(), "Toolbar Views");
+  EXPECT_EQ(window.findChild<QMenu*>("mnuOtherOverlays")->title().toStdString(), "Other Views");
+  EXPECT_EQ(button(1)->toolTip().toStdString(), "Zoom In (Keeps existing Overlays)");
+  EXPECT_EQ(button(11)->text().toStdString(), "Show Est Hab >");
+}
+
+TEST_F(WindowTest, TheHelpBoxesShowTheirCaptionsAndCloseWithOk) {
+  struct Case {
+    const char* item;
+    const char* form;
+    const char* caption;
+    const char* text;  // a label the box shows
+  };
+  for (const Case& c : {Case{"mnuAbout", "About", "About Corvane", "Version 1.7.1"},
+                        Case{"mnuThanks", "Thanksto", "Special Thanks to", "My Thanks to..."}}) {
+    SCOPED_TRACE(c.item);
+    std::string form, caption;
+    bool hasText = false;
+    QTimer::singleShot(0, [&] {
+      QWidget* box = QApplication::activeModalWidget();
+      ASSERT_TRUE(box);
+      form = box->objectName().toStdString();
+      caption = box->windowTitle().toStdString();
+      for (QLabel* l : box->findChildren<QLabel*>()) hasText |= l->text() == c.text;
+      box->findChild<QPushButton*>("cmdOK")->click();
+    });
+    action(c.item)->trigger();  // returns once OK has closed the box
+    EXPECT_EQ(form, c.form);
+    EXPECT_EQ(caption, c.caption);
+    EXPECT_TRUE(hasText);
+  }
+}
+
+// ---- resize --------------------------------------------------------------------------------
+
+// The layout follows the window's outer size, frame included.
+void resizeOuter(QWidget& window, int width, int height) {
+  const QSize frame = window.frameGeometry().size() - window.size();
+  window.resize(width - frame.width(), height - frame.height());
+}
+
+TEST_F(WindowTest, ATooLowWindowKeepsItsLayout) {
+  resizeOuter(window, 1067, 800);
+  const desktop::MainLayout before = window.currentLayout();
+  const QRect map = window.universe()->geometry();
+  resizeOuter(window, 1067, 4000 / 15);
+  ASSERT_EQ(window.frameGeometry().height(), 4000 / 15);
+  EXPECT_EQ(window.currentLayout(), before);
+  EXPECT_EQ(window.universe()->geometry(), map);
+}
+
+TEST_F(WindowTest, TheMapFillsTheWindowHeightAndTheDetailsStandBesideIt) {
+  resizeOuter(window, 1067, 800);  // 16005 x 12000 twips
+  ASSERT_EQ(window.frameGeometry().size(), QSize(1067, 800));
+  EXPECT_DOUBLE_EQ(window.currentLayout().universe.width, 10250);
+  const QRect map = window.universe()->geometry();
+  EXPECT_EQ(map.width(), 683);
+  EXPECT_EQ(map.height(), 683);
+  const QRect detail = child<QTabWidget>("Detail")->geometry();
+  EXPECT_EQ(detail.left(), desktop::toPixels(10250 + 75));
+  EXPECT_EQ(detail.top(), desktop::toPixels(10250 + 560 - 3705));
+
+  // The map keeps its picture until the next redraw fills the new size.
+  button(2)->click();
+  EXPECT_EQ(window.universe()->picture().width(), 683);
+  resizeOuter(window, 1200, 900);
+  EXPECT_EQ(window.universe()->picture().width(), 683);
+  EXPECT_GT(window.universe()->width(), 683);
+  button(2)->click();
+  EXPECT_EQ(window.universe()->picture().width(), window.universe()->width());
+}
+
+}  // namespace
+}  // namespace corvane

@@ -1,0 +1,225 @@
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QSlider>
+#include <QTest>
+#include <QTimer>
+#include <filesystem>
+
+#include "desktop/main_window.h"
+#include "desktop/race_colour_dialog.h"
+#include "desktop/race_legend.h"
+#include "model/colour_file.h"
+#include "support/fixtures.h"
+#include "toolkit/title_fit.h"
+#include "window_fixture.h"
+
+namespace corvane {
+namespace {
+
+using desktop::RaceColourDialog;
+using desktop::SwatchBox;
+using testing::demoGame;
+using testing::TempDir;
+using testing::WindowTest;
+
+QRgb rgb(int r, int g, int b) { return qRgb(r, g, b); }
+
+// ---- the legend ----------------------------------------------------------------------------
+
+TEST_F(WindowTest, TheLegendShowsNamedRacesOnlyAndTheSelectorListsThemInOrder) {
+  Game g = demoGame();
+  ASSERT_TRUE(g.races.exists(1) && g.races.exists(2) && g.races.exists(3));
+  g.races.at(Attr::RaceName, 2) = Cell::fromText("");  // a gap in the player numbers
+  window.showGame(std::move(g));
+
+  std::vector<std::string> listed;
+  auto* combo = child<QComboBox>("Combo1");
+  for (int i = 0; i < combo->count(); ++i) listed.push_back(combo->itemText(i).toStdString());
+  std::vector<std::string> named;
+  for (int r = 1; r <= kMaxPlayers; ++r) {
+    const int i = r - 1;
+    SCOPED_TRACE(r);
+    const std::string name = window.game()->races.name(r);
+    auto* swatch = child<SwatchBox>(QString("RaceC(%1)").arg(i));
+    EXPECT_EQ(child<QLabel>(QString("Race(%1)").arg(i))->text().toStdString(), name);
+    EXPECT_EQ(child<QLabel>(QString("RName(%1)").arg(i))->text().toStdString(), name);
+    EXPECT_EQ(swatch->isVisible(), !name.empty());
+    EXPECT_EQ(swatch->toolTip().toStdString(), "Click to Change Colour");
+    if (!name.empty()) named.push_back(name);
+  }
+  EXPECT_FALSE(child<SwatchBox>("RaceC(1)")->isVisible());
+  EXPECT_EQ(listed, named);
+  EXPECT_EQ(combo->currentIndex(), 0);
+  EXPECT_EQ(window.game()->raceCount, named.size());
+}
+
+TEST_F(WindowTest, ALaterLoadHidesTheSwatchesOfRacesItDoesNotHave) {
+  ASSERT_TRUE(child<SwatchBox>("RaceC(0)")->isVisible());
+  Game g = demoGame();
+  g.races.at(Attr::RaceName, 1) = Cell::fromText("");
+  window.showGame(std::move(g));
+  EXPECT_FALSE(child<SwatchBox>("RaceC(0)")->isVisible());
+  EXPECT_TRUE(child<QLabel>("RName(0)")->text().isEmpty());
+}
+
+TEST(PaintSwatch, FadesFromTheFullColourAtTheCornerInTwentiethsRoundedToEven) {
+  QImage image(43, 22, QImage::Format_RGB32);  // 645 x 330 twips
+  desktop::paintSwatch(image, Rgb{255, 5, 15});
+  EXPECT_EQ(image.pixel(0, 0), rgb(255, 5, 15));  // radius 5 px: the full colour
+  EXPECT_EQ(image.pixel(6, 0), rgb(128, 2, 8));   // second disc: 127.5, 2.5, 7.5 to even
+  // The far corner lies 47 px out, in the tenth disc only: 25.5, 0.5, 1.5 to even.
+  EXPECT_EQ(image.pixel(42, 21), rgb(26, 0, 2));
+}
+
+TEST(PaintPreview, IsRoundAroundTheCentreFromTheFullColourToATenth) {
+  QImage image(100, 100, QImage::Format_RGB32);
+  desktop::paintPreview(image, Rgb{200, 100, 50});
+  EXPECT_EQ(image.pixel(50, 50), rgb(200, 100, 50));
+  EXPECT_EQ(image.pixel(6, 6), rgb(20, 10, 5));  // 61.5 px out: ring 10 only (60 to 66.7 px)
+  EXPECT_EQ(image.pixel(2, 50), rgb(25, 12, 6));  // 47.5 px out: ring 8, 12.5 to even
+  EXPECT_EQ(image.pixel(0, 0), rgb(0, 0, 0));     // beyond the rim: the black box
+}
+
+// ---- the editor ----------------------------------------------------------------------------
+
+TEST(RaceColourEditor, OffersOkFromAChannelSumOf192) {
+  RaceColourDialog editor;
+  auto* ok = editor.findChild<QPushButton*>("butOK");
+  ASSERT_TRUE(ok);
+  struct Case {
+    Rgb colour;
+    bool ok;
+  };
+  const Case cases[] = {
+      {{63, 64, 64}, false}, {{64, 64, 64}, true}, {{0, 0, 191}, false},
+      {{192, 0, 0}, true},   {{0, 0, 0}, false},   {{255, 255, 255}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.colour.red << "," << c.colour.green << "," << c.colour.blue);
+    editor.setSliderColour(c.colour);
+    EXPECT_EQ(ok->isEnabled(), c.ok);
+  }
+  // Each slider on its own decides it too.
+  editor.setSliderColour({64, 64, 64});
+  editor.findChild<QSlider*>("BlueSlide")->setValue(63);
+  EXPECT_FALSE(ok->isEnabled());
+  editor.findChild<QSlider*>("RedSlide")->setValue(65);
+  EXPECT_TRUE(ok->isEnabled());
+}
+
+TEST(RaceColourEditor, HasVerticalSlidersOverTheWholeRangeAndHiddenCarriers) {
+  RaceColourDialog editor;
+  for (const char* name : {"RedSlide", "GreenSlide", "BlueSlide"}) {
+    auto* s = editor.findChild<QSlider*>(name);
+    ASSERT_TRUE(s) << name;
+    EXPECT_EQ(s->orientation(), Qt::Vertical);
+    EXPECT_EQ(s->minimum(), 0);
+    EXPECT_EQ(s->maximum(), 255);
+  }
+  editor.openFor(4, "Nucleotids", {1, 2, 3});
+  editor.show();
+  EXPECT_EQ(editor.windowTitle().toStdString(), "Edit Race Colour for: Nucleotids");
+  EXPECT_EQ(editor.findChild<QLabel*>("PN")->text().toStdString(), "4");
+  EXPECT_EQ(editor.findChild<QLabel*>("PN2")->text().toStdString(), "5");
+  EXPECT_FALSE(editor.findChild<QLabel*>("PN")->isVisible());
+  EXPECT_FALSE(editor.findChild<QLabel*>("PN2")->isVisible());
+}
+
+// Runs `answer` on the editor once it is shown modally.
+void whenEditorOpens(std::function<void(RaceColourDialog&)> answer) {
+  QTimer::singleShot(0, [answer] {
+    auto* editor = qobject_cast<RaceColourDialog*>(QApplication::activeModalWidget());
+    ASSERT_TRUE(editor);
+    answer(*editor);
+  });
+}
+
+TEST_F(WindowTest, OkOnTheEditorRecoloursTheRaceAndRedrawsWithoutTheKeptTerritory) {
+  const Rgb before = window.game()->colours.of(3);
+  window.view().bordersCached = 1;
+  const int redraws = window.redrawCount();
+  std::string caption, pn, pn2;
+  whenEditorOpens([&](RaceColourDialog& editor) {
+    caption = editor.windowTitle().toStdString();
+    pn = editor.findChild<QLabel*>("PN")->text().toStdString();
+    pn2 = editor.findChild<QLabel*>("PN2")->text().toStdString();
+    EXPECT_EQ(editor.sliderColour(), before);
+    editor.setSliderColour({10, 100, 200});
+    editor.findChild<QPushButton*>("butOK")->click();
+  });
+  QTest::mouseClick(child<SwatchBox>("RaceC(2)"), Qt::LeftButton);
+
+  EXPECT_EQ(caption, "Edit Race Colour for: " + window.game()->races.name(3));
+  EXPECT_EQ(pn, "2");
+  EXPECT_EQ(pn2, "3");
+  EXPECT_EQ(window.game()->colours.of(3), (Rgb{10, 100, 200}));
+  EXPECT_EQ(child<SwatchBox>("RaceC(2)")->image().pixel(0, 0), rgb(10, 100, 200));
+  EXPECT_EQ(window.view().bordersCached, 0);
+  EXPECT_EQ(window.redrawCount(), redraws + 1);
+}
+
+TEST_F(WindowTest, ClosingTheEditorKeepsTheColourButStillRedraws) {
+  const Rgb before = window.game()->colours.of(1);
+  window.view().bordersCached = 1;
+  const int redraws = window.redrawCount();
+  whenEditorOpens([](RaceColourDialog& editor) {
+    editor.setSliderColour({10, 100, 200});
+    editor.reject();  // the window's close button
+  });
+  QTest::mouseClick(child<SwatchBox>("RaceC(0)"), Qt::LeftButton);
+  EXPECT_EQ(window.game()->colours.of(1), before);
+  EXPECT_EQ(window.view().bordersCached, 0);
+  EXPECT_EQ(window.redrawCount(), redraws + 1);
+}
+
+// The editor is as wide as its title needs, for a short name and a long one alike, so the
+// window manager shows the whole title.
+TEST_F(WindowTest, TheEditorIsWideEnoughForItsTitle) {
+  Game g = demoGame();
+  g.races.at(Attr::RaceName, 2) = Cell::fromText("Extraordinarily Longnamed Rabbitoids");
+  window.showGame(std::move(g));
+  for (int i : {0, 1, 0}) {
+    SCOPED_TRACE(i);
+    QString title;
+    int width = 0;
+    whenEditorOpens([&](RaceColourDialog& editor) {
+      title = editor.windowTitle();
+      width = editor.width();
+      editor.reject();
+    });
+    QTest::mouseClick(child<SwatchBox>(QString("RaceC(%1)").arg(i)), Qt::LeftButton);
+    EXPECT_TRUE(title.startsWith("Edit Race Colour for: "));
+    EXPECT_GE(width, toolkit::titleFitWidth(title));
+  }
+}
+
+// ---- saving --------------------------------------------------------------------------------
+
+TEST_F(WindowTest, SaveRaceColoursWritesTheColourFileAndSaysSo) {
+  TempDir dir;
+  Game g = demoGame();
+  g.setMapPath(dir.file("demo.map"));
+  g.colours.set(2, {1, 2, 3});
+  window.showGame(std::move(g));
+  window.findChild<QAction*>("mnuSaveRaceC")->trigger();
+
+  EXPECT_EQ(testing::readAll(dir.file("demo.CVC")), colourFileText(*window.game()));
+  ASSERT_EQ(prompter.asked().size(), 1u);
+  EXPECT_EQ(prompter.asked()[0].text, "Current Colour settings saved");
+}
+
+TEST_F(WindowTest, AColourFileThatCannotBeWrittenIsReported) {
+  TempDir dir;
+  Game g = demoGame();
+  g.setMapPath((dir.path() / "missing" / "demo.map").string());
+  window.showGame(std::move(g));
+  window.findChild<QAction*>("mnuSaveRaceC")->trigger();
+  ASSERT_EQ(prompter.asked().size(), 1u);
+  EXPECT_EQ(prompter.asked()[0].text.rfind("The race colours could not be saved", 0), 0u) << prompter.asked()[0].text;
+  EXPECT_FALSE(std::filesystem::exists(dir.path() / "missing"));
+}
+
+}  // namespace
+}  // namespace corvane
