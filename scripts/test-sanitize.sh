@@ -1,0 +1,13 @@
+#!/usr/bin/env bash
+# Builds the engine's, the map's and the headless commands' tests with AddressSanitizer and
+# UndefinedBehaviorSanitizer (into build-sanitize/, or $CORVANE_SANITIZE_DIR) and runs them.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=${CORVANE_SANITIZE_DIR:-$root/build-sanitize}
+"$root/scripts/setup.sh"
+cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Debug -DCORVANE_SANITIZE=ON -DCORVANE_BUILD_BENCH=OFF >/dev/null
+targets=(test_model test_analysis test_load test_map test_interaction test_cli test_gamegen)
+cmake --build "$build" -j "$(nproc)" --target "${targets[@]}"
+# Only the programs built here: the others show as placeholders.
+ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 QT_QPA_PLATFORM=offscreen \
+  ctest --test-dir "$build" --output-on-failure -j "$(nproc)" -E '_NOT_BUILT$'
