@@ -18,7 +18,7 @@ struct ViewState {
   int16_t selectedX = 0;    // stored coordinates of the selected planet; 0, 0 = none
   int16_t selectedY = 0;
   int16_t bordersCached = 0;       // 1 while `territoryPicture` holds the full-view picture
-  toolkit::CanvasPicture territoryPicture;  // the hidden canvas Universe2
+  toolkit::CanvasPicture territoryPicture;  // the last full-view territory painting
 
   // The full view of the game's universe, nothing selected, nothing cached.
   static ViewState forGame(const Game& game);
