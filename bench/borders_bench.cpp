@@ -36,10 +36,9 @@ struct GridSetup {
   void zoomToAThird() {
     const int width = (game.geometry.maxCoord - 1000) / 3;
     const int x0 = width;
-    view.window = ViewWindow{static_cast<int16_t>(x0), static_cast<int16_t>(x0 + width), static_cast<int16_t>(x0),
-                             static_cast<int16_t>(x0 + width)};
-    view.drawScale = 10000.0 / width;
-    view.zoomActive = 1;
+    view.setWindow(ViewWindow{static_cast<int16_t>(x0), static_cast<int16_t>(x0 + width), static_cast<int16_t>(x0),
+                              static_cast<int16_t>(x0 + width)});
+    view.zoomActive = true;
     switches.button[map::kZoom] = true;
   }
 };

@@ -616,7 +616,7 @@ void MainWindow::redrawUniverse() {
   ctx.annotationList = &game_->annotationList;
   map::redrawUniverse(ctx);
   showAnnotationList();
-  if (zoomSquare_.visible && view_.zoomState != 2) {
+  if (zoomSquare_.visible && view_.zoomState != map::ZoomState::Dragging) {
     // Zoom mode switched off from its menu item while a square was being dragged.
     zoomSquare_ = interaction::ZoomSquare{};
     universe_->setZoomSquare(zoomSquare_);
@@ -702,7 +702,7 @@ void MainWindow::universeMouseDown(double x, double y) {
     showRubberBand();
     return;
   }
-  if (view_.zoomState == 0) {
+  if (view_.zoomState == map::ZoomState::Idle) {
     selectPlanetAt(x, y);
   } else {
     zoomClick(x, y);

@@ -58,16 +58,16 @@ void redrawUniverse(MapContext& ctx, std::vector<LayerTime>* times) {
 
   // Checking the zoom button only arms the zoom: the picture stays while the user picks
   // the square.
-  if (sw.button[kZoom] && view.zoomActive == 0) {
-    view.zoomState = 1;
-    view.zoomActive = 1;
+  if (sw.button[kZoom] && !view.zoomActive) {
+    view.zoomState = ZoomState::Armed;
+    view.zoomActive = true;
     if (ctx.stopDrawing) ctx.stopDrawing();
     return;
   }
   if (!sw.button[kZoom]) {
     view.setFullView(ctx.game);
-    view.zoomState = 0;
-    view.zoomActive = 0;
+    view.zoomState = ZoomState::Idle;
+    view.zoomActive = false;
     if (ctx.stopDrawing) ctx.stopDrawing();
   }
 

@@ -83,18 +83,17 @@ TEST_F(WindowTest, TheZoomButtonArmsTheZoomAndReleasingItRestoresTheFullView) {
   const ViewWindow full = window.view().window;
   button(1)->click();
   EXPECT_TRUE(action("mnuToolBarButZoom")->isChecked());
-  EXPECT_EQ(window.view().zoomActive, 1);
-  EXPECT_EQ(window.view().zoomState, 1);
-  window.view().window = ViewWindow{100, 400, 100, 400};  // as the zoom square sets it
-  window.view().drawScale = 10000.0 / 300;
-  window.view().zoomState = 0;
+  EXPECT_TRUE(window.view().zoomActive);
+  EXPECT_EQ(window.view().zoomState, map::ZoomState::Armed);
+  window.view().setWindow(ViewWindow{100, 400, 100, 400});  // as the zoom square sets it
+  window.view().zoomState = map::ZoomState::Idle;
 
   button(2)->click();  // zoomed redraws keep the window
   EXPECT_EQ(window.view().window, (ViewWindow{100, 400, 100, 400}));
 
   action("mnuToolBarButZoom")->trigger();
   EXPECT_FALSE(button(1)->isChecked());
-  EXPECT_EQ(window.view().zoomActive, 0);
+  EXPECT_FALSE(window.view().zoomActive);
   EXPECT_EQ(window.view().window, full);
 }
 
@@ -154,9 +153,8 @@ TEST_F(WindowTest, EachOtherViewItemFlipsItsLayerAndRedraws) {
 
 TEST_F(WindowTest, ClearMapSwitchesEverythingOffButKeepsTheZoom) {
   button(1)->click();
-  window.view().window = ViewWindow{100, 400, 100, 400};
-  window.view().drawScale = 10000.0 / 300;
-  window.view().zoomState = 0;
+  window.view().setWindow(ViewWindow{100, 400, 100, 400});
+  window.view().zoomState = map::ZoomState::Idle;
   for (int i : {2, 3, 4, 5, 6, 7, 8, 9, 10, 11}) button(i)->click();
   for (const char* item : {"mnuNames(1)", "mnuIron", "mnuBora", "mnuGerm", "MnuAvgMC", "mnuAge", "mnuTerra",
                            "mnuTerrEdge", "mnuGPR", "mnuOrbRad", "mnuStarGate", "mnuStarGate2"})
@@ -237,9 +235,8 @@ TEST_F(WindowTest, ArrowKeysDoNothingInTheFullView) {
 
 TEST_F(WindowTest, ArrowKeysPanAZoomedViewOnceEach) {
   button(1)->click();
-  window.view().window = ViewWindow{100, 500, 100, 500};
-  window.view().drawScale = 25;
-  window.view().zoomState = 0;
+  window.view().setWindow(ViewWindow{100, 500, 100, 500});  // DrawScale 25
+  window.view().zoomState = map::ZoomState::Idle;
   window.view().selectedX = 300;
   window.view().selectedY = 300;
   int redraws = window.redrawCount();

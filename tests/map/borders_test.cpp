@@ -220,7 +220,7 @@ TEST(BordersLayer, RedrawsReuseThePictureUntilSwitchedOff) {
   // Zoomed in: painted afresh, the full-view picture untouched.
   f.switches.button[map::kBorders] = true;
   f.zoom(0, 0, 100);
-  f.view.zoomState = 0;
+  f.view.zoomState = map::ZoomState::Idle;
   f.canvas.reset();
   map::redrawUniverse(f.ctx());
   EXPECT_EQ(f.canvas.ops(DrawOp::Kind::Point).size(), 1u);

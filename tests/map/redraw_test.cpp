@@ -19,8 +19,8 @@ TEST(Redraw, ZoomArmingDrawsNothing) {
   f.switches.button[map::kPlanets] = true;
   map::redrawUniverse(f.ctx());
   EXPECT_TRUE(f.canvas.ops().empty());
-  EXPECT_EQ(f.view.zoomActive, 1);
-  EXPECT_EQ(f.view.zoomState, 1);
+  EXPECT_TRUE(f.view.zoomActive);
+  EXPECT_EQ(f.view.zoomState, map::ZoomState::Armed);
 }
 
 TEST(Redraw, UncheckedZoomRestoresTheFullView) {
@@ -30,13 +30,13 @@ TEST(Redraw, UncheckedZoomRestoresTheFullView) {
   map::redrawUniverse(f.ctx());
   EXPECT_EQ(f.view.window, (ViewWindow{0, 2700, 0, 2700}));
   EXPECT_DOUBLE_EQ(f.view.drawScale, 10000.0 / 1700);
-  EXPECT_EQ(f.view.zoomActive, 0);
+  EXPECT_FALSE(f.view.zoomActive);
 }
 
 TEST(Redraw, ClearMapSwitchesEverythingOffButTheZoom) {
   MapFixture f(1);
   f.zoom(100, 100, 300);
-  f.view.zoomState = 0;
+  f.view.zoomState = map::ZoomState::Idle;
   f.switches.button.fill(true);
   f.switches.namesWhite = f.switches.iron = f.switches.orbitalRadius = f.switches.lowRiskStargates = true;
   f.view.selectedX = 5;

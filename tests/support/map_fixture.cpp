@@ -26,10 +26,9 @@ void MapFixture::place(int row, int x, int y) {
 }
 
 void MapFixture::zoom(int x0, int y0, int w) {
-  view.window = ViewWindow{static_cast<int16_t>(x0), static_cast<int16_t>(x0 + w), static_cast<int16_t>(y0),
-                           static_cast<int16_t>(y0 + w)};
-  view.drawScale = 10000.0 / w;
-  view.zoomActive = 1;
+  view.setWindow(ViewWindow{static_cast<int16_t>(x0), static_cast<int16_t>(x0 + w), static_cast<int16_t>(y0),
+                            static_cast<int16_t>(y0 + w)});
+  view.zoomActive = true;
   switches.button[map::kZoom] = true;
 }
 
