@@ -190,7 +190,8 @@ int runRender(const std::vector<std::string>& args) {
     }
     toolkit::ScriptedPrompter prompter;
     prompter.answerInput(orbitalRadius);
-    map::MapContext ctx{game, view, switches, canvas, prompter, raceName, {}, {}};
+    map::TerritoryCache territory;
+    map::MapContext ctx{game, view, switches, territory, canvas, prompter, raceName, {}, {}};
     std::vector<map::LayerTime> layerTimes;
     auto start = std::chrono::steady_clock::now();
     ctx.annotationList = &game.annotationList;

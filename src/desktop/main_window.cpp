@@ -535,6 +535,7 @@ void MainWindow::showGame(Game game) {
   planetPanel_->clear();
   // A new game starts at the full view with nothing selected and no territory picture.
   view_ = map::ViewState::forGame(g);
+  territory_.drop();
   fitCanvasToUniverse();
   canvas_.removeBackground();
   canvas_.clear();
@@ -594,7 +595,7 @@ void MainWindow::fitCanvasToUniverse() {
   if (pixels < 1 || pixels == canvas_.pixelSize()) return;
   canvas_.resize(pixels);
   // The kept territory picture has the old size.
-  view_.invalidateTerritory();
+  territory_.drop();
 }
 
 void MainWindow::redrawUniverse() {
@@ -606,6 +607,7 @@ void MainWindow::redrawUniverse() {
   map::MapContext ctx{*game_,
                       view_,
                       switches_,
+                      territory_,
                       canvas_,
                       *prompter_,
                       combo1_->currentText().toLatin1().toStdString(),
@@ -960,7 +962,7 @@ void MainWindow::editRaceColour(int legendIndex) {
   colourEditor_->openFor(legendIndex, race_[legendIndex]->text(), game_->colours.of(legendIndex + 1));
   colourEditor_->exec();
   // OK or not, the territory is drawn again in the colours now in force.
-  view_.invalidateTerritory();
+  territory_.drop();
   redrawUniverse();
 }
 

@@ -1,12 +1,10 @@
-// What the map shows and how: the view window and scale, the zoom state, the selection
-// and the cached territory picture. Owned by the main window (or the render command) and
-// reset from the game at every load.
+// What the map shows and how: the view window and scale, the zoom state and the selection.
+// Owned by the main window (or the render command) and reset from the game at every load.
 #pragma once
 
 #include <cstdint>
 
 #include "model/game.h"
-#include "toolkit/canvas.h"
 
 namespace corvane::map {
 
@@ -25,10 +23,8 @@ struct ViewState {
   ZoomState zoomState = ZoomState::Idle;
   int16_t selectedX = 0;    // stored coordinates of the selected planet; 0, 0 = none
   int16_t selectedY = 0;
-  int16_t bordersCached = 0;       // 1 while `territoryPicture` holds the full-view picture
-  toolkit::CanvasPicture territoryPicture;  // the last full-view territory painting
 
-  // The full view of the game's universe, nothing selected, nothing cached.
+  // The full view of the game's universe, nothing selected.
   static ViewState forGame(const Game& game);
   void setFullView(const Game& game);
   // A zoomed view: the window and DrawScale 10000 / (x1 - x0), so the window's width spans
@@ -36,10 +32,6 @@ struct ViewState {
   void setWindow(const ViewWindow& zoomed);
   // The view counts as the full view whenever its width equals MaxCoord.
   bool isFullWidth(const Game& game) const { return window.x1 - window.x0 == game.geometry.maxCoord; }
-  void invalidateTerritory() {
-    bordersCached = 0;
-    territoryPicture = {};
-  }
 };
 
 }  // namespace corvane::map

@@ -465,5 +465,51 @@ TEST_F(WindowTest, TheMapFillsTheWindowHeightAndTheDetailsStandBesideIt) {
   EXPECT_EQ(window.universe()->picture().width(), window.universe()->width());
 }
 
+// ---- the kept territory picture -----------------------------------------------------------
+
+int litPixels(const QImage& image) {
+  int lit = 0;
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x) lit += image.pixel(x, y) != qRgb(0, 0, 0);
+  return lit;
+}
+
+// The demo has borders: the first full view with them on paints the territory and keeps its
+// picture; redraws for other overlays put that picture back instead of painting again.
+TEST_F(WindowTest, TheKeptTerritoryIsPutBackWhileOtherOverlaysChange) {
+  button(4)->click();
+  ASSERT_TRUE(window.territory().holdsPicture());
+  const auto kept = window.territory().picture().data;
+  const QImage territory = window.canvas().image().copy();
+  ASSERT_GT(litPixels(territory), 0);
+
+  button(2)->click();
+  button(2)->click();
+  EXPECT_EQ(window.territory().picture().data, kept);
+  EXPECT_EQ(window.canvas().image(), territory);
+}
+
+TEST_F(WindowTest, ANewGameDropsTheKeptTerritory) {
+  button(4)->click();
+  ASSERT_TRUE(window.territory().holdsPicture());
+  window.showGame(demoGame());
+  EXPECT_FALSE(window.territory().holdsPicture());
+}
+
+// A picture of the old size would not fit the canvas: the territory is painted again at the
+// new one.
+TEST_F(WindowTest, ANewMapSizePaintsTheTerritoryAgain) {
+  resizeOuter(window, 1067, 800);
+  button(4)->click();
+  const auto kept = window.territory().picture().data;
+  resizeOuter(window, 1200, 900);
+  button(2)->click();
+  button(2)->click();  // only the territory on again, at the new size
+  ASSERT_TRUE(window.territory().holdsPicture());
+  EXPECT_NE(window.territory().picture().data, kept);
+  EXPECT_EQ(window.canvas().image().width(), window.universe()->width());
+  EXPECT_GT(litPixels(window.canvas().image()), 0);
+}
+
 }  // namespace
 }  // namespace corvane

@@ -50,6 +50,25 @@ TEST(Redraw, ClearMapSwitchesEverythingOffButTheZoom) {
   EXPECT_TRUE(f.prompter.asked().empty());
 }
 
+// An orbital radius below 3 ly leaves no ring: the redraw switches that overlay off and
+// goes on with the others.
+TEST(Redraw, AnOrbitalRadiusThatLeavesNoRingSwitchesItOff) {
+  MapFixture f(1);
+  f.place(1, 300, 300);
+  f.switches.orbitalRadius = true;
+  f.switches.button[map::kPlanets] = true;
+  f.prompter.answerInput("2");
+  map::redrawUniverse(f.ctx());
+  EXPECT_FALSE(f.switches.orbitalRadius);
+  EXPECT_TRUE(f.switches.button[map::kPlanets]);
+  EXPECT_EQ(f.canvas.ops(DrawOp::Kind::Circle).size(), 2u);  // the planet's ring and dot
+
+  f.prompter.answerInput("50");
+  f.switches.orbitalRadius = true;
+  map::redrawUniverse(f.ctx());
+  EXPECT_TRUE(f.switches.orbitalRadius);
+}
+
 TEST(Redraw, LayersInTheirFixedOrder) {
   MapFixture f(1);
   f.switches.button.fill(true);

@@ -33,7 +33,7 @@ void MapFixture::zoom(int x0, int y0, int w) {
 }
 
 map::MapContext& MapFixture::ctx() {
-  if (!ctx_) ctx_ = std::make_unique<map::MapContext>(map::MapContext{game, view, switches, canvas, prompter, {}, {}, {}});
+  if (!ctx_) ctx_ = std::make_unique<map::MapContext>(map::MapContext{game, view, switches, territory, canvas, prompter, {}, {}, {}});
   ctx_->selectedRace = selectedRace;
   return *ctx_;
 }
