@@ -18,6 +18,7 @@ struct GridSetup {
   Game game;
   map::ViewState view;
   map::MapSwitches switches;
+  map::TerritoryCache territory;
   toolkit::RasterCanvas canvas{1400};
   toolkit::ScriptedPrompter prompter;
 
@@ -27,19 +28,19 @@ struct GridSetup {
     game = loadGame(request);
     view = map::ViewState::forGame(game);
   }
-  map::MapContext context() { return map::MapContext{game, view, switches, canvas, prompter, {}, {}, {}}; }
+  map::LayerContext context() { return map::LayerContext{game, view, switches, canvas, prompter}; }
   void fullView() {
     switches.button[map::kZoom] = false;
     view = map::ViewState::forGame(game);
+    territory.drop();
   }
   // The middle third of the universe.
   void zoomToAThird() {
     const int width = (game.geometry.maxCoord - 1000) / 3;
     const int x0 = width;
-    view.window = ViewWindow{static_cast<int16_t>(x0), static_cast<int16_t>(x0 + width), static_cast<int16_t>(x0),
-                             static_cast<int16_t>(x0 + width)};
-    view.drawScale = 10000.0 / width;
-    view.zoomActive = 1;
+    view.setWindow(ViewWindow{static_cast<int16_t>(x0), static_cast<int16_t>(x0 + width), static_cast<int16_t>(x0),
+                              static_cast<int16_t>(x0 + width)});
+    view.zoomActive = true;
     switches.button[map::kZoom] = true;
   }
 };
@@ -52,11 +53,11 @@ GridSetup& setup() {
 void BM_BordersFullView(benchmark::State& state) {
   GridSetup& s = setup();
   s.fullView();
-  map::MapContext ctx = s.context();
+  const map::LayerContext ctx = s.context();
   for (auto _ : state) {
-    s.view.invalidateTerritory();
+    s.territory.drop();
     s.canvas.clear();
-    map::drawBorders(ctx);
+    map::drawBorders(ctx, s.territory);
   }
 }
 BENCHMARK(BM_BordersFullView)->Unit(benchmark::kMillisecond);
@@ -64,10 +65,10 @@ BENCHMARK(BM_BordersFullView)->Unit(benchmark::kMillisecond);
 void BM_BordersZoomedToAThird(benchmark::State& state) {
   GridSetup& s = setup();
   s.zoomToAThird();
-  map::MapContext ctx = s.context();
+  const map::LayerContext ctx = s.context();
   for (auto _ : state) {
     s.canvas.clear();
-    map::drawBorders(ctx);
+    map::drawBorders(ctx, s.territory);
   }
 }
 BENCHMARK(BM_BordersZoomedToAThird)->Unit(benchmark::kMillisecond);
@@ -75,12 +76,12 @@ BENCHMARK(BM_BordersZoomedToAThird)->Unit(benchmark::kMillisecond);
 void BM_BordersFromCache(benchmark::State& state) {
   GridSetup& s = setup();
   s.fullView();
-  map::MapContext ctx = s.context();
-  map::drawBorders(ctx);
+  const map::LayerContext ctx = s.context();
+  map::drawBorders(ctx, s.territory);
   for (auto _ : state) {
     s.canvas.removeBackground();
     s.canvas.clear();
-    map::drawBorders(ctx);
+    map::drawBorders(ctx, s.territory);
   }
 }
 BENCHMARK(BM_BordersFromCache)->Unit(benchmark::kMillisecond);
@@ -88,7 +89,7 @@ BENCHMARK(BM_BordersFromCache)->Unit(benchmark::kMillisecond);
 void BM_TerritoryEdgesFullView(benchmark::State& state) {
   GridSetup& s = setup();
   s.fullView();
-  map::MapContext ctx = s.context();
+  const map::LayerContext ctx = s.context();
   for (auto _ : state) map::drawTerritoryEdges(ctx);
 }
 BENCHMARK(BM_TerritoryEdgesFullView)->Unit(benchmark::kMillisecond);
@@ -96,7 +97,7 @@ BENCHMARK(BM_TerritoryEdgesFullView)->Unit(benchmark::kMillisecond);
 void BM_TerritoryEdgesZoomedToAThird(benchmark::State& state) {
   GridSetup& s = setup();
   s.zoomToAThird();
-  map::MapContext ctx = s.context();
+  const map::LayerContext ctx = s.context();
   for (auto _ : state) map::drawTerritoryEdges(ctx);
 }
 BENCHMARK(BM_TerritoryEdgesZoomedToAThird)->Unit(benchmark::kMillisecond);

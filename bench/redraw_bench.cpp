@@ -17,6 +17,7 @@ struct RedrawSetup {
   Game game;
   map::ViewState view;
   map::MapSwitches switches;
+  map::TerritoryCache territory;
   toolkit::RasterCanvas canvas{1400};
   toolkit::ScriptedPrompter prompter;  // the orbital radius box takes its default, 100
 
@@ -26,7 +27,9 @@ struct RedrawSetup {
     game = loadGame(request);
     view = map::ViewState::forGame(game);
   }
-  map::MapContext context() { return map::MapContext{game, view, switches, canvas, prompter, game.races.name(1), {}, {}}; }
+  map::MapContext context() {
+    return map::MapContext{game, view, switches, territory, canvas, prompter, game.races.name(1), {}, {}};
+  }
 };
 
 RedrawSetup& setup() {
@@ -40,7 +43,7 @@ void BM_FirstBordersPainting(benchmark::State& state) {
   s.switches.button[map::kBorders] = true;
   map::MapContext ctx = s.context();
   for (auto _ : state) {
-    s.view.invalidateTerritory();
+    s.territory.drop();
     map::redrawUniverse(ctx);
   }
 }

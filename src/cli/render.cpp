@@ -183,15 +183,15 @@ int runRender(const std::vector<std::string>& args) {
     map::ViewState view = map::ViewState::forGame(game);
     if (window) {
       // As a zoom box leaves it: the zoom button checked, the window in force.
-      view.window = ViewWindow{static_cast<int16_t>((*window)[0]), static_cast<int16_t>((*window)[2]),
-                               static_cast<int16_t>((*window)[1]), static_cast<int16_t>((*window)[3])};
-      view.drawScale = 10000.0 / ((*window)[2] - (*window)[0]);
-      view.zoomActive = 1;
+      view.setWindow(ViewWindow{static_cast<int16_t>((*window)[0]), static_cast<int16_t>((*window)[2]),
+                                static_cast<int16_t>((*window)[1]), static_cast<int16_t>((*window)[3])});
+      view.zoomActive = true;
       switches.button[map::kZoom] = true;
     }
     toolkit::ScriptedPrompter prompter;
     prompter.answerInput(orbitalRadius);
-    map::MapContext ctx{game, view, switches, canvas, prompter, raceName, {}, {}};
+    map::TerritoryCache territory;
+    map::MapContext ctx{game, view, switches, territory, canvas, prompter, raceName, {}, {}};
     std::vector<map::LayerTime> layerTimes;
     auto start = std::chrono::steady_clock::now();
     ctx.annotationList = &game.annotationList;

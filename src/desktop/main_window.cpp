@@ -535,6 +535,7 @@ void MainWindow::showGame(Game game) {
   planetPanel_->clear();
   // A new game starts at the full view with nothing selected and no territory picture.
   view_ = map::ViewState::forGame(g);
+  territory_.drop();
   fitCanvasToUniverse();
   canvas_.removeBackground();
   canvas_.clear();
@@ -594,7 +595,7 @@ void MainWindow::fitCanvasToUniverse() {
   if (pixels < 1 || pixels == canvas_.pixelSize()) return;
   canvas_.resize(pixels);
   // The kept territory picture has the old size.
-  view_.invalidateTerritory();
+  territory_.drop();
 }
 
 void MainWindow::redrawUniverse() {
@@ -606,6 +607,7 @@ void MainWindow::redrawUniverse() {
   map::MapContext ctx{*game_,
                       view_,
                       switches_,
+                      territory_,
                       canvas_,
                       *prompter_,
                       combo1_->currentText().toLatin1().toStdString(),
@@ -616,7 +618,7 @@ void MainWindow::redrawUniverse() {
   ctx.annotationList = &game_->annotationList;
   map::redrawUniverse(ctx);
   showAnnotationList();
-  if (zoomSquare_.visible && view_.zoomState != 2) {
+  if (zoomSquare_.visible && view_.zoomState != map::ZoomState::Dragging) {
     // Zoom mode switched off from its menu item while a square was being dragged.
     zoomSquare_ = interaction::ZoomSquare{};
     universe_->setZoomSquare(zoomSquare_);
@@ -702,7 +704,7 @@ void MainWindow::universeMouseDown(double x, double y) {
     showRubberBand();
     return;
   }
-  if (view_.zoomState == 0) {
+  if (view_.zoomState == map::ZoomState::Idle) {
     selectPlanetAt(x, y);
   } else {
     zoomClick(x, y);
@@ -960,7 +962,7 @@ void MainWindow::editRaceColour(int legendIndex) {
   colourEditor_->openFor(legendIndex, race_[legendIndex]->text(), game_->colours.of(legendIndex + 1));
   colourEditor_->exec();
   // OK or not, the territory is drawn again in the colours now in force.
-  view_.invalidateTerritory();
+  territory_.drop();
   redrawUniverse();
 }
 

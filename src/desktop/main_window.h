@@ -16,6 +16,7 @@
 #include "interaction/annotation_tools.h"
 #include "interaction/zoom_box.h"
 #include "map/map_switches.h"
+#include "map/territory_cache.h"
 #include "map/view_state.h"
 #include "desktop/main_layout.h"
 #include "model/game.h"
@@ -73,6 +74,7 @@ class MainWindow : public QMainWindow {
 
   map::ViewState& view() { return view_; }
   map::MapSwitches& switches() { return switches_; }
+  map::TerritoryCache& territory() { return territory_; }
   toolkit::RasterCanvas& canvas() { return canvas_; }
   MapWidget* universe() const { return universe_; }
 
@@ -165,6 +167,7 @@ class MainWindow : public QMainWindow {
   std::unique_ptr<Game> game_;
   map::ViewState view_;
   map::MapSwitches switches_;
+  map::TerritoryCache territory_;
   toolkit::RasterCanvas canvas_;
   toolkit::QtPrompter qtPrompter_;
   toolkit::Prompter* prompter_;

@@ -27,7 +27,7 @@ std::string coordText(int x, int y) { return " X:" + std::to_string(x) + " Y:" +
 HoverReadout hoverReadout(const Game& game, map::ViewState& view, double x, double y) {
   if (view.drawScale == 0) view.drawScale = 1;
   HoverReadout out;
-  if (view.zoomState == 0) {
+  if (view.zoomState == map::ZoomState::Idle) {
     out.planet = std::string(kDeepSpace);
     out.tooltip = std::string();
     for (int row : planetsAt(game, view, x, y)) {

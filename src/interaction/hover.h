@@ -16,7 +16,7 @@ inline constexpr std::string_view kDeepSpace = " Deep Space";
 inline constexpr std::string_view kTooltipPrefix = "Click for more details on ";
 
 // What one pointer move shows. `planet` and `tooltip` are only given when the zoom is idle
-// (zoomState 0); while it is armed or dragging the labels keep their previous texts.
+// (ZoomState::Idle); while it is armed or dragging the labels keep their previous texts.
 struct HoverReadout {
   std::string coords;                  // XYCoord: " X:<x> Y:<y>"
   std::optional<std::string> planet;   // theplanet: " Deep Space" or " <name>"

@@ -8,14 +8,14 @@
 namespace corvane::interaction {
 
 ZoomClickResult zoomClick(map::ViewState& view, ZoomSquare& square, double x, double y, bool bordersComputed) {
-  if (view.zoomState == 1) {
+  if (view.zoomState == map::ZoomState::Armed) {
     view.window.x0 = toInt16(x / view.drawScale);
     view.window.y0 = toInt16(y / view.drawScale);
-    view.zoomState = 2;
+    view.zoomState = map::ZoomState::Dragging;
     square = ZoomSquare{true, x, y, 1, false};
     return {ZoomClick::Started, false};
   }
-  if (view.zoomState != 2) return {};
+  if (view.zoomState != map::ZoomState::Dragging) return {};
 
   int x1 = toInt16(square.width / view.drawScale + view.window.x0);
   int y1 = toInt16(square.width / view.drawScale + view.window.y0);
@@ -24,16 +24,14 @@ ZoomClickResult zoomClick(map::ViewState& view, ZoomSquare& square, double x, do
   // Both corners are whole stored units, so an unmoved pointer leaves no width to scale by.
   if (x1 == view.window.x0) return {ZoomClick::Ignored, false};
 
-  view.window.x1 = static_cast<int16_t>(x1);
-  view.window.y1 = static_cast<int16_t>(y1);
-  view.drawScale = 10000.0 / (x1 - view.window.x0);
-  view.zoomState = 0;
+  view.setWindow({view.window.x0, static_cast<int16_t>(x1), view.window.y0, static_cast<int16_t>(y1)});
+  view.zoomState = map::ZoomState::Idle;
   square = ZoomSquare{};
   return {ZoomClick::Zoomed, !bordersComputed};
 }
 
 bool zoomDrag(const map::ViewState& view, ZoomSquare& square, double x) {
-  if (view.zoomState != 2) return false;
+  if (view.zoomState != map::ZoomState::Dragging) return false;
   square.width = std::fabs(x - square.left);
   square.grey = true;
   return true;

@@ -1,7 +1,7 @@
 // Zooming in with two clicks on the map: the first fixes the top-left corner of a square,
 // moving the pointer grows it, the second makes it the view window. The widget draws the
 // square (`ZoomBox`) and enables the toolbar as the results say; the state lives in the
-// view (zoomState 1 armed -> 2 dragging -> 0 zoomed).
+// view (ZoomState Armed -> Dragging -> Idle, zoomed).
 #pragma once
 
 #include "map/view_state.h"
@@ -38,16 +38,16 @@ struct ZoomClickResult {
 // universe.
 inline constexpr int kZoomCornerMinimum = 500;
 
-// A click at canvas (x, y) with the "X" tool while zoom is armed (zoomState 1) or dragging
-// (2). The first click sets window x0, y0 = x / DrawScale, y / DrawScale, rounded half to
+// A click at canvas (x, y) with the "X" tool while zoom is armed or dragging (ZoomState
+// Armed, Dragging). The first click sets window x0, y0 = x / DrawScale, y / DrawScale, rounded half to
 // even, and shows a 1-unit square at (x, y). The second click ignores the pointer: x1 and
 // y1 come from the square's width (so the window is square), are raised to 500, and
 // DrawScale becomes 10000 / (x1 - x0). A square whose rounded width is 0 would give no
-// scale: that click is ignored and the drag goes on. With zoomState 0 nothing happens.
+// scale: that click is ignored and the drag goes on. With the zoom idle nothing happens.
 ZoomClickResult zoomClick(map::ViewState& view, ZoomSquare& square, double x, double y, bool bordersComputed);
 
 // Pointer moved to canvas x while dragging: the square's side becomes |x - left|. Returns
-// false (and changes nothing) unless zoomState is 2.
+// false (and changes nothing) unless the square is being dragged.
 bool zoomDrag(const map::ViewState& view, ZoomSquare& square, double x);
 
 }  // namespace corvane::interaction

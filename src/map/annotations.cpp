@@ -99,21 +99,20 @@ void paintAnnotation(toolkit::Canvas& canvas, const AnnotationShape& s) {
 }
 
 // The overlay draws the saved file, not the list: whatever was drawn since the last save
-// is gone from the map, and from the list too, which is rebuilt from the file.
-void drawAnnotations(MapContext& ctx) {
+// is gone from the map, and from the list too, which is rebuilt from what is returned here.
+std::optional<std::string> drawAnnotations(const LayerContext& ctx) {
   const std::optional<std::string> file = annotationFile(ctx.game.annotationPath);
   if (!file) {
     ctx.prompter.message("No file found for this map");
-    ctx.switches.button[kAnnotations] = false;
-  } else {
-    if (ctx.annotationList) ctx.annotationList->clear();
-    const int maxCoord = ctx.game.geometry.maxCoord;
-    for (const Annotation& a : parseAnnotations(*file)) {
-      if (ctx.annotationList) *ctx.annotationList += annotationRecord(a);
-      paintAnnotation(ctx.canvas, shapeOnCanvas(a, ctx.view, maxCoord));
-    }
+    return std::nullopt;
   }
-  if (ctx.resetDrawingColour) ctx.resetDrawingColour();
+  std::string list;
+  const int maxCoord = ctx.game.geometry.maxCoord;
+  for (const Annotation& a : parseAnnotations(*file)) {
+    list += annotationRecord(a);
+    paintAnnotation(ctx.canvas, shapeOnCanvas(a, ctx.view, maxCoord));
+  }
+  return list;
 }
 
 }  // namespace corvane::map

@@ -14,7 +14,7 @@ constexpr double kPeoplePerRedStep = 4878.0488;
 }  // namespace
 
 // How hard a populated planet is to take: red grows with the population, a starbase adds 50.
-void drawAttack(MapContext& ctx) {
+void drawAttack(const LayerContext& ctx) {
   toolkit::Canvas& canvas = ctx.canvas;
   canvas.setPenMode(toolkit::PenMode::Copy);
   canvas.setOutlineStyle(toolkit::OutlineStyle::Solid);

@@ -41,7 +41,7 @@ int channelOf(double c, const std::array<int, kTabled>& table) {
 
 // The mean of the three concentrations as the radius, the colour mixed from them: ironium
 // blue, boranium green, germanium red.
-void drawAverageConcentration(MapContext& ctx) {
+void drawAverageConcentration(const LayerContext& ctx) {
   toolkit::Canvas& canvas = ctx.canvas;
   canvas.setFillStyle(toolkit::FillStyle::Solid);
   canvas.setOutlineStyle(toolkit::OutlineStyle::None);

@@ -48,14 +48,14 @@ struct ViewRow {
 
 }  // namespace
 
-void drawBorders(MapContext& ctx) {
+void drawBorders(const LayerContext& ctx, TerritoryCache& territory) {
   if (!ctx.game.grid) return;  // borders were not computed at load: nothing to paint
   const InfluenceGrid& grid = *ctx.game.grid;
   const bool fullView = !ctx.switches.button[kZoom];
 
   // The picture kept from the last full-view painting is still right: show it.
-  if (fullView && ctx.view.bordersCached == 1 && ctx.view.territoryPicture) {
-    ctx.canvas.setBackground(ctx.view.territoryPicture);
+  if (fullView && territory.holdsPicture()) {
+    ctx.canvas.setBackground(territory.picture());
     return;
   }
 
@@ -95,10 +95,7 @@ void drawBorders(MapContext& ctx) {
   if (ctx.progress) ctx.progress(n + 1, n + 1);
 
   // Only this layer is on the canvas yet: keep it for the next full-view redraws.
-  if (fullView) {
-    ctx.view.territoryPicture = ctx.canvas.snapshot();
-    ctx.view.bordersCached = 1;
-  }
+  if (fullView) territory.keep(ctx.canvas.snapshot());
 }
 
 }  // namespace corvane::map

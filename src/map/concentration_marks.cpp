@@ -7,7 +7,7 @@
 
 namespace corvane::map {
 
-void drawConcentrationMarks(MapContext& ctx, Col column, toolkit::Colour colour) {
+void drawConcentrationMarks(const LayerContext& ctx, Col column, toolkit::Colour colour) {
   toolkit::Canvas& canvas = ctx.canvas;
   canvas.setFillStyle(toolkit::FillStyle::Solid);
   canvas.setOutlineStyle(toolkit::OutlineStyle::None);

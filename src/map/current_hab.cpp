@@ -10,7 +10,7 @@ namespace corvane::map {
 // The hab value the user's own reports give for each planet, as a disc coloured by its
 // band and sized by its magnitude. A planet no report covers still carries the value its
 // owner's report gave; only when that value is 0 does it count as missing data.
-void drawCurrentHab(MapContext& ctx) {
+void drawCurrentHab(const LayerContext& ctx) {
   setHabDrawState(ctx.canvas);
 
   const PlanetTable& planets = ctx.game.planets;

@@ -11,7 +11,7 @@ namespace {
 
 // The race chosen in the race selector: the first race whose name is exactly its text.
 // An empty text chooses nothing (it would otherwise match the first unnamed race).
-int selectedRaceNumber(const MapContext& ctx) {
+int selectedRaceNumber(const LayerContext& ctx) {
   if (ctx.selectedRace.empty()) return 0;
   return ctx.game.races.findFirst(ctx.selectedRace);
 }
@@ -20,7 +20,7 @@ int selectedRaceNumber(const MapContext& ctx) {
 
 // The habitability each planet would have for the chosen race, from the race's ranges and
 // the planet's reported environment.
-void drawEstimatedHab(MapContext& ctx) {
+void drawEstimatedHab(const LayerContext& ctx) {
   setHabDrawState(ctx.canvas);
 
   // A selector text that names no race leaves nothing to estimate: nothing is drawn.

@@ -12,7 +12,7 @@ namespace corvane::map {
 // The value of a planet to a growing empire: its minerals (germanium weighted most, then
 // ironium) scaled by its hab value. Three bands: worthless (small, red to purple), fair
 // (larger, orange to yellow) and good (largest, green to yellow).
-void drawExpansion(MapContext& ctx) {
+void drawExpansion(const LayerContext& ctx) {
   toolkit::Canvas& canvas = ctx.canvas;
   canvas.setFillStyle(toolkit::FillStyle::Solid);
   canvas.setOutlineStyle(toolkit::OutlineStyle::None);

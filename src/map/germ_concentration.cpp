@@ -2,5 +2,5 @@
 #include "map/layers.h"
 
 namespace corvane::map {
-void drawGermConcentration(MapContext& ctx) { drawConcentrationMarks(ctx, Col::GermMC, {255, 255, 0}); }
+void drawGermConcentration(const LayerContext& ctx) { drawConcentrationMarks(ctx, Col::GermMC, {255, 255, 0}); }
 }  // namespace corvane::map

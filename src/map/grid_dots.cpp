@@ -6,7 +6,7 @@
 
 namespace corvane::map {
 
-int gridDotWidth(const MapContext& ctx, int fullViewExtra) {
+int gridDotWidth(const LayerContext& ctx, int fullViewExtra) {
   const double perUnit = ctx.canvas.twipsSize() / toolkit::kCanvasUnits;
   if (ctx.view.isFullWidth(ctx.game)) return toInt32(std::floor(perUnit) + fullViewExtra);
   // A zoom square whose width rounded to nothing is sized as one a light-year wide: it

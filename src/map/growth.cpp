@@ -10,7 +10,7 @@ namespace corvane::map {
 
 // How full each of the user's own planets is against the population it can hold: green when
 // nearly empty, red when full. Planets of negative hab value are drawn in purple to blue.
-void drawGrowth(MapContext& ctx) {
+void drawGrowth(const LayerContext& ctx) {
   toolkit::Canvas& canvas = ctx.canvas;
   canvas.setPenMode(toolkit::PenMode::Copy);
   canvas.setOutlineStyle(toolkit::OutlineStyle::Solid);

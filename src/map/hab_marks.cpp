@@ -40,7 +40,7 @@ void setHabDrawState(toolkit::Canvas& canvas) {
   canvas.setLineWidth(1);
 }
 
-void habDisc(const MapContext& ctx, int planet, int r, toolkit::Colour colour) {
+void habDisc(const LayerContext& ctx, int planet, int r, toolkit::Colour colour) {
   ctx.canvas.setFillColour(colour);
   disc(ctx, planet, r, colour);
 }

@@ -25,6 +25,6 @@ int habDiscSize(int r);
 void setHabDrawState(toolkit::Canvas& canvas);
 
 // A disc of radius r, filled and outlined in `colour`.
-void habDisc(const MapContext& ctx, int planet, int r, toolkit::Colour colour);
+void habDisc(const LayerContext& ctx, int planet, int r, toolkit::Colour colour);
 
 }  // namespace corvane::map

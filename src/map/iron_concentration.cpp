@@ -2,5 +2,5 @@
 #include "map/layers.h"
 
 namespace corvane::map {
-void drawIronConcentration(MapContext& ctx) { drawConcentrationMarks(ctx, Col::IronMC, {0, 0, 255}); }
+void drawIronConcentration(const LayerContext& ctx) { drawConcentrationMarks(ctx, Col::IronMC, {0, 0, 255}); }
 }  // namespace corvane::map

@@ -1,30 +1,39 @@
-// The layers of the universe map, in the order the redraw draws them. Each is one function
-// in its own file, drawing only through the canvas of the context.
+// The layers of the universe map, each one function in its own file, drawing only through
+// the canvas of the context. Listed here as the redraw draws them; its table is what fixes
+// the order.
 #pragma once
+
+#include <optional>
+#include <string>
 
 #include "map/map_context.h"
 
 namespace corvane::map {
 
-void drawBorders(MapContext& ctx);             // 5.1 borders and territory (OvButt(4))
-void drawOrbitalRadius(MapContext& ctx);       // 5.2 orbital radius (mnuOrbRad)
-void drawScanning(MapContext& ctx);            // 5.3 scanned planets and scan ranges (OvButt(7))
-void drawStargates(MapContext& ctx);           // 5.4 stargate travel (OvButt(3), mnuStarGate, mnuStarGate2)
-void drawPlanets(MapContext& ctx);             // 5.5 planets (OvButt(2))
-void drawCurrentHab(MapContext& ctx);          // 5.6 current hab values (OvButt(5))
-void drawOwnedPlanets(MapContext& ctx);        // 5.7 owned planets (OvButt(6))
-void drawAttack(MapContext& ctx);              // 5.8 difficulty of attack (OvButt(8))
-void drawGrowth(MapContext& ctx);              // 5.9 growth (OvButt(9))
-void drawAnnotations(MapContext& ctx);         // 5.10 annotations (OvButt(10))
-void drawEstimatedHab(MapContext& ctx);        // 5.11 estimated hab values (OvButt(11))
-void drawPlanetNames(MapContext& ctx);         // 5.12 planet names (mnuNames(0) / mnuNames(1))
-void drawIronConcentration(MapContext& ctx);   // 5.13 (mnuIron)
-void drawBoraConcentration(MapContext& ctx);   // 5.14 (mnuBora)
-void drawGermConcentration(MapContext& ctx);   // 5.15 (mnuGerm)
-void drawAverageConcentration(MapContext& ctx);// 5.16 (MnuAvgMC)
-void drawReportAge(MapContext& ctx);           // 5.17 (mnuAge)
-void drawTerraformValue(MapContext& ctx);      // 5.18 (mnuTerra)
-void drawExpansion(MapContext& ctx);           // 5.19 (mnuGPR)
-void drawTerritoryEdges(MapContext& ctx);      // 5.20 (mnuTerrEdge)
+// Borders and territory (OvButt(4)). At full view it puts back the picture `territory`
+// holds, or paints and leaves its picture there.
+void drawBorders(const LayerContext& ctx, TerritoryCache& territory);
+// Orbital radius (mnuOrbRad). False when the user's answer leaves no ring to draw.
+bool drawOrbitalRadius(const LayerContext& ctx);
+void drawScanning(const LayerContext& ctx);              // scanned planets and scan ranges (OvButt(7))
+void drawStargates(const LayerContext& ctx);             // stargate travel (OvButt(3), mnuStarGate, mnuStarGate2)
+void drawPlanets(const LayerContext& ctx);               // planets (OvButt(2))
+void drawCurrentHab(const LayerContext& ctx);            // current hab values (OvButt(5))
+void drawOwnedPlanets(const LayerContext& ctx);          // owned planets (OvButt(6))
+void drawAttack(const LayerContext& ctx);                // difficulty of attack (OvButt(8))
+void drawGrowth(const LayerContext& ctx);                // growth (OvButt(9))
+// Annotations (OvButt(10)): the saved file, its records given back as the list they make;
+// nothing when the game has no file (the user is told).
+std::optional<std::string> drawAnnotations(const LayerContext& ctx);
+void drawEstimatedHab(const LayerContext& ctx);          // estimated hab values (OvButt(11))
+void drawPlanetNames(const LayerContext& ctx);           // planet names (mnuNames(0) / mnuNames(1))
+void drawIronConcentration(const LayerContext& ctx);     // ironium concentration (mnuIron)
+void drawBoraConcentration(const LayerContext& ctx);     // boranium concentration (mnuBora)
+void drawGermConcentration(const LayerContext& ctx);     // germanium concentration (mnuGerm)
+void drawAverageConcentration(const LayerContext& ctx);  // average mineral concentration (MnuAvgMC)
+void drawReportAge(const LayerContext& ctx);             // report age (mnuAge)
+void drawTerraformValue(const LayerContext& ctx);        // value after terraforming (mnuTerra)
+void drawExpansion(const LayerContext& ctx);             // empire expansion (mnuGPR)
+void drawTerritoryEdges(const LayerContext& ctx);        // territory edges (mnuTerrEdge)
 
 }  // namespace corvane::map

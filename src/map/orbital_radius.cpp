@@ -11,7 +11,7 @@ namespace {
 
 // One of the user's own orbitals in view: a planet of MyRace with a starbase. Without a
 // chosen race (0) nothing qualifies, and an Empty owner (0) never matches.
-bool isOwnOrbitalInView(const MapContext& ctx, int planet) {
+bool isOwnOrbitalInView(const LayerContext& ctx, int planet) {
   const PlanetTable& t = ctx.game.planets;
   const int myRace = ctx.game.myRace;
   return myRace >= 1 && t.num(planet, Col::OwnerNo) == myRace && !t.at(planet, Col::Starbase).textEquals("None") &&
@@ -23,15 +23,13 @@ bool isOwnOrbitalInView(const MapContext& ctx, int planet) {
 // A ring of D light-years around each of the user's starbase planets. The radius is asked
 // every time the layer is drawn. Only the fill colour is set: with a solid fill the black
 // discs, all drawn after all green ones, leave green rings 2 ly wide around the union.
-void drawOrbitalRadius(MapContext& ctx) {
+// A radius below 3 ly would leave no ring: the layer draws nothing and says so.
+bool drawOrbitalRadius(const LayerContext& ctx) {
   const std::string answer =
       ctx.prompter.input("Enter ly distance to show from your orbitals:", "Enter Value", "100");
   // A 16-bit radius; an answer beyond its range is clamped (to 32767 above), never fails.
   const int16_t d = toInt16(leadingNumber(answer));
-  if (d < 3) {
-    ctx.switches.orbitalRadius = false;
-    return;
-  }
+  if (d < 3) return false;
 
   toolkit::Canvas& canvas = ctx.canvas;
   const int count = planetRows(ctx);
@@ -48,6 +46,7 @@ void drawOrbitalRadius(MapContext& ctx) {
   const double inner = (d - 2) * scale;
   for (int p = 1; p <= count; ++p)
     if (isOwnOrbitalInView(ctx, p)) disc(ctx, p, inner, kBlack);
+  return true;
 }
 
 }  // namespace corvane::map

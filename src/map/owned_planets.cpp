@@ -23,7 +23,7 @@ int ownerOf(const PlanetTable& planets, int planet) {
 // Every owned planet as a disc in its owner's colour on a black halo, with a yellow ring
 // where a starbase orbits. The halos all go down first so that no neighbour's halo covers
 // another planet's disc.
-void drawOwnedPlanets(MapContext& ctx) {
+void drawOwnedPlanets(const LayerContext& ctx) {
   toolkit::Canvas& canvas = ctx.canvas;
   canvas.setPenMode(toolkit::PenMode::Copy);
   canvas.setOutlineStyle(toolkit::OutlineStyle::Solid);

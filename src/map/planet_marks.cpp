@@ -7,11 +7,11 @@
 
 namespace corvane::map {
 
-int planetRows(const MapContext& ctx) {
+int planetRows(const LayerContext& ctx) {
   return std::min<int>(ctx.game.planetCount, ctx.game.planets.rowCount());
 }
 
-bool inView(const MapContext& ctx, int planet) {
+bool inView(const LayerContext& ctx, int planet) {
   const double x = ctx.game.planets.num(planet, Col::PosX);
   const double y = ctx.game.planets.num(planet, Col::PosY);
   const ViewWindow& w = ctx.view.window;
@@ -24,7 +24,7 @@ CanvasPoint toCanvas(const ViewState& view, double x, double y) {
   return {static_cast<float>(cx), static_cast<float>(cy)};
 }
 
-CanvasPoint canvasPosition(const MapContext& ctx, int planet) {
+CanvasPoint canvasPosition(const LayerContext& ctx, int planet) {
   return toCanvas(ctx.view, ctx.game.planets.num(planet, Col::PosX), ctx.game.planets.num(planet, Col::PosY));
 }
 
@@ -39,12 +39,12 @@ int markerScale(const Game& game, const ViewState& view) {
   return k < 1 ? 1 : k;
 }
 
-void disc(const MapContext& ctx, int planet, double radius, toolkit::Colour colour) {
+void disc(const LayerContext& ctx, int planet, double radius, toolkit::Colour colour) {
   CanvasPoint p = canvasPosition(ctx, planet);
   ctx.canvas.circle(p.x, p.y, static_cast<float>(radius), colour);
 }
 
-void greyMarker(const MapContext& ctx, int planet) {
+void greyMarker(const LayerContext& ctx, int planet) {
   ctx.canvas.setFillColour(kNoDataGrey);
   disc(ctx, planet, 30, kNoDataGrey);
 }

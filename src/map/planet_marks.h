@@ -9,17 +9,17 @@ namespace corvane::map {
 
 // Rows 1..planetRows(ctx) are the planets a layer visits (the count the map gave, never past
 // the table).
-int planetRows(const MapContext& ctx);
+int planetRows(const LayerContext& ctx);
 
 // A planet is drawn only when strictly inside the view: x0 < PosX < x1 and y0 < PosY < y1.
-bool inView(const MapContext& ctx, int planet);
+bool inView(const LayerContext& ctx, int planet);
 
 struct CanvasPoint {
   float x = 0, y = 0;
 };
 // ((PosX - x0) x DrawScale, (PosY - y0) x DrawScale), computed in double and passed on as
 // single precision.
-CanvasPoint canvasPosition(const MapContext& ctx, int planet);
+CanvasPoint canvasPosition(const LayerContext& ctx, int planet);
 // The same transform for any stored point.
 CanvasPoint toCanvas(const ViewState& view, double x, double y);
 
@@ -30,11 +30,11 @@ int markerScale(const Game& game, const ViewState& view);
 bool zoomedIn(const Game& game, const ViewState& view);
 
 // One circle at the planet's canvas position, radius in canvas units.
-void disc(const MapContext& ctx, int planet, double radius, toolkit::Colour colour);
+void disc(const LayerContext& ctx, int planet, double radius, toolkit::Colour colour);
 
 // Radius 30 in RGB(80, 60, 60): a planet whose data is missing.
 constexpr toolkit::Colour kNoDataGrey{80, 60, 60};
-void greyMarker(const MapContext& ctx, int planet);
+void greyMarker(const LayerContext& ctx, int planet);
 
 // The colour of player p from the race colours.
 toolkit::Colour playerColour(const Game& game, int player);

@@ -9,7 +9,7 @@ namespace corvane::map {
 
 // The name of every planet in view, centred under it, in the owner's colour (coloured
 // names, owned planets) or white. The text grows with the zoom like the marks do.
-void drawPlanetNames(MapContext& ctx) {
+void drawPlanetNames(const LayerContext& ctx) {
   toolkit::Canvas& canvas = ctx.canvas;
   const int k = markerScale(ctx.game, ctx.view);
   canvas.setFontSize(6 + roundHalfEven(k / 2.0));

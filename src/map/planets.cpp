@@ -9,7 +9,7 @@ namespace corvane::map {
 // Every planet of the map as a white dot on a black ring. The ring blanks the layers drawn
 // before it (territory, scanning, stargates) around each planet; the planet overlays that
 // follow paint over the dots. No report column is consulted: unexplored planets show too.
-void drawPlanets(MapContext& ctx) {
+void drawPlanets(const LayerContext& ctx) {
   toolkit::Canvas& canvas = ctx.canvas;
   canvas.setOutlineStyle(toolkit::OutlineStyle::Solid);
   canvas.setPenMode(toolkit::PenMode::Copy);

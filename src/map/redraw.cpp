@@ -2,6 +2,8 @@
 
 #include <chrono>
 #include <cmath>
+#include <optional>
+#include <utility>
 
 #include "map/layers.h"
 #include "model/numbers.h"
@@ -13,31 +15,55 @@ namespace {
 struct LayerStep {
   const char* name;
   bool (*on)(const MapSwitches&);
-  void (*draw)(MapContext&);
+  // The layer drawn, and what the redraw does with its answer where it gives one.
+  void (*draw)(const LayerContext& layer, MapContext& ctx);
 };
+
+// Most layers only draw.
+template <void (*Draw)(const LayerContext&)>
+void justDraw(const LayerContext& layer, MapContext&) {
+  Draw(layer);
+}
+
+// An answer that leaves no ring switches the orbital radius off.
+void orbitalRadiusStep(const LayerContext& layer, MapContext& ctx) {
+  if (!drawOrbitalRadius(layer)) ctx.switches.orbitalRadius = false;
+}
+
+// Without a file the overlay goes off; with one, the list becomes what the file holds. The
+// drawing tools start again in white either way.
+void annotationsStep(const LayerContext& layer, MapContext& ctx) {
+  std::optional<std::string> list = drawAnnotations(layer);
+  if (!list) {
+    ctx.switches.button[kAnnotations] = false;
+  } else if (ctx.annotationList) {
+    *ctx.annotationList = std::move(*list);
+  }
+  if (ctx.resetDrawingColour) ctx.resetDrawingColour();
+}
 
 // The fixed order of the layers: later ones paint over earlier ones. The borders layer comes
 // first and is handled on its own (unchecked, it removes the background picture).
 constexpr LayerStep kLayers[] = {
-    {"orbital radius", [](const MapSwitches& s) { return s.orbitalRadius; }, drawOrbitalRadius},
-    {"scanning", [](const MapSwitches& s) { return s.button[kScanning]; }, drawScanning},
-    {"stargates", [](const MapSwitches& s) { return s.button[kSafeStargates] || s.completeStargates || s.lowRiskStargates; }, drawStargates},
-    {"planets", [](const MapSwitches& s) { return s.button[kPlanets]; }, drawPlanets},
-    {"current hab", [](const MapSwitches& s) { return s.button[kCurrentHab]; }, drawCurrentHab},
-    {"owned planets", [](const MapSwitches& s) { return s.button[kOwned]; }, drawOwnedPlanets},
-    {"attack", [](const MapSwitches& s) { return s.button[kAttack]; }, drawAttack},
-    {"growth", [](const MapSwitches& s) { return s.button[kGrowth]; }, drawGrowth},
-    {"annotations", [](const MapSwitches& s) { return s.button[kAnnotations]; }, drawAnnotations},
-    {"estimated hab", [](const MapSwitches& s) { return s.button[kEstimatedHab]; }, drawEstimatedHab},
-    {"planet names", [](const MapSwitches& s) { return s.namesColoured || s.namesWhite; }, drawPlanetNames},
-    {"ironium", [](const MapSwitches& s) { return s.iron; }, drawIronConcentration},
-    {"boranium", [](const MapSwitches& s) { return s.bora; }, drawBoraConcentration},
-    {"germanium", [](const MapSwitches& s) { return s.germ; }, drawGermConcentration},
-    {"average concentration", [](const MapSwitches& s) { return s.avgMC; }, drawAverageConcentration},
-    {"report age", [](const MapSwitches& s) { return s.age; }, drawReportAge},
-    {"terraforming", [](const MapSwitches& s) { return s.terra; }, drawTerraformValue},
-    {"expansion", [](const MapSwitches& s) { return s.expansion; }, drawExpansion},
-    {"territory edges", [](const MapSwitches& s) { return s.territoryEdges; }, drawTerritoryEdges},
+    {"orbital radius", [](const MapSwitches& s) { return s.orbitalRadius; }, orbitalRadiusStep},
+    {"scanning", [](const MapSwitches& s) { return s.button[kScanning]; }, justDraw<drawScanning>},
+    {"stargates", [](const MapSwitches& s) { return s.button[kSafeStargates] || s.completeStargates || s.lowRiskStargates; }, justDraw<drawStargates>},
+    {"planets", [](const MapSwitches& s) { return s.button[kPlanets]; }, justDraw<drawPlanets>},
+    {"current hab", [](const MapSwitches& s) { return s.button[kCurrentHab]; }, justDraw<drawCurrentHab>},
+    {"owned planets", [](const MapSwitches& s) { return s.button[kOwned]; }, justDraw<drawOwnedPlanets>},
+    {"attack", [](const MapSwitches& s) { return s.button[kAttack]; }, justDraw<drawAttack>},
+    {"growth", [](const MapSwitches& s) { return s.button[kGrowth]; }, justDraw<drawGrowth>},
+    {"annotations", [](const MapSwitches& s) { return s.button[kAnnotations]; }, annotationsStep},
+    {"estimated hab", [](const MapSwitches& s) { return s.button[kEstimatedHab]; }, justDraw<drawEstimatedHab>},
+    {"planet names", [](const MapSwitches& s) { return s.namesColoured || s.namesWhite; }, justDraw<drawPlanetNames>},
+    {"ironium", [](const MapSwitches& s) { return s.iron; }, justDraw<drawIronConcentration>},
+    {"boranium", [](const MapSwitches& s) { return s.bora; }, justDraw<drawBoraConcentration>},
+    {"germanium", [](const MapSwitches& s) { return s.germ; }, justDraw<drawGermConcentration>},
+    {"average concentration", [](const MapSwitches& s) { return s.avgMC; }, justDraw<drawAverageConcentration>},
+    {"report age", [](const MapSwitches& s) { return s.age; }, justDraw<drawReportAge>},
+    {"terraforming", [](const MapSwitches& s) { return s.terra; }, justDraw<drawTerraformValue>},
+    {"expansion", [](const MapSwitches& s) { return s.expansion; }, justDraw<drawExpansion>},
+    {"territory edges", [](const MapSwitches& s) { return s.territoryEdges; }, justDraw<drawTerritoryEdges>},
 };
 
 template <typename Fn>
@@ -58,16 +84,16 @@ void redrawUniverse(MapContext& ctx, std::vector<LayerTime>* times) {
 
   // Checking the zoom button only arms the zoom: the picture stays while the user picks
   // the square.
-  if (sw.button[kZoom] && view.zoomActive == 0) {
-    view.zoomState = 1;
-    view.zoomActive = 1;
+  if (sw.button[kZoom] && !view.zoomActive) {
+    view.zoomState = ZoomState::Armed;
+    view.zoomActive = true;
     if (ctx.stopDrawing) ctx.stopDrawing();
     return;
   }
   if (!sw.button[kZoom]) {
     view.setFullView(ctx.game);
-    view.zoomState = 0;
-    view.zoomActive = 0;
+    view.zoomState = ZoomState::Idle;
+    view.zoomActive = false;
     if (ctx.stopDrawing) ctx.stopDrawing();
   }
 
@@ -87,14 +113,15 @@ void redrawUniverse(MapContext& ctx, std::vector<LayerTime>* times) {
     view.selectedY = 0;
   }
 
+  const LayerContext layer = ctx.layers();
   if (sw.button[kBorders]) {
-    timed(times, "borders", [&] { drawBorders(ctx); });
+    timed(times, "borders", [&] { drawBorders(layer, ctx.territory); });
   } else {
     ctx.canvas.removeBackground();
     ctx.canvas.clear();
   }
   for (const LayerStep& step : kLayers)
-    if (step.on(sw)) timed(times, step.name, [&] { step.draw(ctx); });
+    if (step.on(sw)) timed(times, step.name, [&] { step.draw(layer, ctx); });
 }
 
 std::optional<SelectorBox> positionSelector(const ViewState& view, int x, int y) {

@@ -15,7 +15,8 @@ struct LayerTime {
 };
 
 // Zoom arming, full-view reset, clear, Clear Map, then every switched-on layer in its fixed
-// order. `times`, when given, receives each drawn layer's wall time.
+// order; the territory at full view comes from, or goes into, `ctx.territory`. `times`, when
+// given, receives each drawn layer's wall time.
 void redrawUniverse(MapContext& ctx, std::vector<LayerTime>* times = nullptr);
 
 // Where the selection marker stands: a circle 45 light-years across; nothing when hidden.

@@ -9,7 +9,7 @@ namespace corvane::map {
 
 // How old the information about each reported planet is: green this year, 10 steps of red
 // per year, pure red from 26 years on.
-void drawReportAge(MapContext& ctx) {
+void drawReportAge(const LayerContext& ctx) {
   toolkit::Canvas& canvas = ctx.canvas;
   canvas.setPenMode(toolkit::PenMode::Copy);
   canvas.setOutlineStyle(toolkit::OutlineStyle::Solid);

@@ -8,7 +8,7 @@ namespace corvane::map {
 
 // What the players see now: scanner discs in dark red, penetrating scanner discs in dark
 // yellow over them (advanced data only), and a yellow dot on every planet reported this year.
-void drawScanning(MapContext& ctx) {
+void drawScanning(const LayerContext& ctx) {
   toolkit::Canvas& canvas = ctx.canvas;
   canvas.setPenMode(toolkit::PenMode::Copy);
   canvas.setOutlineStyle(toolkit::OutlineStyle::Solid);

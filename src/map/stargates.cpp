@@ -24,7 +24,7 @@ struct Gate {
 };
 
 struct Segment {
-  const MapContext& ctx;
+  const LayerContext& ctx;
   void operator()(double x1, double y1, double x2, double y2, toolkit::Colour c) const {
     const CanvasPoint a = toCanvas(ctx.view, x1, y1);
     const CanvasPoint b = toCanvas(ctx.view, x2, y2);
@@ -68,7 +68,7 @@ void drawArrowheads(const Segment& segment, const Gate& a, const Gate& b) {
 // source's range), and by the switches the safe lines in bright green and the risky ones in
 // yellow to red, up to five (complete network) or two (low risk) times the range. Each pair
 // is visited once from either end; the later visit paints over the earlier.
-void drawStargates(MapContext& ctx) {
+void drawStargates(const LayerContext& ctx) {
   toolkit::Canvas& canvas = ctx.canvas;
   canvas.setOutlineStyle(toolkit::OutlineStyle::Solid);
   canvas.setPenMode(toolkit::PenMode::Copy);

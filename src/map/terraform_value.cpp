@@ -14,7 +14,7 @@ constexpr toolkit::Colour kGreen{0, 255, 0};
 
 // The hab value after terraforming: grey where there is none, red discs for negative values,
 // then green discs for positive ones, so the good planets lie on top.
-void drawTerraformValue(MapContext& ctx) {
+void drawTerraformValue(const LayerContext& ctx) {
   toolkit::Canvas& canvas = ctx.canvas;
   canvas.setFillStyle(toolkit::FillStyle::Solid);
   canvas.setOutlineStyle(toolkit::OutlineStyle::None);

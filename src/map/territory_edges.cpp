@@ -61,7 +61,7 @@ std::vector<PairLine> pairsInView(int n, double lyPerCell, int v0, int v1, doubl
 
 }  // namespace
 
-void drawTerritoryEdges(MapContext& ctx) {
+void drawTerritoryEdges(const LayerContext& ctx) {
   if (!ctx.game.grid) return;  // borders were not computed at load: there are no edges
   const InfluenceGrid& grid = *ctx.game.grid;
   toolkit::Canvas& canvas = ctx.canvas;

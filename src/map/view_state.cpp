@@ -14,4 +14,9 @@ void ViewState::setFullView(const Game& game) {
   drawScale = width > 0 ? 10000 / width : 1;
 }
 
+void ViewState::setWindow(const ViewWindow& zoomed) {
+  window = zoomed;
+  drawScale = 10000.0 / (zoomed.x1 - zoomed.x0);
+}
+
 }  // namespace corvane::map

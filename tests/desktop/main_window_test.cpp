@@ -83,18 +83,17 @@ TEST_F(WindowTest, TheZoomButtonArmsTheZoomAndReleasingItRestoresTheFullView) {
   const ViewWindow full = window.view().window;
   button(1)->click();
   EXPECT_TRUE(action("mnuToolBarButZoom")->isChecked());
-  EXPECT_EQ(window.view().zoomActive, 1);
-  EXPECT_EQ(window.view().zoomState, 1);
-  window.view().window = ViewWindow{100, 400, 100, 400};  // as the zoom square sets it
-  window.view().drawScale = 10000.0 / 300;
-  window.view().zoomState = 0;
+  EXPECT_TRUE(window.view().zoomActive);
+  EXPECT_EQ(window.view().zoomState, map::ZoomState::Armed);
+  window.view().setWindow(ViewWindow{100, 400, 100, 400});  // as the zoom square sets it
+  window.view().zoomState = map::ZoomState::Idle;
 
   button(2)->click();  // zoomed redraws keep the window
   EXPECT_EQ(window.view().window, (ViewWindow{100, 400, 100, 400}));
 
   action("mnuToolBarButZoom")->trigger();
   EXPECT_FALSE(button(1)->isChecked());
-  EXPECT_EQ(window.view().zoomActive, 0);
+  EXPECT_FALSE(window.view().zoomActive);
   EXPECT_EQ(window.view().window, full);
 }
 
@@ -154,9 +153,8 @@ TEST_F(WindowTest, EachOtherViewItemFlipsItsLayerAndRedraws) {
 
 TEST_F(WindowTest, ClearMapSwitchesEverythingOffButKeepsTheZoom) {
   button(1)->click();
-  window.view().window = ViewWindow{100, 400, 100, 400};
-  window.view().drawScale = 10000.0 / 300;
-  window.view().zoomState = 0;
+  window.view().setWindow(ViewWindow{100, 400, 100, 400});
+  window.view().zoomState = map::ZoomState::Idle;
   for (int i : {2, 3, 4, 5, 6, 7, 8, 9, 10, 11}) button(i)->click();
   for (const char* item : {"mnuNames(1)", "mnuIron", "mnuBora", "mnuGerm", "MnuAvgMC", "mnuAge", "mnuTerra",
                            "mnuTerrEdge", "mnuGPR", "mnuOrbRad", "mnuStarGate", "mnuStarGate2"})
@@ -237,9 +235,8 @@ TEST_F(WindowTest, ArrowKeysDoNothingInTheFullView) {
 
 TEST_F(WindowTest, ArrowKeysPanAZoomedViewOnceEach) {
   button(1)->click();
-  window.view().window = ViewWindow{100, 500, 100, 500};
-  window.view().drawScale = 25;
-  window.view().zoomState = 0;
+  window.view().setWindow(ViewWindow{100, 500, 100, 500});  // DrawScale 25
+  window.view().zoomState = map::ZoomState::Idle;
   window.view().selectedX = 300;
   window.view().selectedY = 300;
   int redraws = window.redrawCount();
@@ -466,6 +463,52 @@ TEST_F(WindowTest, TheMapFillsTheWindowHeightAndTheDetailsStandBesideIt) {
   EXPECT_GT(window.universe()->width(), 683);
   button(2)->click();
   EXPECT_EQ(window.universe()->picture().width(), window.universe()->width());
+}
+
+// ---- the kept territory picture -----------------------------------------------------------
+
+int litPixels(const QImage& image) {
+  int lit = 0;
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x) lit += image.pixel(x, y) != qRgb(0, 0, 0);
+  return lit;
+}
+
+// The demo has borders: the first full view with them on paints the territory and keeps its
+// picture; redraws for other overlays put that picture back instead of painting again.
+TEST_F(WindowTest, TheKeptTerritoryIsPutBackWhileOtherOverlaysChange) {
+  button(4)->click();
+  ASSERT_TRUE(window.territory().holdsPicture());
+  const auto kept = window.territory().picture().data;
+  const QImage territory = window.canvas().image().copy();
+  ASSERT_GT(litPixels(territory), 0);
+
+  button(2)->click();
+  button(2)->click();
+  EXPECT_EQ(window.territory().picture().data, kept);
+  EXPECT_EQ(window.canvas().image(), territory);
+}
+
+TEST_F(WindowTest, ANewGameDropsTheKeptTerritory) {
+  button(4)->click();
+  ASSERT_TRUE(window.territory().holdsPicture());
+  window.showGame(demoGame());
+  EXPECT_FALSE(window.territory().holdsPicture());
+}
+
+// A picture of the old size would not fit the canvas: the territory is painted again at the
+// new one.
+TEST_F(WindowTest, ANewMapSizePaintsTheTerritoryAgain) {
+  resizeOuter(window, 1067, 800);
+  button(4)->click();
+  const auto kept = window.territory().picture().data;
+  resizeOuter(window, 1200, 900);
+  button(2)->click();
+  button(2)->click();  // only the territory on again, at the new size
+  ASSERT_TRUE(window.territory().holdsPicture());
+  EXPECT_NE(window.territory().picture().data, kept);
+  EXPECT_EQ(window.canvas().image().width(), window.universe()->width());
+  EXPECT_GT(litPixels(window.canvas().image()), 0);
 }
 
 }  // namespace

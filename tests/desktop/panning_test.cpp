@@ -54,7 +54,7 @@ TEST(PanView, MovesAZoomedViewUnlessTheStepWouldCrossTheEdge) {
     map::ViewState view;
     view.window = c.start;
     view.drawScale = 25;
-    view.zoomActive = 1;
+    view.zoomActive = true;
     EXPECT_EQ(panView(view, game, c.key, c.mask), PanResult::Arrow);
     EXPECT_EQ(view.window, c.expected);
   }
@@ -67,7 +67,7 @@ TEST(PanView, TheFullViewAndOtherKeysStayPut) {
   view.window = {100, 500, 100, 500};
   view.drawScale = 25;
   EXPECT_EQ(panView(view, game, kKeyLeft, kCtrl), PanResult::Ignored);
-  view.zoomActive = 1;
+  view.zoomActive = true;
   EXPECT_EQ(panView(view, game, 65, kCtrl), PanResult::NotAnArrow);
   EXPECT_EQ(view.window, (ViewWindow{100, 500, 100, 500}));
 }

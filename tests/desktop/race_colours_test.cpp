@@ -138,7 +138,7 @@ void whenEditorOpens(std::function<void(RaceColourDialog&)> answer) {
 
 TEST_F(WindowTest, OkOnTheEditorRecoloursTheRaceAndRedrawsWithoutTheKeptTerritory) {
   const Rgb before = window.game()->colours.of(3);
-  window.view().bordersCached = 1;
+  window.territory().keep(toolkit::CanvasPicture{nullptr, 1});
   const int redraws = window.redrawCount();
   std::string caption, pn, pn2;
   whenEditorOpens([&](RaceColourDialog& editor) {
@@ -156,13 +156,13 @@ TEST_F(WindowTest, OkOnTheEditorRecoloursTheRaceAndRedrawsWithoutTheKeptTerritor
   EXPECT_EQ(pn2, "3");
   EXPECT_EQ(window.game()->colours.of(3), (Rgb{10, 100, 200}));
   EXPECT_EQ(child<SwatchBox>("RaceC(2)")->image().pixel(0, 0), rgb(10, 100, 200));
-  EXPECT_EQ(window.view().bordersCached, 0);
+  EXPECT_FALSE(window.territory().holdsPicture());
   EXPECT_EQ(window.redrawCount(), redraws + 1);
 }
 
 TEST_F(WindowTest, ClosingTheEditorKeepsTheColourButStillRedraws) {
   const Rgb before = window.game()->colours.of(1);
-  window.view().bordersCached = 1;
+  window.territory().keep(toolkit::CanvasPicture{nullptr, 1});
   const int redraws = window.redrawCount();
   whenEditorOpens([](RaceColourDialog& editor) {
     editor.setSliderColour({10, 100, 200});
@@ -170,7 +170,7 @@ TEST_F(WindowTest, ClosingTheEditorKeepsTheColourButStillRedraws) {
   });
   QTest::mouseClick(child<SwatchBox>("RaceC(0)"), Qt::LeftButton);
   EXPECT_EQ(window.game()->colours.of(1), before);
-  EXPECT_EQ(window.view().bordersCached, 0);
+  EXPECT_FALSE(window.territory().holdsPicture());
   EXPECT_EQ(window.redrawCount(), redraws + 1);
 }
 

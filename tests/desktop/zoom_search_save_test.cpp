@@ -116,12 +116,12 @@ TEST_F(MapAidsTest, TwoClicksZoomToTheDraggedSquare) {
   const ViewWindow full = window.view().window;
   const double fullScale = window.view().drawScale;
   button(1)->click();
-  ASSERT_EQ(window.view().zoomState, 1);
+  ASSERT_EQ(window.view().zoomState, map::ZoomState::Armed);
 
   const QPoint first(map()->width() / 4, map()->height() / 4);
   click(first);
   const QPointF u1 = unitsAt(first);
-  EXPECT_EQ(window.view().zoomState, 2);
+  EXPECT_EQ(window.view().zoomState, map::ZoomState::Dragging);
   EXPECT_EQ(window.view().window.x0, roundHalfEven(u1.x() / fullScale));
   EXPECT_EQ(window.view().window.y0, roundHalfEven(u1.y() / fullScale));
   EXPECT_TRUE(map()->zoomSquare().visible);
@@ -141,7 +141,7 @@ TEST_F(MapAidsTest, TwoClicksZoomToTheDraggedSquare) {
   const int redraws = window.redrawCount();
   click(QPoint(map()->width() - 3, 3));  // the pointer of the second click is not used
   const map::ViewState& v = window.view();
-  EXPECT_EQ(v.zoomState, 0);
+  EXPECT_EQ(v.zoomState, map::ZoomState::Idle);
   EXPECT_FALSE(map()->zoomSquare().visible);
   EXPECT_EQ(enabledButtons(), 12);  // the demo has borders
   EXPECT_GT(window.redrawCount(), redraws);
@@ -161,7 +161,7 @@ TEST_F(MapAidsTest, WithoutBordersTheBordersButtonStaysOffAfterTheZoom) {
   click(QPoint(map()->width() / 3, map()->height() / 3));
   moveTo(QPoint(map()->width() / 2, map()->height() / 3));
   click(QPoint(10, 10));
-  ASSERT_EQ(window.view().zoomState, 0);
+  ASSERT_EQ(window.view().zoomState, map::ZoomState::Idle);
   EXPECT_FALSE(button(4)->isEnabled());
   EXPECT_EQ(enabledButtons(), 11);
 }
@@ -172,7 +172,7 @@ TEST_F(MapAidsTest, AnUnmovedSquareKeepsTheDragGoing) {
   const QPoint first(map()->width() * 3 / 4, map()->height() * 3 / 4);
   click(first);
   click(first);
-  EXPECT_EQ(window.view().zoomState, 2);
+  EXPECT_EQ(window.view().zoomState, map::ZoomState::Dragging);
   EXPECT_TRUE(map()->zoomSquare().visible);
   EXPECT_EQ(enabledButtons(), 0);
 }
@@ -182,7 +182,7 @@ TEST_F(MapAidsTest, SwitchingZoomOffWhileDraggingDropsTheSquare) {
   click(QPoint(map()->width() / 3, map()->height() / 3));
   ASSERT_EQ(enabledButtons(), 0);
   action("mnuToolBarButZoom")->trigger();
-  EXPECT_EQ(window.view().zoomState, 0);
+  EXPECT_EQ(window.view().zoomState, map::ZoomState::Idle);
   EXPECT_FALSE(map()->zoomSquare().visible);
   EXPECT_EQ(enabledButtons(), 12);
 }

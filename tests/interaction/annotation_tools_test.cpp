@@ -237,7 +237,7 @@ TEST_F(ToolsAndLayer, ACircleComesBackOneLightYearSmaller) {
   click(5000, 2500);
   EXPECT_DOUBLE_EQ(click(5257, 2500).radius, 257);
   interaction::saveAnnotations(f.game, f.prompter);
-  map::drawAnnotations(f.ctx());
+  map::drawAnnotations(f.layer());
   auto circles = f.canvas.ops(DrawOp::Kind::Circle);
   ASSERT_EQ(circles.size(), 1u);
   EXPECT_FLOAT_EQ(circles[0].r, 250);
@@ -260,11 +260,12 @@ TEST_F(ToolsAndLayer, RedrawWithTheOverlayOnLosesUnsavedItems) {
   EXPECT_TRUE(f.canvas.ops(DrawOp::Kind::Circle).empty());
 }
 
-TEST_F(ToolsAndLayer, TheLayerResetsTheToolColour) {
+TEST_F(ToolsAndLayer, DrawingTheOverlayResetsTheToolColour) {
   dir.write("game.CVL", "");
   f.ctx().resetDrawingColour = [this] { tool.selectColour(1); };
   tool.selectColour(6);
-  map::drawAnnotations(f.ctx());
+  f.switches.button[map::kAnnotations] = true;
+  map::redrawUniverse(f.ctx());
   EXPECT_EQ(tool.colourIndex(), 1);
   EXPECT_EQ(tool.rubberBand().colour, (toolkit::Colour{255, 255, 255}));
 }

@@ -29,23 +29,25 @@ TEST(HoverReadout, CoordinatesUseTheZoomedWindow) {
 
 TEST(HoverReadout, PlanetIsNamedOnlyWhileTheZoomIsIdle) {
   struct Case {
-    int16_t zoomState;
+    map::ZoomState zoomState;
     bool named;
   };
-  for (const Case c : {Case{0, true}, Case{1, false}, Case{2, false}}) {
+  for (const Case c : {Case{map::ZoomState::Idle, true}, Case{map::ZoomState::Armed, false},
+                       Case{map::ZoomState::Dragging, false}}) {
+    SCOPED_TRACE(static_cast<int>(c.zoomState));
     MapFixture f(1, 2000);
     f.set(1, Col::PlanetName, Cell::fromText("Alpha"));
     f.place(1, 50, 50);
     f.view.zoomState = c.zoomState;
     const HoverReadout r = hoverReadout(f.game, f.view, 520, 480);
-    EXPECT_EQ(r.coords, " X:1052 Y:1952") << c.zoomState;  // the coordinates always update
+    EXPECT_EQ(r.coords, " X:1052 Y:1952");  // the coordinates always update
     if (c.named) {
       EXPECT_EQ(r.planet, " Alpha");
       EXPECT_EQ(r.tooltip, "Click for more details on Alpha");
       EXPECT_EQ(r.row, 1);
     } else {
-      EXPECT_FALSE(r.planet.has_value()) << c.zoomState;
-      EXPECT_FALSE(r.tooltip.has_value()) << c.zoomState;
+      EXPECT_FALSE(r.planet.has_value());
+      EXPECT_FALSE(r.tooltip.has_value());
       EXPECT_EQ(r.row, 0);
     }
   }

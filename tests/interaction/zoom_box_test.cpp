@@ -12,8 +12,8 @@ using corvane::testing::MapFixture;
 // A 4000 ly universe: the full view has DrawScale 2.5, and zoom is armed.
 struct ZoomFixture {
   ZoomFixture() {
-    f.view.zoomActive = 1;
-    f.view.zoomState = 1;
+    f.view.zoomActive = true;
+    f.view.zoomState = map::ZoomState::Armed;
   }
   MapFixture f{0, 5000};
   ZoomSquare square;
@@ -38,7 +38,7 @@ TEST(ZoomBox, FirstClickTakesTheTopLeftCornerRoundedHalfToEven) {
     EXPECT_EQ(z.click(c.x, c.y).action, ZoomClick::Started);
     EXPECT_EQ(z.f.view.window.x0, c.x0) << c.x;
     EXPECT_EQ(z.f.view.window.y0, c.y0) << c.y;
-    EXPECT_EQ(z.f.view.zoomState, 2);
+    EXPECT_EQ(z.f.view.zoomState, map::ZoomState::Dragging);
     EXPECT_EQ(z.square, (ZoomSquare{true, c.x, c.y, 1, false}));
   }
 }
@@ -90,13 +90,13 @@ TEST(ZoomBox, SecondClickSetsASquareWindowFromTheWidthWithTheLimits) {
     if (c.action == ZoomClick::Zoomed) {
       EXPECT_EQ(z.f.view.window.x1, c.x1) << c.what;
       EXPECT_EQ(z.f.view.window.y1, c.y1) << c.what;
-      EXPECT_EQ(z.f.view.zoomState, 0) << c.what;
-      EXPECT_EQ(z.f.view.zoomActive, 1) << c.what;  // zoom mode stays on, the window in force
+      EXPECT_EQ(z.f.view.zoomState, map::ZoomState::Idle) << c.what;
+      EXPECT_TRUE(z.f.view.zoomActive) << c.what;  // zoom mode stays on, the window in force
       EXPECT_FALSE(z.square.visible) << c.what;
     } else {
       EXPECT_EQ(z.f.view.window.x1, before.x1) << c.what;
       EXPECT_EQ(z.f.view.window.y1, before.y1) << c.what;
-      EXPECT_EQ(z.f.view.zoomState, 2) << c.what;  // still dragging
+      EXPECT_EQ(z.f.view.zoomState, map::ZoomState::Dragging) << c.what;  // still dragging
       EXPECT_TRUE(z.square.visible) << c.what;
     }
   }
@@ -123,11 +123,11 @@ TEST(ZoomBox, WithoutBordersTheBordersButtonStaysDisabled) {
 
 TEST(ZoomBox, ClickWhileIdleIsNoZoomClick) {
   ZoomFixture z;
-  z.f.view.zoomState = 0;
+  z.f.view.zoomState = map::ZoomState::Idle;
   const map::ViewState before = z.f.view;
   EXPECT_EQ(z.click(2500, 2500).action, ZoomClick::None);
   EXPECT_EQ(z.f.view.window, before.window);
-  EXPECT_EQ(z.f.view.zoomState, 0);
+  EXPECT_EQ(z.f.view.zoomState, map::ZoomState::Idle);
   EXPECT_FALSE(z.square.visible);
 }
 

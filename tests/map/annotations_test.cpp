@@ -4,6 +4,7 @@
 
 #include "map/annotations.h"
 #include "map/layers.h"
+#include "map/redraw.h"
 #include "support/fixtures.h"
 #include "support/map_fixture.h"
 
@@ -32,6 +33,11 @@ struct AnnotationLayer : ::testing::Test {
     f.canvas.setFontSize(30);
   }
   void writeFile(const std::string& text) { dir.write("game.CVL", text); }
+  // A redraw with nothing but the annotations on.
+  void redraw() {
+    f.canvas.reset();
+    map::redrawUniverse(f.ctx());
+  }
 
   TempDir dir;
   MapFixture f{0, 2000};
@@ -40,7 +46,7 @@ struct AnnotationLayer : ::testing::Test {
 
 TEST_F(AnnotationLayer, DrawsEachRecordInFileOrderWithItsState) {
   writeFile("L,1100,1900,1500,1750,2\r\nC,1500,1750,25,7\r\nT,1000,2000,Home,12,3\r\n");
-  map::drawAnnotations(f.ctx());
+  ASSERT_TRUE(map::drawAnnotations(f.layer()));
 
   const auto& ops = f.canvas.ops();
   ASSERT_EQ(ops.size(), 3u);
@@ -73,14 +79,12 @@ TEST_F(AnnotationLayer, DrawsEachRecordInFileOrderWithItsState) {
   // A line leaves the fill style alone; only circles set it.
   EXPECT_EQ(ops[0].state.fillStyle, toolkit::FillStyle::Solid);
   EXPECT_TRUE(f.prompter.asked().empty());
-  EXPECT_TRUE(f.switches.button[map::kAnnotations]);
-  EXPECT_EQ(resets, 1);
 }
 
 TEST_F(AnnotationLayer, ConvertsMapCoordinatesInAZoomedView) {
   writeFile("L,1500,1750,1600,1650,1\r\nC,1500,1750,25,1\r\n");
   f.zoom(400, 200, 500);  // DrawScale 20
-  map::drawAnnotations(f.ctx());
+  map::drawAnnotations(f.layer());
   const auto& ops = f.canvas.ops();
   ASSERT_EQ(ops.size(), 2u);
   EXPECT_FLOAT_EQ(ops[0].x1, 2000);
@@ -90,56 +94,78 @@ TEST_F(AnnotationLayer, ConvertsMapCoordinatesInAZoomedView) {
   EXPECT_FLOAT_EQ(ops[1].r, 500);
 }
 
-TEST_F(AnnotationLayer, RebuildsTheListFromTheFileAndSkipsWhatIsNoRecord) {
+TEST_F(AnnotationLayer, GivesBackTheFilesRecordsAndSkipsWhatIsNoRecord) {
   // Spaces around fields, a quoted text, an empty line, a stray field, a bad colour and a
-  // lower-case kind: the list gets the usable records back in the standard form.
+  // lower-case kind: the usable records come back in the standard form.
   writeFile("L, 1100 ,1900,1500,1750,2\r\n\r\nX\r\nT,1000,2000,\"Home, sweet\",8,3\r\n"
             "C,1500,1750,25,9\r\nc,1500,1750,25,1\r\nC,1500,1750,25,4");
-  f.game.annotationList = "L,1000,1000,1001,1001,1\r\n";  // drawn but never saved
-  map::drawAnnotations(f.ctx());
-  EXPECT_EQ(f.game.annotationList,
+  EXPECT_EQ(map::drawAnnotations(f.layer()),
             "L,1100,1900,1500,1750,2\r\nT,1000,2000,\"Home, sweet\",8,3\r\nC,1500,1750,25,4\r\n");
   ASSERT_EQ(f.canvas.ops().size(), 3u);
   EXPECT_EQ(f.canvas.ops()[1].text, "Home, sweet");
 }
 
-TEST_F(AnnotationLayer, WithoutAListTargetOnlyDraws) {
+TEST_F(AnnotationLayer, TextOfNoSizeIsKeptButNotDrawn) {
+  writeFile("T,1000,2000,Zero,0,1\r\nT,1000,2000,Minus,-3,1\r\nT,1000,2000,Small,7,1\r\n");
+  EXPECT_EQ(map::drawAnnotations(f.layer()),
+            "T,1000,2000,Zero,0,1\r\nT,1000,2000,Minus,-3,1\r\nT,1000,2000,Small,7,1\r\n");
+  ASSERT_EQ(f.canvas.ops().size(), 1u);
+  EXPECT_EQ(f.canvas.ops()[0].text, "Small");
+}
+
+TEST_F(AnnotationLayer, MissingFileIsToldAndGivesNothing) {
+  EXPECT_EQ(map::drawAnnotations(f.layer()), std::nullopt);
+  ASSERT_EQ(f.prompter.asked().size(), 1u);
+  EXPECT_EQ(f.prompter.asked()[0].kind, Asked::Kind::Message);
+  EXPECT_EQ(f.prompter.asked()[0].text, "No file found for this map");
+  EXPECT_TRUE(f.canvas.ops().empty());
+}
+
+TEST_F(AnnotationLayer, EmptyFileGivesAnEmptyList) {
+  writeFile("");
+  EXPECT_EQ(map::drawAnnotations(f.layer()), "");
+  EXPECT_TRUE(f.prompter.asked().empty());
+  EXPECT_TRUE(f.canvas.ops().empty());
+}
+
+// ---- what the redraw does with the layer's answer -------------------------------------------
+
+TEST_F(AnnotationLayer, TheRedrawReplacesTheListWithTheFilesRecords) {
+  writeFile("C,1500,1750,25,4\r\n");
+  f.game.annotationList = "L,1000,1000,1001,1001,1\r\n";  // drawn but never saved
+  redraw();
+  EXPECT_EQ(f.game.annotationList, "C,1500,1750,25,4\r\n");
+  EXPECT_TRUE(f.switches.button[map::kAnnotations]);
+  EXPECT_EQ(f.canvas.ops(DrawOp::Kind::Circle).size(), 1u);
+  EXPECT_EQ(resets, 1);
+}
+
+TEST_F(AnnotationLayer, TheRedrawEmptiesTheListForAnEmptyFile) {
+  writeFile("");
+  f.game.annotationList = "C,1500,1750,25,4\r\n";
+  redraw();
+  EXPECT_EQ(f.game.annotationList, "");
+  EXPECT_TRUE(f.switches.button[map::kAnnotations]);
+}
+
+TEST_F(AnnotationLayer, WithoutAListTargetTheRedrawOnlyDraws) {
   writeFile("C,1500,1750,25,4\r\n");
   f.ctx().annotationList = nullptr;
   f.game.annotationList = "unsaved\r\n";
-  map::drawAnnotations(f.ctx());
+  redraw();
   EXPECT_EQ(f.game.annotationList, "unsaved\r\n");
-  EXPECT_EQ(f.canvas.ops().size(), 1u);
-}
-
-TEST_F(AnnotationLayer, TextOfNoSizeIsKeptButNotDrawn) {
-  writeFile("T,1000,2000,Zero,0,1\r\nT,1000,2000,Minus,-3,1\r\nT,1000,2000,Small,7,1\r\n");
-  map::drawAnnotations(f.ctx());
-  ASSERT_EQ(f.canvas.ops().size(), 1u);
-  EXPECT_EQ(f.canvas.ops()[0].text, "Small");
-  EXPECT_EQ(f.game.annotationList, "T,1000,2000,Zero,0,1\r\nT,1000,2000,Minus,-3,1\r\nT,1000,2000,Small,7,1\r\n");
+  EXPECT_EQ(f.canvas.ops(DrawOp::Kind::Circle).size(), 1u);
 }
 
 TEST_F(AnnotationLayer, MissingFileSwitchesTheOverlayOff) {
   f.game.annotationList = "C,1500,1750,25,4\r\n";
-  map::drawAnnotations(f.ctx());
+  redraw();
   ASSERT_EQ(f.prompter.asked().size(), 1u);
-  EXPECT_EQ(f.prompter.asked()[0].kind, Asked::Kind::Message);
   EXPECT_EQ(f.prompter.asked()[0].text, "No file found for this map");
   EXPECT_FALSE(f.switches.button[map::kAnnotations]);
-  EXPECT_TRUE(f.canvas.ops().empty());
+  EXPECT_EQ(f.canvas.ops(DrawOp::Kind::Circle).size(), 0u);
   EXPECT_EQ(f.game.annotationList, "C,1500,1750,25,4\r\n");  // left alone
   EXPECT_EQ(resets, 1);
-}
-
-TEST_F(AnnotationLayer, EmptyFileEmptiesTheList) {
-  writeFile("");
-  f.game.annotationList = "C,1500,1750,25,4\r\n";
-  map::drawAnnotations(f.ctx());
-  EXPECT_TRUE(f.prompter.asked().empty());
-  EXPECT_TRUE(f.switches.button[map::kAnnotations]);
-  EXPECT_EQ(f.game.annotationList, "");
-  EXPECT_TRUE(f.canvas.ops().empty());
 }
 
 TEST(DrawColours, SevenColoursWhiteOutsideTheRange) {

@@ -34,7 +34,7 @@ void fillPlanet(MapFixture& f, int row) {
 
 struct Layer {
   const char* name;
-  void (*draw)(map::MapContext&);
+  void (*draw)(const map::LayerContext&);
   float radius;
 };
 const Layer kLayers[] = {
@@ -58,7 +58,7 @@ TEST(ValueDiscs, SetTheirOwnDrawingStateAndKeepTheirSizeWhenZoomed) {
       f.canvas.setLineWidth(4);
       f.canvas.setFillStyle(toolkit::FillStyle::None);
 
-      layer.draw(f.ctx());
+      layer.draw(f.layer());
       auto circles = f.canvas.ops(DrawOp::Kind::Circle);
       ASSERT_EQ(circles.size(), 1u);
       const DrawOp& c = circles[0];
@@ -87,7 +87,7 @@ TEST(ValueDiscs, PlanetsOnTheEdgesOfTheViewAreNotDrawn) {
       fillPlanet(f, k);
       f.place(k, at[k - 1][0], at[k - 1][1]);
     }
-    layer.draw(f.ctx());
+    layer.draw(f.layer());
     auto circles = f.canvas.ops(DrawOp::Kind::Circle);
     ASSERT_EQ(circles.size(), 2u);  // only the two just inside
     EXPECT_FLOAT_EQ(circles[0].x1, (101 - 100) * 10000.0f / 300);
@@ -96,8 +96,8 @@ TEST(ValueDiscs, PlanetsOnTheEdgesOfTheViewAreNotDrawn) {
 }
 
 // What one planet shows in a layer: nothing, or a disc of this colour.
-std::optional<Rgb3> shown(MapFixture& f, void (*draw)(map::MapContext&)) {
-  draw(f.ctx());
+std::optional<Rgb3> shown(MapFixture& f, void (*draw)(const map::LayerContext&)) {
+  draw(f.layer());
   auto circles = f.canvas.ops(DrawOp::Kind::Circle);
   if (circles.empty()) return std::nullopt;
   EXPECT_EQ(circles.size(), 1u);
@@ -266,7 +266,7 @@ TEST(ValueDiscs, PlanetsInTableOrder) {
     f.place(k, 100 * k, 100);
     f.set(k, Col::Population, text(populations[k - 1]));
   }
-  map::drawAttack(f.ctx());
+  map::drawAttack(f.layer());
   auto circles = f.canvas.ops(DrawOp::Kind::Circle);
   ASSERT_EQ(circles.size(), 3u);
   EXPECT_EQ(rgb(circles[0].colour), (Rgb3{102, 153, 0}));

@@ -31,7 +31,7 @@ QRgb pixelOfCell(toolkit::RasterCanvas& canvas, const MapFixture& f, int i, int 
 struct TerritoryPixels : ::testing::Test {
   MapFixture f{0, 2300};
   toolkit::RasterCanvas canvas{kPixels};
-  map::MapContext ctx{f.game, f.view, f.switches, canvas, f.prompter, {}, {}, {}};
+  map::MapContext ctx{f.game, f.view, f.switches, f.territory, canvas, f.prompter, {}, {}, {}};
 
   TerritoryPixels() {
     f.game.colours.set(1, {200, 100, 50});
@@ -43,7 +43,7 @@ struct TerritoryPixels : ::testing::Test {
 };
 
 TEST_F(TerritoryPixels, HeldCellsDimmedByStrengthOnBlack) {
-  map::drawBorders(ctx);
+  map::drawBorders(ctx.layers(), f.territory);
   EXPECT_EQ(pixelOfCell(canvas, f, 100, 200), qRgb(200, 100, 50));
   EXPECT_EQ(pixelOfCell(canvas, f, 300, 200), qRgb(100, 50, 25));
   EXPECT_EQ(pixelOfCell(canvas, f, 500, 500), qRgb(2, 1, 0));  // 2, 1, 0.5 -> 0
@@ -54,7 +54,7 @@ TEST_F(TerritoryPixels, KeptPictureShowsTheSamePixelsUntilSwitchedOff) {
   f.switches.button[map::kBorders] = true;
   map::redrawUniverse(ctx);
   const QImage painted = canvas.image().copy();
-  ASSERT_EQ(f.view.bordersCached, 1);
+  ASSERT_TRUE(f.territory.holdsPicture());
 
   map::redrawUniverse(ctx);
   EXPECT_EQ(canvas.image(), painted);

@@ -59,7 +59,7 @@ TEST(BordersLayer, StrengthDimsEachChannelRoundedHalfToEven) {
     MapFixture f(0, kEvenCells);
     f.game.colours.set(3, {c.race.red, c.race.green, c.race.blue});
     gridOf(f).set(100, 200, 3, static_cast<int16_t>(c.strength));
-    map::drawBorders(f.ctx());
+    map::drawBorders(f.layer(), f.territory);
     const auto points = f.canvas.ops(DrawOp::Kind::Point);
     ASSERT_EQ(points.size(), 1u);
     EXPECT_EQ(points[0].colour, c.expected);
@@ -79,7 +79,7 @@ TEST(BordersLayer, HeldCellsColumnByColumnAtTheirRoundedPoints) {
   g.set(3, 2, 0, 0);     // nobody's
   g.set(n, n, 5, 100);   // (1000, 1000)
   g.set(n, 4, 5, 100);   // (1000, 6)
-  map::drawBorders(f.ctx());
+  map::drawBorders(f.layer(), f.territory);
   const auto points = f.canvas.ops(DrawOp::Kind::Point);
   const double s = f.view.drawScale;
   const std::pair<double, double> expected[] = {{2, 2}, {2, 5}, {1000, 6}, {1000, 1000}};
@@ -97,17 +97,15 @@ TEST(BordersLayer, ZoomedPaintsOnlyCellsStrictlyInsideAndLeavesTheCache) {
   InfluenceGrid& g = gridOf(f);
   for (auto [i, j] : {std::pair{50, 120}, {51, 101}, {99, 149}, {100, 120}, {60, 100}, {60, 150}})
     g.set(i, j, 1, 100);
-  f.view.bordersCached = 1;
-  f.view.territoryPicture.id = 42;
-  map::drawBorders(f.ctx());
+  f.territory.keep(toolkit::CanvasPicture{nullptr, 42});
+  map::drawBorders(f.layer(), f.territory);
   const auto points = f.canvas.ops(DrawOp::Kind::Point);
   ASSERT_EQ(points.size(), 2u);
   EXPECT_FLOAT_EQ(points[0].x1, 200);  // (102 - 100) x 100
   EXPECT_FLOAT_EQ(points[0].y1, 200);  // (202 - 200) x 100
   EXPECT_FLOAT_EQ(points[1].x1, 9800);
   EXPECT_FLOAT_EQ(points[1].y1, 9800);
-  EXPECT_EQ(f.view.bordersCached, 1);
-  EXPECT_EQ(f.view.territoryPicture.id, 42);
+  EXPECT_EQ(f.territory.picture().id, 42);
   EXPECT_TRUE(f.canvas.ops(DrawOp::Kind::Background).empty());
 }
 
@@ -131,8 +129,9 @@ TEST(BordersLayer, DotSizeFollowsCanvasWidthAndZoom) {
     gridOf(f).set(200, 200, 1, 100);
     toolkit::RecordingCanvas canvas(c.pixels);
     scramble(canvas);
-    map::MapContext ctx{f.game, f.view, f.switches, canvas, f.prompter, {}, {}, {}};
-    map::drawBorders(ctx);
+    map::LayerContext ctx{f.game, f.view, f.switches, canvas, f.prompter};
+    map::TerritoryCache territory;
+    map::drawBorders(ctx, territory);
     const auto points = canvas.ops(DrawOp::Kind::Point);
     ASSERT_EQ(points.size(), 1u);
     EXPECT_EQ(points[0].state.lineWidth, c.lineWidth);
@@ -147,16 +146,16 @@ TEST(BordersLayer, FullViewPictureIsKeptAndPutBackWithoutProgress) {
   ProgressLog log;
   f.ctx().progress = log.callback();
 
-  map::drawBorders(f.ctx());
+  map::drawBorders(f.layer(), f.territory);
   EXPECT_EQ(f.canvas.ops(DrawOp::Kind::Point).size(), 1u);
   EXPECT_EQ(log.calls, paintingProgress(650));
-  EXPECT_EQ(f.view.bordersCached, 1);
-  const int picture = f.view.territoryPicture.id;
+  ASSERT_TRUE(f.territory.holdsPicture());
+  const int picture = f.territory.picture().id;
   EXPECT_NE(picture, 0);
 
   f.canvas.reset();
   log.calls.clear();
-  map::drawBorders(f.ctx());
+  map::drawBorders(f.layer(), f.territory);
   ASSERT_EQ(f.canvas.ops().size(), 1u);
   EXPECT_EQ(f.canvas.ops()[0].kind, DrawOp::Kind::Background);
   EXPECT_EQ(f.canvas.background(), picture);
@@ -164,14 +163,14 @@ TEST(BordersLayer, FullViewPictureIsKeptAndPutBackWithoutProgress) {
 
   // A colour change drops the picture: the next full view paints again, in the new colour.
   f.game.colours.set(2, {10, 20, 30});
-  f.view.invalidateTerritory();
+  f.territory.drop();
   f.canvas.reset();
-  map::drawBorders(f.ctx());
+  map::drawBorders(f.layer(), f.territory);
   const auto points = f.canvas.ops(DrawOp::Kind::Point);
   ASSERT_EQ(points.size(), 1u);
   EXPECT_EQ(points[0].colour, (Colour{10, 20, 30}));
-  EXPECT_EQ(f.view.bordersCached, 1);
-  EXPECT_NE(f.view.territoryPicture.id, picture);
+  ASSERT_TRUE(f.territory.holdsPicture());
+  EXPECT_NE(f.territory.picture().id, picture);
 }
 
 TEST(BordersLayer, ZoomedPaintingReportsEveryTenthColumn) {
@@ -180,19 +179,19 @@ TEST(BordersLayer, ZoomedPaintingReportsEveryTenthColumn) {
   gridOf(f);
   ProgressLog log;
   f.ctx().progress = log.callback();
-  map::drawBorders(f.ctx());
+  map::drawBorders(f.layer(), f.territory);
   EXPECT_EQ(log.calls, paintingProgress(650));
-  EXPECT_EQ(f.view.bordersCached, 0);
+  EXPECT_FALSE(f.territory.holdsPicture());
 }
 
 TEST(BordersLayer, WithoutAGridNothingIsDrawn) {
   MapFixture f(0, kEvenCells);
   ProgressLog log;
   f.ctx().progress = log.callback();
-  map::drawBorders(f.ctx());
+  map::drawBorders(f.layer(), f.territory);
   EXPECT_TRUE(f.canvas.ops().empty());
   EXPECT_TRUE(log.calls.empty());
-  EXPECT_EQ(f.view.bordersCached, 0);
+  EXPECT_FALSE(f.territory.holdsPicture());
 }
 
 TEST(BordersLayer, RedrawsReuseThePictureUntilSwitchedOff) {
@@ -201,7 +200,8 @@ TEST(BordersLayer, RedrawsReuseThePictureUntilSwitchedOff) {
   f.switches.button[map::kBorders] = true;
   map::redrawUniverse(f.ctx());
   EXPECT_EQ(f.canvas.ops(DrawOp::Kind::Point).size(), 1u);
-  const int picture = f.view.territoryPicture.id;
+  ASSERT_TRUE(f.territory.holdsPicture());
+  const int picture = f.territory.picture().id;
 
   // Cached: the redraw removes the background and clears, the layer puts the picture back.
   f.canvas.reset();
@@ -215,17 +215,17 @@ TEST(BordersLayer, RedrawsReuseThePictureUntilSwitchedOff) {
   map::redrawUniverse(f.ctx());
   EXPECT_TRUE(f.canvas.ops(DrawOp::Kind::Point).empty());
   EXPECT_EQ(f.canvas.background(), 0);
-  EXPECT_EQ(f.view.bordersCached, 1);
+  EXPECT_EQ(f.territory.picture().id, picture);
 
   // Zoomed in: painted afresh, the full-view picture untouched.
   f.switches.button[map::kBorders] = true;
   f.zoom(0, 0, 100);
-  f.view.zoomState = 0;
+  f.view.zoomState = map::ZoomState::Idle;
   f.canvas.reset();
   map::redrawUniverse(f.ctx());
   EXPECT_EQ(f.canvas.ops(DrawOp::Kind::Point).size(), 1u);
   EXPECT_EQ(f.canvas.background(), 0);
-  EXPECT_EQ(f.view.territoryPicture.id, picture);
+  EXPECT_EQ(f.territory.picture().id, picture);
 }
 
 }  // namespace

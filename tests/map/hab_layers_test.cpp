@@ -69,7 +69,7 @@ TEST(CurrentHabLayer, BandColourAndDiscSize) {
     f.set(1, Col::Hab, Cell::fromDouble(c.hab));
     if (c.reported) report(f, 1);
     scramble(f.canvas);
-    map::drawCurrentHab(f.ctx());
+    map::drawCurrentHab(f.layer());
     ASSERT_EQ(f.canvas.ops().size(), 1u);
     const DrawOp& op = f.canvas.ops()[0];
     expectHabDisc(op, c.r, c.colour);
@@ -87,13 +87,13 @@ TEST(CurrentHabLayer, PlanetsWithoutAHabValueAreSkipped) {
   f.set(2, Col::Hab, Cell::fromText(""));  // a value that reads as nothing
   f.set(3, Col::Hab, Cell::fromInt16(-11));
   scramble(f.canvas);
-  map::drawCurrentHab(f.ctx());
+  map::drawCurrentHab(f.layer());
   ASSERT_EQ(f.canvas.ops().size(), 1u);
   expectHabDisc(f.canvas.ops()[0], 37, kRed);
   // The drawing state is set even when nothing is drawn.
   MapFixture empty(0);
   scramble(empty.canvas);
-  map::drawCurrentHab(empty.ctx());
+  map::drawCurrentHab(empty.layer());
   EXPECT_EQ(empty.canvas.state().penMode, toolkit::PenMode::Merge);
   EXPECT_EQ(empty.canvas.state().outlineStyle, toolkit::OutlineStyle::None);
 }
@@ -139,7 +139,7 @@ TEST(EstimatedHabLayer, EstimateOrGreyPerPlanet) {
     if (planets[p - 1].rad) f.set(p, Col::Rad, Cell::fromText(planets[p - 1].rad));
   }
   scramble(f.canvas);
-  map::drawEstimatedHab(f.ctx());
+  map::drawEstimatedHab(f.layer());
   const auto& ops = f.canvas.ops();
   ASSERT_EQ(ops.size(), static_cast<size_t>(n));
   for (int i = 0; i < n; ++i) {
@@ -169,7 +169,7 @@ TEST(EstimatedHabLayer, RaceIsTheFirstExactNameMatch) {
     report(f, 1);
     f.set(1, Col::Rad, Cell::fromInt16(110));
     f.selectedRace = c.selector;
-    map::drawEstimatedHab(f.ctx());
+    map::drawEstimatedHab(f.layer());
     if (c.r == 0) {
       EXPECT_TRUE(f.canvas.ops().empty());
       continue;
@@ -182,7 +182,7 @@ TEST(EstimatedHabLayer, RaceIsTheFirstExactNameMatch) {
 TEST(HabLayers, OnlyPlanetsStrictlyInsideTheView) {
   const struct {
     const char* name;
-    void (*draw)(map::MapContext&);
+    void (*draw)(const map::LayerContext&);
     float r;
   } layers[] = {{"current", map::drawCurrentHab, 75},  // hab 50: round(75)
                 {"estimated", map::drawEstimatedHab, 150}};  // immune race: 100
@@ -198,7 +198,7 @@ TEST(HabLayers, OnlyPlanetsStrictlyInsideTheView) {
       f.set(p, Col::Hab, Cell::fromInt16(50));
       f.set(p, Col::Rad, Cell::fromInt16(50));
     }
-    layer.draw(f.ctx());
+    layer.draw(f.layer());
     ASSERT_EQ(f.canvas.ops().size(), 1u);
     EXPECT_FLOAT_EQ(f.canvas.ops()[0].x1, static_cast<float>(1 * (10000.0 / 300)));
     EXPECT_FLOAT_EQ(f.canvas.ops()[0].r, layer.r);  // not scaled by the zoom
@@ -224,7 +224,7 @@ TEST(HabLayers, DiscsMergeWithThePixelsBeneath) {
   raster.setFillColour({255, 0, 0});
   raster.circle(7000, 5000, 400, {255, 0, 0});
 
-  map::MapContext ctx{f.game, f.view, f.switches, raster, f.prompter, {}, {}, {}};
+  map::LayerContext ctx{f.game, f.view, f.switches, raster, f.prompter};
   map::drawCurrentHab(ctx);
   const QImage& img = raster.image();
   const struct {

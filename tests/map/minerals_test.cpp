@@ -24,7 +24,7 @@ constexpr Rgb3 kGrey{80, 60, 60};
 
 struct Mineral {
   const char* name;
-  void (*draw)(map::MapContext&);
+  void (*draw)(const map::LayerContext&);
   Col column;
   Rgb3 colour;
 };
@@ -60,7 +60,7 @@ TEST(MineralConcentration, RadiusIsTheConcentrationGreyWhenNothingIsKnown) {
       f.place(1, 500, 500);
       if (c.reported) f.set(1, Col::AgeText, text("Current"));
       f.set(1, m.column, c.concentration);
-      m.draw(f.ctx());
+      m.draw(f.layer());
       auto circles = f.canvas.ops(DrawOp::Kind::Circle);
       ASSERT_EQ(circles.size(), 1u);
       EXPECT_EQ(circles[0].r, c.radius);
@@ -85,7 +85,7 @@ TEST(MineralConcentration, KeepsThePenModeItFinds) {
       f.canvas.setOutlineStyle(toolkit::OutlineStyle::Solid);
       f.canvas.setLineWidth(3);
       f.canvas.setFillStyle(toolkit::FillStyle::None);
-      m.draw(f.ctx());
+      m.draw(f.layer());
       auto circles = f.canvas.ops(DrawOp::Kind::Circle);
       ASSERT_EQ(circles.size(), 2u);
       for (const DrawOp& c : circles) {
@@ -109,7 +109,7 @@ TEST(MineralConcentration, IroniumBlueMergedOverYellowGivesWhite) {
   raster.setFillColour({255, 255, 0});
   raster.circle(5000, 5000, 200, {255, 255, 0});  // a hab disc drawn in merge mode
   raster.setPenMode(toolkit::PenMode::Merge);
-  map::MapContext ctx{f.game, f.view, f.switches, raster, f.prompter, {}, {}, {}};
+  map::LayerContext ctx{f.game, f.view, f.switches, raster, f.prompter};
   map::drawIronConcentration(ctx);
   const QImage& image = raster.image();
   EXPECT_EQ(image.pixel(250, 250), qRgb(255, 255, 255));
@@ -126,7 +126,7 @@ TEST(MineralConcentration, PlanetsOnTheEdgesOfTheViewAreNotDrawn) {
       f.place(k, at[k - 1][0], at[k - 1][1]);
       f.set(k, m.column, text("25"));
     }
-    m.draw(f.ctx());
+    m.draw(f.layer());
     auto circles = f.canvas.ops(DrawOp::Kind::Circle);
     ASSERT_EQ(circles.size(), 2u);
     EXPECT_EQ(circles[0].r, 25);  // not scaled by the zoom
@@ -164,7 +164,7 @@ TEST(AverageConcentration, ChannelsAreConcentrationTimesTwoPointFiveFive) {
       f.set(1, Col::BoraMC, text(which == 1 ? c.concentration : "1"));
       f.set(1, Col::GermMC, text(which == 2 ? c.concentration : "1"));
       if (which == 1 && c.concentration == std::string("0")) continue;  // no boranium: grey
-      map::drawAverageConcentration(f.ctx());
+      map::drawAverageConcentration(f.layer());
       auto circles = f.canvas.ops(DrawOp::Kind::Circle);
       ASSERT_EQ(circles.size(), 1u);
       const Rgb3 got = rgb(circles[0].colour);
@@ -201,7 +201,7 @@ TEST(AverageConcentration, RadiusIsTheMeanAndGreyWithoutBoranium) {
     f.canvas.setPenMode(toolkit::PenMode::Merge);
     f.canvas.setOutlineStyle(toolkit::OutlineStyle::Solid);
     f.canvas.setLineWidth(2);
-    map::drawAverageConcentration(f.ctx());
+    map::drawAverageConcentration(f.layer());
     auto circles = f.canvas.ops(DrawOp::Kind::Circle);
     ASSERT_EQ(circles.size(), 1u);
     const DrawOp& op = circles[0];
@@ -220,7 +220,7 @@ TEST(AverageConcentration, PlanetsOnTheEdgesOfTheViewAreNotDrawn) {
   f.zoom(100, 200, 300);
   const int at[6][2] = {{100, 300}, {400, 300}, {250, 200}, {250, 500}, {101, 499}, {399, 201}};
   for (int k = 1; k <= 6; ++k) f.place(k, at[k - 1][0], at[k - 1][1]);  // grey everywhere
-  map::drawAverageConcentration(f.ctx());
+  map::drawAverageConcentration(f.layer());
   auto circles = f.canvas.ops(DrawOp::Kind::Circle);
   ASSERT_EQ(circles.size(), 2u);
   EXPECT_EQ(circles[0].r, 30);

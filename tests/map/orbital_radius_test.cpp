@@ -29,8 +29,8 @@ struct OrbitalFixture : MapFixture {
 
 TEST(OrbitalRadius, AsksForTheRadiusEveryTime) {
   OrbitalFixture f;
-  map::drawOrbitalRadius(f.ctx());
-  map::drawOrbitalRadius(f.ctx());
+  map::drawOrbitalRadius(f.layer());
+  map::drawOrbitalRadius(f.layer());
   ASSERT_EQ(f.prompter.asked().size(), 2u);
   const auto& a = f.prompter.asked()[0];
   EXPECT_EQ(a.kind, toolkit::ScriptedPrompter::Asked::Kind::Input);
@@ -41,10 +41,10 @@ TEST(OrbitalRadius, AsksForTheRadiusEveryTime) {
 
 struct AnswerCase {
   const char* answer;
-  int outer;  // ly; 0: the layer switches itself off
+  int outer;  // ly; 0: nothing to draw, and the layer says so
 };
 
-TEST(OrbitalRadius, AnswerGivesTheRingOrSwitchesTheLayerOff) {
+TEST(OrbitalRadius, AnswerGivesTheRingOrNothing) {
   const AnswerCase cases[] = {
       {"100", 100}, {"3", 3}, {"150ly", 150}, {"3.5", 4}, {"4.5", 4}, {" 12 ", 12},
       {"99999", 32767},  // beyond 16 bits: clamped
@@ -54,14 +54,14 @@ TEST(OrbitalRadius, AnswerGivesTheRingOrSwitchesTheLayerOff) {
     SCOPED_TRACE(c.answer);
     OrbitalFixture f;
     f.prompter.answerInput(c.answer);
-    map::drawOrbitalRadius(f.ctx());
+    const bool drawn = map::drawOrbitalRadius(f.layer());
     const auto& ops = f.canvas.ops();
     if (c.outer == 0) {
       EXPECT_TRUE(ops.empty());
-      EXPECT_FALSE(f.switches.orbitalRadius);
+      EXPECT_FALSE(drawn);
       continue;
     }
-    EXPECT_TRUE(f.switches.orbitalRadius);
+    EXPECT_TRUE(drawn);
     ASSERT_EQ(ops.size(), 2u);
     EXPECT_FLOAT_EQ(ops[0].r, static_cast<float>(c.outer * 10.0));
     EXPECT_FLOAT_EQ(ops[1].r, static_cast<float>((c.outer - 2) * 10.0));
@@ -86,7 +86,7 @@ TEST(OrbitalRadius, AllGreenDiscsBeforeAllBlackOnesWithInheritedState) {
   g.canvas.setOutlineStyle(toolkit::OutlineStyle::None);
   g.canvas.setLineWidth(3);
   g.prompter.answerInput("50");
-  map::drawOrbitalRadius(g.ctx());
+  map::drawOrbitalRadius(g.layer());
   const auto& ops = g.canvas.ops();
   ASSERT_EQ(ops.size(), 4u);
   const struct {
@@ -123,7 +123,7 @@ TEST(OrbitalRadius, OnlyTheUsersStarbasePlanetsInView) {
   planet(6, 230, Cell::fromInt16(3), Cell());                           // not "None": counts
   planet(7, 240, Cell(), Cell());                                        // never reported
   f.prompter.answerInput("100");
-  map::drawOrbitalRadius(f.ctx());
+  map::drawOrbitalRadius(f.layer());
   const auto circles = f.canvas.ops(DrawOp::Kind::Circle);
   ASSERT_EQ(circles.size(), 4u);
   const float scale = static_cast<float>(10000.0 / 400);
@@ -139,9 +139,8 @@ TEST(OrbitalRadius, NoRaceChosenMatchesNothing) {
   f.set(2, Col::OwnerNo, Cell::fromInt16(3));
   f.set(2, Col::Starbase, Cell::fromText("Space Station"));
   f.switches.orbitalRadius = true;
-  map::drawOrbitalRadius(f.ctx());  // default answer 100
+  EXPECT_TRUE(map::drawOrbitalRadius(f.layer()));  // default answer 100: a ring, round no planet
   EXPECT_TRUE(f.canvas.ops().empty());
-  EXPECT_TRUE(f.switches.orbitalRadius);
 }
 
 }  // namespace

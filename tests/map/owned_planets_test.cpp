@@ -78,7 +78,7 @@ TEST(OwnedPlanetsLayer, HaloDiscAndStarbaseRingAtFullView) {
     f.set(1, Col::OwnerNo, Cell::fromInt16(3));
     f.set(1, Col::Starbase, c.starbase);
     scramble(f.canvas);
-    map::drawOwnedPlanets(f.ctx());
+    map::drawOwnedPlanets(f.layer());
     std::vector<Expected> expected = {{c.hasStarbase ? 80.0f : 40.0f, kBlack, kBlack, kSolid},
                                       {30, kBlack, kOwner3, kSolid}};
     if (c.hasStarbase) expected.push_back({70, kYellow, {}, kNone});
@@ -108,7 +108,7 @@ TEST(OwnedPlanetsLayer, MarksGrowWithKOutlinesAtHalfTheRate) {
     f.set(1, Col::Starbase, Cell::fromText("Orbital Fort"));
     if (c.zoomWidth) f.zoom(100, 100, c.zoomWidth);
     scramble(f.canvas);
-    map::drawOwnedPlanets(f.ctx());
+    map::drawOwnedPlanets(f.layer());
     const float k = static_cast<float>(c.k);
     expectCircles(f.canvas.ops(),
                   {{80 * k, kBlack, kBlack, kSolid}, {30 * k, kBlack, kOwner5, kSolid}, {70 * k, kYellow, {}, kNone}},
@@ -126,7 +126,7 @@ TEST(OwnedPlanetsLayer, AllHalosBeforeAnyDiscAndUnownedUntouched) {
   f.set(3, Col::OwnerNo, Cell::fromText("5"));
   f.set(3, Col::Starbase, Cell::fromText("None"));
   f.set(5, Col::OwnerNo, Cell::fromInt16(-1));  // planet 4: OwnerNo Empty
-  map::drawOwnedPlanets(f.ctx());
+  map::drawOwnedPlanets(f.layer());
   const auto& ops = f.canvas.ops();
   expectCircles(ops,
                 {{80, kBlack, kBlack, kSolid},
@@ -147,7 +147,7 @@ TEST(OwnedPlanetsLayer, OnlyPlanetsStrictlyInsideTheView) {
     f.place(p, at[p - 1][0], at[p - 1][1]);
     f.set(p, Col::OwnerNo, Cell::fromInt16(3));
   }
-  map::drawOwnedPlanets(f.ctx());
+  map::drawOwnedPlanets(f.layer());
   ASSERT_EQ(f.canvas.ops().size(), 2u);  // halo and disc of planet 5
   EXPECT_FLOAT_EQ(f.canvas.ops()[0].x1, static_cast<float>(10000.0 / 300));
   EXPECT_FLOAT_EQ(f.canvas.ops()[0].y1, static_cast<float>(299 * (10000.0 / 300)));

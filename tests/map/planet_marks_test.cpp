@@ -43,18 +43,18 @@ TEST(PlanetMarks, InViewIsStrictOnEveryEdge) {
                {250, 200, false}, {250, 500, false}, {50, 300, false}};
   for (const Case& c : cases) {
     f.place(1, c.x, c.y);
-    EXPECT_EQ(map::inView(f.ctx(), 1), c.in) << c.x << "," << c.y;
+    EXPECT_EQ(map::inView(f.layer(), 1), c.in) << c.x << "," << c.y;
   }
 }
 
 TEST(PlanetMarks, CanvasPositionUsesTheViewOrigin) {
   MapFixture f(1, 2700);  // DrawScale 10000 / 1700
   f.place(1, 850, 850);
-  map::CanvasPoint p = map::canvasPosition(f.ctx(), 1);
+  map::CanvasPoint p = map::canvasPosition(f.layer(), 1);
   EXPECT_FLOAT_EQ(p.x, 5000);
   EXPECT_FLOAT_EQ(p.y, 5000);
   f.zoom(800, 600, 400);  // DrawScale 25
-  p = map::canvasPosition(f.ctx(), 1);
+  p = map::canvasPosition(f.layer(), 1);
   EXPECT_FLOAT_EQ(p.x, 1250);
   EXPECT_FLOAT_EQ(p.y, 6250);
 }

@@ -32,7 +32,7 @@ TEST(PlanetNamesLayer, FontSizeAndPositionFollowK) {
     if (c.zoomWidth) f.zoom(100, 100, c.zoomWidth);
     f.switches.namesWhite = true;
     f.canvas.setFontSize(20);
-    map::drawPlanetNames(f.ctx());
+    map::drawPlanetNames(f.layer());
     ASSERT_EQ(f.canvas.ops().size(), 1u);
     const DrawOp& op = f.canvas.ops()[0];
     EXPECT_EQ(op.kind, DrawOp::Kind::Text);
@@ -69,7 +69,7 @@ TEST(PlanetNamesLayer, ColouredNamesUseTheOwnerColourOnlyForOwnedPlanets) {
     f.switches.namesColoured = c.coloured;
     f.switches.namesWhite = !c.coloured;
     f.canvas.setTextColour({1, 2, 3});
-    map::drawPlanetNames(f.ctx());
+    map::drawPlanetNames(f.layer());
     ASSERT_EQ(f.canvas.ops().size(), 1u);
     EXPECT_EQ(f.canvas.ops()[0].colour, c.expected);
     EXPECT_EQ(f.canvas.ops()[0].state.textColour, c.expected);
@@ -85,7 +85,7 @@ TEST(PlanetNamesLayer, WrittenInCopyModeLeavingThePenModeAsFound) {
     f.place(1, 500, 500);
     f.switches.namesWhite = true;
     f.canvas.setPenMode(mode);
-    map::drawPlanetNames(f.ctx());
+    map::drawPlanetNames(f.layer());
     const auto texts = f.canvas.ops(DrawOp::Kind::Text);
     ASSERT_EQ(texts.size(), 1u);
     EXPECT_EQ(texts[0].state.penMode, toolkit::PenMode::Copy);
@@ -108,7 +108,7 @@ TEST(PlanetNamesLayer, ColouredNameOverAHabDiscKeepsItsColour) {
   raster.setFillStyle(toolkit::FillStyle::Solid);
   raster.setFillColour({255, 255, 0});
   raster.circle(5000, 5000, 600, {255, 255, 0});
-  map::MapContext ctx{f.game, f.view, f.switches, raster, f.prompter, {}, {}, {}};
+  map::LayerContext ctx{f.game, f.view, f.switches, raster, f.prompter};
   map::drawPlanetNames(ctx);
   const QImage& image = raster.image();
   int red = 0, other = 0;
@@ -128,7 +128,7 @@ TEST(PlanetNamesLayer, OnlyPlanetsStrictlyInsideTheViewInTableOrder) {
   const int at[6][2] = {{100, 300}, {300, 300}, {400, 300}, {250, 200}, {250, 500}, {101, 499}};
   for (int p = 1; p <= 6; ++p) f.place(p, at[p - 1][0], at[p - 1][1]);
   f.switches.namesWhite = true;
-  map::drawPlanetNames(f.ctx());
+  map::drawPlanetNames(f.layer());
   const auto texts = f.canvas.ops(DrawOp::Kind::Text);
   ASSERT_EQ(texts.size(), 2u);
   EXPECT_EQ(texts[0].text, "P2");

@@ -42,7 +42,7 @@ TEST(PlanetsLayer, BlackRingAndWhiteDotScaleWithZoom) {
     f.place(1, 150, 160);
     if (c.zoomWidth) f.zoom(100, 100, c.zoomWidth);
     scramble(f.canvas);
-    map::drawPlanets(f.ctx());
+    map::drawPlanets(f.layer());
     const auto& ops = f.canvas.ops();
     ASSERT_EQ(ops.size(), 2u);
     const float cx = static_cast<float>((150 - f.view.window.x0) * f.view.drawScale);
@@ -76,7 +76,7 @@ TEST(PlanetsLayer, OnlyPlanetsStrictlyInsideTheViewInTableOrder) {
   f.place(4, 250, 500);   // on y1
   f.place(5, 400, 300);   // on x1
   f.place(6, 101, 499);   // inside
-  map::drawPlanets(f.ctx());
+  map::drawPlanets(f.layer());
   const auto circles = f.canvas.ops(DrawOp::Kind::Circle);
   ASSERT_EQ(circles.size(), 4u);
   EXPECT_FLOAT_EQ(circles[0].x1, static_cast<float>((300 - 100) * (10000.0 / 300)));
@@ -88,7 +88,7 @@ TEST(PlanetsLayer, EmptyTableStillLeavesTheDrawingState) {
   MapFixture f(0, 2100);
   f.zoom(0, 0, 700);
   scramble(f.canvas);
-  map::drawPlanets(f.ctx());
+  map::drawPlanets(f.layer());
   EXPECT_TRUE(f.canvas.ops().empty());
   const toolkit::DrawState& s = f.canvas.state();
   EXPECT_EQ(s.penMode, toolkit::PenMode::Copy);

@@ -19,8 +19,8 @@ TEST(Redraw, ZoomArmingDrawsNothing) {
   f.switches.button[map::kPlanets] = true;
   map::redrawUniverse(f.ctx());
   EXPECT_TRUE(f.canvas.ops().empty());
-  EXPECT_EQ(f.view.zoomActive, 1);
-  EXPECT_EQ(f.view.zoomState, 1);
+  EXPECT_TRUE(f.view.zoomActive);
+  EXPECT_EQ(f.view.zoomState, map::ZoomState::Armed);
 }
 
 TEST(Redraw, UncheckedZoomRestoresTheFullView) {
@@ -30,13 +30,13 @@ TEST(Redraw, UncheckedZoomRestoresTheFullView) {
   map::redrawUniverse(f.ctx());
   EXPECT_EQ(f.view.window, (ViewWindow{0, 2700, 0, 2700}));
   EXPECT_DOUBLE_EQ(f.view.drawScale, 10000.0 / 1700);
-  EXPECT_EQ(f.view.zoomActive, 0);
+  EXPECT_FALSE(f.view.zoomActive);
 }
 
 TEST(Redraw, ClearMapSwitchesEverythingOffButTheZoom) {
   MapFixture f(1);
   f.zoom(100, 100, 300);
-  f.view.zoomState = 0;
+  f.view.zoomState = map::ZoomState::Idle;
   f.switches.button.fill(true);
   f.switches.namesWhite = f.switches.iron = f.switches.orbitalRadius = f.switches.lowRiskStargates = true;
   f.view.selectedX = 5;
@@ -48,6 +48,25 @@ TEST(Redraw, ClearMapSwitchesEverythingOffButTheZoom) {
   EXPECT_EQ(f.view.selectedX, 0);
   EXPECT_EQ(f.view.window.x1 - f.view.window.x0, 300);  // a zoomed view stays zoomed
   EXPECT_TRUE(f.prompter.asked().empty());
+}
+
+// An orbital radius below 3 ly leaves no ring: the redraw switches that overlay off and
+// goes on with the others.
+TEST(Redraw, AnOrbitalRadiusThatLeavesNoRingSwitchesItOff) {
+  MapFixture f(1);
+  f.place(1, 300, 300);
+  f.switches.orbitalRadius = true;
+  f.switches.button[map::kPlanets] = true;
+  f.prompter.answerInput("2");
+  map::redrawUniverse(f.ctx());
+  EXPECT_FALSE(f.switches.orbitalRadius);
+  EXPECT_TRUE(f.switches.button[map::kPlanets]);
+  EXPECT_EQ(f.canvas.ops(DrawOp::Kind::Circle).size(), 2u);  // the planet's ring and dot
+
+  f.prompter.answerInput("50");
+  f.switches.orbitalRadius = true;
+  map::redrawUniverse(f.ctx());
+  EXPECT_TRUE(f.switches.orbitalRadius);
 }
 
 TEST(Redraw, LayersInTheirFixedOrder) {

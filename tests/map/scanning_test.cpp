@@ -65,7 +65,7 @@ void expectOps(const toolkit::RecordingCanvas& canvas, double scale, const std::
 
 TEST(ScanningLayer, AdvancedDataScannerDiscsThenPenetratingDiscsThenCurrentDots) {
   ScanFixture f;
-  map::drawScanning(f.ctx());
+  map::drawScanning(f.layer());
   const double s = 10000.0 / 1500;
   expectOps(f.canvas, s,
             {{DrawOp::Kind::Circle, 100, 1000, kScan, 1},  // 150 ly at full view
@@ -82,7 +82,7 @@ TEST(ScanningLayer, BasicDataDrawsOnlyTheDots) {
   ScanFixture f;
   f.game.loadMode = "BY";
   f.canvas.setFillColour({1, 2, 3});
-  map::drawScanning(f.ctx());
+  map::drawScanning(f.layer());
   const double s = 10000.0 / 1500;
   expectOps(f.canvas, s, {{DrawOp::Kind::Point, 100, 0, kCurrent, 4}, {DrawOp::Kind::Point, 200, 0, kCurrent, 4}});
   EXPECT_EQ(f.canvas.state().fillColour, (Colour{1, 2, 3}));
@@ -91,7 +91,7 @@ TEST(ScanningLayer, BasicDataDrawsOnlyTheDots) {
 TEST(ScanningLayer, CentreMustBeStrictlyInView) {
   ScanFixture f;
   f.zoom(200, 150, 300);  // x 200..500, y 150..450: planet 1 outside, 2 on the x0 edge
-  map::drawScanning(f.ctx());
+  map::drawScanning(f.layer());
   const auto& ops = f.canvas.ops();
   ASSERT_EQ(ops.size(), 1u);  // only planet 4's scanner disc; its "current" is not "Current"
   EXPECT_EQ(ops[0].kind, DrawOp::Kind::Circle);

@@ -68,7 +68,7 @@ TEST(StargateLayer, WorkedPairOnlyTheLongerRangeReaches) {
   f.gate(1, 1000, 1000, 100);
   f.gate(2, 1250, 1000, 300);
   f.on(Switch::Safe);
-  map::drawStargates(f.ctx());
+  map::drawStargates(f.layer());
   // The second gate's visit: arrowheads pointing west at 1167 and 1083, then the line.
   std::vector<Seg> expected = arrowheads(1167, 1000, 1083, 1000, 4, 4, 4, -4);
   expected.push_back({1250, 1000, 1000, 1000, kSafe});
@@ -80,7 +80,7 @@ TEST(StargateLayer, WorkedPairCompleteNetworkRiskyLineThenCoveredByTheSafeOne) {
   f.gate(1, 1000, 1000, 100);
   f.gate(2, 1250, 1000, 300);
   f.on(Switch::Complete);
-  map::drawStargates(f.ctx());
+  map::drawStargates(f.layer());
   std::vector<Seg> expected{{1000, 1000, 1250, 1000, {255, 159, 0}}};  // floor(159.375)
   for (const Seg& s : arrowheads(1167, 1000, 1083, 1000, 4, 4, 4, -4)) expected.push_back(s);
   expected.push_back({1250, 1000, 1000, 1000, kSafe});
@@ -109,7 +109,7 @@ TEST(StargateLayer, ArrowheadsPointFromSourceToDestination) {
     f.gate(1, c.ax, c.ay, 200);
     f.gate(2, c.bx, c.by, 0.4);  // a destination, but rounds to no range as a source
     f.on(Switch::LowRisk);
-    map::drawStargates(f.ctx());
+    map::drawStargates(f.layer());
     std::vector<Seg> expected = c.expected;
     expected.push_back({c.ax, c.ay, c.bx, c.by, kSafe});
     EXPECT_EQ(f.lines(), expected);
@@ -141,7 +141,7 @@ TEST(StargateLayer, SafeAndRiskyLimits) {
     f.gate(1, 500, 700, 100);
     f.gate(2, 500 + c.distance, 700, 1);  // too short to reach back
     f.on(c.sw);
-    map::drawStargates(f.ctx());
+    map::drawStargates(f.layer());
     const auto lines = f.lines();
     const size_t arms = c.arrows ? 4 : 0;
     ASSERT_EQ(lines.size(), arms + (c.green >= 0 ? 1 : 0));
@@ -161,7 +161,7 @@ TEST(StargateLayer, RangeAndDistanceAreRoundedHalfToEven) {
   f.gate(4, 500, 500, 100.6);  // r = 101
   f.gate(5, 601, 500, 1);      // d = 101: safe
   f.on(Switch::Safe);
-  map::drawStargates(f.ctx());
+  map::drawStargates(f.layer());
   EXPECT_EQ(f.lines(&kSafe), (std::vector<Seg>{{100, 100, 200, 110, kSafe}, {500, 500, 601, 500, kSafe}}));
 }
 
@@ -171,7 +171,7 @@ TEST(StargateLayer, UnlimitedRangeReachesEveryGate) {
   f.gate(2, 3990, 3990, 1);
   f.gate(3, 3990, 10, 1);
   f.on(Switch::Safe);
-  map::drawStargates(f.ctx());
+  map::drawStargates(f.layer());
   EXPECT_EQ(f.lines(&kSafe), (std::vector<Seg>{{10, 10, 3990, 3990, kSafe}, {10, 10, 3990, 10, kSafe}}));
   EXPECT_EQ(f.lines(&kArrow).size(), 8u);
 }
@@ -185,7 +185,7 @@ TEST(StargateLayer, PairsInTableOrderSkippingPlanetsWithoutGates) {
   f.gate(5, 300, 100, 500);
   f.gate(6, 130, 100, -5);
   f.on(Switch::Safe);
-  map::drawStargates(f.ctx());
+  map::drawStargates(f.layer());
   EXPECT_EQ(f.lines(&kSafe), (std::vector<Seg>{{100, 100, 200, 100, kSafe},
                                                 {100, 100, 300, 100, kSafe},
                                                 {200, 100, 100, 100, kSafe},
@@ -203,7 +203,7 @@ TEST(StargateLayer, LinesGoThroughTheViewTransformUnclippedAndSetTheState) {
   f.canvas.setOutlineStyle(toolkit::OutlineStyle::None);
   f.canvas.setLineWidth(6);
   f.on(Switch::Safe);
-  map::drawStargates(f.ctx());
+  map::drawStargates(f.layer());
   const auto ops = f.canvas.ops(DrawOp::Kind::Line);
   ASSERT_EQ(ops.size(), 5u);
   const DrawOp& line = ops.back();

@@ -61,7 +61,7 @@ TEST(TerraformValue, RedBelowZeroGreenAboveGreyWithoutData) {
     f.place(1, 500, 500);
     f.set(1, Col::TerraValue, c.value);
     leaveForeignState(f);
-    map::drawTerraformValue(f.ctx());
+    map::drawTerraformValue(f.layer());
     auto circles = f.canvas.ops(DrawOp::Kind::Circle);
     ASSERT_EQ(circles.size(), 1u);
     EXPECT_EQ(circles[0].r, c.radius);
@@ -77,7 +77,7 @@ TEST(TerraformValue, GreyThenRedThenGreenSoGoodPlanetsLieOnTop) {
     f.place(k, 100 * k, 100);
     f.set(k, Col::TerraValue, Cell::fromDouble(values[k - 1]));
   }
-  map::drawTerraformValue(f.ctx());
+  map::drawTerraformValue(f.layer());
   auto circles = f.canvas.ops(DrawOp::Kind::Circle);
   ASSERT_EQ(circles.size(), 4u);
   const float order[] = {300, 200, 100, 400};  // planet 3 grey, 2 red, then 1 and 4 green
@@ -95,7 +95,7 @@ TEST(TerraformValue, PlanetsOnTheEdgesOfTheViewAreNotDrawnInAnyPass) {
     f.place(k, at[k - 1][0], at[k - 1][1]);
     f.set(k, Col::TerraValue, Cell::fromDouble(values[k - 1]));
   }
-  map::drawTerraformValue(f.ctx());
+  map::drawTerraformValue(f.layer());
   auto circles = f.canvas.ops(DrawOp::Kind::Circle);
   ASSERT_EQ(circles.size(), 2u);
   EXPECT_EQ(circles[0].r, 33);  // planet 6, red pass; not scaled by the zoom
@@ -138,7 +138,7 @@ TEST(Expansion, ThreeBandsBySizeAndColour) {
     f.set(1, Col::GermMC, text(c.germ));
     f.set(1, Col::Hab, Cell::fromDouble(c.hab));
     leaveForeignState(f);
-    map::drawExpansion(f.ctx());
+    map::drawExpansion(f.layer());
     auto circles = f.canvas.ops(DrawOp::Kind::Circle);
     ASSERT_EQ(circles.size(), 1u);
     EXPECT_EQ(circles[0].r, c.radius);
@@ -156,7 +156,7 @@ TEST(Expansion, GreyWithoutBoranium) {
     if (*bora) f.set(1, Col::BoraMC, text(bora));
     f.set(1, Col::GermMC, text("70"));
     f.set(1, Col::Hab, Cell::fromDouble(100));
-    map::drawExpansion(f.ctx());
+    map::drawExpansion(f.layer());
     auto circles = f.canvas.ops(DrawOp::Kind::Circle);
     ASSERT_EQ(circles.size(), 1u);
     EXPECT_EQ(circles[0].r, 30);
@@ -174,7 +174,7 @@ TEST(Expansion, PlanetsOnTheEdgesOfTheViewAreNotDrawn) {
     f.set(k, Col::BoraMC, text("112.5"));
     f.set(k, Col::Hab, Cell::fromDouble(100));
   }
-  map::drawExpansion(f.ctx());
+  map::drawExpansion(f.layer());
   auto circles = f.canvas.ops(DrawOp::Kind::Circle);
   ASSERT_EQ(circles.size(), 2u);
   EXPECT_EQ(circles[0].r, 125);  // not scaled by the zoom

@@ -53,7 +53,7 @@ TEST(TerritoryEdgesLayer, LoneHeldCellMarkedOnFourSidesPassByPass) {
   fillGrid(f, [](int i, int j) { return i == 100 && j == 200 ? 3 : 0; });
   f.canvas.setPenMode(toolkit::PenMode::Merge);
   f.canvas.setOutlineStyle(toolkit::OutlineStyle::None);
-  map::drawTerritoryEdges(f.ctx());
+  map::drawTerritoryEdges(f.layer());
   // Along Y in column 100 (x = 200): the pair (199, 200) puts cell 200's dot at 199 + 1.5
   // cells, the pair (200, 201) at 200 - 1.5 cells. Then along X in row 200 (y = 400).
   expectDots(f, {{200, 200.5 * kL, 3}, {200, 198.5 * kL, 3}, {100.5 * kL, 400, 3}, {98.5 * kL, 400, 3}});
@@ -67,7 +67,7 @@ TEST(TerritoryEdgesLayer, LoneHeldCellMarkedOnFourSidesPassByPass) {
 TEST(TerritoryEdgesLayer, TwoRacesMeetingGiveOneDotEachThreeCellsApart) {
   MapFixture f(0, kEvenCells);
   fillGrid(f, [](int, int j) { return j <= 300 ? 2 : 5; });
-  map::drawTerritoryEdges(f.ctx());
+  map::drawTerritoryEdges(f.layer());
   // Every column but the one on the left edge of the view (x = 0), nothing along X.
   std::vector<ExpectedDot> expected;
   for (int i = 1; i <= 650; ++i) {
@@ -94,7 +94,7 @@ TEST(TerritoryEdgesLayer, OnlyTheHeldSideIsMarkedInItsPlayersColour) {
     MapFixture f(0, kEvenCells);
     f.setRace(2, Attr::PlayerNo, c.playerNo);
     fillGrid(f, [](int i, int) { return i <= 300 ? 2 : 0; });
-    map::drawTerritoryEdges(f.ctx());
+    map::drawTerritoryEdges(f.layer());
     std::vector<ExpectedDot> expected;
     if (c.drawnIn)
       for (int j = 1; j <= 650; ++j) expected.push_back({298.5 * kL, j * kL, c.drawnIn});
@@ -116,7 +116,7 @@ TEST(TerritoryEdgesLayer, PairsOnTheViewEdgeGiveNothing) {
     MapFixture f(0, kEvenCells);
     fillGrid(f, [](int, int j) { return j <= 300 ? 2 : 5; });
     f.zoom(100, c.y0, 200);
-    map::drawTerritoryEdges(f.ctx());
+    map::drawTerritoryEdges(f.layer());
     const auto points = f.canvas.ops(DrawOp::Kind::Point);
     EXPECT_EQ(points.size(), c.dots);
     if (!points.empty()) {
@@ -143,7 +143,7 @@ TEST(TerritoryEdgesLayer, DotSizeFollowsCanvasWidthAndZoom) {
     if (c.zoomWidth) f.zoom(300, 300, c.zoomWidth);
     toolkit::RecordingCanvas canvas(c.pixels);
     canvas.setLineWidth(9);
-    map::MapContext ctx{f.game, f.view, f.switches, canvas, f.prompter, {}, {}, {}};
+    map::LayerContext ctx{f.game, f.view, f.switches, canvas, f.prompter};
     map::drawTerritoryEdges(ctx);
     const auto points = canvas.ops(DrawOp::Kind::Point);
     ASSERT_EQ(points.size(), 4u);
@@ -153,7 +153,7 @@ TEST(TerritoryEdgesLayer, DotSizeFollowsCanvasWidthAndZoom) {
 
 TEST(TerritoryEdgesLayer, WithoutAGridNothingIsDrawn) {
   MapFixture f(0, kEvenCells);
-  map::drawTerritoryEdges(f.ctx());
+  map::drawTerritoryEdges(f.layer());
   EXPECT_TRUE(f.canvas.ops().empty());
 }
 

@@ -26,15 +26,14 @@ void MapFixture::place(int row, int x, int y) {
 }
 
 void MapFixture::zoom(int x0, int y0, int w) {
-  view.window = ViewWindow{static_cast<int16_t>(x0), static_cast<int16_t>(x0 + w), static_cast<int16_t>(y0),
-                           static_cast<int16_t>(y0 + w)};
-  view.drawScale = 10000.0 / w;
-  view.zoomActive = 1;
+  view.setWindow(ViewWindow{static_cast<int16_t>(x0), static_cast<int16_t>(x0 + w), static_cast<int16_t>(y0),
+                            static_cast<int16_t>(y0 + w)});
+  view.zoomActive = true;
   switches.button[map::kZoom] = true;
 }
 
 map::MapContext& MapFixture::ctx() {
-  if (!ctx_) ctx_ = std::make_unique<map::MapContext>(map::MapContext{game, view, switches, canvas, prompter, {}, {}, {}});
+  if (!ctx_) ctx_ = std::make_unique<map::MapContext>(map::MapContext{game, view, switches, territory, canvas, prompter, {}, {}, {}});
   ctx_->selectedRace = selectedRace;
   return *ctx_;
 }

@@ -25,11 +25,16 @@ class MapFixture {
   // Zooms the view to the square window x0..x0+w, y0..y0+w (DrawScale 10000 / w).
   void zoom(int x0, int y0, int w);
 
+  // What the redraw works on: the fixture's game, view, switches, territory cache, canvas
+  // and prompter. Its callbacks and list target stay set from one call to the next.
   map::MapContext& ctx();
+  // What a layer sees of it.
+  map::LayerContext layer() { return ctx().layers(); }
 
   Game game;
   map::ViewState view;
   map::MapSwitches switches;
+  map::TerritoryCache territory;
   toolkit::RecordingCanvas canvas{1024};
   toolkit::ScriptedPrompter prompter;
   std::string selectedRace;
