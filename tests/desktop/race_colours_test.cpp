@@ -32,6 +32,7 @@ TEST_F(WindowTest, TheLegendShowsNamedRacesOnlyAndTheSelectorListsThemInOrder) {
   Game g = demoGame();
   ASSERT_TRUE(g.races.exists(1) && g.races.exists(2) && g.races.exists(3));
   g.races.at(Attr::RaceName, 2) = Cell::fromText("");  // a gap in the player numbers
+  --g.raceCount;  // as the load counts the named races
   window.showGame(std::move(g));
 
   std::vector<std::string> listed;
