@@ -9,9 +9,11 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
+#include <set>
 
 #include "desktop/map_widget.h"
 #include "support/fixtures.h"
+#include "support/widgets/modal_step.h"
 #include "window_fixture.h"
 
 namespace corvane {
@@ -207,16 +209,35 @@ TEST_F(WindowTest, HideSelectorHidesTheMarker) {
   EXPECT_EQ(window.view().selectedY, 0);
 }
 
+// Timer1 is driven tick by tick, as its timeouts would come: a shown marker takes a fresh
+// light colour at every tick, a hidden one keeps its colour.
 TEST_F(WindowTest, TheMarkerBlinksInLightColours) {
+  auto* timer = window.findChild<QTimer*>("Timer1");
+  ASSERT_NE(timer, nullptr);
+  EXPECT_TRUE(timer->isActive());
+  EXPECT_EQ(timer->interval(), 250);
+  const auto tick = [timer] {
+    QTimerEvent timeout(timer->timerId());
+    QCoreApplication::sendEvent(timer, &timeout);
+  };
+  const QColor start(255, 192, 255);
+  EXPECT_EQ(window.universe()->selectorColour(), start);
+  tick();
+  EXPECT_EQ(window.universe()->selectorColour(), start);  // no marker, no blink
+
   window.positionSelector(300, 300);
-  const QColor start = window.universe()->selectorColour();
-  EXPECT_EQ(start, QColor(255, 192, 255));
-  QTest::qWait(600);
-  const QColor c = window.universe()->selectorColour();
-  for (int channel : {c.red(), c.green(), c.blue()}) {
-    EXPECT_GE(channel, 192);
-    EXPECT_LE(channel, 255);
+  std::set<QRgb> seen{start.rgb()};
+  for (int i = 0; i < 8; ++i) {
+    tick();
+    const QColor c = window.universe()->selectorColour();
+    for (int channel : {c.red(), c.green(), c.blue()}) {
+      EXPECT_GE(channel, 192);
+      EXPECT_LE(channel, 255);
+    }
+    seen.insert(c.rgb());
   }
+  // Eight fresh draws from 64 x 64 x 64 colours never all repeat the starting one.
+  EXPECT_GT(seen.size(), 1u);
 }
 
 TEST_F(WindowTest, TheRedrawShowsTheCanvasAtTheMapsSize) {
@@ -414,15 +435,18 @@ TEST_F(WindowTest, TheHelpBoxesShowTheirCaptionsAndCloseWithOk) {
     SCOPED_TRACE(c.item);
     std::string form, caption;
     bool hasText = false;
-    QTimer::singleShot(0, [&] {
-      QWidget* box = QApplication::activeModalWidget();
-      ASSERT_TRUE(box);
-      form = box->objectName().toStdString();
-      caption = box->windowTitle().toStdString();
-      for (QLabel* l : box->findChildren<QLabel*>()) hasText |= l->text() == c.text;
-      box->findChild<QPushButton*>("cmdOK")->click();
-    });
-    action(c.item)->trigger();  // returns once OK has closed the box
+    {
+      const testing::ModalStep answer("", [&](QWidget& box) {
+        form = box.objectName().toStdString();
+        caption = box.windowTitle().toStdString();
+        for (QLabel* l : box.findChildren<QLabel*>()) hasText |= l->text() == c.text;
+        auto* ok = box.findChild<QPushButton*>("cmdOK");
+        ASSERT_NE(ok, nullptr);
+        ok->click();
+        EXPECT_FALSE(box.isVisible());
+      });
+      action(c.item)->trigger();  // returns once OK has closed the box
+    }
     EXPECT_EQ(form, c.form);
     EXPECT_EQ(caption, c.caption);
     EXPECT_TRUE(hasText);

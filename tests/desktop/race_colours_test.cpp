@@ -1,10 +1,8 @@
-#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QSlider>
 #include <QTest>
-#include <QTimer>
 #include <filesystem>
 
 #include "desktop/main_window.h"
@@ -12,6 +10,7 @@
 #include "desktop/race_legend.h"
 #include "model/colour_file.h"
 #include "support/fixtures.h"
+#include "support/widgets/modal_step.h"
 #include "toolkit/title_fit.h"
 #include "window_fixture.h"
 
@@ -129,9 +128,9 @@ TEST(RaceColourEditor, HasVerticalSlidersOverTheWholeRangeAndHiddenCarriers) {
 }
 
 // Runs `answer` on the editor once it is shown modally.
-void whenEditorOpens(std::function<void(RaceColourDialog&)> answer) {
-  QTimer::singleShot(0, [answer] {
-    auto* editor = qobject_cast<RaceColourDialog*>(QApplication::activeModalWidget());
+[[nodiscard]] testing::ModalStep whenEditorOpens(std::function<void(RaceColourDialog&)> answer) {
+  return testing::ModalStep("RaceColour", [answer](QWidget& w) {
+    auto* editor = qobject_cast<RaceColourDialog*>(&w);
     ASSERT_TRUE(editor);
     answer(*editor);
   });
@@ -142,7 +141,7 @@ TEST_F(WindowTest, OkOnTheEditorRecoloursTheRaceAndRedrawsWithoutTheKeptTerritor
   window.view().bordersCached = 1;
   const int redraws = window.redrawCount();
   std::string caption, pn, pn2;
-  whenEditorOpens([&](RaceColourDialog& editor) {
+  const auto editing = whenEditorOpens([&](RaceColourDialog& editor) {
     caption = editor.windowTitle().toStdString();
     pn = editor.findChild<QLabel*>("PN")->text().toStdString();
     pn2 = editor.findChild<QLabel*>("PN2")->text().toStdString();
@@ -165,7 +164,7 @@ TEST_F(WindowTest, ClosingTheEditorKeepsTheColourButStillRedraws) {
   const Rgb before = window.game()->colours.of(1);
   window.view().bordersCached = 1;
   const int redraws = window.redrawCount();
-  whenEditorOpens([](RaceColourDialog& editor) {
+  const auto editing = whenEditorOpens([](RaceColourDialog& editor) {
     editor.setSliderColour({10, 100, 200});
     editor.reject();  // the window's close button
   });
@@ -185,7 +184,7 @@ TEST_F(WindowTest, TheEditorIsWideEnoughForItsTitle) {
     SCOPED_TRACE(i);
     QString title;
     int width = 0;
-    whenEditorOpens([&](RaceColourDialog& editor) {
+    const auto editing = whenEditorOpens([&](RaceColourDialog& editor) {
       title = editor.windowTitle();
       width = editor.width();
       editor.reject();
