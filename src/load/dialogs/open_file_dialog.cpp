@@ -86,8 +86,15 @@ void OpenFileDialog::buildControls() {
   auto* top = new QHBoxLayout(this);
   top->setContentsMargins(8, 8, 8, 8);
   top->setSpacing(10);
+  top->addWidget(buildFolderColumn());
+  top->addLayout(buildReportRows(), 1);
+  top->addWidget(buildSettingsColumn());
+  connectControls();
+  fixSize();
+}
 
-  // The folder column: drive, directory and map file lists.
+// The folder column: drive, directory and map file lists.
+QWidget* OpenFileDialog::buildFolderColumn() {
   auto* folders = new QVBoxLayout;
   folders->setSpacing(4);
   drive1_ = new QComboBox(this);
@@ -114,9 +121,11 @@ void OpenFileDialog::buildControls() {
   folderBox->setLayout(folders);
   folders->setContentsMargins(0, 0, 0, 0);
   folderBox->setFixedWidth(kFolderColumnWidth);
-  top->addWidget(folderBox);
+  return folderBox;
+}
 
-  // The report rows, one above the other in player order, under their explanation.
+// The report rows, one above the other in player order, under their explanation.
+QLayout* OpenFileDialog::buildReportRows() {
   auto* reports = new QVBoxLayout;
   reports->setContentsMargins(0, 0, 0, 0);
   reports->setSpacing(4);
@@ -183,9 +192,11 @@ void OpenFileDialog::buildControls() {
   });
   reports->addLayout(rows);
   reports->addStretch(1);
-  top->addLayout(reports, 1);
+  return reports;
+}
 
-  // The game year, the SOI setting and the commands.
+// The game year, the SOI setting and the commands.
+QWidget* OpenFileDialog::buildSettingsColumn() {
   auto* settings = new QVBoxLayout;
   settings->setContentsMargins(0, 0, 0, 0);
   settings->setSpacing(6);
@@ -245,9 +256,10 @@ void OpenFileDialog::buildControls() {
   auto* settingsBox = new QWidget(this);
   settingsBox->setLayout(settings);
   settingsBox->setFixedWidth(kSettingsColumnWidth);
-  top->addWidget(settingsBox);
+  return settingsBox;
+}
 
-  // Events.
+void OpenFileDialog::connectControls() {
   connect(drive1_, &QComboBox::activated, this, [this](int index) {
     const std::string root = toPath(drive1_->itemData(index).toString());
     if (!enterDirectory(root, true)) selectDriveOf(currentDir_);
@@ -270,9 +282,11 @@ void OpenFileDialog::buildControls() {
   connect(remRace_, &QPushButton::clicked, this, [this] { rememberRace(); });
   connect(command1_, &QPushButton::clicked, this, [this] { confirm(); });
   connect(command2_, &QPushButton::clicked, this, [this] { reject(); });
+}
 
-  // The form keeps its size, grown only where the texts of this system's font need more:
-  // measured with every row and every optional control shown.
+// The form keeps its size, grown only where the texts of this system's font need more:
+// measured with every row and every optional control shown.
+void OpenFileDialog::fixSize() {
   for (int n = 1; n <= kMaxPlayers; ++n) {
     player_[n]->setVisible(true);
     check_[n]->setVisible(true);

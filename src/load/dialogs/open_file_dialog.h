@@ -16,6 +16,7 @@
 class QCheckBox;
 class QComboBox;
 class QLabel;
+class QLayout;
 class QLineEdit;
 class QListWidget;
 class QPushButton;
@@ -60,6 +61,11 @@ class OpenFileDialog : public QDialog {
 
  private:
   void buildControls();
+  QWidget* buildFolderColumn();
+  QLayout* buildReportRows();
+  QWidget* buildSettingsColumn();
+  void connectControls();
+  void fixSize();
   void activate();
   bool enterDirectory(const std::string& dir, bool reportFailure);
   void fillDrives();
