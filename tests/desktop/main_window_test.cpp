@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QMenu>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
@@ -76,9 +77,32 @@ TEST_F(WindowTest, SwitchingALayerOnAndOffAgainGivesTheSamePicture) {
   EXPECT_EQ(window.canvas().image(), rings);
 }
 
-TEST_F(WindowTest, AButtonClickGivesTheMapTheFocus) {
-  button(2)->click();
+// The mouse click first moves the focus to the button, its menu item acts as the click.
+TEST_F(WindowTest, AButtonClickOrItsMenuItemGivesTheMapTheFocus) {
+  auto* races = child<QComboBox>("Combo1");
+  races->setFocus();
+  QTest::mouseClick(button(2), Qt::LeftButton);
+  EXPECT_TRUE(window.switches().button[map::kPlanets]);
   EXPECT_EQ(window.focusWidget(), window.universe());
+
+  races->setFocus();
+  ASSERT_EQ(window.focusWidget(), races);
+  action("mnuToolBarBut(3)")->trigger();
+  EXPECT_TRUE(button(3)->isChecked());
+  EXPECT_EQ(window.focusWidget(), window.universe());
+
+  // The other views only redraw.
+  races->setFocus();
+  action("mnuIron")->trigger();
+  EXPECT_EQ(window.focusWidget(), races);
+}
+
+TEST_F(WindowTest, TheTerritoryLayerShowsItsProgressInTheStatusRow) {
+  auto* bar = child<QProgressBar>("ProgressBar1");
+  ASSERT_NE(bar, nullptr);
+  button(map::kBorders)->click();
+  EXPECT_GT(bar->maximum(), 1);
+  EXPECT_EQ(bar->value(), bar->maximum());  // done
 }
 
 TEST_F(WindowTest, TheZoomButtonArmsTheZoomAndReleasingItRestoresTheFullView) {
@@ -490,6 +514,29 @@ TEST_F(WindowTest, TheMapFillsTheWindowHeightAndTheDetailsStandBesideIt) {
   EXPECT_GT(window.universe()->width(), 683);
   button(2)->click();
   EXPECT_EQ(window.universe()->picture().width(), window.universe()->width());
+}
+
+// A window of 16005 x 12000 twips: the legend hangs from its right edge in two columns of
+// eight rows 360 twips apart, the status row stands 1170 twips above its bottom edge.
+TEST_F(WindowTest, TheLegendAndTheStatusRowStandWhereTheLayoutPutsThem) {
+  resizeOuter(window, 1067, 800);
+  ASSERT_EQ(window.frameGeometry().size(), QSize(1067, 800));
+  const auto placed = [&](const QString& name) {
+    QWidget* w = child<QWidget>(name);
+    return w ? QRect(w->mapTo(window.centralWidget(), QPoint(0, 0)), w->size()) : QRect();
+  };
+  for (int row = 0; row < 8; ++row) {
+    SCOPED_TRACE(row);
+    const int top = desktop::toPixels(450 + 360 * row);
+    EXPECT_EQ(placed(QString("Race(%1)").arg(row)), QRect(763, top, 103, 22));      // 11445 twips
+    EXPECT_EQ(placed(QString("RaceC(%1)").arg(row)), QRect(868, top, 43, 22));      // 13020
+    EXPECT_EQ(placed(QString("Race(%1)").arg(row + 8)), QRect(912, top, 102, 22));  // 13680
+    EXPECT_EQ(placed(QString("RaceC(%1)").arg(row + 8)), QRect(1016, top, 43, 22)); // 15240
+  }
+  // The map is 10250 twips wide; the fields take a fifth, 1 / 3.3 and 1 / 2.05 of it.
+  EXPECT_EQ(placed("XYCoord"), QRect(0, 722, 137, 19));
+  EXPECT_EQ(placed("theplanet"), QRect(140, 722, 207, 19));
+  EXPECT_EQ(placed("ProgressBar1"), QRect(350, 722, 333, 19));
 }
 
 }  // namespace

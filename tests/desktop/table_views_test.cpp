@@ -114,6 +114,25 @@ TEST_F(WindowTest, AnImmunityTickedInTheStatisticsReachesTheDetailsAndTheEstimat
   }
 }
 
+// The details of the last game's planet go with the load: an edit of the ranges afterwards
+// brings none of them back.
+TEST_F(WindowTest, AfterALoadRangeEditsShowNoPlanetOfTheGameBefore) {
+  const map::ViewState& v = window.view();
+  const Game& before = *window.game();
+  window.universeMouseDown((before.planets.num(1, Col::PosX) - v.window.x0) * v.drawScale,
+                           (before.planets.num(1, Col::PosY) - v.window.y0) * v.drawScale);
+  ASSERT_FALSE(child<QLabel>("PlanetName")->text().isEmpty());
+  window.showGame(demoGame());
+  ASSERT_TRUE(child<QLabel>("PlanetName")->text().isEmpty());
+
+  const auto statistics =
+      onEmpireStatistics([](QWidget& dialog) { dialog.findChild<QCheckBox*>("ImmuneMark(0)")->click(); });
+  action("mnuGrid2")->trigger();
+
+  EXPECT_TRUE(child<QLabel>("PlanetName")->text().isEmpty());
+  for (int i = 0; i < 16; ++i) EXPECT_TRUE(child<QLabel>(QString("RHab(%1)").arg(i))->text().isEmpty()) << i;
+}
+
 TEST_F(WindowTest, ClosingTheStatisticsUntouchedDrawsNothing) {
   button(map::kEstimatedHab)->click();
   const int redraws = window.redrawCount();
