@@ -48,9 +48,9 @@ FindPlanetDialog::FindPlanetDialog(QWidget* parent)
   });
   connect(edit, &QLineEdit::textEdited, this, [this] { chosen_ = -1; });
 
-  check1_ = new QCheckBox(toolkit::fromLatin1(interaction::kFindDetails), this);
-  check1_->setObjectName("Check1");
-  grid->addWidget(check1_, 2, 0, 1, 2);
+  showDetailsBox_ = new QCheckBox(toolkit::fromLatin1(interaction::kFindDetails), this);
+  showDetailsBox_->setObjectName("Check1");
+  grid->addWidget(showDetailsBox_, 2, 0, 1, 2);
 
   auto* command1 = new QPushButton(toolkit::fromLatin1(interaction::kFindGoto), this);
   command1->setObjectName("Command1");
@@ -75,7 +75,7 @@ void FindPlanetDialog::setItems(const std::vector<std::string>& items) {
 
 std::string FindPlanetDialog::typedText() const { return planetList_->currentText().toLatin1().toStdString(); }
 
-bool FindPlanetDialog::showDetails() const { return check1_->isChecked(); }
+bool FindPlanetDialog::showDetails() const { return showDetailsBox_->isChecked(); }
 
 void FindPlanetDialog::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);

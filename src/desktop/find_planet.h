@@ -35,7 +35,7 @@ class FindPlanetDialog : public QDialog {
 
  private:
   QComboBox* planetList_ = nullptr;
-  QCheckBox* check1_ = nullptr;
+  QCheckBox* showDetailsBox_ = nullptr;
   int chosen_ = -1;
   bool finishingEdit_ = false;  // within the end of an edit of the name box
   bool needsReload_ = true;

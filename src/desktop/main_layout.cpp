@@ -1,10 +1,15 @@
 #include "desktop/main_layout.h"
 
+#include <QWidget>
 
 namespace corvane::desktop {
 
 // Eight rows between the race selector and the top of the details panel as first laid out.
 double legendRowTop(int row) { return 450 + 360.0 * row; }
+
+void place(QWidget* widget, const TwipsRect& r) {
+  widget->setGeometry(toPixels(r.left), toPixels(r.top), toPixels(r.width), toPixels(r.height));
+}
 
 namespace {
 

@@ -5,6 +5,8 @@
 
 #include "toolkit/twips.h"
 
+class QWidget;
+
 namespace corvane::desktop {
 
 using toolkit::kTwipsPerPixel;
@@ -30,6 +32,9 @@ constexpr double kDetailWidth = 4515, kDetailHeight = 3705;
 constexpr double kStatusHeight = 285;
 constexpr double kSwatchWidth = 645, kSwatchHeight = 330;
 double legendRowTop(int row);  // row 0..7
+
+// Puts a control at a place given in twips (relative to its parent).
+void place(QWidget* widget, const TwipsRect& r);
 
 // The layout the window opens with, before its first resize to a usable size.
 MainLayout designLayout();

@@ -1,41 +1,30 @@
-// The main window `Main`: the toolbar of overlay switches, the universe map, the race legend,
-// the details tabs, the status row and the menus. It owns the loaded game, the view, the
-// switches and the canvas, and every switch, race choice, pan and colour change ends in one
-// redraw of the map.
+// The main window `Main`: lays out and wires the switch bar, the universe map, the race
+// legend, the details panel and the status row, and holds the menus File, Data, Tools and
+// Help. It owns the loaded game, the view, the switches and the canvas, and every switch,
+// race choice, pan and colour change ends in one redraw of the map.
 #pragma once
 
 #include <QMainWindow>
-#include <QPointer>
-#include <array>
 #include <functional>
 #include <memory>
-#include <random>
 #include <string>
-#include <vector>
 
-#include "interaction/annotation_tools.h"
+#include "desktop/main_layout.h"
 #include "interaction/zoom_box.h"
 #include "map/map_switches.h"
 #include "map/territory_cache.h"
 #include "map/view_state.h"
-#include "desktop/main_layout.h"
 #include "model/game.h"
 #include "toolkit/qt_prompter.h"
 #include "toolkit/raster_canvas.h"
 
 class QAction;
 class QActionGroup;
-class QComboBox;
-class QKeyEvent;
-class QLabel;
 class QMenu;
-class QPlainTextEdit;
-class QPointF;
-class QPushButton;
-class QProgressBar;
-class QTabWidget;
-class QTimer;
-class QToolButton;
+
+namespace corvane::interaction {
+class AnnotationTool;
+}
 
 namespace corvane::views {
 class GridForm;
@@ -43,11 +32,13 @@ class GridForm;
 
 namespace corvane::desktop {
 
+class DetailsPanel;
+class DrawingToolsPage;
 class FindPlanetDialog;
 class MapWidget;
-class PlanetPanel;
-class RaceColourDialog;
-class SwatchBox;
+class RaceLegend;
+class StatusRow;
+class SwitchBar;
 
 // "Corvane for Stars!   Version 1.7.1  { GAME.MAP  Year: 2405 }": the map's file name and,
 // once a game year is known, the year.
@@ -111,7 +102,8 @@ class MainWindow : public QMainWindow {
   void openEmpireStatistics();
   // "Save Map": the map picture as a bitmap next to the map file.
   void saveMap();
-  const interaction::AnnotationTool& annotationTool() const { return annotationTool_; }
+  // The drawing tool and colour in force (page "CVL").
+  const interaction::AnnotationTool& annotationTool() const;
 
   // The layout in force, in twips.
   const MainLayout& currentLayout() const { return layout_; }
@@ -120,48 +112,23 @@ class MainWindow : public QMainWindow {
   void universeRedrawn();
 
  protected:
-  bool eventFilter(QObject* watched, QEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
 
  private:
-  struct OtherView {
-    QAction* action;
-    bool map::MapSwitches::*flag;
-  };
-
-  void buildToolbar(QWidget* central);
-  void buildLegend(QWidget* central);
-  void buildDetail(QWidget* central);
-  void buildStatusRow(QWidget* central);
-  void buildCvlPage(QWidget* page);
-  void buildMenus();
+  QMenu* buildMenus();
+  void wireWidgets();
   void applyLayout(const MainLayout& layout);
 
-  void ovButtClicked(int i);
-  void mirrorTriggered(int i);
-  void namesTriggered(int k);
-  void otherViewTriggered(const OtherView& view);
-  void raceChosen();
   void hideSelector();
   void selectPlanetAt(double x, double y);
   void zoomClick(double x, double y);
-  void selectDrawTool(int i);
-  void selectDrawColour(int index);
   void showRubberBand();
   void showAnnotationList();
-  void annotationListEdited();
   void saveCvl();
   void clearCvl();
-  void keyDown(const QKeyEvent& event);
-  void blinkSelector();
-  void syncSwitchControls();
+  void arrowKeyDown(int key, int modifiers);
   void fitCanvasToUniverse();
-  void setMenuEnabled(QMenu* menu, QActionGroup* group, bool enabled);
-
-  void drawRaceLegend();
-  void paintLegendSwatch(int legendIndex, int player);
   void editRaceColour(int legendIndex);
-  void storeRaceColour(int player, int legendIndex, Rgb colour);
   void saveRaceColours();
 
   std::unique_ptr<Game> game_;
@@ -172,46 +139,24 @@ class MainWindow : public QMainWindow {
   toolkit::QtPrompter qtPrompter_;
   toolkit::Prompter* prompter_;
 
-  std::array<QToolButton*, 12> ovButt_{};
-  std::array<QAction*, 12> buttonMirror_{};  // mnuToolBarButClear, mnuToolBarButZoom, mnuToolBarBut(2..11)
-  std::array<QAction*, 2> names_{};          // mnuNames(0), mnuNames(1)
-  std::vector<OtherView> otherViews_;        // mnuIron .. mnuStarGate2
-  QAction* mnuTerra_ = nullptr;
-  QAction* mnuStarGate_ = nullptr;
-  QAction* mnuTerrEdge_ = nullptr;
-  QAction* mnuMap_ = nullptr;
-  QAction* mnuSave_ = nullptr;
-  QAction* mnuOptions_ = nullptr;
+  MapWidget* universe_ = nullptr;
+  SwitchBar* switchBar_ = nullptr;
+  RaceLegend* legend_ = nullptr;
+  DetailsPanel* details_ = nullptr;
+  DrawingToolsPage* drawingTools_ = nullptr;  // the details panel's page "CVL"
+  StatusRow* statusRow_ = nullptr;
+
+  QAction* loadDataItem_ = nullptr;
+  QAction* saveMapItem_ = nullptr;
+  QAction* optionsItem_ = nullptr;
+  QMenu* dataMenu_ = nullptr;
+  QActionGroup* dataItems_ = nullptr;
   std::function<void()> loadDataHandler_;
   std::function<void()> optionsHandler_;
-  QMenu* mnuData_ = nullptr;
-  QMenu* mnuOver_ = nullptr;
-  QActionGroup* dataItems_ = nullptr;
-  QActionGroup* overItems_ = nullptr;
 
-  QComboBox* combo1_ = nullptr;
-  MapWidget* universe_ = nullptr;
-  std::array<QLabel*, 16> race_{};
-  std::array<SwatchBox*, 16> raceC_{};
-  std::array<QLabel*, 16> rName_{};
-  std::array<QLabel*, 16> rHab_{};
-  QTabWidget* detail_ = nullptr;
-  PlanetPanel* planetPanel_ = nullptr;
-  interaction::AnnotationTool annotationTool_;
-  std::array<QToolButton*, 4> draw_{};     // Draw(0..3): "X", "C", "L", "T"
-  std::array<QToolButton*, 7> dColour_{};  // DColour(0..6): colours 1..7
-  QPlainTextEdit* plotBox_ = nullptr;
-  QPushButton* saveCVL_ = nullptr;
-  QPushButton* clearCVL_ = nullptr;
-  QLabel* xyCoord_ = nullptr;
-  QLabel* thePlanet_ = nullptr;
-  QProgressBar* progressBar1_ = nullptr;
-  QTimer* timer1_ = nullptr;
-  RaceColourDialog* colourEditor_ = nullptr;
   FindPlanetDialog* findPlanet_ = nullptr;
   views::GridForm* gridForm_ = nullptr;
   int gridGame_ = 0;              // the game (load count) the grid was built for
-  int detailsRow_ = 0;            // the planet the details pages show, 0 for none
   int loadCount_ = 0;             // games shown so far
   int findPlanetLoad_ = 0;        // the game the dialog's list was built for
   bool showFoundDetails_ = false; // ShowFoundDetails, kept for the whole run
@@ -219,10 +164,6 @@ class MainWindow : public QMainWindow {
 
   MainLayout layout_;
   int redrawCount_ = 0;
-  std::mt19937 random_;
-  // Key preview: the key press seen first, so its climb up the parents is not seen again.
-  const QEvent* previewedEvent_ = nullptr;
-  QPointer<QWidget> previewedWidget_;
 };
 
 }  // namespace corvane::desktop

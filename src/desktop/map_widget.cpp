@@ -3,17 +3,34 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QTimer>
 
+#include "desktop/panning.h"
 #include "toolkit/canvas.h"
 
 namespace corvane::desktop {
 
-MapWidget::MapWidget(QWidget* parent) : QWidget(parent) {
+MapWidget::MapWidget(QWidget* parent) : QWidget(parent), random_(std::random_device{}()) {
   setObjectName("Universe");
   setAttribute(Qt::WA_OpaquePaintEvent);
   setFocusPolicy(Qt::StrongFocus);
   // The rubber band and the pointer readouts follow the pointer with no button held.
   setMouseTracking(true);
+
+  blinkTimer_ = new QTimer(this);
+  blinkTimer_->setObjectName("Timer1");
+  blinkTimer_->setInterval(250);
+  connect(blinkTimer_, &QTimer::timeout, this, [this] { blinkSelector(); });
+  blinkTimer_->start();
+}
+
+void MapWidget::blinkSelector() {
+  if (!selectorVisible()) return;
+  std::uniform_real_distribution<double> u(0.0, 1.0);
+  const int r = blinkChannel(u(random_));
+  const int g = blinkChannel(u(random_));
+  const int b = blinkChannel(u(random_));
+  setSelectorColour(QColor(r, g, b));
 }
 
 void MapWidget::setPicture(const QImage& picture) {

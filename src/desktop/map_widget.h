@@ -1,6 +1,7 @@
 // The map canvas `Universe` on the main window: shows the picture the redraw drew, and over
-// it the shapes that move without a redraw: the selection marker `CurrentSelected`, the zoom
-// square `ZoomBox` and the rubber band `DrawLine`, all placed in canvas units.
+// it the shapes that move without a redraw: the selection marker `CurrentSelected`, which
+// blinks (Timer1), the zoom square `ZoomBox` and the rubber band `DrawLine`, all placed in
+// canvas units.
 #pragma once
 
 #include <QColor>
@@ -9,9 +10,12 @@
 #include <QRectF>
 #include <QWidget>
 #include <optional>
+#include <random>
 
 #include "interaction/zoom_box.h"
 #include "map/redraw.h"
+
+class QTimer;
 
 namespace corvane::desktop {
 
@@ -25,7 +29,8 @@ class MapWidget : public QWidget {
   void setPicture(const QImage& picture);
   const QImage& picture() const { return picture_; }
 
-  // CurrentSelected: a circle outline 2 pixels wide; hidden when nothing is given.
+  // CurrentSelected: a circle outline 2 pixels wide; hidden when nothing is given. Every
+  // 250 ms a shown marker takes a fresh light colour (each channel 192..255).
   void setSelector(const std::optional<map::SelectorBox>& box);
   const std::optional<map::SelectorBox>& selector() const { return selector_; }
   bool selectorVisible() const { return selector_.has_value(); }
@@ -59,6 +64,7 @@ class MapWidget : public QWidget {
 
  private:
   QRectF toPixels(const QRectF& units) const;
+  void blinkSelector();
 
   QImage picture_;
   std::optional<map::SelectorBox> selector_;
@@ -66,6 +72,8 @@ class MapWidget : public QWidget {
   interaction::ZoomSquare zoomSquare_;
   std::optional<QLineF> drawLine_;
   QColor drawLineColour_{255, 255, 255};
+  QTimer* blinkTimer_ = nullptr;
+  std::mt19937 random_;
 };
 
 }  // namespace corvane::desktop

@@ -106,8 +106,8 @@ QLabel* PlanetPanel::value(QWidget* page, const char* name) {
 }
 
 PlanetPanel::PlanetPanel(QWidget* planetPage, QWidget* mineralsPage, QWidget* popPage, QWidget* stargatePage,
-                         const std::array<QLabel*, 16>& rHab, QObject* parent)
-    : QObject(parent), planetPage_(planetPage), rHab_(rHab) {
+                         const std::array<QLabel*, 16>& raceHabs, QObject* parent)
+    : QObject(parent), planetPage_(planetPage), raceHabs_(raceHabs) {
   {
     auto* g = new QGridLayout(planetPage);
     g->setContentsMargins(6, 4, 6, 4);
@@ -132,25 +132,25 @@ PlanetPanel::PlanetPanel(QWidget* planetPage, QWidget* mineralsPage, QWidget* po
   }
   {
     // The two charts at the top, the button between them, the table underneath.
-    pie1_ = new MineralChartView(mineralsPage);
-    pie1_->setObjectName("Pie1");
-    pie1_->setGeometry(toPixels(30), toPixels(kChartTop), toPixels(kChartSide), toPixels(kChartSide));
-    pie2_ = new MineralChartView(mineralsPage);
-    pie2_->setObjectName("Pie2");
-    pie2_->setGeometry(toPixels(3090), toPixels(kChartTop), toPixels(kChartSide), toPixels(kChartSide));
+    concentrationChart_ = new MineralChartView(mineralsPage);
+    concentrationChart_->setObjectName("Pie1");
+    concentrationChart_->setGeometry(toPixels(30), toPixels(kChartTop), toPixels(kChartSide), toPixels(kChartSide));
+    storedChart_ = new MineralChartView(mineralsPage);
+    storedChart_->setObjectName("Pie2");
+    storedChart_->setGeometry(toPixels(3090), toPixels(kChartTop), toPixels(kChartSide), toPixels(kChartSide));
     auto* conc = staticLabel(mineralsPage, "< Conc.");
     conc->setGeometry(toPixels(1400), toPixels(kChartTop + 180), toPixels(1650), toPixels(255));
-    chartType_ = new QPushButton(toolkit::fromLatin1(interaction::kViewAsBarChart), mineralsPage);
-    chartType_->setObjectName("ChartType");
-    chartType_->setEnabled(false);
-    QFont small = chartType_->font();
+    chartTypeButton_ = new QPushButton(toolkit::fromLatin1(interaction::kViewAsBarChart), mineralsPage);
+    chartTypeButton_->setObjectName("ChartType");
+    chartTypeButton_->setEnabled(false);
+    QFont small = chartTypeButton_->font();
     small.setPointSizeF(small.pointSizeF() * 0.85);
-    chartType_->setFont(small);
-    chartType_->setGeometry(toPixels(1380), toPixels(kChartTop + 480), toPixels(1690), toPixels(400));
+    chartTypeButton_->setFont(small);
+    chartTypeButton_->setGeometry(toPixels(1380), toPixels(kChartTop + 480), toPixels(1690), toPixels(400));
     auto* stored = staticLabel(mineralsPage, "Stored >");
     stored->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     stored->setGeometry(toPixels(1400), toPixels(kChartTop + 930), toPixels(1650), toPixels(255));
-    connect(chartType_, &QPushButton::clicked, this, [this] { toggleChartType(); });
+    connect(chartTypeButton_, &QPushButton::clicked, this, [this] { toggleChartType(); });
 
     auto* table = new QWidget(mineralsPage);
     table->setGeometry(toPixels(60), toPixels(kChartTop + kChartSide + 90), toPixels(4320), toPixels(1300));
@@ -199,18 +199,18 @@ PlanetPanel::PlanetPanel(QWidget* planetPage, QWidget* mineralsPage, QWidget* po
     auto* v = new QVBoxLayout(stargatePage);
     v->setContentsMargins(6, 4, 6, 4);
     v->addWidget(staticLabel(stargatePage, "Type of Stargate at this Planet:"));
-    sgType_ = value(stargatePage, "SGType");
-    sgType_->setText(interaction::kNoStargate);
-    v->addWidget(sgType_);
+    gateType_ = value(stargatePage, "SGType");
+    gateType_->setText(interaction::kNoStargate);
+    v->addWidget(gateType_);
     auto* lists = new QGridLayout;
     lists->addWidget(staticLabel(stargatePage, "Safe Distances"), 0, 0);
     lists->addWidget(staticLabel(stargatePage, "Danger Distances"), 0, 1);
-    ssgList_ = new QListWidget(stargatePage);
-    ssgList_->setObjectName("SSGList");
-    dsgList_ = new QListWidget(stargatePage);
-    dsgList_->setObjectName("DSGList");
-    lists->addWidget(ssgList_, 1, 0);
-    lists->addWidget(dsgList_, 1, 1);
+    safeGates_ = new QListWidget(stargatePage);
+    safeGates_->setObjectName("SSGList");
+    dangerGates_ = new QListWidget(stargatePage);
+    dangerGates_->setObjectName("DSGList");
+    lists->addWidget(safeGates_, 1, 0);
+    lists->addWidget(dangerGates_, 1, 1);
     v->addLayout(lists, 1);
   }
 }
@@ -220,17 +220,17 @@ void PlanetPanel::show(const PlanetDetails& d) {
   for (const LabelField& f : kFields) {
     if (auto* l = root->findChild<QLabel*>(f.name)) l->setText(toolkit::fromLatin1(d.*f.field));
   }
-  pie1_->setChart(d.concentration);
-  pie2_->setChart(d.stored);
+  concentrationChart_->setChart(d.concentration);
+  storedChart_->setChart(d.stored);
   if (d.RHab) {
-    for (int i = 0; i < 16; ++i) rHab_[i]->setText(toolkit::fromLatin1((*d.RHab)[i]));
+    for (int i = 0; i < 16; ++i) raceHabs_[i]->setText(toolkit::fromLatin1((*d.RHab)[i]));
   }
   if (d.stargate) {
-    sgType_->setText(toolkit::fromLatin1(d.stargate->SGType));
-    ssgList_->clear();
-    dsgList_->clear();
-    for (const std::string& s : d.stargate->SSGList) ssgList_->addItem(toolkit::fromLatin1(s));
-    for (const std::string& s : d.stargate->DSGList) dsgList_->addItem(toolkit::fromLatin1(s));
+    gateType_->setText(toolkit::fromLatin1(d.stargate->SGType));
+    safeGates_->clear();
+    dangerGates_->clear();
+    for (const std::string& s : d.stargate->SSGList) safeGates_->addItem(toolkit::fromLatin1(s));
+    for (const std::string& s : d.stargate->DSGList) dangerGates_->addItem(toolkit::fromLatin1(s));
   }
 }
 
@@ -241,14 +241,14 @@ void PlanetPanel::clear() {
   show(blank);
 }
 
-void PlanetPanel::setChartTypeEnabled(bool enabled) { chartType_->setEnabled(enabled); }
+void PlanetPanel::setChartTypeEnabled(bool enabled) { chartTypeButton_->setEnabled(enabled); }
 
 void PlanetPanel::toggleChartType() {
-  const std::string next = interaction::nextChartCaption(chartType_->text().toLatin1().toStdString());
-  chartType_->setText(toolkit::fromLatin1(next));
+  const std::string next = interaction::nextChartCaption(chartTypeButton_->text().toLatin1().toStdString());
+  chartTypeButton_->setText(toolkit::fromLatin1(next));
   const bool bars = next == interaction::kViewAsPieChart;
-  pie1_->setBarMode(bars);
-  pie2_->setBarMode(bars);
+  concentrationChart_->setBarMode(bars);
+  storedChart_->setBarMode(bars);
   Q_EMIT chartTypeToggled();
 }
 

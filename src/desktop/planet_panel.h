@@ -40,7 +40,7 @@ class PlanetPanel : public QObject {
   // Builds the controls on the pages of the details tabs. The Hab labels already exist on
   // their page and are only filled here.
   PlanetPanel(QWidget* planetPage, QWidget* mineralsPage, QWidget* popPage, QWidget* stargatePage,
-              const std::array<QLabel*, 16>& rHab, QObject* parent = nullptr);
+              const std::array<QLabel*, 16>& raceHabs, QObject* parent = nullptr);
 
   // Every label from one planet's details. The race values and the stargate page are left as
   // they are when the details carry none (basic data).
@@ -50,7 +50,7 @@ class PlanetPanel : public QObject {
   void clear();
   // ChartType: enabled by every selection, disabled again by a game load.
   void setChartTypeEnabled(bool enabled);
-  QPushButton* chartType() const { return chartType_; }
+  QPushButton* chartType() const { return chartTypeButton_; }
 
  Q_SIGNALS:
   // After a click of the chart-type button: the focus goes back to the map.
@@ -61,13 +61,13 @@ class PlanetPanel : public QObject {
   void toggleChartType();
 
   QWidget* planetPage_;
-  MineralChartView* pie1_ = nullptr;
-  MineralChartView* pie2_ = nullptr;
-  QPushButton* chartType_ = nullptr;
-  std::array<QLabel*, 16> rHab_;
-  QLabel* sgType_ = nullptr;
-  QListWidget* ssgList_ = nullptr;
-  QListWidget* dsgList_ = nullptr;
+  MineralChartView* concentrationChart_ = nullptr;
+  MineralChartView* storedChart_ = nullptr;
+  QPushButton* chartTypeButton_ = nullptr;
+  std::array<QLabel*, 16> raceHabs_;
+  QLabel* gateType_ = nullptr;
+  QListWidget* safeGates_ = nullptr;
+  QListWidget* dangerGates_ = nullptr;
 };
 
 }  // namespace corvane::desktop

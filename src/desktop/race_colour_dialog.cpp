@@ -48,10 +48,10 @@ RaceColourDialog::RaceColourDialog(QWidget* parent) : QDialog(parent) {
   ok_->setObjectName("butOK");
   ok_->setDefault(true);
 
-  pn_ = new QLabel(this);
-  pn_->setObjectName("PN");
-  pn2_ = new QLabel(this);
-  pn2_->setObjectName("PN2");
+  legendIndexCarrier_ = new QLabel(this);
+  legendIndexCarrier_->setObjectName("PN");
+  playerCarrier_ = new QLabel(this);
+  playerCarrier_->setObjectName("PN2");
 
   auto* sliders = new QGridLayout;
   const char* captions[] = {"Red", "Green", "Blue"};
@@ -64,8 +64,8 @@ RaceColourDialog::RaceColourDialog(QWidget* parent) : QDialog(parent) {
   right->addWidget(preview_);
   right->addStretch();
   right->addWidget(ok_);
-  right->addWidget(pn_);
-  right->addWidget(pn2_);
+  right->addWidget(legendIndexCarrier_);
+  right->addWidget(playerCarrier_);
   auto* contents = new QHBoxLayout;
   contents->addStretch();
   contents->addLayout(sliders);
@@ -85,8 +85,8 @@ RaceColourDialog::RaceColourDialog(QWidget* parent) : QDialog(parent) {
 
   // The first showing paints the preview and decides OK; the two carriers stay hidden.
   slidersChanged();
-  pn_->hide();
-  pn2_->hide();
+  legendIndexCarrier_->hide();
+  playerCarrier_->hide();
 }
 
 Rgb RaceColourDialog::sliderColour() const { return Rgb{red_->value(), green_->value(), blue_->value()}; }
@@ -100,8 +100,8 @@ void RaceColourDialog::setSliderColour(Rgb colour) {
 
 void RaceColourDialog::openFor(int legendIndex, const QString& raceCaption, Rgb colour) {
   setSliderColour(colour);
-  pn_->setText(QString::number(legendIndex));
-  pn2_->setText(QString::number(legendIndex + 1));
+  legendIndexCarrier_->setText(QString::number(legendIndex));
+  playerCarrier_->setText(QString::number(legendIndex + 1));
   setWindowTitle("Edit Race Colour for: " + raceCaption);
   titleRoom_->changeSize(toolkit::titleFitWidth(windowTitle()), 0, QSizePolicy::Fixed, QSizePolicy::Fixed);
   layout()->invalidate();
@@ -122,8 +122,8 @@ void RaceColourDialog::slidersChanged() {
 }
 
 void RaceColourDialog::okClicked() {
-  const int player = pn2_->text().toInt();
-  const int legendIndex = pn_->text().toInt();
+  const int player = playerCarrier_->text().toInt();
+  const int legendIndex = legendIndexCarrier_->text().toInt();
   Q_EMIT colourChosen(player, legendIndex, sliderColour());
   // Hidden, not destroyed: the next opening reuses the editor.
   accept();

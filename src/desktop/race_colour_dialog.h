@@ -40,8 +40,8 @@ class RaceColourDialog : public QDialog {
   QSlider* blue_;
   QLabel* preview_;  // Picture1
   QPushButton* ok_;
-  QLabel* pn_;
-  QLabel* pn2_;
+  QLabel* legendIndexCarrier_;
+  QLabel* playerCarrier_;
   QSpacerItem* titleRoom_ = nullptr;  // as wide as the caption needs
 };
 

@@ -1,13 +1,21 @@
-// The race colour pictures: the legend swatch RaceC(i) (a gradient fading from the race's
-// colour in the top-left corner to near black) and the editor's round preview.
+// The race legend beside the map: each race's name Race(i) over its colour swatch RaceC(i)
+// (a gradient fading from the race's colour in the top-left corner to near black), a click
+// on which opens the colour editor; and the editor's round preview.
 #pragma once
 
 #include <QImage>
 #include <QWidget>
+#include <array>
 
+#include "model/game.h"
 #include "model/tables.h"
 
+class QLabel;
+
 namespace corvane::desktop {
+
+class RaceColourDialog;
+struct MainLayout;
 
 // Twenty discs centred on the top-left corner, radius 75 x n twips for n = 20 down to 1, each
 // in the colour divided by n (rounded): the darkest and largest first, the full colour last.
@@ -36,6 +44,34 @@ class SwatchBox : public QWidget {
 
  private:
   QImage image_;
+};
+
+// Race(0..15) and RaceC(0..15), in two columns of eight; entry i stands for race i + 1.
+class RaceLegend : public QWidget {
+  Q_OBJECT
+ public:
+  explicit RaceLegend(QWidget* parent);
+
+  // DrawRaceLegend: every race's name and swatch in its colour; only the swatches of named
+  // races are shown.
+  void showRaces(const Game& game);
+  // The editor `RaceColour` for entry `index`, modal, on the colours of `colours`; OK stores
+  // the colour there and repaints the swatch. Returns once the editor is closed.
+  void editColour(int index, RaceColours& colours);
+
+  // The columns hang from the window's right edge.
+  void applyLayout(const MainLayout& layout);
+
+ Q_SIGNALS:
+  void swatchClicked(int index);
+
+ private:
+  void paintEntry(int index, Rgb colour);
+
+  std::array<QLabel*, 16> names_{};
+  std::array<SwatchBox*, 16> swatches_{};
+  RaceColourDialog* editor_ = nullptr;
+  RaceColours* edited_ = nullptr;  // the colours the open editor works on
 };
 
 }  // namespace corvane::desktop

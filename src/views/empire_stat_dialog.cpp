@@ -93,20 +93,20 @@ EmpireStatDialog::EmpireStatDialog(Game& game, toolkit::Prompter& prompter, QWid
   setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint);
 
   // ---- always visible: the race chooser, Save and Close
-  label18_ = label(this, "Label18", "Select an Empire:");
-  combo1_ = new QComboBox(this);
-  combo1_->setObjectName("Combo1");
-  combo1_->setToolTip("Select an Empire");
-  combo1_->setEditable(true);
+  raceListCaption_ = label(this, "Label18", "Select an Empire:");
+  raceList_ = new QComboBox(this);
+  raceList_->setObjectName("Combo1");
+  raceList_->setToolTip("Select an Empire");
+  raceList_->setEditable(true);
   // The list holds the races of the load and nothing typed.
-  combo1_->setInsertPolicy(QComboBox::NoInsert);
-  combo1_->setMinimumContentsLength(16);
-  label18_->setBuddy(combo1_);
+  raceList_->setInsertPolicy(QComboBox::NoInsert);
+  raceList_->setMinimumContentsLength(16);
+  raceListCaption_->setBuddy(raceList_);
 
-  saveInfo_ = new QPushButton("Save", this);
-  saveInfo_->setObjectName("SaveInfo");
-  saveInfo_->setToolTip("Save information for all Empires to file");
-  saveInfo_->setAutoDefault(false);
+  saveButton_ = new QPushButton("Save", this);
+  saveButton_->setObjectName("SaveInfo");
+  saveButton_->setToolTip("Save information for all Empires to file");
+  saveButton_->setAutoDefault(false);
   ok_ = new QPushButton("Close", this);
   ok_->setObjectName("OK");
   ok_->setAutoDefault(false);
@@ -124,29 +124,29 @@ EmpireStatDialog::EmpireStatDialog(Game& game, toolkit::Prompter& prompter, QWid
   int row = 1;
   for (const StatRow& r : kStatRows) {
     stats->addWidget(label(statsPage, indexed("Caption", r.attr), r.caption, true), row, 0);
-    showData_[r.attr] = label(statsPage, indexed("ShowData", r.attr), "");
-    stats->addWidget(showData_[r.attr], row, 1);
+    raceValues_[r.attr] = label(statsPage, indexed("ShowData", r.attr), "");
+    stats->addWidget(raceValues_[r.attr], row, 1);
     if (r.average >= 0) {
-      avgData_[r.average] = label(statsPage, indexed("AvgData", r.average), "");
-      stats->addWidget(avgData_[r.average], row, 2);
+      averages_[r.average] = label(statsPage, indexed("AvgData", r.average), "");
+      stats->addWidget(averages_[r.average], row, 2);
     }
     ++row;
   }
-  showData_[2]->setToolTip("Planets with a population more then 245000");
-  showData_[14]->setToolTip("Total Territory in ly");
+  raceValues_[2]->setToolTip("Planets with a population more then 245000");
+  raceValues_[14]->setToolTip("Total Territory in ly");
 
-  label23_ = label(statsPage, "Label23", "Empire Preview:");
-  empPrev_ = label(statsPage, "EmpPrev", "");
-  empPrev_->setFixedSize(kPreviewBox, kPreviewBox);
-  empPrev_->setAlignment(Qt::AlignCenter);
-  empPrev_->setAutoFillBackground(true);
-  QPalette black = empPrev_->palette();
+  previewCaption_ = label(statsPage, "Label23", "Empire Preview:");
+  previewBox_ = label(statsPage, "EmpPrev", "");
+  previewBox_->setFixedSize(kPreviewBox, kPreviewBox);
+  previewBox_->setAlignment(Qt::AlignCenter);
+  previewBox_->setAutoFillBackground(true);
+  QPalette black = previewBox_->palette();
   black.setColor(QPalette::Window, Qt::black);
-  empPrev_->setPalette(black);
+  previewBox_->setPalette(black);
   auto* preview = new QVBoxLayout;
   preview->setSpacing(4);
-  preview->addWidget(label23_);
-  preview->addWidget(empPrev_);
+  preview->addWidget(previewCaption_);
+  preview->addWidget(previewBox_);
   preview->addStretch();
   stats->addLayout(preview, 0, 3, row, 1, Qt::AlignTop | Qt::AlignRight);
   stats->setColumnStretch(2, 1);
@@ -179,13 +179,13 @@ EmpireStatDialog::EmpireStatDialog(Game& game, toolkit::Prompter& prompter, QWid
       value->setCursor(Qt::PointingHandCursor);
       value->setMinimumWidth(80);
       connect(value, &ClickLabel::clicked, this, [this, n] { rangeClicked(n); });
-      showData_[n] = value;
+      raceValues_[n] = value;
       ranges->addWidget(value, k + 1, 1 + side);
     }
-    immuneMark_[k] = new QCheckBox(racePage);
-    immuneMark_[k]->setObjectName(indexed("ImmuneMark", k));
-    connect(immuneMark_[k], &QCheckBox::toggled, this, [this, k](bool on) { immuneToggled(k, on); });
-    ranges->addWidget(immuneMark_[k], k + 1, 3, Qt::AlignHCenter);
+    immunityBoxes_[k] = new QCheckBox(racePage);
+    immunityBoxes_[k]->setObjectName(indexed("ImmuneMark", k));
+    connect(immunityBoxes_[k], &QCheckBox::toggled, this, [this, k](bool on) { immuneToggled(k, on); });
+    ranges->addWidget(immunityBoxes_[k], k + 1, 3, Qt::AlignHCenter);
   }
   ranges->setColumnStretch(4, 1);
   raceLayout->addLayout(ranges);
@@ -195,11 +195,11 @@ EmpireStatDialog::EmpireStatDialog(Game& game, toolkit::Prompter& prompter, QWid
                         "estimated hab % display/calculations.");
   label19->setWordWrap(true);
   raceLayout->addWidget(label19);
-  reCalcHab_ = new QPushButton("Re-Calc Hab Ranges", racePage);
-  reCalcHab_->setObjectName("ReCalcHab");
-  reCalcHab_->setAutoDefault(false);
-  connect(reCalcHab_, &QPushButton::clicked, this, &EmpireStatDialog::recalcClicked);
-  raceLayout->addWidget(reCalcHab_, 0, Qt::AlignLeft);
+  recalcButton_ = new QPushButton("Re-Calc Hab Ranges", racePage);
+  recalcButton_->setObjectName("ReCalcHab");
+  recalcButton_->setAutoDefault(false);
+  connect(recalcButton_, &QPushButton::clicked, this, &EmpireStatDialog::recalcClicked);
+  raceLayout->addWidget(recalcButton_, 0, Qt::AlignLeft);
 
   auto* line1 = new QFrame(racePage);
   line1->setObjectName("Line1");
@@ -210,13 +210,13 @@ EmpireStatDialog::EmpireStatDialog(Game& game, toolkit::Prompter& prompter, QWid
 
   auto* prtRow = new QHBoxLayout;
   prtRow->addWidget(label(racePage, "Label22", "PRT:"));
-  racePRT_ = new QComboBox(racePage);
-  racePRT_->setObjectName("RacePRT");
-  racePRT_->setMinimumContentsLength(5);
-  for (const char* prt : kPrimaryTraits) racePRT_->addItem(prt);
-  racePRT_->setCurrentIndex(-1);
-  connect(racePRT_, &QComboBox::activated, this, [this](int) { prtChosen(); });
-  prtRow->addWidget(racePRT_);
+  primaryTraitList_ = new QComboBox(racePage);
+  primaryTraitList_->setObjectName("RacePRT");
+  primaryTraitList_->setMinimumContentsLength(5);
+  for (const char* prt : kPrimaryTraits) primaryTraitList_->addItem(prt);
+  primaryTraitList_->setCurrentIndex(-1);
+  connect(primaryTraitList_, &QComboBox::activated, this, [this](int) { prtChosen(); });
+  prtRow->addWidget(primaryTraitList_);
   prtRow->addStretch();
   raceLayout->addLayout(prtRow);
 
@@ -225,10 +225,10 @@ EmpireStatDialog::EmpireStatDialog(Game& game, toolkit::Prompter& prompter, QWid
   traits->setHorizontalSpacing(4);
   constexpr int kTraitRows = kLesserTraits / 2;
   for (int i = 0; i < kLesserTraits; ++i) {
-    lrt_[i] = new QCheckBox(kLesserTraitCaptions[i], racePage);
-    lrt_[i]->setObjectName(indexed("LRT", i));
-    connect(lrt_[i], &QCheckBox::toggled, this, [this, i](bool on) { lrtToggled(i, on); });
-    traits->addWidget(lrt_[i], i % kTraitRows, i / kTraitRows);
+    lesserTraitBoxes_[i] = new QCheckBox(kLesserTraitCaptions[i], racePage);
+    lesserTraitBoxes_[i]->setObjectName(indexed("LRT", i));
+    connect(lesserTraitBoxes_[i], &QCheckBox::toggled, this, [this, i](bool on) { lrtToggled(i, on); });
+    traits->addWidget(lesserTraitBoxes_[i], i % kTraitRows, i / kTraitRows);
   }
   raceLayout->addLayout(traits);
   raceLayout->addStretch();
@@ -247,12 +247,12 @@ EmpireStatDialog::EmpireStatDialog(Game& game, toolkit::Prompter& prompter, QWid
 
   // ---- the form
   auto* top = new QHBoxLayout;
-  top->addWidget(label18_);
-  top->addWidget(combo1_);
+  top->addWidget(raceListCaption_);
+  top->addWidget(raceList_);
   top->addStretch();
   auto* buttons = new QHBoxLayout;
   buttons->addStretch();
-  buttons->addWidget(saveInfo_);
+  buttons->addWidget(saveButton_);
   buttons->addWidget(ok_);
   auto* form = new QVBoxLayout(this);
   form->setContentsMargins(8, 8, 8, 8);
@@ -261,26 +261,26 @@ EmpireStatDialog::EmpireStatDialog(Game& game, toolkit::Prompter& prompter, QWid
   form->addLayout(buttons);
   setFixedSize(kWidth, kHeight);
 
-  connect(combo1_, &QComboBox::editTextChanged, this, &EmpireStatDialog::showRaceNamed);
-  connect(combo1_, &QComboBox::activated, this, [this](int) { showRaceNamed(combo1_->currentText()); });
-  connect(saveInfo_, &QPushButton::clicked, this, &EmpireStatDialog::saveClicked);
+  connect(raceList_, &QComboBox::editTextChanged, this, &EmpireStatDialog::showRaceNamed);
+  connect(raceList_, &QComboBox::activated, this, [this](int) { showRaceNamed(raceList_->currentText()); });
+  connect(saveButton_, &QPushButton::clicked, this, &EmpireStatDialog::saveClicked);
   connect(ok_, &QPushButton::clicked, this, &QDialog::accept);
 }
 
 void EmpireStatDialog::start() {
   {
     // Filling the list picks no race yet: the text stays empty until the own race is put in.
-    const QSignalBlocker block(combo1_);
-    combo1_->clear();
+    const QSignalBlocker block(raceList_);
+    raceList_->clear();
     for (int r = 1; r <= kMaxPlayers; ++r)
-      if (game_.races.exists(r)) combo1_->addItem(toolkit::fromLatin1(game_.races.name(r)));
-    combo1_->setCurrentIndex(-1);
-    combo1_->clearEditText();
+      if (game_.races.exists(r)) raceList_->addItem(toolkit::fromLatin1(game_.races.name(r)));
+    raceList_->setCurrentIndex(-1);
+    raceList_->clearEditText();
   }
   const int own = game_.myRace;
   // An own race no report named leaves the text empty, and so nothing is shown.
   if (own < 1 || own > kMaxPlayers || !game_.races.exists(own)) return;
-  combo1_->setEditText(toolkit::fromLatin1(game_.races.name(own)));
+  raceList_->setEditText(toolkit::fromLatin1(game_.races.name(own)));
 }
 
 void EmpireStatDialog::showRaceNamed(const QString& text) {
@@ -291,12 +291,12 @@ void EmpireStatDialog::showRace(int race) {
   filling_ = true;
   current_ = race;
   const RaceView view = raceView(game_, race);
-  for (int n = kFirstShownAttr; n <= kLastShownAttr; ++n) showData_[n]->setText(toolkit::fromLatin1(view.shown[n]));
-  for (int i = 0; i < kAverages; ++i) avgData_[i]->setText(toolkit::fromLatin1(view.averages[i]));
-  for (int k = 0; k < kImmunities; ++k) immuneMark_[k]->setChecked(view.immune[k]);
+  for (int n = kFirstShownAttr; n <= kLastShownAttr; ++n) raceValues_[n]->setText(toolkit::fromLatin1(view.shown[n]));
+  for (int i = 0; i < kAverages; ++i) averages_[i]->setText(toolkit::fromLatin1(view.averages[i]));
+  for (int k = 0; k < kImmunities; ++k) immunityBoxes_[k]->setChecked(view.immune[k]);
   // A trait text the list does not hold shows as no choice.
-  racePRT_->setCurrentIndex(racePRT_->findText(toolkit::fromLatin1(view.prt)));
-  for (int i = 0; i < kLesserTraits; ++i) lrt_[i]->setChecked(view.lrt[i]);
+  primaryTraitList_->setCurrentIndex(primaryTraitList_->findText(toolkit::fromLatin1(view.prt)));
+  for (int i = 0; i < kLesserTraits; ++i) lesserTraitBoxes_[i]->setChecked(view.lrt[i]);
   raceNotes_->setPlainText(notesForBox(view.notes));
   showPreview(view);
   filling_ = false;
@@ -305,20 +305,20 @@ void EmpireStatDialog::showRace(int race) {
 void EmpireStatDialog::showPreview(const RaceView& view) {
   // A load without borders has no territory to picture, whichever race is shown first.
   const bool shown = previewAvailable(game_);
-  label23_->setVisible(shown);
-  empPrev_->setVisible(shown);
+  previewCaption_->setVisible(shown);
+  previewBox_->setVisible(shown);
   if (!view.hasPlanets)
-    empPrev_->setPixmap(blackPreview());
+    previewBox_->setPixmap(blackPreview());
   else if (shown)
-    empPrev_->setPixmap(QPixmap::fromImage(empirePreview(game_, view.race)));
+    previewBox_->setPixmap(QPixmap::fromImage(empirePreview(game_, view.race)));
 }
 
 void EmpireStatDialog::rangeClicked(int n) {
   if (!editable()) return;
   const std::optional<std::string> shown =
-      editRange(game_.races, current_, n, toolkit::toLatin1(showData_[n]->text()), prompter_);
+      editRange(game_.races, current_, n, toolkit::toLatin1(raceValues_[n]->text()), prompter_);
   if (!shown) return;
-  showData_[n]->setText(toolkit::fromLatin1(*shown));
+  raceValues_[n]->setText(toolkit::fromLatin1(*shown));
   habChanged_ = true;
 }
 
@@ -332,7 +332,7 @@ void EmpireStatDialog::immuneToggled(int k, bool checked) {
 void EmpireStatDialog::setRangeLabels(int k, bool immune) {
   for (int side = 0; side < 2; ++side) {
     const int n = kFirstRangeAttr + 2 * k + side;
-    showData_[n]->setText(immune ? toolkit::fromLatin1(kImmune)
+    raceValues_[n]->setText(immune ? toolkit::fromLatin1(kImmune)
                                  : toolkit::fromLatin1(game_.races.at(attrAt(n), current_).textValue()));
   }
 }
@@ -344,7 +344,7 @@ void EmpireStatDialog::lrtToggled(int i, bool checked) {
 
 void EmpireStatDialog::prtChosen() {
   if (!editable()) return;
-  game_.races.at(Attr::PRT, current_) = Cell::fromText(toolkit::toLatin1(racePRT_->currentText()));
+  game_.races.at(Attr::PRT, current_) = Cell::fromText(toolkit::toLatin1(primaryTraitList_->currentText()));
 }
 
 void EmpireStatDialog::notesChanged() {
@@ -354,17 +354,17 @@ void EmpireStatDialog::notesChanged() {
 
 void EmpireStatDialog::recalcClicked() {
   if (current_ < 0) return;
-  const std::string name = toolkit::toLatin1(combo1_->currentText());
+  const std::string name = toolkit::toLatin1(raceList_->currentText());
   // A race without a name is not named by an empty text.
   const int race = name.empty() ? 0 : game_.races.findFirst(name);
   if (race == 0) return;
   recalcHabRanges(game_, race);
-  showRaceNamed(combo1_->currentText());
+  showRaceNamed(raceList_->currentText());
   // The new ranges are meant to be used, so the immunities go as if the user had cleared
   // each box.
   for (int k = 0; k < kImmunities; ++k) {
     filling_ = true;
-    immuneMark_[k]->setChecked(false);
+    immunityBoxes_[k]->setChecked(false);
     filling_ = false;
     game_.races.at(attrAt(static_cast<int>(Attr::GravImmune) + k), current_) = Cell::fromInt16(0);
     setRangeLabels(k, false);

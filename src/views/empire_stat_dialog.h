@@ -67,19 +67,19 @@ class EmpireStatDialog : public QDialog {
   Game& game_;
   toolkit::Prompter& prompter_;
 
-  QLabel* label18_ = nullptr;
-  QComboBox* combo1_ = nullptr;
-  QPushButton* saveInfo_ = nullptr;
+  QLabel* raceListCaption_ = nullptr;
+  QComboBox* raceList_ = nullptr;
+  QPushButton* saveButton_ = nullptr;
   QPushButton* ok_ = nullptr;
   QTabWidget* tabs_ = nullptr;
-  std::array<QLabel*, kLastShownAttr + 1> showData_{};  // ShowData(2..17)
-  std::array<QLabel*, kAverages> avgData_{};
-  QLabel* label23_ = nullptr;
-  QLabel* empPrev_ = nullptr;
-  std::array<QCheckBox*, kImmunities> immuneMark_{};
-  QPushButton* reCalcHab_ = nullptr;
-  QComboBox* racePRT_ = nullptr;
-  std::array<QCheckBox*, kLesserTraits> lrt_{};
+  std::array<QLabel*, kLastShownAttr + 1> raceValues_{};  // ShowData(2..17)
+  std::array<QLabel*, kAverages> averages_{};
+  QLabel* previewCaption_ = nullptr;
+  QLabel* previewBox_ = nullptr;
+  std::array<QCheckBox*, kImmunities> immunityBoxes_{};
+  QPushButton* recalcButton_ = nullptr;
+  QComboBox* primaryTraitList_ = nullptr;
+  std::array<QCheckBox*, kLesserTraits> lesserTraitBoxes_{};
   QPlainTextEdit* raceNotes_ = nullptr;
 
   int current_ = -1;  // the race shown, -1 before any

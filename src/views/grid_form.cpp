@@ -201,9 +201,9 @@ GridForm::GridForm(QWidget* parent) : QMainWindow(parent, Qt::Window) {
 
   QMenu* view = menuBar()->addMenu("&View");
   view->setObjectName("mnuView");
-  mnuSH_ = view->addAction("Show / Hide Columns");
-  mnuSH_->setObjectName("mnuSH");
-  connect(mnuSH_, &QAction::triggered, this, &GridForm::showHideColumns);
+  showHideItem_ = view->addAction("Show / Hide Columns");
+  showHideItem_->setObjectName("mnuSH");
+  connect(showHideItem_, &QAction::triggered, this, &GridForm::showHideColumns);
 
   model_ = new PlanetGridModel(this);
   grid_ = new FixedColumnTable(this);
@@ -341,12 +341,12 @@ ShowHideDialog::ShowHideDialog(GridForm& grid) : QDialog(&grid), grid_(grid) {
   setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                  Qt::MSWindowsFixedSizeDialogHint);
 
-  label_ = new QLabel("De-select Column names to hide, select to show again", this);
-  label_->setObjectName("Label1");
+  explanation_ = new QLabel("De-select Column names to hide, select to show again", this);
+  explanation_->setObjectName("Label1");
   list_ = new QListWidget(this);
   list_->setObjectName("ShowHideList");
   auto* layout = new QVBoxLayout(this);
-  layout->addWidget(label_);
+  layout->addWidget(explanation_);
   layout->addWidget(list_);
 
   // Load: every column but "#", checked while it is shown; the checks made here are not
@@ -365,7 +365,7 @@ ShowHideDialog::ShowHideDialog(GridForm& grid) : QDialog(&grid), grid_(grid) {
   connect(list_, &QListWidget::itemChanged, this, &ShowHideDialog::itemChecked);
 
   const QFontMetrics fm(list_->font());
-  list_->setMinimumSize(std::max(label_->sizeHint().width(), 20 * fm.averageCharWidth()), 18 * fm.height());
+  list_->setMinimumSize(std::max(explanation_->sizeHint().width(), 20 * fm.averageCharWidth()), 18 * fm.height());
   setFixedSize(sizeHint());
 }
 

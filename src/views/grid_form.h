@@ -54,7 +54,7 @@ class GridForm : public QMainWindow {
 
   PlanetGridModel* model_ = nullptr;
   FixedColumnTable* grid_ = nullptr;
-  QAction* mnuSH_ = nullptr;
+  QAction* showHideItem_ = nullptr;
   int currentColumn_ = 1;
 };
 
@@ -72,7 +72,7 @@ class ShowHideDialog : public QDialog {
   void itemChecked(QListWidgetItem* item);
 
   GridForm& grid_;
-  QLabel* label_ = nullptr;
+  QLabel* explanation_ = nullptr;
   QListWidget* list_ = nullptr;
   bool loading_ = false;
 };

@@ -3,12 +3,9 @@
 #include "desktop/desktop.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
-#include <QTest>
-#include <QTimer>
 #include <QToolButton>
 #include <gtest/gtest.h>
 
@@ -18,6 +15,8 @@
 
 #include "load/dialogs/open_file_dialog.h"
 #include "support/fixtures.h"
+#include "support/widgets/file_set_dialog.h"
+#include "support/widgets/modal_step.h"
 #include "toolkit/prompter.h"
 
 namespace corvane {
@@ -39,41 +38,16 @@ class DesktopTest : public ::testing::Test {
     window.resize(1200, 800);
   }
 
-  // Runs `step` on the modal dialog of that object name as soon as it shows.
-  static void whenShown(const QString& name, std::function<void(QWidget&)> step) {
-    auto* timer = new QTimer;
-    QObject::connect(timer, &QTimer::timeout, [timer, name, step] {
-      QWidget* w = QApplication::activeModalWidget();
-      if (!w || w->objectName() != name) return;
-      timer->stop();
-      timer->deleteLater();
-      step(*w);
-    });
-    timer->start(5);
-  }
-  // Runs `step` on the file-set dialog once it is shown modally, then lets the modal loop go.
-  static void whenFileSetShows(std::function<void(loaddialogs::OpenFileDialog&)> step) {
-    whenShown("OpenFile", [step](QWidget& w) {
-      auto& d = static_cast<loaddialogs::OpenFileDialog&>(w);
-      step(d);
-      if (d.isVisible()) d.reject();
-    });
-  }
-  static void choose(loaddialogs::OpenFileDialog& d, const QString& map, const QString& year) {
-    auto* files = d.findChild<QListWidget*>("File1");
-    auto found = files->findItems(map, Qt::MatchExactly);
-    ASSERT_EQ(found.size(), 1) << map.toStdString();
-    files->setCurrentItem(found.first());
-    auto* gameYear = d.findChild<QLineEdit*>("txtGameYear");
-    gameYear->clear();
-    QTest::keyClicks(gameYear, year);
-    d.findChild<QPushButton*>("Command1")->click();
+  // Runs `step` on the file-set dialog once it is shown modally; the dialog is cancelled if
+  // the step leaves it open.
+  [[nodiscard]] static testing::ModalStep whenFileSetShows(std::function<void(loaddialogs::OpenFileDialog&)> step) {
+    return testing::ModalStep("OpenFile", [step](QWidget& w) { step(static_cast<loaddialogs::OpenFileDialog&>(w)); });
   }
   // Loads the demo through the dialog, with or without borders.
   void loadDemo(Desktop& desktop, bool borders) {
     prompter.answerYesNo(borders);
     desktop.setStarsDir((games / "demo").string());
-    whenFileSetShows([](loaddialogs::OpenFileDialog& d) { choose(d, "demo.map", "2410"); });
+    const auto fileSet = whenFileSetShows([](loaddialogs::OpenFileDialog& d) { testing::chooseGame(d, "demo.map", "2410"); });
     desktop.loadData();
   }
   std::vector<Asked> messages() const {
@@ -131,7 +105,7 @@ TEST_F(DesktopTest, AFailedLoadKeepsThePreviousGame) {
   prompter.forget();
   prompter.answerYesNo(false);
   desktop.setStarsDir((games / "bad").string());
-  whenFileSetShows([](loaddialogs::OpenFileDialog& d) { choose(d, "BAD.MAP", ""); });
+  const auto fileSet = whenFileSetShows([](loaddialogs::OpenFileDialog& d) { testing::chooseGame(d, "BAD.MAP", ""); });
   desktop.loadData();
 
   ASSERT_NE(window.game(), nullptr);
@@ -168,7 +142,7 @@ TEST_F(DesktopTest, BasicDataLeavesTheAdvancedControlsOff) {
   Desktop desktop(window, settings);
   prompter.answerYesNo(false);
   desktop.setStarsDir((games / "old").string());
-  whenFileSetShows([](loaddialogs::OpenFileDialog& d) { choose(d, "OLD.MAP", ""); });
+  const auto fileSet = whenFileSetShows([](loaddialogs::OpenFileDialog& d) { testing::chooseGame(d, "OLD.MAP", ""); });
   desktop.loadData();
   ASSERT_NE(window.game(), nullptr);
   EXPECT_EQ(window.game()->loadMode, "BN");
@@ -182,7 +156,7 @@ TEST_F(DesktopTest, RacesNoReportPlacesAreAskedForAndRemembered) {
   fs::remove(games / "demo" / "demo.CVI");
   Desktop desktop(window, settings);
   // Player Setup comes up during the load with the one race no report identifies.
-  whenShown("PlayerSetup", [](QWidget& dialog) {
+  const testing::ModalStep playerSetup("PlayerSetup", [](QWidget& dialog) {
     QWidget* setup = &dialog;
     auto* list = setup->findChild<QListWidget*>("PlayerList");
     ASSERT_EQ(list->count(), 1);
@@ -199,9 +173,9 @@ TEST_F(DesktopTest, RacesNoReportPlacesAreAskedForAndRemembered) {
 
 TEST_F(DesktopTest, FirstRunAsksForTheDirectoryAndTheDialogOpensThere) {
   Desktop desktop(window, settings);
-  whenShown("Setup", [](QWidget& setup) { setup.findChild<QPushButton*>("butOK")->click(); });
+  const testing::ModalStep setup("Setup", [](QWidget& setup) { setup.findChild<QPushButton*>("butOK")->click(); });
   std::string openedIn;
-  whenFileSetShows([&](loaddialogs::OpenFileDialog& d) { openedIn = d.currentDir(); });
+  const auto fileSet = whenFileSetShows([&](loaddialogs::OpenFileDialog& d) { openedIn = d.currentDir(); });
   desktop.start();
   EXPECT_EQ(desktop.starsDir(), settings.examplesDir);
   EXPECT_TRUE(fs::exists(settings.cvIniPath()));  // OK wrote CV.INI
@@ -214,15 +188,17 @@ TEST_F(DesktopTest, OptionsChangeWhereTheNextLoadOpens) {
   EXPECT_TRUE(action("mnuOptions")->isEnabled());
   const std::string other = (games / "old").string();
   fs::create_directories(other);
-  whenShown("Setup", [&](QWidget& setup) {
-    auto* path = setup.findChild<QLineEdit*>("txtPath");
-    path->setText(QString::fromStdString(other));
-    setup.findChild<QPushButton*>("butOK")->click();
-  });
-  action("mnuOptions")->trigger();
+  {
+    const testing::ModalStep setup("Setup", [&](QWidget& setup) {
+      auto* path = setup.findChild<QLineEdit*>("txtPath");
+      path->setText(QString::fromStdString(other));
+      setup.findChild<QPushButton*>("butOK")->click();
+    });
+    action("mnuOptions")->trigger();
+  }
   EXPECT_EQ(desktop.starsDir(), other);
   std::string openedIn;
-  whenFileSetShows([&](loaddialogs::OpenFileDialog& d) { openedIn = d.currentDir(); });
+  const auto fileSet = whenFileSetShows([&](loaddialogs::OpenFileDialog& d) { openedIn = d.currentDir(); });
   action("mnuMap")->trigger();
   EXPECT_EQ(fs::path(openedIn), fs::path(other));
 }

@@ -5,13 +5,16 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QMenu>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
+#include <set>
 
 #include "desktop/map_widget.h"
 #include "support/fixtures.h"
+#include "support/widgets/modal_step.h"
 #include "window_fixture.h"
 
 namespace corvane {
@@ -74,9 +77,32 @@ TEST_F(WindowTest, SwitchingALayerOnAndOffAgainGivesTheSamePicture) {
   EXPECT_EQ(window.canvas().image(), rings);
 }
 
-TEST_F(WindowTest, AButtonClickGivesTheMapTheFocus) {
-  button(2)->click();
+// The mouse click first moves the focus to the button, its menu item acts as the click.
+TEST_F(WindowTest, AButtonClickOrItsMenuItemGivesTheMapTheFocus) {
+  auto* races = child<QComboBox>("Combo1");
+  races->setFocus();
+  QTest::mouseClick(button(2), Qt::LeftButton);
+  EXPECT_TRUE(window.switches().button[map::kPlanets]);
   EXPECT_EQ(window.focusWidget(), window.universe());
+
+  races->setFocus();
+  ASSERT_EQ(window.focusWidget(), races);
+  action("mnuToolBarBut(3)")->trigger();
+  EXPECT_TRUE(button(3)->isChecked());
+  EXPECT_EQ(window.focusWidget(), window.universe());
+
+  // The other views only redraw.
+  races->setFocus();
+  action("mnuIron")->trigger();
+  EXPECT_EQ(window.focusWidget(), races);
+}
+
+TEST_F(WindowTest, TheTerritoryLayerShowsItsProgressInTheStatusRow) {
+  auto* bar = child<QProgressBar>("ProgressBar1");
+  ASSERT_NE(bar, nullptr);
+  button(map::kBorders)->click();
+  EXPECT_GT(bar->maximum(), 1);
+  EXPECT_EQ(bar->value(), bar->maximum());  // done
 }
 
 TEST_F(WindowTest, TheZoomButtonArmsTheZoomAndReleasingItRestoresTheFullView) {
@@ -205,16 +231,35 @@ TEST_F(WindowTest, HideSelectorHidesTheMarker) {
   EXPECT_EQ(window.view().selectedY, 0);
 }
 
+// Timer1 is driven tick by tick, as its timeouts would come: a shown marker takes a fresh
+// light colour at every tick, a hidden one keeps its colour.
 TEST_F(WindowTest, TheMarkerBlinksInLightColours) {
+  auto* timer = window.findChild<QTimer*>("Timer1");
+  ASSERT_NE(timer, nullptr);
+  EXPECT_TRUE(timer->isActive());
+  EXPECT_EQ(timer->interval(), 250);
+  const auto tick = [timer] {
+    QTimerEvent timeout(timer->timerId());
+    QCoreApplication::sendEvent(timer, &timeout);
+  };
+  const QColor start(255, 192, 255);
+  EXPECT_EQ(window.universe()->selectorColour(), start);
+  tick();
+  EXPECT_EQ(window.universe()->selectorColour(), start);  // no marker, no blink
+
   window.positionSelector(300, 300);
-  const QColor start = window.universe()->selectorColour();
-  EXPECT_EQ(start, QColor(255, 192, 255));
-  QTest::qWait(600);
-  const QColor c = window.universe()->selectorColour();
-  for (int channel : {c.red(), c.green(), c.blue()}) {
-    EXPECT_GE(channel, 192);
-    EXPECT_LE(channel, 255);
+  std::set<QRgb> seen{start.rgb()};
+  for (int i = 0; i < 8; ++i) {
+    tick();
+    const QColor c = window.universe()->selectorColour();
+    for (int channel : {c.red(), c.green(), c.blue()}) {
+      EXPECT_GE(channel, 192);
+      EXPECT_LE(channel, 255);
+    }
+    seen.insert(c.rgb());
   }
+  // Eight fresh draws from 64 x 64 x 64 colours never all repeat the starting one.
+  EXPECT_GT(seen.size(), 1u);
 }
 
 TEST_F(WindowTest, TheRedrawShowsTheCanvasAtTheMapsSize) {
@@ -411,15 +456,18 @@ TEST_F(WindowTest, TheHelpBoxesShowTheirCaptionsAndCloseWithOk) {
     SCOPED_TRACE(c.item);
     std::string form, caption;
     bool hasText = false;
-    QTimer::singleShot(0, [&] {
-      QWidget* box = QApplication::activeModalWidget();
-      ASSERT_TRUE(box);
-      form = box->objectName().toStdString();
-      caption = box->windowTitle().toStdString();
-      for (QLabel* l : box->findChildren<QLabel*>()) hasText |= l->text() == c.text;
-      box->findChild<QPushButton*>("cmdOK")->click();
-    });
-    action(c.item)->trigger();  // returns once OK has closed the box
+    {
+      const testing::ModalStep answer("", [&](QWidget& box) {
+        form = box.objectName().toStdString();
+        caption = box.windowTitle().toStdString();
+        for (QLabel* l : box.findChildren<QLabel*>()) hasText |= l->text() == c.text;
+        auto* ok = box.findChild<QPushButton*>("cmdOK");
+        ASSERT_NE(ok, nullptr);
+        ok->click();
+        EXPECT_FALSE(box.isVisible());
+      });
+      action(c.item)->trigger();  // returns once OK has closed the box
+    }
     EXPECT_EQ(form, c.form);
     EXPECT_EQ(caption, c.caption);
     EXPECT_TRUE(hasText);
@@ -509,6 +557,29 @@ TEST_F(WindowTest, ANewMapSizePaintsTheTerritoryAgain) {
   EXPECT_NE(window.territory().picture().data, kept);
   EXPECT_EQ(window.canvas().image().width(), window.universe()->width());
   EXPECT_GT(litPixels(window.canvas().image()), 0);
+}
+
+// A window of 16005 x 12000 twips: the legend hangs from its right edge in two columns of
+// eight rows 360 twips apart, the status row stands 1170 twips above its bottom edge.
+TEST_F(WindowTest, TheLegendAndTheStatusRowStandWhereTheLayoutPutsThem) {
+  resizeOuter(window, 1067, 800);
+  ASSERT_EQ(window.frameGeometry().size(), QSize(1067, 800));
+  const auto placed = [&](const QString& name) {
+    QWidget* w = child<QWidget>(name);
+    return w ? QRect(w->mapTo(window.centralWidget(), QPoint(0, 0)), w->size()) : QRect();
+  };
+  for (int row = 0; row < 8; ++row) {
+    SCOPED_TRACE(row);
+    const int top = desktop::toPixels(450 + 360 * row);
+    EXPECT_EQ(placed(QString("Race(%1)").arg(row)), QRect(763, top, 103, 22));      // 11445 twips
+    EXPECT_EQ(placed(QString("RaceC(%1)").arg(row)), QRect(868, top, 43, 22));      // 13020
+    EXPECT_EQ(placed(QString("Race(%1)").arg(row + 8)), QRect(912, top, 102, 22));  // 13680
+    EXPECT_EQ(placed(QString("RaceC(%1)").arg(row + 8)), QRect(1016, top, 43, 22)); // 15240
+  }
+  // The map is 10250 twips wide; the fields take a fifth, 1 / 3.3 and 1 / 2.05 of it.
+  EXPECT_EQ(placed("XYCoord"), QRect(0, 722, 137, 19));
+  EXPECT_EQ(placed("theplanet"), QRect(140, 722, 207, 19));
+  EXPECT_EQ(placed("ProgressBar1"), QRect(350, 722, 333, 19));
 }
 
 }  // namespace

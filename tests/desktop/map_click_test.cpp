@@ -8,6 +8,7 @@
 #include <QToolButton>
 #include <cmath>
 
+#include "interaction/annotation_tools.h"
 #include "interaction/hit_test.h"
 #include "desktop/main_window.h"
 #include "desktop/map_widget.h"

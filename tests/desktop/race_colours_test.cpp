@@ -1,10 +1,8 @@
-#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QSlider>
 #include <QTest>
-#include <QTimer>
 #include <filesystem>
 
 #include "desktop/main_window.h"
@@ -12,6 +10,7 @@
 #include "desktop/race_legend.h"
 #include "model/colour_file.h"
 #include "support/fixtures.h"
+#include "support/widgets/modal_step.h"
 #include "toolkit/title_fit.h"
 #include "window_fixture.h"
 
@@ -32,6 +31,7 @@ TEST_F(WindowTest, TheLegendShowsNamedRacesOnlyAndTheSelectorListsThemInOrder) {
   Game g = demoGame();
   ASSERT_TRUE(g.races.exists(1) && g.races.exists(2) && g.races.exists(3));
   g.races.at(Attr::RaceName, 2) = Cell::fromText("");  // a gap in the player numbers
+  --g.raceCount;  // as the load counts the named races
   window.showGame(std::move(g));
 
   std::vector<std::string> listed;
@@ -128,9 +128,9 @@ TEST(RaceColourEditor, HasVerticalSlidersOverTheWholeRangeAndHiddenCarriers) {
 }
 
 // Runs `answer` on the editor once it is shown modally.
-void whenEditorOpens(std::function<void(RaceColourDialog&)> answer) {
-  QTimer::singleShot(0, [answer] {
-    auto* editor = qobject_cast<RaceColourDialog*>(QApplication::activeModalWidget());
+[[nodiscard]] testing::ModalStep whenEditorOpens(std::function<void(RaceColourDialog&)> answer) {
+  return testing::ModalStep("RaceColour", [answer](QWidget& w) {
+    auto* editor = qobject_cast<RaceColourDialog*>(&w);
     ASSERT_TRUE(editor);
     answer(*editor);
   });
@@ -141,7 +141,7 @@ TEST_F(WindowTest, OkOnTheEditorRecoloursTheRaceAndRedrawsWithoutTheKeptTerritor
   window.territory().keep(toolkit::CanvasPicture{nullptr, 1});
   const int redraws = window.redrawCount();
   std::string caption, pn, pn2;
-  whenEditorOpens([&](RaceColourDialog& editor) {
+  const auto editing = whenEditorOpens([&](RaceColourDialog& editor) {
     caption = editor.windowTitle().toStdString();
     pn = editor.findChild<QLabel*>("PN")->text().toStdString();
     pn2 = editor.findChild<QLabel*>("PN2")->text().toStdString();
@@ -164,7 +164,7 @@ TEST_F(WindowTest, ClosingTheEditorKeepsTheColourButStillRedraws) {
   const Rgb before = window.game()->colours.of(1);
   window.territory().keep(toolkit::CanvasPicture{nullptr, 1});
   const int redraws = window.redrawCount();
-  whenEditorOpens([](RaceColourDialog& editor) {
+  const auto editing = whenEditorOpens([](RaceColourDialog& editor) {
     editor.setSliderColour({10, 100, 200});
     editor.reject();  // the window's close button
   });
@@ -184,7 +184,7 @@ TEST_F(WindowTest, TheEditorIsWideEnoughForItsTitle) {
     SCOPED_TRACE(i);
     QString title;
     int width = 0;
-    whenEditorOpens([&](RaceColourDialog& editor) {
+    const auto editing = whenEditorOpens([&](RaceColourDialog& editor) {
       title = editor.windowTitle();
       width = editor.width();
       editor.reject();

@@ -6,13 +6,13 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTableView>
-#include <QTimer>
 #include <algorithm>
 #include <functional>
 #include <vector>
 
 #include "analysis/habitability.h"
 #include "interaction/planet_details.h"
+#include "support/widgets/modal_step.h"
 #include "toolkit/qt_text.h"
 #include "views/grid_form.h"
 #include "views/planet_grid.h"
@@ -24,14 +24,12 @@ namespace {
 using testing::demoGame;
 using testing::WindowTest;
 
-// Runs `step` on the modal dialog the next menu command opens, then closes it with its
-// Close button.
-void onModalDialog(std::function<void(QWidget&)> step) {
-  QTimer::singleShot(0, [step] {
-    QWidget* dialog = QApplication::activeModalWidget();
-    ASSERT_NE(dialog, nullptr);
-    step(*dialog);
-    dialog->findChild<QPushButton*>("OK")->click();
+// Runs `step` on the empire statistics once the menu command shows them, then closes them
+// with their Close button.
+[[nodiscard]] testing::ModalStep onEmpireStatistics(std::function<void(QWidget&)> step) {
+  return testing::ModalStep("EmpireStat", [step](QWidget& dialog) {
+    step(dialog);
+    dialog.findChild<QPushButton*>("OK")->click();
   });
 }
 
@@ -59,7 +57,7 @@ TEST_F(WindowTest, PlanetGridOpensBesideTheMapAndIsRebuiltOnEveryClick) {
 TEST_F(WindowTest, EmpireStatisticsShowsTheOwnRaceModally) {
   QString shown;
   bool modal = false;
-  onModalDialog([&](QWidget& dialog) {
+  const auto statistics = onEmpireStatistics([&](QWidget& dialog) {
     modal = dialog.isModal();
     shown = dialog.findChild<QComboBox*>("Combo1")->currentText();
   });
@@ -99,7 +97,8 @@ TEST_F(WindowTest, AnImmunityTickedInTheStatisticsReachesTheDetailsAndTheEstimat
   QLabel* hab = child<QLabel>(QString("RHab(%1)").arg(race - 1));
   const QString habBefore = hab->text();
 
-  onModalDialog([](QWidget& dialog) { dialog.findChild<QCheckBox*>("ImmuneMark(0)")->click(); });
+  const auto statistics =
+      onEmpireStatistics([](QWidget& dialog) { dialog.findChild<QCheckBox*>("ImmuneMark(0)")->click(); });
   action("mnuGrid2")->trigger();
 
   EXPECT_EQ(game.races.num(Attr::GravImmune, race), 1);
@@ -115,10 +114,29 @@ TEST_F(WindowTest, AnImmunityTickedInTheStatisticsReachesTheDetailsAndTheEstimat
   }
 }
 
+// The details of the last game's planet go with the load: an edit of the ranges afterwards
+// brings none of them back.
+TEST_F(WindowTest, AfterALoadRangeEditsShowNoPlanetOfTheGameBefore) {
+  const map::ViewState& v = window.view();
+  const Game& before = *window.game();
+  window.universeMouseDown((before.planets.num(1, Col::PosX) - v.window.x0) * v.drawScale,
+                           (before.planets.num(1, Col::PosY) - v.window.y0) * v.drawScale);
+  ASSERT_FALSE(child<QLabel>("PlanetName")->text().isEmpty());
+  window.showGame(demoGame());
+  ASSERT_TRUE(child<QLabel>("PlanetName")->text().isEmpty());
+
+  const auto statistics =
+      onEmpireStatistics([](QWidget& dialog) { dialog.findChild<QCheckBox*>("ImmuneMark(0)")->click(); });
+  action("mnuGrid2")->trigger();
+
+  EXPECT_TRUE(child<QLabel>("PlanetName")->text().isEmpty());
+  for (int i = 0; i < 16; ++i) EXPECT_TRUE(child<QLabel>(QString("RHab(%1)").arg(i))->text().isEmpty()) << i;
+}
+
 TEST_F(WindowTest, ClosingTheStatisticsUntouchedDrawsNothing) {
   button(map::kEstimatedHab)->click();
   const int redraws = window.redrawCount();
-  onModalDialog([](QWidget&) {});
+  const auto statistics = onEmpireStatistics([](QWidget&) {});
   action("mnuGrid2")->trigger();
   EXPECT_EQ(window.redrawCount(), redraws);
 }

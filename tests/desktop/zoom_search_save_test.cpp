@@ -9,7 +9,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
-#include <QTimer>
 #include <QToolButton>
 #include <cmath>
 #include <filesystem>
@@ -24,6 +23,7 @@
 #include "desktop/map_widget.h"
 #include "model/numbers.h"
 #include "support/fixtures.h"
+#include "support/widgets/modal_step.h"
 #include "window_fixture.h"
 
 namespace corvane {
@@ -82,18 +82,16 @@ class MapAidsTest : public WindowTest {
 
   // Opens Find Planet from its menu item; `fill` works the dialog while it is shown modally.
   void searchWith(const std::function<void(desktop::FindPlanetDialog&)>& fill) {
-    QTimer::singleShot(0, &window, [this, fill] {
-      auto* d = window.findChild<desktop::FindPlanetDialog*>("FindPlanet");
-      if (!d || !d->isVisible()) {
-        ADD_FAILURE() << "Find Planet is not shown";
-        if (d) d->reject();
-        return;
-      }
+    const testing::ModalStep search("FindPlanet", [fill](QWidget& w) {
+      auto& d = static_cast<desktop::FindPlanetDialog&>(w);
       // Focus moves only within the active window, as on the desktop.
-      EXPECT_TRUE(QTest::qWaitForWindowActive(d));
-      fill(*d);
+      EXPECT_TRUE(QTest::qWaitForWindowActive(&d));
+      fill(d);
     });
     action("mnuSearchPlanet")->trigger();
+    // What the dialog's controls posted on the way out is done before the next command, as
+    // the window's event loop does it while the user goes back to the menu.
+    QCoreApplication::processEvents();
   }
   // Clicks into the name box and types over what it holds.
   static void type(desktop::FindPlanetDialog& d, const QString& text) {

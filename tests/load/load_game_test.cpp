@@ -56,6 +56,7 @@ TEST(LoadGame, MergesReportsAndAnalysesTheGame) {
   EXPECT_EQ(game.planetCount, 3);
   EXPECT_EQ(game.races.name(1), "Alphans");
   EXPECT_EQ(game.races.name(2), "Betans");
+  EXPECT_EQ(game.raceCount, 2);  // the named races, counted here and nowhere else
   EXPECT_EQ(p.num(1, Col::OwnerNo), 1);
   EXPECT_EQ(p.num(1, Col::SOI), 44);  // Space Station base 1.0, 50 x 10000 colonists, 40% defences
   EXPECT_EQ(p.num(1, Col::GateRange), 10000);

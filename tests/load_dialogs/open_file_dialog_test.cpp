@@ -18,6 +18,7 @@
 #include "model/settings_file.h"
 #include "model/years_file.h"
 #include "support/fixtures.h"
+#include "support/widgets/file_set_dialog.h"
 #include "toolkit/prompter.h"
 
 namespace corvane::loaddialogs {
@@ -60,16 +61,7 @@ class OpenFileTest : public ::testing::Test {
   QLineEdit* edit(const char* name) { return child<QLineEdit>(name); }
   bool shown(QWidget* w) { return w->isVisibleTo(dialog.get()); }
 
-  void chooseMap(const QString& name) {
-    auto* files = child<QListWidget>("File1");
-    auto found = files->findItems(name, Qt::MatchExactly);
-    ASSERT_EQ(found.size(), 1) << name.toStdString();
-    files->setCurrentItem(found.first());
-  }
-  void typeInto(QLineEdit* box, const QString& text) {
-    box->clear();
-    QTest::keyClicks(box, text);
-  }
+  void chooseMap(const QString& name) { testing::chooseMap(*dialog, name); }
   // Answers the borders question and confirms.
   void confirm(bool borders) {
     prompter.answerYesNo(borders);
@@ -259,10 +251,10 @@ TEST_F(OpenFileTest, RefusedConfirmationsKeepTheDialogOpen) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     prompter.forget();
-    typeInto(edit("txtSOI"), c.soi);
-    typeInto(edit("txtGameYear"), c.gameYear);
-    typeInto(yearBox(1), c.year1);
-    typeInto(yearBox(3), c.year3);
+    testing::typeOver(edit("txtSOI"), c.soi);
+    testing::typeOver(edit("txtGameYear"), c.gameYear);
+    testing::typeOver(yearBox(1), c.year1);
+    testing::typeOver(yearBox(3), c.year3);
     button("Command1")->click();
     EXPECT_EQ(messages(), std::vector<std::string>{c.message});
     EXPECT_EQ(prompter.asked().size(), 1u);  // no borders question
@@ -286,11 +278,11 @@ TEST_F(OpenFileTest, NothingTypedIsAccepted) {
 
 TEST_F(OpenFileTest, SoiAbove500IsCorrectedWhileTyping) {
   open();
-  typeInto(edit("txtSOI"), "600");
+  testing::typeOver(edit("txtSOI"), "600");
   EXPECT_EQ(messages(), std::vector<std::string>{"Maximum SOI must be 500ly"});
   EXPECT_EQ(edit("txtSOI")->text(), "500");
   prompter.forget();
-  typeInto(edit("txtSOI"), "50");  // "5" on the way is below 50 but allowed while typing
+  testing::typeOver(edit("txtSOI"), "50");  // "5" on the way is below 50 but allowed while typing
   EXPECT_TRUE(messages().empty());
 }
 
@@ -300,8 +292,8 @@ TEST_F(OpenFileTest, ReportYearsAreSavedAndReadBack) {
   dir.write("GAME.P3", kReport);
   open();
   chooseMap("GAME.MAP");
-  typeInto(yearBox(1), "2405");
-  typeInto(yearBox(3), "2406");
+  testing::typeOver(yearBox(1), "2405");
+  testing::typeOver(yearBox(3), "2406");
   button("SaveYears")->click();
   EXPECT_EQ(messages(), std::vector<std::string>{"Year Information saved"});
   std::array<std::string, kMaxPlayers + 1> years;
@@ -518,9 +510,9 @@ TEST_F(OpenFileTest, ControlsKeepTheirContentsBetweenShowings) {
   open();
   chooseMap("GAME.MAP");
   player(2)->click();
-  typeInto(edit("txtSOI"), "150");
-  typeInto(edit("txtGameYear"), "2410");
-  typeInto(yearBox(2), "2409");
+  testing::typeOver(edit("txtSOI"), "150");
+  testing::typeOver(edit("txtGameYear"), "2410");
+  testing::typeOver(yearBox(2), "2409");
   button("Command2")->click();
 
   dialog->show();

@@ -2,16 +2,15 @@
 
 #include <gtest/gtest.h>
 
-#include <QApplication>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTest>
-#include <QTimer>
 #include <functional>
 
 #include "model/settings_file.h"
 #include "support/fixtures.h"
+#include "support/widgets/modal_step.h"
 #include "toolkit/prompter.h"
 
 namespace corvane::loaddialogs {
@@ -178,18 +177,11 @@ TEST_F(PlayerSetupTest, NamesKeepTheirBytes) {
 
 // Runs `script` on the PlayerSetup form once it is shown modally. If the script leaves the
 // form open the test fails and the form is closed, so the test never hangs.
-void whenPlayerSetupShows(std::function<void(PlayerSetupDialog&)> script, bool* seen) {
-  QTimer::singleShot(0, [script, seen] {
-    for (QWidget* w : QApplication::topLevelWidgets()) {
-      auto* d = qobject_cast<PlayerSetupDialog*>(w);
-      if (!d || !d->isVisible()) continue;
-      *seen = true;
-      script(*d);
-      if (d->isVisible()) {
-        ADD_FAILURE() << "the form is still open";
-        d->done(QDialog::Accepted);
-      }
-    }
+[[nodiscard]] testing::ModalStep whenPlayerSetupShows(std::function<void(PlayerSetupDialog&)> script) {
+  return testing::ModalStep("PlayerSetup", [script](QWidget& w) {
+    auto* d = qobject_cast<PlayerSetupDialog*>(&w);
+    ASSERT_NE(d, nullptr);
+    script(*d);
   });
 }
 
@@ -211,18 +203,17 @@ TEST(PlayerSetupResolverTest, OkWritesTheSettingsFileAndTheLoadPlacesTheRace) {
   Game game = gameWithNewRace(dir.file("GAME.CVI"));
   ScriptedPrompter prompter;
   PlayerSetupResolver resolver(prompter);
-  bool seen = false;
-  whenPlayerSetupShows(
-      [](PlayerSetupDialog& d) {
-        Form f{d};
-        EXPECT_EQ(f.entries(), QStringList{"Smaug"});
-        f.pick("Smaug");
-        f.assign(4)->click();
-        f.ok()->click();
-      },
-      &seen);
-  const std::vector<std::string> unplaced = identifyPlayers(game, &resolver);
-  EXPECT_TRUE(seen);
+  std::vector<std::string> unplaced;
+  {
+    const auto setup = whenPlayerSetupShows([](PlayerSetupDialog& d) {
+      Form f{d};
+      EXPECT_EQ(f.entries(), QStringList{"Smaug"});
+      f.pick("Smaug");
+      f.assign(4)->click();
+      f.ok()->click();
+    });
+    unplaced = identifyPlayers(game, &resolver);
+  }
   EXPECT_TRUE(unplaced.empty());
   EXPECT_EQ(game.planets.at(2, Col::OwnerNo).numericValue(), 5);
   EXPECT_EQ(readAll(game.settingsPath),
@@ -232,11 +223,10 @@ TEST(PlayerSetupResolverTest, OkWritesTheSettingsFileAndTheLoadPlacesTheRace) {
 
   // The next load of the game finds the name in the file and asks nothing.
   Game again = gameWithNewRace(game.settingsPath);
-  bool asked = false;
-  whenPlayerSetupShows([](PlayerSetupDialog&) {}, &asked);
-  identifyPlayers(again, &resolver);
-  QApplication::processEvents();
-  EXPECT_FALSE(asked);
+  {
+    const testing::ModalStep notAsked("PlayerSetup", {}, testing::ModalStep::Expect::NotShown);
+    identifyPlayers(again, &resolver);
+  }
   EXPECT_EQ(again.planets.at(2, Col::OwnerNo).numericValue(), 5);
 }
 
@@ -245,17 +235,15 @@ TEST(PlayerSetupResolverTest, FailedWriteIsToldAndTheLoadGoesOn) {
   Game game = gameWithNewRace(dir.file("no such folder/GAME.CVI"));
   ScriptedPrompter prompter;
   PlayerSetupResolver resolver(prompter);
-  bool seen = false;
-  whenPlayerSetupShows(
-      [](PlayerSetupDialog& d) {
-        Form f{d};
-        f.pick("Smaug");
-        f.assign(1)->click();
-        f.ok()->click();
-      },
-      &seen);
-  identifyPlayers(game, &resolver);
-  EXPECT_TRUE(seen);
+  {
+    const auto setup = whenPlayerSetupShows([](PlayerSetupDialog& d) {
+      Form f{d};
+      f.pick("Smaug");
+      f.assign(1)->click();
+      f.ok()->click();
+    });
+    identifyPlayers(game, &resolver);
+  }
   ASSERT_EQ(prompter.asked().size(), 1u);
   EXPECT_EQ(prompter.asked()[0].title, "Player Setup");
   EXPECT_EQ(game.planets.at(2, Col::OwnerNo).numericValue(), 2);

@@ -2,15 +2,14 @@
 
 #include <gtest/gtest.h>
 
-#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
-#include <QTimer>
 #include <filesystem>
 
 #include "support/fixtures.h"
+#include "support/widgets/modal_step.h"
 #include "toolkit/prompter.h"
 
 namespace corvane::loaddialogs {
@@ -149,18 +148,11 @@ TEST_F(SetupDialogTest, FailedWriteIsToldAndTheDirectoryStillUsed) {
 
 TEST_F(SetupDialogTest, StartWithoutCvIniAsksThroughTheForm) {
   starsIni("StarsInstallDir=D:\\Games\\Stars\r\n");
-  bool seen = false;
-  QTimer::singleShot(0, [&] {
-    SetupDialog* setup = nullptr;
-    for (QWidget* w : QApplication::topLevelWidgets())
-      if (w->isVisible() && w->objectName() == "Setup") setup = qobject_cast<SetupDialog*>(w);
-    ASSERT_TRUE(setup);
-    seen = true;
-    setup->findChild<QLineEdit*>("txtPath")->setText("");  // cleared, then confirmed
-    setup->findChild<QPushButton*>("butOK")->click();
+  const testing::ModalStep setup("Setup", [](QWidget& w) {
+    w.findChild<QLineEdit*>("txtPath")->setText("");  // cleared, then confirmed
+    w.findChild<QPushButton*>("butOK")->click();
   });
   EXPECT_EQ(startUpStarsDir(settings, prompter), settings.examplesDir);
-  EXPECT_TRUE(seen);
   EXPECT_EQ(readAll(settings.cvIniPath()), "\"\"\r\n");
 }
 

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -11,7 +10,6 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
-#include <QTimer>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -22,6 +20,7 @@
 #include "support/demo_game.h"
 #include "support/fixtures.h"
 #include "support/map_fixture.h"
+#include "support/widgets/modal_step.h"
 #include "toolkit/prompter.h"
 
 namespace corvane::views {
@@ -538,19 +537,16 @@ TEST_F(EmpireStatDialogTest, CloseEndsTheDialog) {
 
 TEST_F(EmpireStatDialogTest, TheMenuCommandTellsWhetherHabInputsChanged) {
   // The dialog is modal: what the user does happens while it runs.
-  auto runWith = [&](std::function<void(QDialog&)> user) {
-    QTimer::singleShot(0, [&] {
-      auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-      ASSERT_NE(d, nullptr);
-      EXPECT_EQ(d->objectName(), "EmpireStat");
-      EXPECT_EQ(str(d->findChild<QComboBox*>("Combo1")->currentText()), "Humanoids");
-      user(*d);
-      QTest::mouseClick(d->findChild<QPushButton*>("OK"), Qt::LeftButton);
+  auto runWith = [&](std::function<void(QWidget&)> user) {
+    const testing::ModalStep statistics("EmpireStat", [&](QWidget& d) {
+      EXPECT_EQ(str(d.findChild<QComboBox*>("Combo1")->currentText()), "Humanoids");
+      user(d);
+      QTest::mouseClick(d.findChild<QPushButton*>("OK"), Qt::LeftButton);
     });
     return showEmpireStatistics(game, prompter, nullptr);
   };
-  EXPECT_FALSE(runWith([](QDialog& d) { d.findChild<QCheckBox*>("LRT(2)")->click(); }));
-  EXPECT_TRUE(runWith([](QDialog& d) { d.findChild<QCheckBox*>("ImmuneMark(2)")->click(); }));
+  EXPECT_FALSE(runWith([](QWidget& d) { d.findChild<QCheckBox*>("LRT(2)")->click(); }));
+  EXPECT_TRUE(runWith([](QWidget& d) { d.findChild<QCheckBox*>("ImmuneMark(2)")->click(); }));
   EXPECT_EQ(game.races.num(Attr::RadImmune, 1), 1);
   EXPECT_EQ(game.races.num(lrt(3), 1), 1);
 }

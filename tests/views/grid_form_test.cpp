@@ -11,13 +11,13 @@
 #include <QScrollBar>
 #include <QTableView>
 #include <QTest>
-#include <QTimer>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "support/map_fixture.h"
+#include "support/widgets/modal_step.h"
 #include "views/planet_grid.h"
 
 namespace corvane::views {
@@ -59,21 +59,16 @@ class GridFormTest : public ::testing::Test {
   }
 
   // Runs `step` on the ShowHide dialog as soon as it shows modally, then closes it.
-  static void whenShowHideOpens(std::function<void(ShowHideDialog&)> step) {
-    auto* timer = new QTimer;
-    QObject::connect(timer, &QTimer::timeout, [timer, step] {
-      auto* d = qobject_cast<ShowHideDialog*>(QApplication::activeModalWidget());
-      if (!d) return;
-      timer->stop();
-      timer->deleteLater();
+  [[nodiscard]] static testing::ModalStep whenShowHideOpens(std::function<void(ShowHideDialog&)> step) {
+    return testing::ModalStep("ShowHide", [step](QWidget& w) {
+      auto* d = qobject_cast<ShowHideDialog*>(&w);
+      ASSERT_NE(d, nullptr);
       step(*d);
-      d->reject();
     });
-    timer->start(5);
   }
   // Opens ShowHide from the View menu and flips the check box of `item` with the space bar.
   void flipInShowHide(int item) {
-    whenShowHideOpens([item](ShowHideDialog& d) {
+    const auto showHide = whenShowHideOpens([item](ShowHideDialog& d) {
       d.list()->setCurrentRow(item);
       QTest::keyClick(d.list(), Qt::Key_Space);
     });
@@ -180,7 +175,7 @@ TEST_F(GridFormTest, ShowHideHidesNameAndShowsItAgainAtTheDefaultWidth) {
   ASSERT_EQ(nameWidth, 83);  // 1250 twips
 
   std::vector<int> widthsWhileOpen;
-  whenShowHideOpens([&](ShowHideDialog& d) {
+  const auto showHide = whenShowHideOpens([&](ShowHideDialog& d) {
     EXPECT_EQ(str(d.objectName()), "ShowHide");
     EXPECT_EQ(str(d.windowTitle()), "Show/Hide Columns");
     EXPECT_TRUE(d.isModal());
@@ -197,6 +192,7 @@ TEST_F(GridFormTest, ShowHideHidesNameAndShowsItAgainAtTheDefaultWidth) {
     for (int c = 0; c < form.model()->columnCount(); ++c) widthsWhileOpen.push_back(form.columnWidth(c));
   });
   form.findChild<QAction*>("mnuSH")->trigger();
+  ASSERT_TRUE(showHide.done());
   ASSERT_EQ(widthsWhileOpen.size(), 26u);
   for (int c = 0; c < 26; ++c) EXPECT_GT(widthsWhileOpen[static_cast<size_t>(c)], 0) << c;
 
@@ -205,8 +201,10 @@ TEST_F(GridFormTest, ShowHideHidesNameAndShowsItAgainAtTheDefaultWidth) {
   EXPECT_TRUE(grid()->isColumnHidden(3));
 
   Qt::CheckState shownAs = Qt::Checked;
-  whenShowHideOpens([&](ShowHideDialog& d) { shownAs = d.list()->item(2)->checkState(); });
-  form.findChild<QAction*>("mnuSH")->trigger();
+  {
+    const auto looking = whenShowHideOpens([&](ShowHideDialog& d) { shownAs = d.list()->item(2)->checkState(); });
+    form.findChild<QAction*>("mnuSH")->trigger();
+  }
   EXPECT_EQ(shownAs, Qt::Unchecked);
 
   flipInShowHide(2);

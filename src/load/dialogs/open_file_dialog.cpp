@@ -86,62 +86,71 @@ void OpenFileDialog::buildControls() {
   auto* top = new QHBoxLayout(this);
   top->setContentsMargins(8, 8, 8, 8);
   top->setSpacing(10);
+  top->addWidget(buildFolderColumn());
+  top->addLayout(buildReportRows(), 1);
+  top->addWidget(buildSettingsColumn());
+  connectControls();
+  fixSize();
+}
 
-  // The folder column: drive, directory and map file lists.
+// The folder column: drive, directory and map file lists.
+QWidget* OpenFileDialog::buildFolderColumn() {
   auto* folders = new QVBoxLayout;
   folders->setSpacing(4);
-  drive1_ = new QComboBox(this);
-  drive1_->setObjectName("Drive1");
-  dirPath_ = new QLabel(this);
-  dirPath_->setObjectName("DirPath");
-  dir1_ = new QListWidget(this);
-  dir1_->setObjectName("Dir1");
+  driveBox_ = new QComboBox(this);
+  driveBox_->setObjectName("Drive1");
+  folderPath_ = new QLabel(this);
+  folderPath_->setObjectName("DirPath");
+  folderList_ = new QListWidget(this);
+  folderList_->setObjectName("Dir1");
   auto* label3 = new QLabel("Choose a MAP file:", this);
   label3->setObjectName("Label3");
-  file1_ = new QListWidget(this);
-  file1_->setObjectName("File1");
-  label3->setBuddy(file1_);
+  mapList_ = new QListWidget(this);
+  mapList_->setObjectName("File1");
+  label3->setBuddy(mapList_);
   // The lists share what height the column has; they scroll.
-  dir1_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Ignored);
-  file1_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Ignored);
-  folders->addWidget(drive1_);
-  folders->addWidget(dirPath_);
-  folders->addWidget(dir1_, 1);
+  folderList_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Ignored);
+  mapList_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Ignored);
+  folders->addWidget(driveBox_);
+  folders->addWidget(folderPath_);
+  folders->addWidget(folderList_, 1);
   folders->addSpacing(2);
   folders->addWidget(label3);
-  folders->addWidget(file1_, 1);
+  folders->addWidget(mapList_, 1);
   auto* folderBox = new QWidget(this);
   folderBox->setLayout(folders);
   folders->setContentsMargins(0, 0, 0, 0);
   folderBox->setFixedWidth(kFolderColumnWidth);
-  top->addWidget(folderBox);
+  return folderBox;
+}
 
-  // The report rows, one above the other in player order, under their explanation.
+// The report rows, one above the other in player order, under their explanation.
+QLayout* OpenFileDialog::buildReportRows() {
   auto* reports = new QVBoxLayout;
   reports->setContentsMargins(0, 0, 0, 0);
   reports->setSpacing(4);
   // The old-style report is named where the explanation of the rows stands.
   auto* heading = new QGridLayout;
   heading->setContentsMargins(0, 0, 0, 0);
-  label1_ = new QLabel(kLabel1Text, this);
-  label1_->setObjectName("Label1");
-  label1_->setWordWrap(true);
+  rowsHelp_ = new QLabel(kLabel1Text, this);
+  rowsHelp_->setObjectName("Label1");
+  rowsHelp_->setWordWrap(true);
   // The rows keep their place whether or not the explanation is shown.
-  QSizePolicy keep = label1_->sizePolicy();
+  QSizePolicy keep = rowsHelp_->sizePolicy();
   keep.setRetainSizeWhenHidden(true);
-  label1_->setSizePolicy(keep);
-  label1_->hide();
-  plaLabel_ = new QLabel(this);
-  plaLabel_->setObjectName("PLALabelText");
-  plaLabel_->setWordWrap(true);
-  plaLabel_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  rowsHelp_->setSizePolicy(keep);
+  rowsHelp_->hide();
+  oldReportName_ = new QLabel(this);
+  oldReportName_->setObjectName("PLALabelText");
+  oldReportName_->setWordWrap(true);
+  oldReportName_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   // A path breaks at its slashes; one that cannot must not widen the form (its tooltip has it).
-  QSizePolicy narrow = plaLabel_->sizePolicy();
+  QSizePolicy narrow = oldReportName_->sizePolicy();
   narrow.setHorizontalPolicy(QSizePolicy::Ignored);
-  plaLabel_->setSizePolicy(narrow);
-  plaLabel_->hide();
-  heading->addWidget(label1_, 0, 0);
-  heading->addWidget(plaLabel_, 0, 0, Qt::AlignTop);
+  oldReportName_->setSizePolicy(narrow);
+  oldReportName_->hide();
+  heading->addWidget(rowsHelp_, 0, 0);
+  heading->addWidget(oldReportName_, 0, 0, Qt::AlignTop);
   reports->addLayout(heading);
 
   auto* rows = new QGridLayout;
@@ -152,13 +161,13 @@ void OpenFileDialog::buildControls() {
   auto* players = new QButtonGroup(this);
   players->setExclusive(true);
   for (int n = 0; n <= kMaxPlayers; ++n) {
-    player_[n] = new QRadioButton(this);
-    player_[n]->setObjectName(QString("Player(%1)").arg(n));
-    players->addButton(player_[n], n);
-    check_[n] = new QCheckBox(this);
-    check_[n]->setObjectName(QString("Check1(%1)").arg(n));
+    ownRaceButtons_[n] = new QRadioButton(this);
+    ownRaceButtons_[n]->setObjectName(QString("Player(%1)").arg(n));
+    players->addButton(ownRaceButtons_[n], n);
+    useReportBoxes_[n] = new QCheckBox(this);
+    useReportBoxes_[n]->setObjectName(QString("Check1(%1)").arg(n));
     // A long map name must not widen the fixed form; the full path is in the tooltip.
-    check_[n]->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    useReportBoxes_[n]->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     yearBox_[n] = new QLineEdit(this);
     yearBox_[n]->setObjectName(QString("TxtPxYear(%1)").arg(n));
     yearBox_[n]->setFixedWidth(kYearBoxWidth);
@@ -167,14 +176,14 @@ void OpenFileDialog::buildControls() {
     yearBox_[n]->setMaxLength(6);
     // Slot 0 is never shown; the old-style report is named on Check1(0).
     if (n > 0) {
-      rows->addWidget(player_[n], n, 0);
-      rows->addWidget(check_[n], n, 1);
+      rows->addWidget(ownRaceButtons_[n], n, 0);
+      rows->addWidget(useReportBoxes_[n], n, 1);
       rows->addWidget(yearBox_[n], n, 2);
     }
-    player_[n]->hide();
-    check_[n]->hide();
+    ownRaceButtons_[n]->hide();
+    useReportBoxes_[n]->hide();
     yearBox_[n]->hide();
-    connect(check_[n], &QCheckBox::toggled, this, [this, n](bool on) {
+    connect(useReportBoxes_[n], &QCheckBox::toggled, this, [this, n](bool on) {
       if (!filling_) choice_.fileSet[n].selected = on ? "1" : "0";
     });
   }
@@ -183,9 +192,11 @@ void OpenFileDialog::buildControls() {
   });
   reports->addLayout(rows);
   reports->addStretch(1);
-  top->addLayout(reports, 1);
+  return reports;
+}
 
-  // The game year, the SOI setting and the commands.
+// The game year, the SOI setting and the commands.
+QWidget* OpenFileDialog::buildSettingsColumn() {
   auto* settings = new QVBoxLayout;
   settings->setContentsMargins(0, 0, 0, 0);
   settings->setSpacing(6);
@@ -201,11 +212,11 @@ void OpenFileDialog::buildControls() {
   yearRow->addStretch(1);
   yearRow->addWidget(gameYear_);
   settings->addLayout(yearRow);
-  saveYears_ = new QPushButton("Save &Years", this);
-  saveYears_->setObjectName("SaveYears");
-  saveYears_->setEnabled(false);
-  saveYears_->setAutoDefault(false);
-  settings->addWidget(saveYears_);
+  saveYearsButton_ = new QPushButton("Save &Years", this);
+  saveYearsButton_->setObjectName("SaveYears");
+  saveYearsButton_->setEnabled(false);
+  saveYearsButton_->setAutoDefault(false);
+  settings->addWidget(saveYearsButton_);
 
   auto* frame1 = new QGroupBox("Sphere of Influence Setting", this);
   frame1->setObjectName("Frame1");
@@ -228,58 +239,61 @@ void OpenFileDialog::buildControls() {
   settings->addWidget(frame1);
   settings->addStretch(1);
 
-  command1_ = new QPushButton("&Load && Generate Data", this);
-  command1_->setObjectName("Command1");
-  command1_->setDefault(true);
-  command1_->setEnabled(false);
-  remRace_ = new QPushButton("&Remember My Race", this);
-  remRace_->setObjectName("RemRace");
-  remRace_->setAutoDefault(false);
-  remRace_->hide();
-  command2_ = new QPushButton("&Cancel", this);
-  command2_->setObjectName("Command2");
-  command2_->setAutoDefault(false);
-  settings->addWidget(command1_);
-  settings->addWidget(remRace_);
-  settings->addWidget(command2_);
+  loadButton_ = new QPushButton("&Load && Generate Data", this);
+  loadButton_->setObjectName("Command1");
+  loadButton_->setDefault(true);
+  loadButton_->setEnabled(false);
+  rememberRaceButton_ = new QPushButton("&Remember My Race", this);
+  rememberRaceButton_->setObjectName("RemRace");
+  rememberRaceButton_->setAutoDefault(false);
+  rememberRaceButton_->hide();
+  cancelButton_ = new QPushButton("&Cancel", this);
+  cancelButton_->setObjectName("Command2");
+  cancelButton_->setAutoDefault(false);
+  settings->addWidget(loadButton_);
+  settings->addWidget(rememberRaceButton_);
+  settings->addWidget(cancelButton_);
   auto* settingsBox = new QWidget(this);
   settingsBox->setLayout(settings);
   settingsBox->setFixedWidth(kSettingsColumnWidth);
-  top->addWidget(settingsBox);
+  return settingsBox;
+}
 
-  // Events.
-  connect(drive1_, &QComboBox::activated, this, [this](int index) {
-    const std::string root = toPath(drive1_->itemData(index).toString());
+void OpenFileDialog::connectControls() {
+  connect(driveBox_, &QComboBox::activated, this, [this](int index) {
+    const std::string root = toPath(driveBox_->itemData(index).toString());
     if (!enterDirectory(root, true)) selectDriveOf(currentDir_);
   });
-  connect(dir1_, &QListWidget::itemActivated, this, [this](QListWidgetItem* item) {
+  connect(folderList_, &QListWidget::itemActivated, this, [this](QListWidgetItem* item) {
     enterDirectory(toPath(item->data(Qt::UserRole).toString()), true);
   });
   // A map is chosen when the selection moves to it (mouse or keys), and again by a press on
   // the map already chosen.
-  connect(file1_, &QListWidget::currentRowChanged, this, [this](int row) {
+  connect(mapList_, &QListWidget::currentRowChanged, this, [this](int row) {
     if (filling_ || row < 0) return;
-    mapChosen(currentDir_ + "/" + toPath(file1_->item(row)->text()));
+    mapChosen(currentDir_ + "/" + toPath(mapList_->item(row)->text()));
   });
-  file1_->viewport()->installEventFilter(this);
-  connect(file1_, &QListWidget::itemPressed, this, [this](QListWidgetItem* item) {
-    if (file1_->row(item) == rowAtPress_) mapChosen(currentDir_ + "/" + toPath(item->text()));
+  mapList_->viewport()->installEventFilter(this);
+  connect(mapList_, &QListWidget::itemPressed, this, [this](QListWidgetItem* item) {
+    if (mapList_->row(item) == rowAtPress_) mapChosen(currentDir_ + "/" + toPath(item->text()));
   });
   connect(soi_, &QLineEdit::textChanged, this, [this] { soiChanged(); });
-  connect(saveYears_, &QPushButton::clicked, this, [this] { saveYears(); });
-  connect(remRace_, &QPushButton::clicked, this, [this] { rememberRace(); });
-  connect(command1_, &QPushButton::clicked, this, [this] { confirm(); });
-  connect(command2_, &QPushButton::clicked, this, [this] { reject(); });
+  connect(saveYearsButton_, &QPushButton::clicked, this, [this] { saveYears(); });
+  connect(rememberRaceButton_, &QPushButton::clicked, this, [this] { rememberRace(); });
+  connect(loadButton_, &QPushButton::clicked, this, [this] { confirm(); });
+  connect(cancelButton_, &QPushButton::clicked, this, [this] { reject(); });
+}
 
-  // The form keeps its size, grown only where the texts of this system's font need more:
-  // measured with every row and every optional control shown.
+// The form keeps its size, grown only where the texts of this system's font need more:
+// measured with every row and every optional control shown.
+void OpenFileDialog::fixSize() {
   for (int n = 1; n <= kMaxPlayers; ++n) {
-    player_[n]->setVisible(true);
-    check_[n]->setVisible(true);
+    ownRaceButtons_[n]->setVisible(true);
+    useReportBoxes_[n]->setVisible(true);
     yearBox_[n]->setVisible(true);
   }
-  remRace_->setVisible(true);
-  label1_->setVisible(true);
+  rememberRaceButton_->setVisible(true);
+  rowsHelp_->setVisible(true);
   QLayout* form = layout();
   form->activate();
   const int width = std::max(kFormWidth, form->totalMinimumSize().width());
@@ -288,12 +302,12 @@ void OpenFileDialog::buildControls() {
                                                       : form->totalSizeHint().height());
   setFixedSize(width, height);
   for (int n = 1; n <= kMaxPlayers; ++n) {
-    player_[n]->hide();
-    check_[n]->hide();
+    ownRaceButtons_[n]->hide();
+    useReportBoxes_[n]->hide();
     yearBox_[n]->hide();
   }
-  remRace_->hide();
-  label1_->hide();
+  rememberRaceButton_->hide();
+  rowsHelp_->hide();
 }
 
 std::vector<std::string> OpenFileDialog::drives() {
@@ -319,8 +333,8 @@ std::vector<std::string> OpenFileDialog::drives() {
 }
 
 bool OpenFileDialog::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == file1_->viewport() && event->type() == QEvent::MouseButtonPress)
-    rowAtPress_ = file1_->currentRow();
+  if (watched == mapList_->viewport() && event->type() == QEvent::MouseButtonPress)
+    rowAtPress_ = mapList_->currentRow();
   return QDialog::eventFilter(watched, event);
 }
 
@@ -339,8 +353,8 @@ void OpenFileDialog::activate() {
 }
 
 void OpenFileDialog::fillDrives() {
-  drive1_->clear();
-  for (const std::string& d : drives()) drive1_->addItem(fromPath(d), fromPath(d));
+  driveBox_->clear();
+  for (const std::string& d : drives()) driveBox_->addItem(fromPath(d), fromPath(d));
   selectDriveOf(currentDir_);
 }
 
@@ -349,14 +363,14 @@ void OpenFileDialog::selectDriveOf(const std::string& dir) {
   const QString path = fromPath(dir);
   int best = 0;
   qsizetype bestLength = -1;
-  for (int i = 0; i < drive1_->count(); ++i) {
-    const QString root = drive1_->itemData(i).toString();
+  for (int i = 0; i < driveBox_->count(); ++i) {
+    const QString root = driveBox_->itemData(i).toString();
     if (isUnder(path, root) && root.size() > bestLength) {
       best = i;
       bestLength = root.size();
     }
   }
-  drive1_->setCurrentIndex(best);
+  driveBox_->setCurrentIndex(best);
 }
 
 bool OpenFileDialog::enterDirectory(const std::string& dir, bool reportFailure) {
@@ -381,33 +395,33 @@ bool OpenFileDialog::enterDirectory(const std::string& dir, bool reportFailure) 
 
 void OpenFileDialog::fillDirList() {
   const QString here = fromPath(currentDir_);
-  dirPath_->setToolTip(here);
-  dirPath_->setText(dirPath_->fontMetrics().elidedText(here, Qt::ElideLeft, kFolderColumnWidth));
-  dir1_->clear();
+  folderPath_->setToolTip(here);
+  folderPath_->setText(folderPath_->fontMetrics().elidedText(here, Qt::ElideLeft, kFolderColumnWidth));
+  folderList_->clear();
   QDir dir(here);
   if (here != "/") {
-    auto* up = new QListWidgetItem(style()->standardIcon(QStyle::SP_FileDialogToParent), "..", dir1_);
+    auto* up = new QListWidgetItem(style()->standardIcon(QStyle::SP_FileDialogToParent), "..", folderList_);
     up->setData(Qt::UserRole, cleanDir(here + "/.."));
   }
   const QFileInfoList subfolders =
       dir.entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
   for (const QFileInfo& sub : subfolders) {
-    auto* item = new QListWidgetItem(style()->standardIcon(QStyle::SP_DirIcon), sub.fileName(), dir1_);
+    auto* item = new QListWidgetItem(style()->standardIcon(QStyle::SP_DirIcon), sub.fileName(), folderList_);
     item->setData(Qt::UserRole, sub.absoluteFilePath());
   }
 }
 
 void OpenFileDialog::fillFileList(const QString& keepSelected) {
   filling_ = true;
-  file1_->clear();
+  mapList_->clear();
   // Map files whatever the case of their names.
   QDir dir(fromPath(currentDir_));
   dir.setNameFilters({"*.map"});
   dir.setFilter(QDir::Files);
   dir.setSorting(QDir::Name | QDir::IgnoreCase);
   const QStringList maps = dir.entryList();
-  file1_->addItems(maps);
-  for (int i = 0; i < file1_->count(); ++i) file1_->item(i)->setToolTip(file1_->item(i)->text());
+  mapList_->addItems(maps);
+  for (int i = 0; i < mapList_->count(); ++i) mapList_->item(i)->setToolTip(mapList_->item(i)->text());
   filling_ = false;
   if (keepSelected.isEmpty()) return;
   const auto index = maps.indexOf(keepSelected);
@@ -416,7 +430,7 @@ void OpenFileDialog::fillFileList(const QString& keepSelected) {
     return;
   }
   filling_ = true;
-  file1_->setCurrentRow(static_cast<int>(index));
+  mapList_->setCurrentRow(static_cast<int>(index));
   filling_ = false;
 }
 
@@ -424,14 +438,14 @@ void OpenFileDialog::directoryChanged() {
   mapPath_.clear();
   found_ = FileDiscovery{};
   choice_ = FileSetChoice{};
-  command1_->setEnabled(false);
-  saveYears_->setEnabled(false);
-  remRace_->hide();
-  label1_->hide();
-  plaLabel_->hide();  // it names a file of the folder left
+  loadButton_->setEnabled(false);
+  saveYearsButton_->setEnabled(false);
+  rememberRaceButton_->hide();
+  rowsHelp_->hide();
+  oldReportName_->hide();  // it names a file of the folder left
   for (int n = 0; n <= kMaxPlayers; ++n) {
-    player_[n]->hide();
-    check_[n]->hide();
+    ownRaceButtons_[n]->hide();
+    useReportBoxes_[n]->hide();
     yearBox_[n]->hide();
   }
 }
@@ -439,13 +453,13 @@ void OpenFileDialog::directoryChanged() {
 // All slots empty: rows hidden, option buttons and year boxes cleared.
 void OpenFileDialog::clearRows() {
   filling_ = true;
-  player_[0]->setChecked(true);  // the hidden slot-0 button: no visible player is marked
+  ownRaceButtons_[0]->setChecked(true);  // the hidden slot-0 button: no visible player is marked
   for (int n = 0; n <= kMaxPlayers; ++n) {
-    player_[n]->hide();
-    check_[n]->hide();
-    check_[n]->setChecked(false);
-    check_[n]->setText(QString());
-    check_[n]->setToolTip(QString());
+    ownRaceButtons_[n]->hide();
+    useReportBoxes_[n]->hide();
+    useReportBoxes_[n]->setChecked(false);
+    useReportBoxes_[n]->setText(QString());
+    useReportBoxes_[n]->setToolTip(QString());
     yearBox_[n]->hide();
     yearBox_[n]->clear();
   }
@@ -453,8 +467,8 @@ void OpenFileDialog::clearRows() {
 }
 
 void OpenFileDialog::mapChosen(const std::string& mapPath) {
-  command1_->setEnabled(true);
-  remRace_->show();
+  loadButton_->setEnabled(true);
+  rememberRaceButton_->show();
   starsDir_ = currentDir_;
   mapPath_ = mapPath;
   choice_ = FileSetChoice{};
@@ -468,15 +482,15 @@ void OpenFileDialog::mapChosen(const std::string& mapPath) {
   }
   if (!found_.anyPlayerFile) {
     // The rows show the file set, which is now empty.
-    plaLabel_->hide();
-    label1_->hide();
-    saveYears_->setEnabled(false);
+    oldReportName_->hide();
+    rowsHelp_->hide();
+    saveYearsButton_->setEnabled(false);
     clearRows();
     prompter_.message("No Player files found for this map");
     return;
   }
-  plaLabel_->hide();
-  label1_->hide();
+  oldReportName_->hide();
+  rowsHelp_->hide();
   clearRows();
   bool oldStyle = !found_.plaPath.empty();
   if (oldStyle && found_.newStyleCount() > 0)
@@ -493,19 +507,19 @@ void OpenFileDialog::showChoice() {
   const QFileInfo map(fromPath(mapPath_));
   const QString base = map.fileName().left(map.fileName().size() - 4);
   if (choice_.dataMode == 'B') {
-    remRace_->hide();
-    saveYears_->setEnabled(false);
+    rememberRaceButton_->hide();
+    saveYearsButton_->setEnabled(false);
     // The report's file name; its path is in the tooltip.
     const QString text = "Old Report game using " + base + ".PLA";
-    check_[0]->setText(text);
-    check_[0]->setChecked(true);
-    plaLabel_->setText(text);
-    plaLabel_->setToolTip(fromPath(choice_.fileSet[1].path));
-    plaLabel_->show();
+    useReportBoxes_[0]->setText(text);
+    useReportBoxes_[0]->setChecked(true);
+    oldReportName_->setText(text);
+    oldReportName_->setToolTip(fromPath(choice_.fileSet[1].path));
+    oldReportName_->show();
   } else {
-    remRace_->show();
-    saveYears_->setEnabled(true);
-    label1_->show();
+    rememberRaceButton_->show();
+    saveYearsButton_->setEnabled(true);
+    rowsHelp_->show();
     // A years file from an earlier run names the years its reports were made; with no game
     // year typed yet, the newest of them is offered as the game year (the user may change it).
     double newest = 0;
@@ -514,17 +528,17 @@ void OpenFileDialog::showChoice() {
     for (int n = 1; n <= kMaxPlayers; ++n) {
       yearBox_[n]->setText(toolkit::fromLatin1(choice_.yearBoxes[n]));
       if (choice_.fileSet[n].path.empty()) continue;
-      check_[n]->setToolTip(fromPath(choice_.fileSet[n].path));
-      check_[n]->setChecked(choice_.fileSet[n].selected == "1");
-      player_[n]->show();
-      check_[n]->show();
+      useReportBoxes_[n]->setToolTip(fromPath(choice_.fileSet[n].path));
+      useReportBoxes_[n]->setChecked(choice_.fileSet[n].selected == "1");
+      ownRaceButtons_[n]->show();
+      useReportBoxes_[n]->show();
       yearBox_[n]->show();
     }
-    player_[choice_.myRace]->setChecked(true);
+    ownRaceButtons_[choice_.myRace]->setChecked(true);
     // A caption longer than its row is shortened in the middle, so the player number shows.
     layout()->activate();
     for (int n = 1; n <= kMaxPlayers; ++n)
-      if (!choice_.fileSet[n].path.empty()) fitCaption(*check_[n], base + ".P" + QString::number(n));
+      if (!choice_.fileSet[n].path.empty()) fitCaption(*useReportBoxes_[n], base + ".P" + QString::number(n));
   }
   filling_ = false;
 }

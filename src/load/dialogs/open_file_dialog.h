@@ -16,6 +16,7 @@
 class QCheckBox;
 class QComboBox;
 class QLabel;
+class QLayout;
 class QLineEdit;
 class QListWidget;
 class QPushButton;
@@ -60,6 +61,11 @@ class OpenFileDialog : public QDialog {
 
  private:
   void buildControls();
+  QWidget* buildFolderColumn();
+  QLayout* buildReportRows();
+  QWidget* buildSettingsColumn();
+  void connectControls();
+  void fixSize();
   void activate();
   bool enterDirectory(const std::string& dir, bool reportFailure);
   void fillDrives();
@@ -87,20 +93,20 @@ class OpenFileDialog : public QDialog {
   int rowAtPress_ = -1;   // File1's current row when the mouse was pressed on it
   bool filling_ = false;        // the controls are being filled, not changed by the user
 
-  QComboBox* drive1_ = nullptr;
-  QListWidget* dir1_ = nullptr;
-  QListWidget* file1_ = nullptr;
-  QLabel* dirPath_ = nullptr;
-  QLabel* label1_ = nullptr;
-  QLabel* plaLabel_ = nullptr;
+  QComboBox* driveBox_ = nullptr;
+  QListWidget* folderList_ = nullptr;
+  QListWidget* mapList_ = nullptr;
+  QLabel* folderPath_ = nullptr;
+  QLabel* rowsHelp_ = nullptr;
+  QLabel* oldReportName_ = nullptr;
   QLineEdit* gameYear_ = nullptr;
   QLineEdit* soi_ = nullptr;
-  QPushButton* saveYears_ = nullptr;
-  QPushButton* command1_ = nullptr;
-  QPushButton* remRace_ = nullptr;
-  QPushButton* command2_ = nullptr;
-  std::array<QRadioButton*, kMaxPlayers + 1> player_{};
-  std::array<QCheckBox*, kMaxPlayers + 1> check_{};
+  QPushButton* saveYearsButton_ = nullptr;
+  QPushButton* loadButton_ = nullptr;
+  QPushButton* rememberRaceButton_ = nullptr;
+  QPushButton* cancelButton_ = nullptr;
+  std::array<QRadioButton*, kMaxPlayers + 1> ownRaceButtons_{};
+  std::array<QCheckBox*, kMaxPlayers + 1> useReportBoxes_{};
   std::array<QLineEdit*, kMaxPlayers + 1> yearBox_{};
 };
 

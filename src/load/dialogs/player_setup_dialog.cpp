@@ -41,16 +41,16 @@ PlayerSetupDialog::PlayerSetupDialog(RaceTable& races, std::vector<std::string> 
   setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                  Qt::MSWindowsFixedSizeDialogHint);
 
-  label_ = new QLabel(
+  explanation_ = new QLabel(
       "Some new races have been discovered which Corvane is unable to work out the player numbers "
       "for. Please assign each race to a player number. When you click OK, this information is "
       "saved and you will not see this screen again unless you encounter a new race.",
       this);
-  label_->setObjectName("Label1");
-  label_->setWordWrap(true);
+  explanation_->setObjectName("Label1");
+  explanation_->setWordWrap(true);
 
   auto* grid = new QGridLayout(this);
-  grid->addWidget(label_, 0, 0, 1, 4);
+  grid->addWidget(explanation_, 0, 0, 1, 4);
   for (int c = 0; c < kMaxPlayers; ++c) {
     number_[c] = new QLabel(this);
     number_[c]->setObjectName(indexed("PNum", c));

@@ -49,7 +49,7 @@ class PlayerSetupDialog : public QDialog {
 
   RaceTable& races_;
   std::vector<std::string> newNames_;
-  QLabel* label_ = nullptr;
+  QLabel* explanation_ = nullptr;
   std::array<QLabel*, kMaxPlayers> number_{};
   std::array<QLabel*, kMaxPlayers> name_{};
   std::array<QPushButton*, kMaxPlayers> assign_{};

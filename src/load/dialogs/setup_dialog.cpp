@@ -44,12 +44,12 @@ SetupDialog::SetupDialog(ProgramSettings settings, toolkit::Prompter& prompter, 
   setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                  Qt::MSWindowsFixedSizeDialogHint);
 
-  label_ = new QLabel("Enter Full path of Stars! Directory, or where your Stars! games are stored:", this);
-  label_->setObjectName("Label1");
-  QFont bold = label_->font();
+  prompt_ = new QLabel("Enter Full path of Stars! Directory, or where your Stars! games are stored:", this);
+  prompt_->setObjectName("Label1");
+  QFont bold = prompt_->font();
   bold.setBold(true);
-  label_->setFont(bold);
-  label_->setWordWrap(true);
+  prompt_->setFont(bold);
+  prompt_->setWordWrap(true);
 
   path_ = new QLineEdit(this);
   path_->setObjectName("txtPath");
@@ -63,7 +63,7 @@ SetupDialog::SetupDialog(ProgramSettings settings, toolkit::Prompter& prompter, 
   buttons->addStretch();
   buttons->addWidget(ok_);
   auto* layout = new QVBoxLayout(this);
-  layout->addWidget(label_);
+  layout->addWidget(prompt_);
   layout->addWidget(path_);
   layout->addStretch();
   layout->addLayout(buttons);

@@ -44,7 +44,7 @@ class SetupDialog : public QDialog {
   ProgramSettings settings_;
   toolkit::Prompter& prompter_;
   std::string starsDir_;
-  QLabel* label_ = nullptr;
+  QLabel* prompt_ = nullptr;
   QLineEdit* path_ = nullptr;
   QPushButton* ok_ = nullptr;
 };

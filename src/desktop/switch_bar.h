@@ -1,0 +1,83 @@
+// The switch bar: the toolbar's overlay buttons OvButt(0..11) and the race selector Combo1,
+// with the Overlays menu, whose items mirror the buttons' check marks or switch the layers
+// that have no button. Every switch it changes is written to the window's MapSwitches; the
+// window redraws when told.
+#pragma once
+
+#include <QWidget>
+#include <array>
+#include <string>
+#include <vector>
+
+#include "map/map_switches.h"
+#include "model/game.h"
+
+class QAction;
+class QActionGroup;
+class QComboBox;
+class QMenu;
+class QToolButton;
+
+namespace corvane::desktop {
+
+class SwitchBar : public QWidget {
+  Q_OBJECT
+ public:
+  // The buttons and the race selector stand on the bar, the items go into `overlays`
+  // (mnuOver). Until a game is offered everything is disabled. `switches` must outlive the bar.
+  SwitchBar(map::MapSwitches& switches, QMenu* overlays, QWidget* parent);
+
+  // The start of a load: every button off and disabled, the race selector empty and
+  // disabled, the Overlays menu off.
+  void withdraw();
+  // The controls for the game shown: its named races in the selector in player order, the
+  // first chosen; everything enabled as its load mode allows (borders, advanced data); and
+  // the overlays that start off with every game switched off.
+  void offer(const Game& game);
+
+  // While the zoom square is being picked no switch may change under it.
+  void disableButtons();
+  // Every button back; the borders button only when the game has borders.
+  void enableButtons(bool borders);
+
+  // Every button's and item's check mark from the switches (Clear Map and some layers
+  // change the switches while they draw).
+  void showSwitches();
+  // The race chosen in the selector, in the game's code page.
+  std::string selectedRace() const;
+
+ Q_SIGNALS:
+  // A toolbar switch changed, by its button or by its menu item: the map takes the focus and
+  // is redrawn.
+  void buttonSwitched(int button);
+  // An Other Views item changed, or the race whose estimated hab values are on show: the
+  // map is redrawn.
+  void overlaySwitched();
+
+ private:
+  struct MenuOnlySwitch {
+    QAction* item;
+    bool map::MapSwitches::*flag;
+  };
+
+  void buildButtons();
+  void buildMenu(QMenu* overlays);
+  void buttonClicked(int i);
+  void mirrorTriggered(int i);
+  void namesTriggered(int k);
+  void raceChosen();
+
+  map::MapSwitches& switches_;
+  std::array<QToolButton*, 12> buttons_{};
+  QComboBox* raceSelector_ = nullptr;
+  QMenu* overlaysMenu_ = nullptr;
+  QActionGroup* overlayItems_ = nullptr;        // every item of the menu, for its enabled state
+  std::array<QAction*, 12> mirrors_{};          // the button's item: Clear, Zoom, Toolbar Views
+  std::array<QAction*, 2> nameItems_{};         // coloured and white names
+  std::vector<MenuOnlySwitch> otherViews_;      // ironium .. low risk stargates
+  QAction* terraformingItem_ = nullptr;
+  QAction* completeStargatesItem_ = nullptr;
+  QAction* territoryEdgesItem_ = nullptr;
+};
+
+}  // namespace corvane::desktop
