@@ -226,7 +226,7 @@ void MainWindow::fitCanvasToUniverse() {
 void MainWindow::redrawUniverse() {
   if (!game_) return;
   // Arming the zoom keeps the picture as it is; anything else draws afresh at the map's size.
-  const bool arming = switches_.button[map::kZoom] && view_.zoomActive == 0;
+  const bool arming = switches_.button[map::kZoom] && !view_.zoomActive;
   if (!arming) fitCanvasToUniverse();
 
   map::MapContext ctx{*game_,

@@ -13,7 +13,7 @@ int panStep(double drawScale, int modifiers) {
 
 PanResult panView(map::ViewState& view, const Game& game, int key, int modifiers) {
   if (key < kKeyLeft || key > kKeyDown) return PanResult::NotAnArrow;
-  if (view.zoomActive == 0) return PanResult::Ignored;
+  if (!view.zoomActive) return PanResult::Ignored;
   const int step = panStep(view.drawScale, modifiers);
   const int limit = game.geometry.maxCoord - 1000;
   ViewWindow& w = view.window;
