@@ -22,7 +22,7 @@ struct RedrawSetup {
 
   RedrawSetup() {
     LoadRequest request = bench::bigGame().request;
-    request.loadMode = "AY";
+    request.loadMode = {DataMode::Advanced, true};
     game = loadGame(request);
     view = map::ViewState::forGame(game);
   }

@@ -121,10 +121,10 @@ LoadRequest buildLoadRequest(const CliLoadOptions& o) {
 
   if (!oldStyle) {
     if (!o.players.empty()) {
-      for (int n = 1; n <= kMaxPlayers; ++n) choice->fileSet[n].selected = "0";
+      for (int n = 1; n <= kMaxPlayers; ++n) choice->fileSet[n].selected = false;
       for (int n : o.players) {
         if (choice->fileSet[n].path.empty()) throw UsageError{"--player " + std::to_string(n) + ": no report file for that player"};
-        choice->fileSet[n].selected = "1";
+        choice->fileSet[n].selected = true;
       }
     }
     if (o.me) {
@@ -141,7 +141,7 @@ LoadRequest buildLoadRequest(const CliLoadOptions& o) {
     refuseYears(*refusal, found, *choice, o);
     throw UsageError{refusal->message};
   }
-  request.loadMode += o.borders ? 'Y' : 'N';
+  request.loadMode.borders = o.borders;
   return request;
 }
 

@@ -36,9 +36,6 @@ class StepTimer {
 };
 
 void checkRequest(const LoadRequest& r) {
-  if (r.loadMode.size() != 2 || (r.loadMode[0] != 'A' && r.loadMode[0] != 'B') ||
-      (r.loadMode[1] != 'Y' && r.loadMode[1] != 'N'))
-    throw LoadError(r.mapPath, 0, "unknown load mode \"" + r.loadMode + "\"");
   if (r.myRace < 1 || r.myRace > kMaxPlayers || r.fileSet[r.myRace].path.empty())
     throw LoadError(r.mapPath, 0, "no report file is chosen for the user's own player");
   if (r.soiSetting < 50 || r.soiSetting > 500)
@@ -76,7 +73,7 @@ Game loadGame(const LoadRequest& request, const LoadOptions& options) {
     if (it == reports.end()) it = reports.emplace(slot, readReportLines(game.fileSet[slot].path)).first;
     return it->second;
   };
-  auto isSelected = [&](int s) { return game.fileSet[s].selected == "1" && !game.fileSet[s].path.empty(); };
+  auto isSelected = [&](int s) { return game.fileSet[s].selected && !game.fileSet[s].path.empty(); };
 
   timer.run("reports", [&] {
     // The user's own view first, so it wins every tie; then the others in player order.

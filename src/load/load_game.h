@@ -20,7 +20,7 @@ struct LoadRequest {
   int16_t myRace = 0;
   int16_t gameYear = 0;
   int16_t soiSetting = 100;
-  std::string loadMode = "AN";  // "A"/"B" then "Y"/"N"
+  LoadMode loadMode{DataMode::Advanced, false};
 };
 
 struct StepTime {

@@ -15,10 +15,23 @@ namespace corvane {
 
 // One slot of the file set: the report file of player s.
 struct GameFileSlot {
-  std::string path;           // "" when the player has no report file
-  std::string selected = "0"; // "1" when the report is used
-  std::string year;           // the year the report was made, as typed
+  std::string path;       // "" when the player has no report file
+  bool selected = false;  // whether the report is used
+  std::string year;       // the year the report was made, as typed
   bool operator==(const GameFileSlot&) const = default;
+};
+
+// New-style reports, one per player, carry the environment, terraforming, scanner and
+// stargate fields (advanced data); the single old-style report does not (basic data).
+enum class DataMode : uint8_t { Advanced, Basic };
+
+// How a game is loaded: from which kind of reports, and whether the influence grid (borders
+// and territory) is computed. A game not loaded yet has neither advanced data nor borders.
+struct LoadMode {
+  DataMode data = DataMode::Basic;
+  bool borders = false;
+  bool advanced() const { return data == DataMode::Advanced; }
+  bool operator==(const LoadMode&) const = default;
 };
 
 struct Game {
@@ -32,7 +45,7 @@ struct Game {
   int32_t planetCount = 0;
   std::string mapPath;
   std::string gameDir;
-  std::string loadMode;                    // "AY", "AN", "BY", "BN"
+  LoadMode loadMode;
   std::array<GameFileSlot, kMaxPlayers + 1> fileSet;  // slot 0 unused
   int16_t myRace = 0;
   int16_t gameYear = 0;
@@ -48,8 +61,8 @@ struct Game {
   // clean load.
   std::vector<LoadWarning> warnings;
 
-  bool advanced() const { return !loadMode.empty() && loadMode[0] == 'A'; }
-  bool withBorders() const { return loadMode.size() >= 2 && loadMode[1] == 'Y'; }
+  bool advanced() const { return loadMode.advanced(); }
+  bool withBorders() const { return loadMode.borders; }
 
   // Sets mapPath and the companion paths derived from it: the companion files found beside
   // the map whatever the case of their names, else the names to create.

@@ -98,7 +98,7 @@ TEST_F(DesktopTest, LoadsTheChosenGame) {
   loadDemo(desktop, true);
   ASSERT_NE(window.game(), nullptr);
   EXPECT_EQ(window.game()->planetCount, 128);
-  EXPECT_EQ(window.game()->loadMode, "AY");
+  EXPECT_EQ(window.game()->loadMode, (LoadMode{DataMode::Advanced, true}));
   ASSERT_FALSE(messages().empty());
   EXPECT_EQ(messages().back().text, "Data Sucessfully loaded");
   EXPECT_EQ(messages().back().title, "Processed");
@@ -171,7 +171,7 @@ TEST_F(DesktopTest, BasicDataLeavesTheAdvancedControlsOff) {
   whenFileSetShows([](loaddialogs::OpenFileDialog& d) { choose(d, "OLD.MAP", ""); });
   desktop.loadData();
   ASSERT_NE(window.game(), nullptr);
-  EXPECT_EQ(window.game()->loadMode, "BN");
+  EXPECT_EQ(window.game()->loadMode, (LoadMode{DataMode::Basic, false}));
   EXPECT_FALSE(action("mnuTerra")->isEnabled());
   EXPECT_FALSE(action("mnuStarGate")->isEnabled());
   EXPECT_FALSE(button(4)->isEnabled());

@@ -12,7 +12,7 @@ namespace {
 // filled so that clearing shows.
 Game gameWith(const std::vector<std::pair<std::string, std::string>>& planets) {
   Game g;
-  g.loadMode = "AN";
+  g.loadMode = {DataMode::Advanced, false};
   g.planetCount = static_cast<int32_t>(planets.size());
   g.planets = PlanetTable(static_cast<int>(planets.size()));
   for (size_t i = 0; i < planets.size(); ++i) {
@@ -60,7 +60,7 @@ TEST(DropLostPlanets, ForgetsTheRacesPlanetsItsReportDoesNotList) {
 // no longer lists it, so it was lost since.
 TEST(DropLostPlanets, AnOldSightingOfALostPlanetIsForgotten) {
   Game g;
-  g.loadMode = "AN";
+  g.loadMode = {DataMode::Advanced, false};
   g.gameYear = 2410;
   g.planetCount = 2;
   g.planets = PlanetTable(2);

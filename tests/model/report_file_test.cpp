@@ -28,7 +28,7 @@ std::string line37(const Fields& set) {
 }
 
 // A game whose map holds the given planet names, advanced data unless told otherwise.
-Game gameWith(const std::vector<std::string>& names, const std::string& loadMode = "AN") {
+Game gameWith(const std::vector<std::string>& names, LoadMode loadMode = {DataMode::Advanced, false}) {
   Game g;
   g.loadMode = loadMode;
   g.gameYear = 2410;
@@ -433,7 +433,7 @@ TEST(ReadPlanetReport, NewStyleFileFillsEveryColumn) {
 // The game's old-style planet dump: 20 fields, no tab after a filled Resources field, a tab
 // after an empty one, CR LF line ends.
 TEST(ReadPlanetReport, OldStyleDumpWithBasicData) {
-  Game g = gameWith({"Kirra", "Rock", "Ruby", "Castor", "Pollux", "Unseen"}, "BN");
+  Game g = gameWith({"Kirra", "Rock", "Ruby", "Castor", "Pollux", "Unseen"}, {DataMode::Basic, false});
   g.gameYear = 2405;
   g.fileSet[1].year = "2405";
   ReportLines r = readReportLines(testing::repoPath("tests/data/reports/oldstyle.PLA"));

@@ -8,7 +8,7 @@ MapFixture::MapFixture(int planets, int maxCoord) {
   game.geometry = geometryForExtent(maxCoord - 1);
   game.planetCount = planets;
   game.planets = PlanetTable(planets);
-  game.loadMode = "AN";
+  game.loadMode = {DataMode::Advanced, false};
   for (int r = 1; r <= planets; ++r) {
     game.planets.at(r, Col::PlanetNo) = Cell::fromInt16(static_cast<int16_t>(r));
     game.planets.at(r, Col::PosX) = Cell::fromInt32(0);

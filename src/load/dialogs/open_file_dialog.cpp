@@ -175,7 +175,7 @@ void OpenFileDialog::buildControls() {
     check_[n]->hide();
     yearBox_[n]->hide();
     connect(check_[n], &QCheckBox::toggled, this, [this, n](bool on) {
-      if (!filling_) choice_.fileSet[n].selected = on ? "1" : "0";
+      if (!filling_) choice_.fileSet[n].selected = on;
     });
   }
   connect(players, &QButtonGroup::idToggled, this, [this](int n, bool on) {
@@ -492,7 +492,7 @@ void OpenFileDialog::showChoice() {
   filling_ = true;
   const QFileInfo map(fromPath(mapPath_));
   const QString base = map.fileName().left(map.fileName().size() - 4);
-  if (choice_.dataMode == 'B') {
+  if (choice_.dataMode == DataMode::Basic) {
     remRace_->hide();
     saveYears_->setEnabled(false);
     // The report's file name; its path is in the tooltip.
@@ -515,7 +515,7 @@ void OpenFileDialog::showChoice() {
       yearBox_[n]->setText(toolkit::fromLatin1(choice_.yearBoxes[n]));
       if (choice_.fileSet[n].path.empty()) continue;
       check_[n]->setToolTip(fromPath(choice_.fileSet[n].path));
-      check_[n]->setChecked(choice_.fileSet[n].selected == "1");
+      check_[n]->setChecked(choice_.fileSet[n].selected);
       player_[n]->show();
       check_[n]->show();
       yearBox_[n]->show();
@@ -580,9 +580,9 @@ void OpenFileDialog::confirm() {
   }
   const bool borders = prompter_.yesNo(
       "Do you wish to calculate Borders + Territory?\nAnswering No will speed loading of data",
-      std::string("Calculate Borders for ") + (choice_.dataMode == 'A' ? "Advanced Data" : "Basic Data") + "?",
+      std::string("Calculate Borders for ") + (choice_.dataMode == DataMode::Advanced ? "Advanced Data" : "Basic Data") + "?",
       toolkit::MessageIcon::Question);
-  out.loadMode += borders ? "Y" : "N";
+  out.loadMode.borders = borders;
   request_ = std::move(out);
   QDialog::accept();
 }
