@@ -122,6 +122,27 @@ TEST(CutReportLine, AShortLineGetsEightFieldsZeroAfterItsPercentage) {
   }
 }
 
+// The named fields stand where the game's own header line names them.
+TEST(ReportField, NumbersAreThoseOfTheGamesHeader) {
+  const ReportLines report = readReportLines(testing::repoPath("tests/data/reports/newstyle.P3"));
+  const std::vector<std::string> header = cutReportLine(report.header);
+  ASSERT_EQ(header.size(), static_cast<size_t>(kReportFields));
+  using F = ReportField;
+  const std::vector<std::pair<F, const char*>> named = {
+      {F::PlanetName, "Planet Name"}, {F::Owner, "Owner"},      {F::Starbase, "Starbase Type"},
+      {F::ReportAge, "Report Age"},   {F::Population, "Population"}, {F::HabValue, "Value"},
+      {F::ProductionQueue, "Production Queue"}, {F::Mines, "Mines"}, {F::Factories, "Factories"},
+      {F::Defences, "Def %"},         {F::SurfaceIron, "S Iron"}, {F::SurfaceGerm, "S Germ"},
+      {F::IronMR, "Iron MR"},         {F::GermMR, "Germ MR"},    {F::IronMC, "Iron MC"},
+      {F::GermMC, "Germ MC"},         {F::Resources, "Resources"}, {F::Grav, "Grav"},
+      {F::Rad, "Rad"},                {F::OrigGrav, "Orig Grav"}, {F::OrigRad, "Orig Rad"},
+      {F::TerraValue, "Terra %"},     {F::CapPercent, "Cap %"},  {F::Scan, "Scan"},
+      {F::PenScan, "Pen Scan"},       {F::Driver, "Driver"},     {F::GateRange, "Gate Range"},
+      {F::GateMass, "Gate Mass"},     {F::PctDamage, "Pct Damage"}, {F::LastField, "Col"},
+  };
+  for (const auto& [field, name] : named) EXPECT_EQ(header[static_cast<size_t>(field) - 1], name);
+}
+
 TEST(ReportPlanetName, IsTrimmedFieldOne) {
   EXPECT_EQ(reportPlanetName("  Beta \tx\t"), "Beta");
   EXPECT_EQ(reportPlanetName("Beta"), "Beta");
