@@ -39,7 +39,6 @@ struct Game {
   RaceTable races;
   RaceColours colours = RaceColours::defaults();
   UniverseGeometry geometry;
-  ViewWindow view;
   std::optional<InfluenceGrid> grid;
 
   int32_t planetCount = 0;

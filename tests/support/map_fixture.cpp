@@ -16,7 +16,6 @@ MapFixture::MapFixture(int planets, int maxCoord) {
     game.planets.at(r, Col::PlanetName) = Cell::fromText("P" + std::to_string(r));
   }
   for (int r = 1; r <= kMaxPlayers; ++r) game.races.at(Attr::PlayerNo, r) = Cell::fromInt16(static_cast<int16_t>(r));
-  game.view = ViewWindow{0, game.geometry.maxCoord, 0, game.geometry.maxCoord};
   view = map::ViewState::forGame(game);
 }
 
