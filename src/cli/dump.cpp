@@ -1,6 +1,5 @@
 #include "cli/dump.h"
 
-#include <chrono>
 #include <cstdio>
 #include <fstream>
 #include <iostream>
@@ -112,7 +111,7 @@ int runDump(const std::vector<std::string>& args) {
 
     std::vector<StepTime> timings;
     Game game = loadForCli(options, options.timings ? &timings : nullptr);
-    auto start = std::chrono::steady_clock::now();
+    const Stopwatch jsonWatch;
     std::string text = gameToJson(game).dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
     text += '\n';
     if (outPath.empty()) {
@@ -122,8 +121,7 @@ int runDump(const std::vector<std::string>& args) {
       replaceFile(outPath, text);
     }
     if (options.timings) {
-      std::chrono::duration<double, std::milli> ms = std::chrono::steady_clock::now() - start;
-      timings.push_back({"json", ms.count()});
+      timings.push_back({"json", jsonWatch.milliseconds()});
       printTimings(timings);
     }
     return 0;

@@ -1,8 +1,8 @@
 #include "cli/render.h"
 
+#include <QBuffer>
+#include <QByteArray>
 #include <QGuiApplication>
-#include <chrono>
-#include <cstdio>
 #include <memory>
 #include <sstream>
 
@@ -192,30 +192,26 @@ int runRender(const std::vector<std::string>& args) {
     toolkit::ScriptedPrompter prompter;
     prompter.answerInput(orbitalRadius);
     map::MapContext ctx{game, view, switches, canvas, prompter, raceName, {}, {}};
-    std::vector<map::LayerTime> layerTimes;
-    auto start = std::chrono::steady_clock::now();
+    std::vector<StepTime> layerTimes;
+    const Stopwatch redrawWatch;
     ctx.annotationList = &game.annotationList;
     map::redrawUniverse(ctx, options.timings ? &layerTimes : nullptr);
-    std::chrono::duration<double, std::milli> redrawMs = std::chrono::steady_clock::now() - start;
+    const double redrawMs = redrawWatch.milliseconds();
     for (const auto& a : prompter.asked())
       if (a.kind == toolkit::ScriptedPrompter::Asked::Kind::Message) printMessage(latin1ToUtf8(a.text));
 
-    const QImage& image = canvas.image();
-    const char* format = endsWith(outPath, ".png") ? "PNG" : "BMP";
-    // Written through a temporary file beside the target, as every file the program writes.
-    const std::string tmp = outPath + ".tmp-render";
-    if (!image.save(QString::fromLocal8Bit(tmp.c_str()), format)) {
-      std::remove(tmp.c_str());
+    // Encoded in memory, then written through a temporary file beside the target, as every
+    // file the program writes.
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    if (!canvas.image().save(&buffer, endsWith(outPath, ".png") ? "PNG" : "BMP"))
       throw WriteError("Cannot write " + outPath);
-    }
-    if (std::rename(tmp.c_str(), outPath.c_str()) != 0) {
-      std::remove(tmp.c_str());
-      throw WriteError("Cannot write " + outPath);
-    }
+    replaceFile(outPath, std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())));
     if (options.timings) {
       printTimings(timings);
-      for (const auto& t : layerTimes) printMessage(stepTimeText(t.layer, t.milliseconds));
-      printMessage(stepTimeText("redraw", redrawMs.count()));
+      printTimings(layerTimes);
+      printMessage(stepTimeText("redraw", redrawMs));
     }
     return 0;
   });

@@ -10,6 +10,7 @@
 #include "analysis/influence_grid.h"
 #include "model/game.h"
 #include "model/players.h"
+#include "model/stopwatch.h"
 
 namespace corvane {
 
@@ -21,11 +22,6 @@ struct LoadRequest {
   int16_t gameYear = 0;
   int16_t soiSetting = 100;
   LoadMode loadMode{DataMode::Advanced, false};
-};
-
-struct StepTime {
-  std::string step;
-  double milliseconds = 0;
 };
 
 struct LoadOptions {

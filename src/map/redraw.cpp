@@ -1,6 +1,5 @@
 #include "map/redraw.h"
 
-#include <chrono>
 #include <cmath>
 
 #include "map/layers.h"
@@ -40,19 +39,9 @@ constexpr LayerStep kLayers[] = {
     {"territory edges", [](const MapSwitches& s) { return s.territoryEdges; }, drawTerritoryEdges},
 };
 
-template <typename Fn>
-void timed(std::vector<LayerTime>* times, const char* name, Fn&& fn) {
-  auto start = std::chrono::steady_clock::now();
-  fn();
-  if (times) {
-    std::chrono::duration<double, std::milli> ms = std::chrono::steady_clock::now() - start;
-    times->push_back({name, ms.count()});
-  }
-}
-
 }  // namespace
 
-void redrawUniverse(MapContext& ctx, std::vector<LayerTime>* times) {
+void redrawUniverse(MapContext& ctx, std::vector<StepTime>* times) {
   ViewState& view = ctx.view;
   MapSwitches& sw = ctx.switches;
 
@@ -88,13 +77,13 @@ void redrawUniverse(MapContext& ctx, std::vector<LayerTime>* times) {
   }
 
   if (sw.button[kBorders]) {
-    timed(times, "borders", [&] { drawBorders(ctx); });
+    timeStep(times, "borders", [&] { drawBorders(ctx); });
   } else {
     ctx.canvas.removeBackground();
     ctx.canvas.clear();
   }
   for (const LayerStep& step : kLayers)
-    if (step.on(sw)) timed(times, step.name, [&] { step.draw(ctx); });
+    if (step.on(sw)) timeStep(times, step.name, [&] { step.draw(ctx); });
 }
 
 std::optional<SelectorBox> positionSelector(const ViewState& view, int x, int y) {

@@ -2,6 +2,7 @@
 // views read. One value per loaded game; the next load replaces it whole.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <optional>
@@ -59,6 +60,10 @@ struct Game {
   // What the load could use only in part, file by file, in the order found; empty for a
   // clean load.
   std::vector<LoadWarning> warnings;
+
+  // The planet rows readers and views walk: the map's planets, but never more rows than the
+  // table holds (a table made before the count was final).
+  int planetRows() const { return std::min<int>(planetCount, planets.rowCount()); }
 
   bool advanced() const { return loadMode.advanced(); }
   bool withBorders() const { return loadMode.borders; }

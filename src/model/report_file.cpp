@@ -296,7 +296,7 @@ int32_t countReportLines(const ReportLines& report) {
 
 ReportReading readPlanetReport(Game& game, int slot, const ReportLines& report, int32_t n, int16_t ownPlayer) {
   if (slot < 1 || slot > kMaxPlayers) throw std::out_of_range("report slot out of range");
-  const int rows = std::min<int>(game.planetCount, game.planets.rowCount());
+  const int rows = game.planetRows();
   const PlanetNameIndex index(game.planets, rows);
   const MergeContext ctx{game, slot, ownPlayer, game.advanced()};
   const double yearShift =
