@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "support/games.h"
+
 namespace corvane {
 namespace {
 
@@ -29,7 +31,7 @@ Game gameWith(const std::vector<std::pair<std::string, std::string>>& planets) {
   return g;
 }
 
-ReportLines reportOf(std::vector<std::string> lines) { return {"GAME.P4", std::move(lines)}; }
+ReportLines reportOf(std::vector<std::string> lines) { return testing::reportOf("GAME.P4", std::move(lines)); }
 
 bool cleared(const Game& g, int k) {
   for (int c = static_cast<int>(Col::Owner); c <= static_cast<int>(Col::GateMass); ++c)

@@ -10,6 +10,7 @@
 
 #include "model/text_io.h"
 #include "support/fixtures.h"
+#include "support/games.h"
 
 namespace corvane {
 namespace {
@@ -44,7 +45,7 @@ Game gameWith(const std::vector<std::string>& names, LoadMode loadMode = {DataMo
   return g;
 }
 
-ReportLines reportOf(std::vector<std::string> lines) { return {"GAME.P1", std::move(lines)}; }
+ReportLines reportOf(std::vector<std::string> lines) { return testing::reportOf("GAME.P1", std::move(lines)); }
 
 void merge(Game& g, int slot, const std::vector<std::string>& lines, int16_t own) {
   ReportLines r = reportOf(lines);

@@ -32,6 +32,15 @@ void MapFixture::zoom(int x0, int y0, int w) {
   switches.button[map::kZoom] = true;
 }
 
+void scramble(toolkit::Canvas& c, toolkit::PenMode layerDrawsWith) {
+  const bool copy = layerDrawsWith == toolkit::PenMode::Copy;
+  c.setPenMode(copy ? toolkit::PenMode::Merge : toolkit::PenMode::Copy);
+  c.setOutlineStyle(copy ? toolkit::OutlineStyle::None : toolkit::OutlineStyle::Solid);
+  c.setFillStyle(toolkit::FillStyle::None);
+  c.setFillColour({1, 2, 3});
+  c.setLineWidth(9);
+}
+
 map::MapContext& MapFixture::ctx() {
   if (!ctx_) ctx_ = std::make_unique<map::MapContext>(map::MapContext{game, view, switches, canvas, prompter, {}, {}, {}});
   ctx_->selectedRace = selectedRace;
