@@ -596,18 +596,13 @@ struct Bands {
   int count;
 };
 
-// Computes one band into the grid's columns and counts its cells.
-void computeBand(Band& band, const Bands& bands, int b, GridColumns& columns, TerritoryCounts& territory) {
-  band.compute(bands.first(b), bands.columns(b), columns.owner.data(), columns.strength.data(), territory);
-}
-
 // All the work on the calling thread, band after band.
 void computeOnThisThread(Stamp& st, const Bands& bands, GridColumns& columns, ProgressSteps& steps,
                          TerritoryCounts& territory) {
   fillTables(st, 0, 1);
   Band band(st);
   for (int b = 0; b < bands.count; ++b) {
-    computeBand(band, bands, b, columns, territory);
+    band.compute(bands.first(b), bands.columns(b), columns.owner.data(), columns.strength.data(), territory);
     steps.doneThrough(bands.last(b));
   }
 }
@@ -657,7 +652,7 @@ class BandWorkers {
       Band band(st_);
       TerritoryCounts own{};  // counted apart: neighbouring counters would share cache lines
       for (int b; !stop_ && (b = nextBand_++) < bands_.count;) {
-        computeBand(band, bands_, b, columns_, own);
+        band.compute(bands_.first(b), bands_.columns(b), columns_.owner.data(), columns_.strength.data(), own);
         std::lock_guard lock(mutex_);
         done_[b] = 1;
         changed_.notify_one();
