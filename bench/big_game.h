@@ -30,11 +30,11 @@ struct BigGame {
     request.mapPath = plan.outBase + ".map";
     for (int s = 1; s <= 16; ++s) {
       request.fileSet[s].path = plan.outBase + ".P" + std::to_string(s);
-      request.fileSet[s].selected = "1";
+      request.fileSet[s].selected = true;
     }
     request.myRace = 1;
     request.soiSetting = 100;
-    request.loadMode = "AN";
+    request.loadMode = {DataMode::Advanced, false};
   }
   ~BigGame() {
     std::error_code ec;

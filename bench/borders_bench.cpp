@@ -24,7 +24,7 @@ struct GridSetup {
 
   GridSetup() {
     LoadRequest request = bench::bigGame().request;
-    request.loadMode = "AY";
+    request.loadMode = {DataMode::Advanced, true};
     game = loadGame(request);
     view = map::ViewState::forGame(game);
   }

@@ -7,7 +7,7 @@ namespace {
 
 void BM_LoadGameWithoutBorders(benchmark::State& state) {
   corvane::LoadRequest request = corvane::bench::bigGame().request;
-  request.loadMode = "AN";
+  request.loadMode = {corvane::DataMode::Advanced, false};
   for (auto _ : state) {
     corvane::Game game = corvane::loadGame(request);
     benchmark::DoNotOptimize(game.planetCount);
@@ -17,7 +17,7 @@ BENCHMARK(BM_LoadGameWithoutBorders)->Unit(benchmark::kMillisecond);
 
 void BM_LoadGameWithBorders(benchmark::State& state) {
   corvane::LoadRequest request = corvane::bench::bigGame().request;
-  request.loadMode = "AY";
+  request.loadMode = {corvane::DataMode::Advanced, true};
   request.soiSetting = static_cast<int16_t>(state.range(0));
   for (auto _ : state) {
     corvane::Game game = corvane::loadGame(request);

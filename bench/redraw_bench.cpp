@@ -23,7 +23,7 @@ struct RedrawSetup {
 
   RedrawSetup() {
     LoadRequest request = bench::bigGame().request;
-    request.loadMode = "AY";
+    request.loadMode = {DataMode::Advanced, true};
     game = loadGame(request);
     view = map::ViewState::forGame(game);
   }
@@ -59,14 +59,14 @@ void BM_FullRedrawEveryLayer(benchmark::State& state) {
   s.switches.orbitalRadius = s.switches.completeStargates = s.switches.lowRiskStargates = true;
   map::MapContext ctx = s.context();
   map::redrawUniverse(ctx);  // paints and caches the territory picture
-  std::vector<map::LayerTime> times;
+  std::vector<StepTime> times;
   for (auto _ : state) {
     s.switches.orbitalRadius = true;  // an answer below 3 would switch it off; 100 keeps it
     times.clear();
     map::redrawUniverse(ctx, &times);
   }
   // Where the time goes, layer by layer (the last redraw).
-  for (const auto& t : times) state.counters[t.layer] = t.milliseconds;
+  for (const auto& t : times) state.counters[t.step] = t.milliseconds;
 }
 BENCHMARK(BM_FullRedrawEveryLayer)->Unit(benchmark::kMillisecond);
 

@@ -574,6 +574,142 @@ class ProgressSteps {
   int next_ = 0;
 };
 
+// The grid's columns as the bands write them: each band only its own, so no two threads
+// ever write one column.
+struct GridColumns {
+  GridColumns(InfluenceGrid& grid, int n) : owner(n + 1), strength(n + 1) {
+    for (int i = 0; i <= n; ++i) {
+      owner[i] = grid.ownerColumn(i);
+      strength[i] = grid.strengthColumn(i);
+    }
+  }
+  std::vector<int16_t*> owner, strength;
+};
+
+// The grid cut into bands of kBandColumns whole columns, the last one narrower.
+struct Bands {
+  explicit Bands(int n) : n(n), count((n + 1 + kBandColumns - 1) / kBandColumns) {}
+  int first(int b) const { return b * kBandColumns; }
+  int columns(int b) const { return std::min(kBandColumns, n + 1 - first(b)); }
+  int last(int b) const { return first(b) + columns(b) - 1; }
+  int n;
+  int count;
+};
+
+// All the work on the calling thread, band after band.
+void computeOnThisThread(Stamp& st, const Bands& bands, GridColumns& columns, ProgressSteps& steps,
+                         TerritoryCounts& territory) {
+  fillTables(st, 0, 1);
+  Band band(st);
+  for (int b = 0; b < bands.count; ++b) {
+    band.compute(bands.first(b), bands.columns(b), columns.owner.data(), columns.strength.data(), territory);
+    steps.doneThrough(bands.last(b));
+  }
+}
+
+// The work on `threads` workers. They first share the making of the tables and wait for each
+// other, then take bands in ascending order, each counting its cells apart. The calling
+// thread reports progress as the finished bands close up from column 0. The first failure,
+// of a worker or of the calling thread, stops every worker and is passed on.
+class BandWorkers {
+ public:
+  BandWorkers(Stamp& st, const Bands& bands, GridColumns& columns, int threads)
+      : st_(st), bands_(bands), columns_(columns), threads_(threads), done_(bands.count, 0),
+        counts_(threads, TerritoryCounts{}), tablesReady_(threads) {
+    workers_.reserve(static_cast<size_t>(threads));
+  }
+
+  // Runs the workers to the end; the cells each race holds, summed over the workers.
+  TerritoryCounts run(ProgressSteps& steps) {
+    try {
+      for (; started_ < threads_; ++started_) workers_.emplace_back(&BandWorkers::work, this, started_);
+      reportProgress(steps);
+    } catch (...) {
+      // A failing progress callback, or a thread that could not be started: let the workers
+      // stop, then pass the failure on.
+      stop_ = true;
+      if (started_ < threads_) tablesReady_.count_down(threads_ - started_);
+      joinAll();
+      throw;
+    }
+    joinAll();
+    if (failure_) std::rethrow_exception(failure_);
+    TerritoryCounts territory{};
+    for (const TerritoryCounts& c : counts_)
+      for (int r = 0; r <= kMaxPlayers; ++r) territory[r] += c[r];
+    return territory;
+  }
+
+ private:
+  void work(int t) {
+    try {
+      fillTables(st_, t, threads_);
+    } catch (...) {
+      fail();
+    }
+    tablesReady_.arrive_and_wait();
+    try {
+      Band band(st_);
+      TerritoryCounts own{};  // counted apart: neighbouring counters would share cache lines
+      for (int b; !stop_ && (b = nextBand_++) < bands_.count;) {
+        band.compute(bands_.first(b), bands_.columns(b), columns_.owner.data(), columns_.strength.data(), own);
+        std::lock_guard lock(mutex_);
+        done_[b] = 1;
+        changed_.notify_one();
+      }
+      counts_[t] = own;
+    } catch (...) {
+      fail();
+    }
+  }
+
+  void fail() {
+    std::lock_guard lock(mutex_);
+    if (!failure_) failure_ = std::current_exception();
+    stop_ = true;
+    changed_.notify_one();
+  }
+
+  // Waits for the bands in column order and reports each run of finished ones.
+  void reportProgress(ProgressSteps& steps) {
+    for (int closed = 0; closed < bands_.count;) {
+      {
+        std::unique_lock lock(mutex_);
+        changed_.wait(lock, [&] { return failure_ || done_[closed]; });
+        if (failure_) return;
+        while (closed < bands_.count && done_[closed]) ++closed;
+      }
+      steps.doneThrough(bands_.last(closed - 1));
+    }
+  }
+
+  void joinAll() {
+    for (std::thread& w : workers_)
+      if (w.joinable()) w.join();
+  }
+
+  Stamp& st_;
+  const Bands& bands_;
+  GridColumns& columns_;
+  const int threads_;
+  std::atomic<int> nextBand_{0};
+  std::atomic<bool> stop_{false};
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  std::vector<char> done_;  // per band, under mutex_
+  std::exception_ptr failure_;
+  std::vector<TerritoryCounts> counts_;  // per worker
+  std::latch tablesReady_;
+  std::vector<std::thread> workers_;
+  int started_ = 0;
+};
+
+// The threads asked for (0: one per core), no more than there are bands.
+int workerCount(int threads, int bands) {
+  if (threads <= 0) threads = static_cast<int>(std::thread::hardware_concurrency());
+  return std::clamp(threads, 1, bands);
+}
+
 }  // namespace
 
 void buildInfluenceGrid(Game& game, const GridProgress& progress, int threads) {
@@ -586,102 +722,16 @@ void buildInfluenceGrid(Game& game, const GridProgress& progress, int threads) {
   InfluenceGrid grid(n);
   ProgressSteps steps(progress, n);
   steps.start();
-  if (game.soiSetting < 1) {  // nothing radiates
-    steps.finish();
-    game.grid = std::move(grid);
-    return;
-  }
-  Stamp st = prepare(game, n);
-
-  std::vector<int16_t*> ownerCols(n + 1), strengthCols(n + 1);
-  for (int i = 0; i <= n; ++i) {
-    ownerCols[i] = grid.ownerColumn(i);
-    strengthCols[i] = grid.strengthColumn(i);
-  }
-  const int bands = (n + 1 + kBandColumns - 1) / kBandColumns;
-  auto bandFirst = [](int b) { return b * kBandColumns; };
-  auto bandCount = [&](int b) { return std::min(kBandColumns, n + 1 - bandFirst(b)); };
-
-  if (threads <= 0) threads = static_cast<int>(std::thread::hardware_concurrency());
-  threads = std::clamp(threads, 1, bands);
-
   TerritoryCounts territory{};
-  if (threads == 1) {
-    fillTables(st, 0, 1);
-    Band band(st);
-    for (int b = 0; b < bands; ++b) {
-      band.compute(bandFirst(b), bandCount(b), ownerCols.data(), strengthCols.data(), territory);
-      steps.doneThrough(bandFirst(b) + bandCount(b) - 1);
-    }
-  } else {
-    // Workers take bands in ascending order; the calling thread reports progress as the
-    // finished bands close up from column 0.
-    std::atomic<int> nextBand{0};
-    std::atomic<bool> stop{false};
-    std::mutex mutex;
-    std::condition_variable changed;
-    std::vector<char> done(bands, 0);
-    std::exception_ptr failure;
-    std::vector<TerritoryCounts> counts(threads, TerritoryCounts{});
-    // The workers first share the making of the tables and wait for each other.
-    std::latch tablesReady(threads);
-    auto work = [&](int t) {
-      try {
-        fillTables(st, t, threads);
-      } catch (...) {
-        std::lock_guard lock(mutex);
-        if (!failure) failure = std::current_exception();
-        stop = true;
-        changed.notify_one();
-      }
-      tablesReady.arrive_and_wait();
-      try {
-        Band band(st);
-        TerritoryCounts own{};  // counted apart: neighbouring counters would share cache lines
-        for (int b; !stop && (b = nextBand++) < bands;) {
-          band.compute(bandFirst(b), bandCount(b), ownerCols.data(), strengthCols.data(), own);
-          std::lock_guard lock(mutex);
-          done[b] = 1;
-          changed.notify_one();
-        }
-        counts[t] = own;
-      } catch (...) {
-        std::lock_guard lock(mutex);
-        if (!failure) failure = std::current_exception();
-        stop = true;
-        changed.notify_one();
-      }
-    };
-    std::vector<std::thread> workers;
-    workers.reserve(threads);
-    auto joinAll = [&] {
-      for (std::thread& w : workers)
-        if (w.joinable()) w.join();
-    };
-    int started = 0;
-    try {
-      for (; started < threads; ++started) workers.emplace_back(work, started);
-      for (int closed = 0; closed < bands;) {
-        {
-          std::unique_lock lock(mutex);
-          changed.wait(lock, [&] { return failure || done[closed]; });
-          if (failure) break;
-          while (closed < bands && done[closed]) ++closed;
-        }
-        steps.doneThrough(bandFirst(closed - 1) + bandCount(closed - 1) - 1);
-      }
-    } catch (...) {
-      // A failing progress callback, or a thread that could not be started: let the workers
-      // stop, then pass the failure on.
-      stop = true;
-      if (started < threads) tablesReady.count_down(threads - started);
-      joinAll();
-      throw;
-    }
-    joinAll();
-    if (failure) std::rethrow_exception(failure);
-    for (const TerritoryCounts& c : counts)
-      for (int r = 0; r <= kMaxPlayers; ++r) territory[r] += c[r];
+  if (game.soiSetting >= 1) {  // below 1 nothing radiates: the grid stays empty
+    Stamp st = prepare(game, n);
+    const Bands bands(n);
+    GridColumns columns(grid, n);
+    threads = workerCount(threads, bands.count);
+    if (threads == 1)
+      computeOnThisThread(st, bands, columns, steps, territory);
+    else
+      territory = BandWorkers(st, bands, columns, threads).run(steps);
   }
   steps.finish();
   game.grid = std::move(grid);

@@ -1,12 +1,10 @@
 #include "cli/dump.h"
 
-#include <chrono>
 #include <cstdio>
-#include <fstream>
-#include <iostream>
 
 #include "analysis/habitability.h"
 #include "cli/load_options.h"
+#include "model/stopwatch.h"
 #include "model/text_io.h"
 
 namespace corvane {
@@ -92,40 +90,22 @@ nlohmann::ordered_json gameToJson(const Game& game) {
 }
 
 int runDump(const std::vector<std::string>& args) {
-  CliLoadOptions options;
-  std::string outPath;
   return runCommand("dump", kUsage, [&]() -> int {
-    for (size_t i = 0; i < args.size(); ++i) {
-      if (parseLoadOption(args, i, options)) continue;
-      if (args[i] == "--out") {
-        if (i + 1 >= args.size()) throw UsageError{"--out needs a file"};
-        outPath = args[++i];
-      } else if (!args[i].empty() && args[i][0] == '-') {
-        throw UsageError{"unknown option " + args[i]};
-      } else if (options.mapPath.empty()) {
-        options.mapPath = args[i];
-      } else {
-        throw UsageError{"more than one map file given"};
-      }
-    }
-    if (options.mapPath.empty()) throw UsageError{"no map file given"};
-
+    const CliOptions options = parseCliOptions(CliCommand::Dump, args);
     std::vector<StepTime> timings;
-    Game game = loadForCli(options, options.timings ? &timings : nullptr);
-    auto start = std::chrono::steady_clock::now();
-    std::string text = gameToJson(game).dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
-    text += '\n';
-    if (outPath.empty()) {
-      std::fwrite(text.data(), 1, text.size(), stdout);
-      std::fflush(stdout);
-    } else {
-      replaceFile(outPath, text);
-    }
-    if (options.timings) {
-      std::chrono::duration<double, std::milli> ms = std::chrono::steady_clock::now() - start;
-      timings.push_back({"json", ms.count()});
-      printTimings(timings);
-    }
+    std::vector<StepTime>* times = options.timings ? &timings : nullptr;
+    Game game = loadForCli(options, times);
+    timeStep(times, "json", [&] {
+      std::string text = gameToJson(game).dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+      text += '\n';
+      if (options.outPath.empty()) {
+        std::fwrite(text.data(), 1, text.size(), stdout);
+        std::fflush(stdout);
+      } else {
+        replaceFile(options.outPath, text);
+      }
+    });
+    printTimings(timings);
     return 0;
   });
 }

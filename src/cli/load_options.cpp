@@ -9,19 +9,6 @@ namespace corvane {
 
 namespace {
 
-int playerNumber(const std::string& text, const std::string& option) {
-  auto v = wholeNumber(text);
-  if (!v || *v != static_cast<int>(*v) || *v < 1 || *v > kMaxPlayers)
-    throw UsageError{option + " needs a player number 1..16, not \"" + text + "\""};
-  return static_cast<int>(*v);
-}
-
-std::pair<std::string, std::string> splitAssignment(const std::string& text, const std::string& option) {
-  auto eq = text.rfind('=');
-  if (eq == std::string::npos || eq == 0) throw UsageError{option + " needs the form X=Y, not \"" + text + "\""};
-  return {text.substr(0, eq), text.substr(eq + 1)};
-}
-
 // Places the names no report identifies as --assign says, as the Player Setup dialog would;
 // it writes nothing beside the game.
 class AssignResolver : public PlayerResolver {
@@ -56,7 +43,7 @@ class AssignResolver : public PlayerResolver {
 // after the game year is a fault of the file, shown at its line; years without a game year
 // still want the --year argument, but the user is told where the years come from.
 void refuseYears(const FileSetRefusal& refusal, const FileDiscovery& found, const FileSetChoice& choice,
-                 const CliLoadOptions& o) {
+                 const CliOptions& o) {
   for (int player : refusal.yearPlayers) {
     if (!found.years || o.reportYears.count(player) || found.yearLines[player] == 0) continue;
     if (leadingNumber(o.year) == 0)
@@ -70,46 +57,12 @@ void refuseYears(const FileSetRefusal& refusal, const FileDiscovery& found, cons
 
 }  // namespace
 
-CliName cliName(const std::string& typed) { return CliName{typed, utf8ToLatin1(typed)}; }
-
 std::string unencodableName(const std::string& option, const CliName& name) {
   return option + " \"" + name.typed + "\": no race has that name, the game's files cannot hold "
          "one of its characters (they are Latin-1)";
 }
 
-bool parseLoadOption(const std::vector<std::string>& args, size_t& i, CliLoadOptions& out) {
-  const std::string& a = args[i];
-  auto value = [&]() -> const std::string& {
-    if (i + 1 >= args.size()) throw UsageError{a + " needs a value"};
-    return args[++i];
-  };
-  if (a == "--player") {
-    out.players.push_back(playerNumber(value(), a));
-  } else if (a == "--me") {
-    out.me = playerNumber(value(), a);
-  } else if (a == "--year") {
-    out.year = value();
-  } else if (a == "--report-year") {
-    auto [n, y] = splitAssignment(value(), a);
-    out.reportYears[playerNumber(n, a)] = y;
-  } else if (a == "--soi") {
-    out.soi = value();
-  } else if (a == "--borders") {
-    out.borders = true;
-  } else if (a == "--basic") {
-    out.basic = true;
-  } else if (a == "--assign") {
-    auto [name, n] = splitAssignment(value(), a);
-    out.assign.emplace_back(cliName(name), playerNumber(n, a));
-  } else if (a == "--timings") {
-    out.timings = true;
-  } else {
-    return false;
-  }
-  return true;
-}
-
-LoadRequest buildLoadRequest(const CliLoadOptions& o) {
+LoadRequest buildLoadRequest(const CliOptions& o) {
   if (!fileExists(o.mapPath)) throw LoadError(o.mapPath, 0, "the file cannot be opened");
   FileDiscovery found = discoverGameFiles(o.mapPath);
   if (o.basic && found.plaPath.empty()) throw LoadError(o.mapPath, 0, "no old-style report (.PLA) beside the map");
@@ -121,10 +74,10 @@ LoadRequest buildLoadRequest(const CliLoadOptions& o) {
 
   if (!oldStyle) {
     if (!o.players.empty()) {
-      for (int n = 1; n <= kMaxPlayers; ++n) choice->fileSet[n].selected = "0";
+      for (int n = 1; n <= kMaxPlayers; ++n) choice->fileSet[n].selected = false;
       for (int n : o.players) {
         if (choice->fileSet[n].path.empty()) throw UsageError{"--player " + std::to_string(n) + ": no report file for that player"};
-        choice->fileSet[n].selected = "1";
+        choice->fileSet[n].selected = true;
       }
     }
     if (o.me) {
@@ -141,11 +94,11 @@ LoadRequest buildLoadRequest(const CliLoadOptions& o) {
     refuseYears(*refusal, found, *choice, o);
     throw UsageError{refusal->message};
   }
-  request.loadMode += o.borders ? 'Y' : 'N';
+  request.loadMode.borders = o.borders;
   return request;
 }
 
-Game loadForCli(const CliLoadOptions& o, std::vector<StepTime>* timings) {
+Game loadForCli(const CliOptions& o, std::vector<StepTime>* timings) {
   LoadRequest request = buildLoadRequest(o);
   AssignResolver resolver(o.assign);
   std::vector<std::string> unplaced;

@@ -5,16 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "map/map_switches.h"
+#include "cli/options.h"
 
 namespace corvane {
-
-// Switches a layer named as on the command line ("planets", "borders", ...); false for an
-// unknown name.
-bool switchLayer(const std::string& name, map::MapSwitches& switches);
-
-// The layer names in the redraw's order.
-const std::vector<std::string>& renderLayerNames();
 
 int runRender(const std::vector<std::string>& args);
 

@@ -11,7 +11,7 @@ int hitTolerance(double drawScale) { return static_cast<int>(roundHalfEven(drawS
 std::vector<int> planetsAt(const Game& game, const map::ViewState& view, double x, double y) {
   std::vector<int> hits;
   const double tol = hitTolerance(view.drawScale);
-  const int rows = std::min(game.planetCount, game.planets.rowCount());
+  const int rows = game.planetRows();
   for (int row = 1; row <= rows; ++row) {
     const double px = roundHalfEven((game.planets.num(row, Col::PosX) - view.window.x0) * view.drawScale);
     const double py = roundHalfEven((game.planets.num(row, Col::PosY) - view.window.y0) * view.drawScale);

@@ -43,7 +43,7 @@ HoverReadout hoverReadout(const Game& game, map::ViewState& view, double x, doub
 
 std::vector<std::string> planetListItems(const Game& game) {
   std::vector<std::string> items;
-  const int rows = std::min(game.planetCount, game.planets.rowCount());
+  const int rows = game.planetRows();
   items.reserve(rows > 0 ? rows : 0);
   for (int row = 1; row <= rows; ++row) {
     std::string item = game.planets.at(row, Col::PlanetName).textValue();
@@ -55,7 +55,7 @@ std::vector<std::string> planetListItems(const Game& game) {
 }
 
 int findPlanetRow(const Game& game, std::string_view typed, int chosenIndex) {
-  const int rows = std::min(game.planetCount, game.planets.rowCount());
+  const int rows = game.planetRows();
   if (chosenIndex >= 0) return chosenIndex < rows ? chosenIndex + 1 : 0;
   for (int row = 1; row <= rows; ++row) {
     if (equalsIgnoringCase(typed, game.planets.at(row, Col::PlanetName).textValue())) return row;

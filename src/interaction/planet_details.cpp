@@ -175,7 +175,7 @@ PlanetDetails showPlanetDetails(const Game& game, int row) {
     d.Grav2 = env(Col::OrigGrav, "g");
     d.Temp2 = env(Col::OrigTemp, "\xB0" "C");
     d.Rad2 = env(Col::OrigRad, "mR");
-    d.stargate = stargatePage(p, std::min(game.planetCount, p.rowCount()), row);
+    d.stargate = stargatePage(p, game.planetRows(), row);
   } else {
     d.Grav1 = d.Temp1 = d.Rad1 = d.Grav2 = d.Temp2 = d.Rad2 = "Unavailable";
   }

@@ -74,17 +74,17 @@ std::optional<FileSetChoice> initialChoice(const FileDiscovery& found, bool useO
   if (!found.anyPlayerFile) return std::nullopt;
   FileSetChoice c;
   if (useOldStyle && !found.plaPath.empty()) {
-    c.dataMode = 'B';
+    c.dataMode = DataMode::Basic;
     c.fileSet[1].path = found.plaPath;
-    c.fileSet[1].selected = "1";
+    c.fileSet[1].selected = true;
     c.myRace = 1;
     return c;
   }
-  c.dataMode = 'A';
+  c.dataMode = DataMode::Advanced;
   for (int n = 1; n <= kMaxPlayers; ++n) {
     if (found.reportPaths[n].empty()) continue;
     c.fileSet[n].path = found.reportPaths[n];
-    c.fileSet[n].selected = "1";
+    c.fileSet[n].selected = true;
     if (c.myRace == 0) c.myRace = static_cast<int16_t>(n);
   }
   if (found.years) c.yearBoxes = *found.years;
@@ -113,10 +113,10 @@ std::optional<FileSetRefusal> checkFileSet(const FileSetChoice& choice, const st
       return refusal("Some files have been deleted/renamed. Try again", std::nullopt, true);
   const FileSetRefusal ownLeftOut =
       refusal("You have not included the datafile you have selected as your race", std::nullopt, true);
-  if (choice.myRace >= 1 && choice.myRace <= kMaxPlayers && choice.fileSet[choice.myRace].selected == "0")
+  if (choice.myRace >= 1 && choice.myRace <= kMaxPlayers && !choice.fileSet[choice.myRace].selected)
     return ownLeftOut;
   bool anySelected = false;
-  for (int n = 1; n <= kMaxPlayers; ++n) anySelected = anySelected || choice.fileSet[n].selected == "1";
+  for (int n = 1; n <= kMaxPlayers; ++n) anySelected = anySelected || choice.fileSet[n].selected;
   if (!anySelected) return refusal("No planet files selected");
   // In the dialog a missing own player cannot be confirmed: the option buttons always hold one.
   if (choice.myRace < 1 || choice.myRace > kMaxPlayers || choice.fileSet[choice.myRace].path.empty())
@@ -126,7 +126,7 @@ std::optional<FileSetRefusal> checkFileSet(const FileSetChoice& choice, const st
   double yearSum = 0;
   std::vector<int> withYear, above;
   // The old-style report has no year box of its own: it is made in the game year.
-  if (choice.dataMode == 'A') {
+  if (choice.dataMode == DataMode::Advanced) {
     for (int n = 1; n <= kMaxPlayers; ++n) {
       double y = leadingNumber(choice.yearBoxes[n]);
       yearSum += y;
@@ -150,10 +150,10 @@ std::optional<FileSetRefusal> checkFileSet(const FileSetChoice& choice, const st
   out.soiSetting = toInt16(soi);
   out.myRace = choice.myRace;
   out.gameYear = toInt16(gameYear);
-  out.loadMode = std::string(1, choice.dataMode);
+  out.loadMode = LoadMode{choice.dataMode, false};
   out.fileSet = choice.fileSet;
   for (int n = 1; n <= kMaxPlayers; ++n) {
-    const std::string& box = choice.dataMode == 'A' ? choice.yearBoxes[n] : std::string();
+    const std::string& box = choice.dataMode == DataMode::Advanced ? choice.yearBoxes[n] : std::string();
     out.fileSet[n].year = leadingNumber(box) != 0 ? box : gameYearText;
   }
   return std::nullopt;

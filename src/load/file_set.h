@@ -36,7 +36,7 @@ struct FileSetChoice {
   std::array<GameFileSlot, kMaxPlayers + 1> fileSet;  // path, selected flag; year filled on confirm
   std::array<std::string, kMaxPlayers + 1> yearBoxes;
   int16_t myRace = 0;
-  char dataMode = 'A';  // 'A' new-style reports, 'B' the old-style report
+  DataMode dataMode = DataMode::Advanced;  // Basic: the old-style report
 };
 
 // Nothing when the map has no player file at all ("No Player files found for this map").
@@ -57,7 +57,7 @@ struct FileSetRefusal {
 std::optional<FileSetRefusal> checkTypedSoi(const std::string& soiText);
 
 // The dialog's confirmation checks, in order. On success fills `out` (without the borders
-// letter of the load mode, which the caller appends) and returns nothing; otherwise returns
+// choice of the load mode, which the caller makes) and returns nothing; otherwise returns
 // the message of the first failed check. `soiText` and `gameYearText` are the texts typed.
 std::optional<FileSetRefusal> checkFileSet(const FileSetChoice& choice, const std::string& mapPath,
                                            const std::string& soiText, const std::string& gameYearText,

@@ -1,6 +1,5 @@
 #include "load/load_game.h"
 
-#include <chrono>
 #include <filesystem>
 #include <map>
 
@@ -17,28 +16,7 @@ namespace corvane {
 
 namespace {
 
-// Runs one step and records its wall time when timings are asked for.
-class StepTimer {
- public:
-  explicit StepTimer(std::vector<StepTime>* out) : out_(out) {}
-  template <typename Fn>
-  void run(const char* step, Fn&& fn) {
-    auto start = std::chrono::steady_clock::now();
-    fn();
-    if (out_) {
-      std::chrono::duration<double, std::milli> ms = std::chrono::steady_clock::now() - start;
-      out_->push_back({step, ms.count()});
-    }
-  }
-
- private:
-  std::vector<StepTime>* out_;
-};
-
 void checkRequest(const LoadRequest& r) {
-  if (r.loadMode.size() != 2 || (r.loadMode[0] != 'A' && r.loadMode[0] != 'B') ||
-      (r.loadMode[1] != 'Y' && r.loadMode[1] != 'N'))
-    throw LoadError(r.mapPath, 0, "unknown load mode \"" + r.loadMode + "\"");
   if (r.myRace < 1 || r.myRace > kMaxPlayers || r.fileSet[r.myRace].path.empty())
     throw LoadError(r.mapPath, 0, "no report file is chosen for the user's own player");
   if (r.soiSetting < 50 || r.soiSetting > 500)
@@ -49,7 +27,6 @@ void checkRequest(const LoadRequest& r) {
 
 Game loadGame(const LoadRequest& request, const LoadOptions& options) {
   checkRequest(request);
-  StepTimer timer(options.timings);
 
   Game game;
   game.setMapPath(request.mapPath);
@@ -61,7 +38,7 @@ Game loadGame(const LoadRequest& request, const LoadOptions& options) {
   game.planetCount = 0;
   game.colours = RaceColours::defaults();
 
-  timer.run("map", [&] {
+  timeStep(options.timings, "map", [&] {
     scanMapFile(game);
     game.planets = PlanetTable(game.planetCount);
     game.races = RaceTable();
@@ -76,9 +53,9 @@ Game loadGame(const LoadRequest& request, const LoadOptions& options) {
     if (it == reports.end()) it = reports.emplace(slot, readReportLines(game.fileSet[slot].path)).first;
     return it->second;
   };
-  auto isSelected = [&](int s) { return game.fileSet[s].selected == "1" && !game.fileSet[s].path.empty(); };
+  auto isSelected = [&](int s) { return game.fileSet[s].selected && !game.fileSet[s].path.empty(); };
 
-  timer.run("reports", [&] {
+  timeStep(options.timings, "reports", [&] {
     // The user's own view first, so it wins every tie; then the others in player order.
     auto merge = [&](int slot) {
       const ReportLines& r = report(slot);
@@ -94,7 +71,7 @@ Game loadGame(const LoadRequest& request, const LoadOptions& options) {
     }
   });
   if (game.advanced()) {
-    timer.run("lost planets", [&] {
+    timeStep(options.timings, "lost planets", [&] {
       for (int s = 1; s <= kMaxPlayers; ++s) {
         if (!isSelected(s)) continue;
         const ReportLines& r = report(s);
@@ -102,17 +79,17 @@ Game loadGame(const LoadRequest& request, const LoadOptions& options) {
       }
     });
   }
-  timer.run("planet scores", [&] { calcPlanetScores(game); });
-  timer.run("players", [&] {
+  timeStep(options.timings, "planet scores", [&] { calcPlanetScores(game); });
+  timeStep(options.timings, "players", [&] {
     std::vector<std::string> unplaced = identifyPlayers(game, options.resolver);
     if (options.unplaced) *options.unplaced = std::move(unplaced);
   });
-  timer.run("race totals", [&] { calcRaceTotals(game); });
+  timeStep(options.timings, "race totals", [&] { calcRaceTotals(game); });
   if (game.withBorders())
-    timer.run("influence grid", [&] { buildInfluenceGrid(game, options.progress, options.threads); });
-  timer.run("colour file", [&] { readRaceColourFile(game); });
-  timer.run("annotation file", [&] { loadAnnotationList(game); });
-  timer.run("race data file", [&] { readRaceDataFile(game); });
+    timeStep(options.timings, "influence grid", [&] { buildInfluenceGrid(game, options.progress, options.threads); });
+  timeStep(options.timings, "colour file", [&] { readRaceColourFile(game); });
+  timeStep(options.timings, "annotation file", [&] { loadAnnotationList(game); });
+  timeStep(options.timings, "race data file", [&] { readRaceDataFile(game); });
 
   uint8_t named = 0;
   for (int r = 1; r <= kMaxPlayers; ++r)

@@ -10,6 +10,7 @@
 #include "analysis/influence_grid.h"
 #include "model/game.h"
 #include "model/players.h"
+#include "model/stopwatch.h"
 
 namespace corvane {
 
@@ -20,12 +21,7 @@ struct LoadRequest {
   int16_t myRace = 0;
   int16_t gameYear = 0;
   int16_t soiSetting = 100;
-  std::string loadMode = "AN";  // "A"/"B" then "Y"/"N"
-};
-
-struct StepTime {
-  std::string step;
-  double milliseconds = 0;
+  LoadMode loadMode{DataMode::Advanced, false};
 };
 
 struct LoadOptions {

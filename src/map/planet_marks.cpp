@@ -8,7 +8,7 @@
 namespace corvane::map {
 
 int planetRows(const LayerContext& ctx) {
-  return std::min<int>(ctx.game.planetCount, ctx.game.planets.rowCount());
+  return ctx.game.planetRows();
 }
 
 bool inView(const LayerContext& ctx, int planet) {

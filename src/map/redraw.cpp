@@ -1,6 +1,5 @@
 #include "map/redraw.h"
 
-#include <chrono>
 #include <cmath>
 #include <optional>
 #include <utility>
@@ -66,19 +65,9 @@ constexpr LayerStep kLayers[] = {
     {"territory edges", [](const MapSwitches& s) { return s.territoryEdges; }, justDraw<drawTerritoryEdges>},
 };
 
-template <typename Fn>
-void timed(std::vector<LayerTime>* times, const char* name, Fn&& fn) {
-  auto start = std::chrono::steady_clock::now();
-  fn();
-  if (times) {
-    std::chrono::duration<double, std::milli> ms = std::chrono::steady_clock::now() - start;
-    times->push_back({name, ms.count()});
-  }
-}
-
 }  // namespace
 
-void redrawUniverse(MapContext& ctx, std::vector<LayerTime>* times) {
+void redrawUniverse(MapContext& ctx, std::vector<StepTime>* times) {
   ViewState& view = ctx.view;
   MapSwitches& sw = ctx.switches;
 
@@ -115,13 +104,13 @@ void redrawUniverse(MapContext& ctx, std::vector<LayerTime>* times) {
 
   const LayerContext layer = ctx.layers();
   if (sw.button[kBorders]) {
-    timed(times, "borders", [&] { drawBorders(layer, ctx.territory); });
+    timeStep(times, "borders", [&] { drawBorders(layer, ctx.territory); });
   } else {
     ctx.canvas.removeBackground();
     ctx.canvas.clear();
   }
   for (const LayerStep& step : kLayers)
-    if (step.on(sw)) timed(times, step.name, [&] { step.draw(layer, ctx); });
+    if (step.on(sw)) timeStep(times, step.name, [&] { step.draw(layer, ctx); });
 }
 
 std::optional<SelectorBox> positionSelector(const ViewState& view, int x, int y) {

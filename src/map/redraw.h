@@ -6,18 +6,14 @@
 #include <vector>
 
 #include "map/map_context.h"
+#include "model/stopwatch.h"
 
 namespace corvane::map {
-
-struct LayerTime {
-  std::string layer;
-  double milliseconds = 0;
-};
 
 // Zoom arming, full-view reset, clear, Clear Map, then every switched-on layer in its fixed
 // order; the territory at full view comes from, or goes into, `ctx.territory`. `times`, when
 // given, receives each drawn layer's wall time.
-void redrawUniverse(MapContext& ctx, std::vector<LayerTime>* times = nullptr);
+void redrawUniverse(MapContext& ctx, std::vector<StepTime>* times = nullptr);
 
 // Where the selection marker stands: a circle 45 light-years across; nothing when hidden.
 struct SelectorBox {

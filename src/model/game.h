@@ -2,6 +2,7 @@
 // views read. One value per loaded game; the next load replaces it whole.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <optional>
@@ -15,10 +16,23 @@ namespace corvane {
 
 // One slot of the file set: the report file of player s.
 struct GameFileSlot {
-  std::string path;           // "" when the player has no report file
-  std::string selected = "0"; // "1" when the report is used
-  std::string year;           // the year the report was made, as typed
+  std::string path;       // "" when the player has no report file
+  bool selected = false;  // whether the report is used
+  std::string year;       // the year the report was made, as typed
   bool operator==(const GameFileSlot&) const = default;
+};
+
+// New-style reports, one per player, carry the environment, terraforming, scanner and
+// stargate fields (advanced data); the single old-style report does not (basic data).
+enum class DataMode : uint8_t { Advanced, Basic };
+
+// How a game is loaded: from which kind of reports, and whether the influence grid (borders
+// and territory) is computed. A game not loaded yet has neither advanced data nor borders.
+struct LoadMode {
+  DataMode data = DataMode::Basic;
+  bool borders = false;
+  bool advanced() const { return data == DataMode::Advanced; }
+  bool operator==(const LoadMode&) const = default;
 };
 
 struct Game {
@@ -26,13 +40,12 @@ struct Game {
   RaceTable races;
   RaceColours colours = RaceColours::defaults();
   UniverseGeometry geometry;
-  ViewWindow view;
   std::optional<InfluenceGrid> grid;
 
   int32_t planetCount = 0;
   std::string mapPath;
   std::string gameDir;
-  std::string loadMode;                    // "AY", "AN", "BY", "BN"
+  LoadMode loadMode;
   std::array<GameFileSlot, kMaxPlayers + 1> fileSet;  // slot 0 unused
   int16_t myRace = 0;
   int16_t gameYear = 0;
@@ -48,8 +61,12 @@ struct Game {
   // clean load.
   std::vector<LoadWarning> warnings;
 
-  bool advanced() const { return !loadMode.empty() && loadMode[0] == 'A'; }
-  bool withBorders() const { return loadMode.size() >= 2 && loadMode[1] == 'Y'; }
+  // The planet rows readers and views walk: the map's planets, but never more rows than the
+  // table holds (a table made before the count was final).
+  int planetRows() const { return std::min<int>(planetCount, planets.rowCount()); }
+
+  bool advanced() const { return loadMode.advanced(); }
+  bool withBorders() const { return loadMode.borders; }
 
   // Sets mapPath and the companion paths derived from it: the companion files found beside
   // the map whatever the case of their names, else the names to create.

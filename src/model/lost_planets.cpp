@@ -26,7 +26,7 @@ void dropLostPlanets(Game& game, int slot, const ReportLines& report, int32_t n)
 
   // Only the race's own rows are forgotten: another race's planet of the same name stays.
   PlanetTable& t = game.planets;
-  const int rows = std::min<int>(game.planetCount, t.rowCount());
+  const int rows = game.planetRows();
   for (int k = 1; k <= rows; ++k) {
     if (!t.at(k, Col::Owner).textEquals(race)) continue;
     const std::string planet = t.at(k, Col::PlanetName).textValue();

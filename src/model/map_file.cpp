@@ -99,7 +99,6 @@ void scanMapFile(Game& game) {
   if (extent < 1000) throw LoadError(game.mapPath, 0, "no planet lies at or beyond coordinate 1000");
   game.planetCount += count;
   game.geometry = geometryForExtent(extent);
-  game.view = ViewWindow{0, game.geometry.maxCoord, 0, game.geometry.maxCoord};
 }
 
 void readMapPlanets(Game& game) {

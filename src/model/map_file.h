@@ -6,8 +6,8 @@
 
 namespace corvane {
 
-// Counts the planet records of game.mapPath (added to planetCount) and sets the geometry and
-// the full view. Throws LoadError on a line it cannot use or a map without planets.
+// Counts the planet records of game.mapPath (added to planetCount) and sets the geometry.
+// Throws LoadError on a line it cannot use or a map without planets.
 void scanMapFile(Game& game);
 
 // Fills PlanetNo, PosX, PosY and PlanetName of rows 1..planetCount from game.mapPath.

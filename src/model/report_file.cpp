@@ -5,6 +5,7 @@
 #include <optional>
 #include <stdexcept>
 #include <unordered_map>
+#include <utility>
 
 #include "model/numbers.h"
 #include "model/text_io.h"
@@ -12,9 +13,6 @@
 namespace corvane {
 
 namespace {
-
-// A line holds the 37 fields of the game's planet dump; anything after them is ignored.
-constexpr int kMaxFields = 37;
 
 // A line that stops at a percentage (the planet's last known value) is repaired by appending
 // nine times TAB "0": the percentage and eight "0" after it become fields; the ninth "0" has
@@ -24,11 +22,11 @@ constexpr int kShortLinePadding = 8;
 // The fields 1..count of one line, as views into the line (or into static text for the
 // padding of a short line).
 struct LineFields {
-  std::array<std::string_view, kMaxFields> text;
+  std::array<std::string_view, kReportFields> text;
   int count = 0;
 
   void add(std::string_view piece) {
-    if (count < kMaxFields) text[count++] = piece;
+    if (count < kReportFields) text[count++] = piece;
   }
 };
 
@@ -40,13 +38,13 @@ void cutFields(std::string_view line, LineFields& out) {
   const bool shortLine = !line.empty() && line.back() == '%';
   // Fields are short: a plain scan beats a library search per field.
   size_t start = 0;
-  for (size_t i = 0; i < line.size() && out.count < kMaxFields; ++i) {
+  for (size_t i = 0; i < line.size() && out.count < kReportFields; ++i) {
     if (line[i] == '\t') {
       out.add(line.substr(start, i - start));
       start = i + 1;
     }
   }
-  if (out.count < kMaxFields && start < line.size()) out.add(line.substr(start));
+  if (out.count < kReportFields && start < line.size()) out.add(line.substr(start));
   if (shortLine) {
     // The percentage (always non-empty) was taken above as the line's last field. Taking
     // text after the last tab as a field belongs to the line as the game wrote it, not to
@@ -55,37 +53,37 @@ void cutFields(std::string_view line, LineFields& out) {
   }
 }
 
-// Field i (1-based) of a line as the merge reads it: an empty field is replaced by the
-// game's meaning of "nothing there", a missing field (a short line) stays Empty.
+// A field of a line as the merge reads it: an empty field is replaced by the game's meaning
+// of "nothing there", a missing field (a short line) stays Empty.
 class ReportFields {
  public:
   explicit ReportFields(const LineFields& f) : f_(f) {}
 
-  bool missing(int i) const { return i > f_.count; }
+  bool missing(ReportField i) const { return static_cast<int>(i) > f_.count; }
 
   // The field's text after replacement; "" when missing.
-  std::string_view text(int i) const {
+  std::string_view text(ReportField i) const {
     if (missing(i)) return {};
-    std::string_view t = f_.text[i - 1];
+    std::string_view t = f_.text[static_cast<size_t>(i) - 1];
     if (!t.empty()) return t;
-    if (i == 2) return "";
-    if (i == 3) return "None";
-    if (i == 5) return "Uninhabited";
-    if (i >= 31) return "0";
+    if (i == ReportField::Owner) return "";
+    if (i == ReportField::Starbase) return "None";
+    if (i == ReportField::Population) return "Uninhabited";
+    if (i >= ReportField::Driver) return "0";
     return "Unknown";
   }
 
   // A text cell of the field, or Empty when the line has no such field.
-  Cell cell(int i) const {
+  Cell cell(ReportField i) const {
     if (missing(i)) return Cell();
     return Cell::fromText(std::string(text(i)));
   }
 
   // The field's numeric value (0 when missing).
-  double number(int i) const { return leadingNumber(text(i)); }
+  double number(ReportField i) const { return leadingNumber(text(i)); }
 
   // True when the field is, blanks aside, wholly one decimal number of value v.
-  bool wholly(int i, double v) const {
+  bool wholly(ReportField i, double v) const {
     if (missing(i)) return false;
     std::optional<double> n = wholeNumber(text(i));
     return n.has_value() && *n == v;
@@ -171,36 +169,36 @@ struct MergeContext {
   bool advanced;
 };
 
-// Writes one report line into planet row k. `population` is field 5 once the starbase
-// default has been put in (a number) or not (nothing).
+// Writes one report line into planet row k. `population` is the population once a starbase
+// default has been put in for it (a number), or nothing.
 void applyLine(const MergeContext& ctx, int k, const ReportFields& f, double age,
                std::optional<int32_t>& population) {
   PlanetTable& t = ctx.game.planets;
   const double soiSetting = ctx.game.soiSetting;
 
   t.at(k, Col::HasReport) = Cell::fromInt16(1);
-  t.at(k, Col::Owner) = f.cell(2);
-  t.at(k, Col::Starbase) = f.cell(3);
+  t.at(k, Col::Owner) = f.cell(ReportField::Owner);
+  t.at(k, Col::Starbase) = f.cell(ReportField::Starbase);
   t.at(k, Col::AgeYears) = Cell::fromDouble(age);
   t.at(k, Col::AgeText) = Cell::fromText(ageText(age));
 
   const Cell& starbase = t.at(k, Col::Starbase);
-  if (!population && !starbase.textEquals("None") && f.wholly(5, 0))
+  if (!population && !starbase.textEquals("None") && f.wholly(ReportField::Population, 0))
     population = starbaseDefaultPopulation(starbase);
-  const double field5 = population ? static_cast<double>(*population) : f.number(5);
+  const double reported = population ? static_cast<double>(*population) : f.number(ReportField::Population);
 
   if (ownerUnknown(t.at(k, Col::OwnerNo)))
-    t.at(k, Col::Population) = population ? Cell::fromInt32(*population) : f.cell(5);
+    t.at(k, Col::Population) = population ? Cell::fromInt32(*population) : f.cell(ReportField::Population);
 
   // Influence radius: grows with population, shrinks with weak defences; a starbase adds
   // reach. Keep the operation order: the territory grid depends on the exact values.
   double soi = 0;
   if (t.num(k, Col::Population) > 0) {
-    const double p = floorValue(field5 / 10000);
+    const double p = floorValue(reported / 10000);
     double r = p * soiSetting / 100;
     if (r < 10) r = 10;
     const double base = starbase.textEquals("None") ? 0.7 : 1.0;
-    std::string_view def = f.text(10);
+    std::string_view def = f.text(ReportField::Defences);
     double d = 0;
     if (def != "Unknown" && !def.empty()) d = leadingNumber(def.substr(0, def.size() - 1));
     const double factor = base - (97.92 - d) / 489.6;
@@ -210,11 +208,11 @@ void applyLine(const MergeContext& ctx, int k, const ReportFields& f, double age
   if (t.at(k, Col::Owner).length() > 0 && soi < 5) soi = 5;
   t.at(k, Col::SOI) = Cell::fromInt32(toInt32(soi));
 
-  if (ctx.slot == ctx.ownPlayer) t.at(k, Col::Hab) = Cell::fromDouble(f.number(6));
+  if (ctx.slot == ctx.ownPlayer) t.at(k, Col::Hab) = Cell::fromDouble(f.number(ReportField::HabValue));
 
-  t.at(k, Col::Mines) = f.cell(8);
-  t.at(k, Col::Factories) = f.cell(9);
-  t.at(k, Col::Resources) = f.cell(20);
+  t.at(k, Col::Mines) = f.cell(ReportField::Mines);
+  t.at(k, Col::Factories) = f.cell(ReportField::Factories);
+  t.at(k, Col::Resources) = f.cell(ReportField::Resources);
 
   // A player sees resources only on its own planets: that names the player's race.
   if (t.num(k, Col::Resources) > 0 && ownerUnknown(t.at(k, Col::OwnerNo))) {
@@ -224,34 +222,37 @@ void applyLine(const MergeContext& ctx, int k, const ReportFields& f, double age
 
   t.at(k, Col::SourcePlayer) = Cell::fromInt16(static_cast<int16_t>(ctx.slot));
 
-  t.at(k, Col::Defenses) = f.cell(10);
-  t.at(k, Col::StoredIron) = f.cell(11);
-  t.at(k, Col::StoredBora) = f.cell(12);
-  t.at(k, Col::StoredGerm) = f.cell(13);
+  t.at(k, Col::Defenses) = f.cell(ReportField::Defences);
+  t.at(k, Col::StoredIron) = f.cell(ReportField::SurfaceIron);
+  t.at(k, Col::StoredBora) = f.cell(ReportField::SurfaceBora);
+  t.at(k, Col::StoredGerm) = f.cell(ReportField::SurfaceGerm);
 
   // A mining rate of -1 is the game's mark for remote mining.
-  static constexpr Col kRates[3] = {Col::IronMR, Col::BoraMR, Col::GermMR};
-  for (int m = 0; m < 3; ++m)
-    t.at(k, kRates[m]) = f.wholly(14 + m, -1) ? Cell::fromText("Remote") : f.cell(14 + m);
-  t.at(k, Col::IronMC) = f.cell(17);
-  t.at(k, Col::BoraMC) = f.cell(18);
-  t.at(k, Col::GermMC) = f.cell(19);
+  static constexpr std::pair<ReportField, Col> kRates[3] = {
+      {ReportField::IronMR, Col::IronMR}, {ReportField::BoraMR, Col::BoraMR}, {ReportField::GermMR, Col::GermMR}};
+  for (const auto& [field, col] : kRates)
+    t.at(k, col) = f.wholly(field, -1) ? Cell::fromText("Remote") : f.cell(field);
+  t.at(k, Col::IronMC) = f.cell(ReportField::IronMC);
+  t.at(k, Col::BoraMC) = f.cell(ReportField::BoraMC);
+  t.at(k, Col::GermMC) = f.cell(ReportField::GermMC);
 
   if (ctx.advanced) {
-    t.at(k, Col::TerraValue) = Cell::fromDouble(f.number(27));
-    t.at(k, Col::RawField28) = Cell::fromDouble(f.number(28));
-    static constexpr Col kEnv[6] = {Col::Grav, Col::Temp, Col::Rad,
-                                    Col::OrigGrav, Col::OrigTemp, Col::OrigRad};
-    for (int e = 0; e < 6; ++e) t.at(k, kEnv[e]) = f.cell(21 + e);
+    t.at(k, Col::TerraValue) = Cell::fromDouble(f.number(ReportField::TerraValue));
+    t.at(k, Col::RawField28) = Cell::fromDouble(f.number(ReportField::CapPercent));
+    static constexpr std::pair<ReportField, Col> kEnv[6] = {
+        {ReportField::Grav, Col::Grav},         {ReportField::Temp, Col::Temp},
+        {ReportField::Rad, Col::Rad},           {ReportField::OrigGrav, Col::OrigGrav},
+        {ReportField::OrigTemp, Col::OrigTemp}, {ReportField::OrigRad, Col::OrigRad}};
+    for (const auto& [field, col] : kEnv) t.at(k, col) = f.cell(field);
     // -1 is an unlimited stargate.
-    double range = f.number(34);
+    double range = f.number(ReportField::GateRange);
     if (range == -1) range = 10000;
-    double mass = f.number(35);
+    double mass = f.number(ReportField::GateMass);
     if (mass == -1) mass = 10000;
     t.at(k, Col::GateRange) = Cell::fromDouble(range);
     t.at(k, Col::GateMass) = Cell::fromDouble(mass);
-    t.at(k, Col::ScanRange) = Cell::fromDouble(f.number(29));
-    t.at(k, Col::PenScanRange) = Cell::fromDouble(f.number(30));
+    t.at(k, Col::ScanRange) = Cell::fromDouble(f.number(ReportField::Scan));
+    t.at(k, Col::PenScanRange) = Cell::fromDouble(f.number(ReportField::PenScan));
   }
 }
 
@@ -295,7 +296,7 @@ int32_t countReportLines(const ReportLines& report) {
 
 ReportReading readPlanetReport(Game& game, int slot, const ReportLines& report, int32_t n, int16_t ownPlayer) {
   if (slot < 1 || slot > kMaxPlayers) throw std::out_of_range("report slot out of range");
-  const int rows = std::min<int>(game.planetCount, game.planets.rowCount());
+  const int rows = game.planetRows();
   const PlanetNameIndex index(game.planets, rows);
   const MergeContext ctx{game, slot, ownPlayer, game.advanced()};
   const double yearShift =
@@ -323,14 +324,15 @@ ReportReading readPlanetReport(Game& game, int slot, const ReportLines& report, 
     ++reading.planetLines;
     cutFields(line, cut);
     const ReportFields f(cut);
-    checkNameLength(f.text(2), "owner's race name", report.path, lineNo);
+    checkNameLength(f.text(ReportField::Owner), "owner's race name", report.path, lineNo);
 
     // The age as of the current game year, once per line however many planets share the name.
-    const double age = yearShift + f.number(4);
-    // Field 7 is filled only on a player's own, current view of the planet; a line without
-    // it at all (a short line) counts as such a view too.
-    const bool firstHand = f.missing(7) || f.text(7) != "Unknown";
-    std::optional<int32_t> population;  // field 5 once a starbase default replaced it
+    const double age = yearShift + f.number(ReportField::ReportAge);
+    // The production queue is known only from a player's own, current view of the planet; a
+    // line without the field at all (a short line) counts as such a view too.
+    const bool firstHand =
+        f.missing(ReportField::ProductionQueue) || f.text(ReportField::ProductionQueue) != "Unknown";
+    std::optional<int32_t> population;  // the population once a starbase default replaced it
 
     index.forEachRow(name, [&](int k) {
       PlanetTable& t = game.planets;

@@ -10,6 +10,50 @@
 
 namespace corvane {
 
+// The fields of a report line, numbered from 1 in the order the game writes them (and names
+// them in its header line). A line holds at most these 37; anything after them is ignored.
+enum class ReportField : int {
+  PlanetName = 1,
+  Owner,            // the owning race's name
+  Starbase,         // the starbase design's name
+  ReportAge,        // years since the player last saw the planet
+  Population,
+  HabValue,         // the planet's value for the reporting race, percent
+  ProductionQueue,  // "Unknown" unless the player sees the planet first-hand
+  Mines,
+  Factories,
+  Defences,         // coverage, a number and a percent sign
+  SurfaceIron,
+  SurfaceBora,
+  SurfaceGerm,
+  IronMR,           // mining rates; -1 is remote mining
+  BoraMR,
+  GermMR,
+  IronMC,           // concentrations
+  BoraMC,
+  GermMC,
+  Resources,        // above 0 only on the reporting player's own planets
+  Grav,             // the environment now
+  Temp,
+  Rad,
+  OrigGrav,         // the environment before terraforming
+  OrigTemp,
+  OrigRad,
+  TerraValue,       // the value after terraforming, percent
+  CapPercent,
+  Scan,             // scanner ranges, ly
+  PenScan,
+  Driver,           // not used, nor the two after it; empty, these and all later fields read 0
+  DriverWarp,
+  Routing,
+  GateRange,        // ly, -1 unlimited
+  GateMass,         // kT, -1 unlimited
+  PctDamage,        // not used
+  LastField,        // headed "Col"; not used
+};
+constexpr int kReportFields = static_cast<int>(ReportField::LastField);
+static_assert(kReportFields == 37);
+
 // A report file read once: its path, its header line and the lines after it.
 struct ReportLines {
   std::string path;
@@ -27,7 +71,7 @@ struct ReportReading {
 // Reads a report file (any line ends); throws LoadError when it cannot be read.
 ReportLines readReportLines(const std::string& path);
 
-// Cuts one report line into its fields 1..37 (index 0 is field 1), repairing a short line
+// Cuts one report line into its fields (index 0 is ReportField::PlanetName), repairing a short line
 // that ends in "%" first. Missing fields are simply absent (the caller reads them as Empty).
 std::vector<std::string> cutReportLine(std::string_view line);
 

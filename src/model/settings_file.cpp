@@ -91,9 +91,11 @@ std::string settingsFileText(const RaceTable& races, int myRace) {
   return text;
 }
 
-void writeSettingsFile(const Game& game) {
-  if (game.settingsPath.empty()) throw WriteError("No game is loaded, so there is no settings file");
-  replaceFile(game.settingsPath, settingsFileText(game.races, game.myRace));
+void writeSettingsFile(const std::string& settingsPath, const RaceTable& races, int myRace) {
+  if (settingsPath.empty()) throw WriteError("No game is loaded, so there is no settings file");
+  replaceFile(settingsPath, settingsFileText(races, myRace));
 }
+
+void writeSettingsFile(const Game& game) { writeSettingsFile(game.settingsPath, game.races, game.myRace); }
 
 }  // namespace corvane

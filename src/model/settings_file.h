@@ -18,7 +18,10 @@ std::optional<int> readMyRaceSection(const std::string& settingsPath);
 // The 20 lines of the file for the given race names and MyRace.
 std::string settingsFileText(const RaceTable& races, int myRace);
 
-// Writes game.settingsPath (through a temporary file). Throws WriteError.
+// Writes the settings file at `settingsPath` (through a temporary file) with the race names
+// of `races`. Throws WriteError, also when there is no path (no game is loaded).
+void writeSettingsFile(const std::string& settingsPath, const RaceTable& races, int myRace);
+// The same for the game's own races, MyRace and settings path.
 void writeSettingsFile(const Game& game);
 
 }  // namespace corvane

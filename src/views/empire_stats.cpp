@@ -12,8 +12,6 @@ namespace corvane::views {
 
 namespace {
 
-bool endsWith(std::string_view s, char c) { return !s.empty() && s.back() == c; }
-
 bool isOne(const Cell& c) { return c.numericValue() == 1; }
 
 void setNumber(RaceTable& races, Attr a, int r, double v) { races.at(a, r) = Cell::fromDouble(v); }
@@ -35,7 +33,7 @@ RaceView raceView(const Game& game, int race) {
   if (v.hasPlanets) {
     for (int n = kFirstShownAttr; n <= kLastShownAttr; ++n) v.shown[n] = races.at(attrAt(n), race).textValue();
     // Without borders there is no territory to count.
-    if (!endsWith(game.loadMode, 'Y')) v.shown[static_cast<int>(Attr::Territory)] = kUnavailable;
+    if (!game.withBorders()) v.shown[static_cast<int>(Attr::Territory)] = kUnavailable;
     // Population, mines, factories and resources per planet in whole units, rounded down;
     // the minerals (already in thousands of kT) to three decimals.
     for (int i = 0; i <= 3; ++i)
@@ -59,7 +57,7 @@ RaceView raceView(const Game& game, int race) {
   return v;
 }
 
-bool previewAvailable(const Game& game) { return game.grid.has_value() && endsWith(game.loadMode, 'Y'); }
+bool previewAvailable(const Game& game) { return game.grid.has_value() && game.withBorders(); }
 
 QImage empirePreview(const Game& game, int race) {
   QImage image(kPreviewSide, kPreviewSide, QImage::Format_RGB32);

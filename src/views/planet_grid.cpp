@@ -105,7 +105,7 @@ void PlanetGridModel::build(const Game& game) {
   beginResetModel();
   races_ = gridRaces(game.races);
   const std::vector<int>& races = races_;
-  const int rows = std::min(game.planetCount, game.planets.rowCount());
+  const int rows = game.planetRows();
   columns_ = kGridPlanetColumns + static_cast<int>(races.size());
 
   headings_.resize(kGridPlanetColumns);

@@ -69,7 +69,7 @@ struct PlanetLine {
   Text grav, temp, rad;
 };
 
-Game gameWith(const std::string& loadMode, const std::vector<std::pair<int, Cell>>& names,
+Game gameWith(LoadMode loadMode, const std::vector<std::pair<int, Cell>>& names,
               const std::vector<PlanetLine>& lines) {
   Game game;
   game.loadMode = loadMode;
@@ -96,7 +96,7 @@ Game gameWith(const std::string& loadMode, const std::vector<std::pair<int, Cell
 
 // Humans (1) own two planets, Ants (2) one, Silicoids (3) none; slot 4 has no name and
 // slot 5 an empty one. Two planets are unowned, one in no report at all.
-Game sampleGame(const std::string& loadMode) {
+Game sampleGame(LoadMode loadMode) {
   return gameWith(
       loadMode,
       {{1, Cell::fromText("Humans")}, {2, Cell::fromText("Ants")}, {3, Cell::fromText("Silicoids")},
@@ -149,7 +149,7 @@ void expectRanges(const RaceTable& races, int r, const RangeSet& e, const char* 
 }
 
 TEST(CalcRaceTotals, SumsTheOwnedPlanetsOfEachRace) {
-  Game game = sampleGame("AN");
+  Game game = sampleGame({DataMode::Advanced, false});
   game.races.at(Attr::TotalPlanets, 1) = Cell::fromDouble(99);  // a previous load's value
   calcRaceTotals(game);
   // 245000 colonists are not a major planet; "humans" is another race's name.
@@ -162,7 +162,7 @@ TEST(CalcRaceTotals, SumsTheOwnedPlanetsOfEachRace) {
 }
 
 TEST(CalcRaceTotals, AdvancedDataEstimatesRanges) {
-  Game game = sampleGame("AY");
+  Game game = sampleGame({DataMode::Advanced, true});
   calcRaceTotals(game);
   // 1.00 .. 1.20 g: ratio 0.83 above 0.75, so widened by 0.5.
   expectRanges(game.races, 1, {1.00, 1.70, -20, 30, 40, 60});
@@ -174,7 +174,7 @@ TEST(CalcRaceTotals, AdvancedDataEstimatesRanges) {
 }
 
 TEST(CalcRaceTotals, BasicDataKeepsStartingRangesAndTraits) {
-  Game game = sampleGame("BN");
+  Game game = sampleGame({DataMode::Basic, false});
   game.races.at(Attr::GravImmune, 1) = Cell::fromInt16(1);
   game.races.at(Attr::PRT, 1) = Cell::fromText("HE");
   game.races.at(lrt(7), 1) = Cell::fromInt16(1);
@@ -190,7 +190,7 @@ TEST(CalcRaceTotals, BasicDataKeepsStartingRangesAndTraits) {
 }
 
 TEST(CalcRaceTotals, AdvancedDataResetsImmunitiesTraitsAndNotes) {
-  Game game = sampleGame("AN");
+  Game game = sampleGame({DataMode::Advanced, false});
   for (int r : {1, 4}) {
     game.races.at(Attr::GravImmune, r) = Cell::fromInt16(1);
     game.races.at(Attr::TempImmune, r) = Cell::fromInt16(1);
@@ -241,7 +241,7 @@ TEST(CalcRaceTotals, RangeEstimateWidensNarrowSpans) {
     for (const Env& e : c.planets)
       lines.push_back({"Solo", Cell::fromText("1000"), kEmpty, kEmpty, kEmpty, kEmpty, kEmpty,
                        kEmpty, e.grav, e.temp, e.rad});
-    Game game = gameWith("AN", {{7, Cell::fromText("Solo")}}, lines);
+    Game game = gameWith({DataMode::Advanced, false}, {{7, Cell::fromText("Solo")}}, lines);
     calcRaceTotals(game);
     expectRanges(game.races, 7, c.expected, c.what);
   }
@@ -249,7 +249,7 @@ TEST(CalcRaceTotals, RangeEstimateWidensNarrowSpans) {
 
 TEST(CalcRaceTotals, NarrowEstimateKeepsOwnPlanetsHabitable) {
   // Two planets one degree and one mR apart give ranges whose centre falls on an end.
-  Game game = gameWith("AN", {{2, Cell::fromText("Solo")}},
+  Game game = gameWith({DataMode::Advanced, false}, {{2, Cell::fromText("Solo")}},
                        {
                            {"Solo", Cell::fromText("1000"), kEmpty, kEmpty, kEmpty, kEmpty,
                             kEmpty, kEmpty, "1.00g", "10", "50"},

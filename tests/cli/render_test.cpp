@@ -43,7 +43,10 @@ TEST_F(RenderDemo, DrawsThePlanetsWhereTheyAre) {
   int py = static_cast<int>(g.planets.num(1, Col::PosY) * scale);
   EXPECT_EQ(image.pixel(px, py) & 0xFFFFFF, 0xFFFFFFu);
   EXPECT_EQ(image.pixel(1, 1) & 0xFFFFFF, 0u);
-  EXPECT_FALSE(fs::exists(png + ".tmp-render"));
+  // Written through a temporary file, of which nothing is left.
+  std::vector<std::string> written;
+  for (const auto& e : fs::directory_iterator(out.path())) written.push_back(e.path().filename().string());
+  EXPECT_EQ(written, std::vector<std::string>{"map.png"});
 }
 
 TEST_F(RenderDemo, TimingsNameEveryLayerAndTheRedraw) {

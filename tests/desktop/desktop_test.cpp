@@ -72,7 +72,7 @@ TEST_F(DesktopTest, LoadsTheChosenGame) {
   loadDemo(desktop, true);
   ASSERT_NE(window.game(), nullptr);
   EXPECT_EQ(window.game()->planetCount, 128);
-  EXPECT_EQ(window.game()->loadMode, "AY");
+  EXPECT_EQ(window.game()->loadMode, (LoadMode{DataMode::Advanced, true}));
   ASSERT_FALSE(messages().empty());
   EXPECT_EQ(messages().back().text, "Data Sucessfully loaded");
   EXPECT_EQ(messages().back().title, "Processed");
@@ -145,7 +145,7 @@ TEST_F(DesktopTest, BasicDataLeavesTheAdvancedControlsOff) {
   const auto fileSet = whenFileSetShows([](loaddialogs::OpenFileDialog& d) { testing::chooseGame(d, "OLD.MAP", ""); });
   desktop.loadData();
   ASSERT_NE(window.game(), nullptr);
-  EXPECT_EQ(window.game()->loadMode, "BN");
+  EXPECT_EQ(window.game()->loadMode, (LoadMode{DataMode::Basic, false}));
   EXPECT_FALSE(action("mnuTerra")->isEnabled());
   EXPECT_FALSE(action("mnuStarGate")->isEnabled());
   EXPECT_FALSE(button(4)->isEnabled());

@@ -335,14 +335,14 @@ TEST_F(WindowTest, ALoadSwitchesEveryButtonOffAndShowsAnEmptyMap) {
 
 TEST_F(WindowTest, TheLoadModeDecidesTheBorderAndAdvancedControls) {
   struct Case {
-    const char* mode;
+    const char* what;
     bool borders, advanced;
   };
-  for (const Case& c : {Case{"AY", true, true}, Case{"AN", false, true}, Case{"BY", true, false},
-                        Case{"BN", false, false}}) {
-    SCOPED_TRACE(c.mode);
+  for (const Case& c : {Case{"advanced data, borders", true, true}, Case{"advanced data", false, true},
+                        Case{"basic data, borders", true, false}, Case{"basic data", false, false}}) {
+    SCOPED_TRACE(c.what);
     Game g = demoGame();
-    g.loadMode = c.mode;
+    g.loadMode = {c.advanced ? DataMode::Advanced : DataMode::Basic, c.borders};
     window.showGame(std::move(g));
     EXPECT_EQ(button(map::kBorders)->isEnabled(), c.borders);
     EXPECT_EQ(action("mnuTerrEdge")->isEnabled(), c.borders);

@@ -152,8 +152,7 @@ TEST_F(MapAidsTest, TwoClicksZoomToTheDraggedSquare) {
 
 TEST_F(MapAidsTest, WithoutBordersTheBordersButtonStaysOffAfterTheZoom) {
   Game g = demoGame();
-  ASSERT_GE(g.loadMode.size(), 2u);
-  g.loadMode[1] = 'N';
+  g.loadMode.borders = false;
   window.showGame(g);
   button(1)->click();
   click(QPoint(map()->width() / 3, map()->height() / 3));

@@ -274,7 +274,7 @@ TEST(PlanetDetails, HabitabilityPerRaceAndEnvironment) {
 
 TEST(PlanetDetails, BasicDataLeavesRacesAndStargateAlone) {
   MapFixture f(2);
-  f.game.loadMode = "BY";
+  f.game.loadMode = {DataMode::Basic, true};
   f.name(1, "Humanoids");
   f.set(1, Col::Rad, T("50"));
   f.set(1, Col::Grav, T("1.00g"));

@@ -55,10 +55,10 @@ TEST(BadInput, NoFileCanCrashTheLoad) {
   request.mapPath = dir.file("G.map");
   for (int s : {1, 2}) {
     request.fileSet[s].path = dir.file("G.P" + std::to_string(s));
-    request.fileSet[s].selected = "1";
+    request.fileSet[s].selected = true;
   }
   request.myRace = 1;
-  request.loadMode = "AY";
+  request.loadMode = {DataMode::Advanced, true};
   request.soiSetting = 60;
 
   std::mt19937 rng(12345);
@@ -120,10 +120,10 @@ TEST(BadInput, UnusableFilesNameTheFileAndLine) {
   request.mapPath = dir.file("G.map");
   for (int s : {1, 2}) {
     request.fileSet[s].path = dir.file("G.P" + std::to_string(s));
-    request.fileSet[s].selected = "1";
+    request.fileSet[s].selected = true;
   }
   request.myRace = 1;
-  request.loadMode = "AN";
+  request.loadMode = {DataMode::Advanced, false};
   auto writeGood = [&] {
     dir.write("G.map", map);
     dir.write("G.P1", p1);

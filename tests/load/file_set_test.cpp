@@ -24,11 +24,11 @@ TEST(FileDiscovery, FindsReportsWhateverTheirCase) {
 
   auto choice = initialChoice(found, false);
   ASSERT_TRUE(choice);
-  EXPECT_EQ(choice->dataMode, 'A');
+  EXPECT_EQ(choice->dataMode, DataMode::Advanced);
   EXPECT_EQ(choice->myRace, 1);  // the lowest player with a report
-  EXPECT_EQ(choice->fileSet[1].selected, "1");
-  EXPECT_EQ(choice->fileSet[2].selected, "0");
-  EXPECT_EQ(choice->fileSet[3].selected, "1");
+  EXPECT_TRUE(choice->fileSet[1].selected);
+  EXPECT_FALSE(choice->fileSet[2].selected);
+  EXPECT_TRUE(choice->fileSet[3].selected);
 }
 
 TEST(FileDiscovery, OldStyleReportAndTheChoiceBetweenKinds) {
@@ -37,15 +37,15 @@ TEST(FileDiscovery, OldStyleReportAndTheChoiceBetweenKinds) {
   dir.write("GAME.PLA", "h\r\n");
   auto only = initialChoice(discoverGameFiles(map), true);
   ASSERT_TRUE(only);
-  EXPECT_EQ(only->dataMode, 'B');
+  EXPECT_EQ(only->dataMode, DataMode::Basic);
   EXPECT_EQ(only->myRace, 1);
   EXPECT_EQ(only->fileSet[1].path, dir.file("GAME.PLA"));
 
   dir.write("GAME.P2", "h\r\n");
   FileDiscovery both = discoverGameFiles(map);
-  EXPECT_EQ(initialChoice(both, false)->dataMode, 'A');  // "Import New style P?? files?" Yes
+  EXPECT_EQ(initialChoice(both, false)->dataMode, DataMode::Advanced);  // "Import New style P?? files?" Yes
   EXPECT_EQ(initialChoice(both, false)->myRace, 2);
-  EXPECT_EQ(initialChoice(both, true)->dataMode, 'B');   // No imports the old-style file
+  EXPECT_EQ(initialChoice(both, true)->dataMode, DataMode::Basic);      // No imports the old-style file
 }
 
 TEST(FileDiscovery, NoPlayerFiles) {
@@ -99,10 +99,10 @@ TEST_F(ConfirmFileSet, ChecksInTheDialogsOrder) {
   EXPECT_EQ(confirm("100", "2405"), "One or more game files has a Year higher then the Game Year");
   EXPECT_EQ(confirm("100", ""), "You have entered Years for player files but not for the Game");
 
-  choice.fileSet[1].selected = "0";
+  choice.fileSet[1].selected = false;
   EXPECT_EQ(confirm("100", "2406"), "You have not included the datafile you have selected as your race");
   choice.myRace = 3;
-  choice.fileSet[3].selected = "0";
+  choice.fileSet[3].selected = false;
   EXPECT_EQ(confirm("100", "2406"), "You have not included the datafile you have selected as your race");
 
   // A map without report files: nothing can be selected.
@@ -118,9 +118,9 @@ TEST_F(ConfirmFileSet, ChecksInTheDialogsOrder) {
 TEST_F(ConfirmFileSet, RefusalsSayWhatTheDialogDoesNext) {
   EXPECT_EQ(checkFileSet(choice, map, "45", "", request), (FileSetRefusal{"Minimum SOI must be 50ly", "50", false, {}}));
   EXPECT_EQ(checkFileSet(choice, map, "501", "", request), (FileSetRefusal{"Maximum SOI must be 500ly", "500", false, {}}));
-  choice.fileSet[1].selected = "0";
+  choice.fileSet[1].selected = false;
   EXPECT_TRUE(checkFileSet(choice, map, "100", "", request)->chooseMapAgain);
-  choice.fileSet[1].selected = "1";
+  choice.fileSet[1].selected = true;
   choice.yearBoxes[1] = "2405";
   auto years = checkFileSet(choice, map, "100", "2404", request);
   ASSERT_TRUE(years);
@@ -141,7 +141,7 @@ TEST_F(ConfirmFileSet, AcceptedChoiceBecomesTheLoadRequest) {
   ASSERT_FALSE(confirm("100.5", "2406"));
   EXPECT_EQ(request.soiSetting, 100);  // halves to even
   EXPECT_EQ(request.gameYear, 2406);
-  EXPECT_EQ(request.loadMode, "A");
+  EXPECT_EQ(request.loadMode, (LoadMode{DataMode::Advanced, false}));
   EXPECT_EQ(request.myRace, 1);
   EXPECT_EQ(request.fileSet[1].year, "2406");  // an empty year box takes the game year
   EXPECT_EQ(request.fileSet[3].year, "2404");

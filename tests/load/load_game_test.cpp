@@ -42,10 +42,10 @@ struct SmallGame {
     request.mapPath = dir.file("G.map");
     for (int s : {1, 2}) {
       request.fileSet[s].path = dir.file("G.P" + std::to_string(s));
-      request.fileSet[s].selected = "1";
+      request.fileSet[s].selected = true;
     }
     request.myRace = 1;
-    request.loadMode = "AN";
+    request.loadMode = {DataMode::Advanced, false};
   }
 };
 
@@ -71,7 +71,7 @@ TEST(LoadGame, MergesReportsAndAnalysesTheGame) {
 
 TEST(LoadGame, StepTimesAndLoadingTwiceGivesTheSameGame) {
   SmallGame g;
-  g.request.loadMode = "AY";
+  g.request.loadMode = {DataMode::Advanced, true};
   std::vector<StepTime> timings;
   LoadOptions options;
   options.timings = &timings;
@@ -95,8 +95,8 @@ TEST(LoadGame, BasicDataReadsOnlyTheOldStyleReport) {
   LoadRequest r = g.request;
   r.fileSet = {};
   r.fileSet[1].path = g.dir.file("G.PLA");
-  r.fileSet[1].selected = "1";
-  r.loadMode = "BN";
+  r.fileSet[1].selected = true;
+  r.loadMode = {DataMode::Basic, false};
   Game game = loadGame(r);
   EXPECT_EQ(game.races.name(1), "Alphans");
   EXPECT_TRUE(game.planets.at(1, Col::Grav).isEmpty());
@@ -229,9 +229,6 @@ TEST(LoadGame, UnusableInputEndsTheLoadNamingTheFile) {
   }
   r = g.request;
   r.myRace = 3;
-  EXPECT_THROW(loadGame(r), LoadError);
-  r = g.request;
-  r.loadMode = "X";
   EXPECT_THROW(loadGame(r), LoadError);
 }
 

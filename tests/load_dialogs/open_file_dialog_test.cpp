@@ -149,12 +149,12 @@ TEST_F(OpenFileTest, NewStyleReportsShowTheirRowsAndConfirmWithOrWithoutBorders)
     ASSERT_TRUE(dialog->request());
     EXPECT_EQ(dialog->result(), QDialog::Accepted);
     const LoadRequest& r = *dialog->request();
-    EXPECT_EQ(r.loadMode, borders ? "AY" : "AN");
+    EXPECT_EQ(r.loadMode, (LoadMode{DataMode::Advanced, borders}));
     EXPECT_EQ(r.mapPath, game.file("GAME.MAP"));
     EXPECT_EQ(r.myRace, 1);
     EXPECT_EQ(r.soiSetting, 100);
     EXPECT_EQ(r.fileSet[1].path, game.file("GAME.P1"));
-    EXPECT_EQ(r.fileSet[3].selected, "1");
+    EXPECT_TRUE(r.fileSet[3].selected);
     EXPECT_EQ(r.fileSet[2].path, "");
   }
 }
@@ -187,10 +187,10 @@ TEST_F(OpenFileTest, OldStyleReportAloneIsTheUsersOwn) {
     EXPECT_EQ(prompter.asked()[0].title, "Calculate Borders for Basic Data?");
     ASSERT_TRUE(dialog->request());
     const LoadRequest& r = *dialog->request();
-    EXPECT_EQ(r.loadMode, borders ? "BY" : "BN");
+    EXPECT_EQ(r.loadMode, (LoadMode{DataMode::Basic, borders}));
     EXPECT_EQ(r.myRace, 1);
     EXPECT_EQ(r.fileSet[1].path, game.file("GAME.PLA"));
-    EXPECT_EQ(r.fileSet[1].selected, "1");
+    EXPECT_TRUE(r.fileSet[1].selected);
     EXPECT_EQ(r.fileSet[1].year, "2407");
     EXPECT_EQ(r.gameYear, 2407);
   }
@@ -224,7 +224,7 @@ TEST_F(OpenFileTest, BothKindsOfReportsAskWhichToImport) {
   EXPECT_FALSE(shown(child<QLabel>("PLALabelText")));
   confirm(false);
   ASSERT_TRUE(dialog->request());
-  EXPECT_EQ(dialog->request()->loadMode, "AN");
+  EXPECT_EQ(dialog->request()->loadMode, (LoadMode{DataMode::Advanced, false}));
   EXPECT_EQ(dialog->request()->myRace, 2);
   EXPECT_EQ(dialog->request()->fileSet[1].path, "");
 }
@@ -377,8 +377,8 @@ TEST_F(OpenFileTest, UncheckedReportIsNotLoaded) {
   check(3)->click();
   confirm(false);
   ASSERT_TRUE(dialog->request());
-  EXPECT_EQ(dialog->request()->fileSet[1].selected, "1");
-  EXPECT_EQ(dialog->request()->fileSet[3].selected, "0");
+  EXPECT_TRUE(dialog->request()->fileSet[1].selected);
+  EXPECT_FALSE(dialog->request()->fileSet[3].selected);
 }
 
 TEST_F(OpenFileTest, RememberMyRace) {

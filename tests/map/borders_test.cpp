@@ -11,6 +11,7 @@ namespace corvane {
 namespace {
 
 using testing::MapFixture;
+using testing::scramble;
 using toolkit::Colour;
 using toolkit::DrawOp;
 
@@ -18,12 +19,6 @@ using toolkit::DrawOp;
 constexpr int kEvenCells = 2300;
 
 InfluenceGrid& gridOf(MapFixture& f) { return f.game.grid.emplace(f.game.geometry.gridCells); }
-
-void scramble(toolkit::Canvas& c) {
-  c.setPenMode(toolkit::PenMode::Merge);
-  c.setOutlineStyle(toolkit::OutlineStyle::None);
-  c.setLineWidth(9);
-}
 
 struct ProgressLog {
   std::vector<std::pair<int, int>> calls;

@@ -12,6 +12,7 @@ namespace corvane {
 namespace {
 
 using testing::MapFixture;
+using testing::scramble;
 using toolkit::Colour;
 using toolkit::DrawOp;
 
@@ -20,15 +21,6 @@ constexpr Colour kMagenta{255, 0, 255};
 constexpr Colour kYellow{255, 255, 0};
 constexpr Colour kGreen{0, 255, 0};
 constexpr Colour kGrey{80, 60, 60};
-
-// A canvas state neither layer would leave, so every setting they rely on must be set.
-void scramble(toolkit::Canvas& c) {
-  c.setPenMode(toolkit::PenMode::Copy);
-  c.setOutlineStyle(toolkit::OutlineStyle::Solid);
-  c.setFillStyle(toolkit::FillStyle::None);
-  c.setFillColour({1, 2, 3});
-  c.setLineWidth(5);
-}
 
 void expectHabDisc(const DrawOp& op, float r, Colour c) {
   EXPECT_EQ(op.kind, DrawOp::Kind::Circle);
@@ -68,7 +60,7 @@ TEST(CurrentHabLayer, BandColourAndDiscSize) {
     f.place(1, 500, 400);
     f.set(1, Col::Hab, Cell::fromDouble(c.hab));
     if (c.reported) report(f, 1);
-    scramble(f.canvas);
+    scramble(f.canvas, toolkit::PenMode::Merge);
     map::drawCurrentHab(f.layer());
     ASSERT_EQ(f.canvas.ops().size(), 1u);
     const DrawOp& op = f.canvas.ops()[0];
@@ -86,13 +78,13 @@ TEST(CurrentHabLayer, PlanetsWithoutAHabValueAreSkipped) {
   }
   f.set(2, Col::Hab, Cell::fromText(""));  // a value that reads as nothing
   f.set(3, Col::Hab, Cell::fromInt16(-11));
-  scramble(f.canvas);
+  scramble(f.canvas, toolkit::PenMode::Merge);
   map::drawCurrentHab(f.layer());
   ASSERT_EQ(f.canvas.ops().size(), 1u);
   expectHabDisc(f.canvas.ops()[0], 37, kRed);
   // The drawing state is set even when nothing is drawn.
   MapFixture empty(0);
-  scramble(empty.canvas);
+  scramble(empty.canvas, toolkit::PenMode::Merge);
   map::drawCurrentHab(empty.layer());
   EXPECT_EQ(empty.canvas.state().penMode, toolkit::PenMode::Merge);
   EXPECT_EQ(empty.canvas.state().outlineStyle, toolkit::OutlineStyle::None);
@@ -138,7 +130,7 @@ TEST(EstimatedHabLayer, EstimateOrGreyPerPlanet) {
     if (planets[p - 1].reported) report(f, p);
     if (planets[p - 1].rad) f.set(p, Col::Rad, Cell::fromText(planets[p - 1].rad));
   }
-  scramble(f.canvas);
+  scramble(f.canvas, toolkit::PenMode::Merge);
   map::drawEstimatedHab(f.layer());
   const auto& ops = f.canvas.ops();
   ASSERT_EQ(ops.size(), static_cast<size_t>(n));

@@ -9,6 +9,7 @@ namespace corvane {
 namespace {
 
 using testing::MapFixture;
+using testing::scramble;
 using toolkit::Colour;
 using toolkit::DrawOp;
 
@@ -16,14 +17,6 @@ constexpr Colour kBlack{0, 0, 0};
 constexpr Colour kYellow{255, 255, 0};
 constexpr Colour kOwner3{10, 20, 30};
 constexpr Colour kOwner5{200, 100, 50};
-
-void scramble(toolkit::Canvas& c) {
-  c.setPenMode(toolkit::PenMode::Merge);
-  c.setOutlineStyle(toolkit::OutlineStyle::None);
-  c.setFillStyle(toolkit::FillStyle::None);
-  c.setFillColour({1, 2, 3});
-  c.setLineWidth(7);
-}
 
 MapFixture ownedFixture(int planets, int maxCoord = 2000) {
   MapFixture f(planets, maxCoord);

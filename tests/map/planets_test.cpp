@@ -7,20 +7,12 @@ namespace corvane {
 namespace {
 
 using testing::MapFixture;
+using testing::scramble;
 using toolkit::Colour;
 using toolkit::DrawOp;
 
 constexpr Colour kBlack{0, 0, 0};
 constexpr Colour kWhite{255, 255, 255};
-
-// A canvas state no layer would leave, so every setting the layer relies on must be set.
-void scramble(toolkit::Canvas& c) {
-  c.setPenMode(toolkit::PenMode::Merge);
-  c.setOutlineStyle(toolkit::OutlineStyle::None);
-  c.setFillStyle(toolkit::FillStyle::None);
-  c.setFillColour({1, 2, 3});
-  c.setLineWidth(7);
-}
 
 struct RingCase {
   const char* name;

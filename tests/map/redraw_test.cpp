@@ -78,10 +78,10 @@ TEST(Redraw, LayersInTheirFixedOrder) {
   f.switches.age = f.switches.terra = f.switches.expansion = f.switches.territoryEdges = true;
   f.switches.orbitalRadius = f.switches.completeStargates = true;
   f.prompter.answerInput("100");
-  std::vector<map::LayerTime> times;
+  std::vector<StepTime> times;
   map::redrawUniverse(f.ctx(), &times);
   std::vector<std::string> order;
-  for (const auto& t : times) order.push_back(t.layer);
+  for (const auto& t : times) order.push_back(t.step);
   EXPECT_EQ(order, (std::vector<std::string>{
                        "borders", "orbital radius", "scanning", "stargates", "planets", "current hab",
                        "owned planets", "attack", "growth", "annotations", "estimated hab", "planet names",

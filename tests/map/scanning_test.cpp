@@ -80,7 +80,7 @@ TEST(ScanningLayer, AdvancedDataScannerDiscsThenPenetratingDiscsThenCurrentDots)
 
 TEST(ScanningLayer, BasicDataDrawsOnlyTheDots) {
   ScanFixture f;
-  f.game.loadMode = "BY";
+  f.game.loadMode = {DataMode::Basic, true};
   f.canvas.setFillColour({1, 2, 3});
   map::drawScanning(f.layer());
   const double s = 10000.0 / 1500;

@@ -4,28 +4,23 @@
 
 #include "model/text_io.h"
 #include "support/fixtures.h"
+#include "support/games.h"
 
 namespace corvane {
 namespace {
 
+using testing::gameAt;
+using testing::nameRace;
 using testing::TempDir;
-
-Game gameAt(const TempDir& dir) {
-  Game g;
-  g.setMapPath(dir.file("GAME.MAP"));
-  return g;
-}
-
-void name(Game& g, int r, const char* n) { g.races.at(Attr::RaceName, r) = Cell::fromText(n); }
 
 TEST(ColourFile, OneRecordPerNamedRaceInThePlayersColour) {
   Game g;
-  name(g, 1, "Ants");
+  nameRace(g, 1, "Ants");
   g.races.at(Attr::PlayerNo, 1) = Cell::fromInt16(1);
-  name(g, 3, "Crows");  // not numbered yet: its own index
-  name(g, 5, "Eels");
+  nameRace(g, 3, "Crows");  // not numbered yet: its own index
+  nameRace(g, 5, "Eels");
   g.races.at(Attr::PlayerNo, 5) = Cell::fromDouble(7);  // drawn in player 7's colour
-  name(g, 6, "Odd");
+  nameRace(g, 6, "Odd");
   g.races.at(Attr::PlayerNo, 6) = Cell::fromDouble(40);  // no such player: its own index
   g.colours.set(3, {10, 20, 30});
   EXPECT_EQ(colourFileText(g),
@@ -38,15 +33,15 @@ TEST(ColourFile, OneRecordPerNamedRaceInThePlayersColour) {
 TEST(ColourFile, SavedColoursComeBackOnTheNextLoad) {
   TempDir dir;
   Game g = gameAt(dir);
-  name(g, 2, "Ants, \"the\" first");
-  name(g, 16, "Crows");
+  nameRace(g, 2, "Ants, \"the\" first");
+  nameRace(g, 16, "Crows");
   g.colours.set(2, {1, 2, 3});
   g.colours.set(16, {250, 0, 128});
   saveRaceColours(g);
 
   Game next = gameAt(dir);
-  name(next, 2, "Ants, \"the\" first");
-  name(next, 16, "Crows");
+  nameRace(next, 2, "Ants, \"the\" first");
+  nameRace(next, 16, "Crows");
   readRaceColourFile(next);
   EXPECT_EQ(next.colours, g.colours);
 }
@@ -79,7 +74,7 @@ TEST(ColourFile, RecordsColourTheRaceOfTheirName) {
        }) {
     TempDir dir;
     Game g = gameAt(dir);
-    name(g, 2, "Ants");
+    nameRace(g, 2, "Ants");
     dir.write("GAME.CVC", c.file);
     readRaceColourFile(g);
     EXPECT_EQ(g.colours.of(2), c.ants) << c.what;
@@ -93,8 +88,8 @@ TEST(ColourFile, RecordsColourTheRaceOfTheirName) {
 TEST(ColourFile, TheFirstRaceOfASharedNameTakesTheColour) {
   TempDir dir;
   Game g = gameAt(dir);
-  name(g, 4, "Twins");
-  name(g, 8, "Twins");
+  nameRace(g, 4, "Twins");
+  nameRace(g, 8, "Twins");
   dir.write("GAME.CVC", "\"Twins\",8,1,2,3\r\n");
   readRaceColourFile(g);
   EXPECT_EQ(g.colours.of(4), (Rgb{1, 2, 3}));
@@ -104,7 +99,7 @@ TEST(ColourFile, TheFirstRaceOfASharedNameTakesTheColour) {
 TEST(ColourFile, NoFileKeepsTheDefaultsAndSavingNeedsAGame) {
   TempDir dir;
   Game g = gameAt(dir);
-  name(g, 1, "Ants");
+  nameRace(g, 1, "Ants");
   readRaceColourFile(g);
   EXPECT_EQ(g.colours, RaceColours::defaults());
   // An empty name in the file is no race, not an unnamed player.

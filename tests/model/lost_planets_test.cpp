@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "support/games.h"
+
 namespace corvane {
 namespace {
 
@@ -12,7 +14,7 @@ namespace {
 // filled so that clearing shows.
 Game gameWith(const std::vector<std::pair<std::string, std::string>>& planets) {
   Game g;
-  g.loadMode = "AN";
+  g.loadMode = {DataMode::Advanced, false};
   g.planetCount = static_cast<int32_t>(planets.size());
   g.planets = PlanetTable(static_cast<int>(planets.size()));
   for (size_t i = 0; i < planets.size(); ++i) {
@@ -29,7 +31,7 @@ Game gameWith(const std::vector<std::pair<std::string, std::string>>& planets) {
   return g;
 }
 
-ReportLines reportOf(std::vector<std::string> lines) { return {"GAME.P4", std::move(lines)}; }
+ReportLines reportOf(std::vector<std::string> lines) { return testing::reportOf("GAME.P4", std::move(lines)); }
 
 bool cleared(const Game& g, int k) {
   for (int c = static_cast<int>(Col::Owner); c <= static_cast<int>(Col::GateMass); ++c)
@@ -60,7 +62,7 @@ TEST(DropLostPlanets, ForgetsTheRacesPlanetsItsReportDoesNotList) {
 // no longer lists it, so it was lost since.
 TEST(DropLostPlanets, AnOldSightingOfALostPlanetIsForgotten) {
   Game g;
-  g.loadMode = "AN";
+  g.loadMode = {DataMode::Advanced, false};
   g.gameYear = 2410;
   g.planetCount = 2;
   g.planets = PlanetTable(2);

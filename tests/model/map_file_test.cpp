@@ -36,7 +36,6 @@ TEST(MapFile, ReadsARealUniverse) {
   EXPECT_EQ(g.planetCount, 955);
   EXPECT_EQ(g.geometry.maxCoord, 3000);
   EXPECT_EQ(g.geometry.gridCells, 650);
-  EXPECT_EQ(g.view, (ViewWindow{0, 3000, 0, 3000}));
   // Row 1 is the first planet line of the file, shifted and flipped.
   std::string text = readFileBytes(g.mapPath);
   auto lines = splitLines(text);

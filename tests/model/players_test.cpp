@@ -8,10 +8,12 @@
 #include "model/settings_file.h"
 #include "model/text_io.h"
 #include "support/fixtures.h"
+#include "support/games.h"
 
 namespace corvane {
 namespace {
 
+using testing::nameRace;
 using testing::TempDir;
 
 // A resolver scripted by the test: records what it was given and assigns names to players.
@@ -40,13 +42,11 @@ Game gameWithOwners(const TempDir& dir, const std::vector<std::string>& owners) 
   return g;
 }
 
-void name(Game& g, int player, const char* n) { g.races.at(Attr::RaceName, player) = Cell::fromText(n); }
-
 TEST(IdentifyPlayers, OwnersKnownFromTheReportsNeedNoQuestion) {
   TempDir dir;
   Game g = gameWithOwners(dir, {"Bears", "Ants", "Bears", ""});
-  name(g, 1, "Ants");
-  name(g, 3, "Bears");
+  nameRace(g, 1, "Ants");
+  nameRace(g, 3, "Bears");
   ScriptedResolver resolver;
   EXPECT_TRUE(identifyPlayers(g, &resolver).empty());
   EXPECT_EQ(resolver.calls, 0);
@@ -61,11 +61,11 @@ TEST(IdentifyPlayers, OwnersKnownFromTheReportsNeedNoQuestion) {
 TEST(IdentifyPlayers, SettingsFilePlacesRacesSeenOnlyInOtherReports) {
   TempDir dir;
   Game g = gameWithOwners(dir, {"Ants", "Crows"});
-  name(g, 1, "Ants");
+  nameRace(g, 1, "Ants");
   Game earlier;
   earlier.settingsPath = g.settingsPath;
-  name(earlier, 1, "Someone else");  // the reports' player 1 wins over the file
-  name(earlier, 7, "Crows");
+  nameRace(earlier, 1, "Someone else");  // the reports' player 1 wins over the file
+  nameRace(earlier, 7, "Crows");
   writeSettingsFile(earlier);
 
   ScriptedResolver resolver;
@@ -79,7 +79,7 @@ TEST(IdentifyPlayers, SettingsFilePlacesRacesSeenOnlyInOtherReports) {
 TEST(IdentifyPlayers, ResolverGetsTheUnplacedNamesInTheOrderMet) {
   TempDir dir;
   Game g = gameWithOwners(dir, {"Dogs", "Ants", "Crows", "Dogs", "Ants"});
-  name(g, 2, "Ants");
+  nameRace(g, 2, "Ants");
   ScriptedResolver resolver({{5, "Crows"}, {9, "Dogs"}});
   EXPECT_TRUE(identifyPlayers(g, &resolver).empty());
   EXPECT_EQ(resolver.calls, 1);
@@ -94,7 +94,7 @@ TEST(IdentifyPlayers, ResolverGetsTheUnplacedNamesInTheOrderMet) {
 TEST(IdentifyPlayers, NamesLeftUnassignedAreReturnedAndTheirPlanetsKeepTheirNumber) {
   TempDir dir;
   Game g = gameWithOwners(dir, {"Ants", "Crows", "Dogs"});
-  name(g, 1, "Ants");
+  nameRace(g, 1, "Ants");
   g.planets.at(2, Col::OwnerNo) = Cell::fromInt16(4);  // set earlier; no match leaves it
   ScriptedResolver resolver({{3, "Dogs"}});
   EXPECT_EQ(identifyPlayers(g, &resolver), std::vector<std::string>{"Crows"});
@@ -109,8 +109,8 @@ TEST(IdentifyPlayers, NamesLeftUnassignedAreReturnedAndTheirPlanetsKeepTheirNumb
 TEST(IdentifyPlayers, TheFirstPlayerOfASharedNameOwnsThePlanets) {
   TempDir dir;
   Game g = gameWithOwners(dir, {"Twins"});
-  name(g, 6, "Twins");
-  name(g, 2, "Twins");
+  nameRace(g, 6, "Twins");
+  nameRace(g, 2, "Twins");
   identifyPlayers(g, nullptr);
   EXPECT_EQ(g.planets.at(1, Col::OwnerNo), Cell::fromInt16(2));
 }

@@ -4,17 +4,13 @@
 
 #include "model/text_io.h"
 #include "support/fixtures.h"
+#include "support/games.h"
 
 namespace corvane {
 namespace {
 
+using testing::gameAt;
 using testing::TempDir;
-
-Game gameAt(const TempDir& dir) {
-  Game g;
-  g.setMapPath(dir.file("GAME.MAP"));
-  return g;
-}
 
 // A race as the empire statistics leave it: ranges, immunities, traits, notes.
 void fillRace(RaceTable& t, int r, const char* name, const char* notes) {

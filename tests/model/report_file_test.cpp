@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <random>
 #include <string>
@@ -10,6 +11,7 @@
 
 #include "model/text_io.h"
 #include "support/fixtures.h"
+#include "support/games.h"
 
 namespace corvane {
 namespace {
@@ -28,7 +30,7 @@ std::string line37(const Fields& set) {
 }
 
 // A game whose map holds the given planet names, advanced data unless told otherwise.
-Game gameWith(const std::vector<std::string>& names, const std::string& loadMode = "AN") {
+Game gameWith(const std::vector<std::string>& names, LoadMode loadMode = {DataMode::Advanced, false}) {
   Game g;
   g.loadMode = loadMode;
   g.gameYear = 2410;
@@ -44,7 +46,7 @@ Game gameWith(const std::vector<std::string>& names, const std::string& loadMode
   return g;
 }
 
-ReportLines reportOf(std::vector<std::string> lines) { return {"GAME.P1", std::move(lines)}; }
+ReportLines reportOf(std::vector<std::string> lines) { return testing::reportOf("GAME.P1", std::move(lines)); }
 
 void merge(Game& g, int slot, const std::vector<std::string>& lines, int16_t own) {
   ReportLines r = reportOf(lines);
@@ -120,6 +122,27 @@ TEST(CutReportLine, AShortLineGetsEightFieldsZeroAfterItsPercentage) {
     EXPECT_EQ(f[last - 1], "-15%");
     for (size_t i = last; i < last + 8; ++i) EXPECT_EQ(f[i], "0") << "field " << i + 1;
   }
+}
+
+// The named fields stand where the game's own header line names them.
+TEST(ReportField, NumbersAreThoseOfTheGamesHeader) {
+  const ReportLines report = readReportLines(testing::repoPath("tests/data/reports/newstyle.P3"));
+  const std::vector<std::string> header = cutReportLine(report.header);
+  ASSERT_EQ(header.size(), static_cast<size_t>(kReportFields));
+  using F = ReportField;
+  const std::vector<std::pair<F, const char*>> named = {
+      {F::PlanetName, "Planet Name"}, {F::Owner, "Owner"},      {F::Starbase, "Starbase Type"},
+      {F::ReportAge, "Report Age"},   {F::Population, "Population"}, {F::HabValue, "Value"},
+      {F::ProductionQueue, "Production Queue"}, {F::Mines, "Mines"}, {F::Factories, "Factories"},
+      {F::Defences, "Def %"},         {F::SurfaceIron, "S Iron"}, {F::SurfaceGerm, "S Germ"},
+      {F::IronMR, "Iron MR"},         {F::GermMR, "Germ MR"},    {F::IronMC, "Iron MC"},
+      {F::GermMC, "Germ MC"},         {F::Resources, "Resources"}, {F::Grav, "Grav"},
+      {F::Rad, "Rad"},                {F::OrigGrav, "Orig Grav"}, {F::OrigRad, "Orig Rad"},
+      {F::TerraValue, "Terra %"},     {F::CapPercent, "Cap %"},  {F::Scan, "Scan"},
+      {F::PenScan, "Pen Scan"},       {F::Driver, "Driver"},     {F::GateRange, "Gate Range"},
+      {F::GateMass, "Gate Mass"},     {F::PctDamage, "Pct Damage"}, {F::LastField, "Col"},
+  };
+  for (const auto& [field, name] : named) EXPECT_EQ(header[static_cast<size_t>(field) - 1], name);
 }
 
 TEST(ReportPlanetName, IsTrimmedFieldOne) {
@@ -433,7 +456,7 @@ TEST(ReadPlanetReport, NewStyleFileFillsEveryColumn) {
 // The game's old-style planet dump: 20 fields, no tab after a filled Resources field, a tab
 // after an empty one, CR LF line ends.
 TEST(ReadPlanetReport, OldStyleDumpWithBasicData) {
-  Game g = gameWith({"Kirra", "Rock", "Ruby", "Castor", "Pollux", "Unseen"}, "BN");
+  Game g = gameWith({"Kirra", "Rock", "Ruby", "Castor", "Pollux", "Unseen"}, {DataMode::Basic, false});
   g.gameYear = 2405;
   g.fileSet[1].year = "2405";
   ReportLines r = readReportLines(testing::repoPath("tests/data/reports/oldstyle.PLA"));
@@ -575,21 +598,69 @@ TEST(ReportWarnings, RandomBytesInPlaceOfAReportAreToldNotLoaded) {
   EXPECT_TRUE(has("no line names"));
 }
 
-TEST(ReadPlanetReport, ArbitraryBytesNeverCrash) {
+// Damaged lines either end the merge with a LoadError naming the file and a line of it, or
+// leave a table that is still the map's, each reported row holding what a report line can
+// give it.
+TEST(ReadPlanetReport, ArbitraryBytesLeaveASoundTableOrNameTheFile) {
   std::mt19937 rng(7);
   const std::string alphabet = "Alpha\t\t%-1.0e9 \"\x01\xff,";
+  int refused = 0;
   for (int round = 0; round < 200; ++round) {
+    SCOPED_TRACE(round);
     Game g = gameWith({"Alpha", "A"});
     std::vector<std::string> lines;
     for (int l = 0; l < 5; ++l) {
       std::string s = round % 2 ? "Alpha\t" : "";
-      int len = static_cast<int>(rng() % 300);
+      // Now and then an owner's name longer than any the game writes.
+      if (round % 7 == 0 && l == 2) s = "Alpha\t" + std::string(300, 'O') + "\t";
+      const int len = static_cast<int>(rng() % 300);
       for (int i = 0; i < len; ++i) s += alphabet[rng() % alphabet.size()];
       lines.push_back(s);
     }
-    merge(g, 1 + static_cast<int>(rng() % 16), lines, 1);
+    const int slot = 1 + static_cast<int>(rng() % 16);
+    const ReportLines r = reportOf(lines);
+    ReportReading reading;
+    try {
+      reading = readPlanetReport(g, slot, r, countReportLines(r), 1);
+    } catch (const LoadError& e) {
+      ++refused;
+      EXPECT_EQ(e.file(), "GAME.P1");
+      EXPECT_GE(e.line(), 2);
+      EXPECT_LE(e.line(), 6);
+      continue;
+    }
+    EXPECT_LE(reading.planetLines + reading.unmatched.count, 5);
+
+    ASSERT_EQ(g.planets.rowCount(), 2);
+    for (int k = 1; k <= 2; ++k) {
+      SCOPED_TRACE(k);
+      EXPECT_EQ(text(g, k, Col::PlanetName), k == 1 ? "Alpha" : "A");
+      EXPECT_EQ(num(g, k, Col::PlanetNo), k);
+      if (g.planets.at(k, Col::HasReport).isEmpty()) {
+        for (int c = static_cast<int>(Col::Owner); c <= kPlanetColumns; ++c)
+          EXPECT_TRUE(g.planets.at(k, colAt(c)).isEmpty()) << columnName(colAt(c));
+        continue;
+      }
+      EXPECT_EQ(num(g, k, Col::HasReport), 1);
+      EXPECT_EQ(num(g, k, Col::SourcePlayer), slot);
+      const Cell& ownerNo = g.planets.at(k, Col::OwnerNo);
+      EXPECT_TRUE(ownerNo.isEmpty() || ownerNo.numericValue() == slot);
+      EXPECT_LE(g.planets.at(k, Col::Owner).length(), kMaxNameLength);
+      const double soi = num(g, k, Col::SOI);
+      EXPECT_GE(soi, 0);
+      EXPECT_LE(soi, g.soiSetting);
+      if (g.planets.at(k, Col::Owner).length() > 0) EXPECT_GE(soi, 5);
+      const std::string age = text(g, k, Col::AgeText);
+      EXPECT_TRUE(age == "Current" || age.ends_with(" years old")) << age;
+      EXPECT_TRUE(std::isfinite(num(g, k, Col::AgeYears)));
+    }
+    // Only the reading player's race can have learnt its name.
+    for (int p = 0; p <= kMaxPlayers; ++p)
+      if (p != slot) EXPECT_TRUE(g.races.at(Attr::RaceName, p).isEmpty()) << p;
   }
-  SUCCEED();
+  // Both outcomes occurred, so both were checked.
+  EXPECT_GT(refused, 0);
+  EXPECT_LT(refused, 200);
 }
 
 }  // namespace

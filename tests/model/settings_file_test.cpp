@@ -7,17 +7,13 @@
 
 #include "model/text_io.h"
 #include "support/fixtures.h"
+#include "support/games.h"
 
 namespace corvane {
 namespace {
 
+using testing::gameAt;
 using testing::TempDir;
-
-Game gameAt(const TempDir& dir) {
-  Game g;
-  g.setMapPath(dir.file("GAME.MAP"));
-  return g;
-}
 
 // Sixteen name lines; players not given are empty lines.
 std::string playerRacesFile(std::string_view eol, std::initializer_list<std::pair<int, const char*>> names,

@@ -14,7 +14,7 @@ const Game& demoGame() {
     auto choice = initialChoice(discoverGameFiles(map), false);
     LoadRequest request;
     if (!choice || confirmFileSet(*choice, map, "100", "2410", request)) throw std::runtime_error("demo game");
-    request.loadMode += 'Y';
+    request.loadMode.borders = true;
     return loadGame(request);
   }();
   return game;

@@ -8,7 +8,7 @@ MapFixture::MapFixture(int planets, int maxCoord) {
   game.geometry = geometryForExtent(maxCoord - 1);
   game.planetCount = planets;
   game.planets = PlanetTable(planets);
-  game.loadMode = "AN";
+  game.loadMode = {DataMode::Advanced, false};
   for (int r = 1; r <= planets; ++r) {
     game.planets.at(r, Col::PlanetNo) = Cell::fromInt16(static_cast<int16_t>(r));
     game.planets.at(r, Col::PosX) = Cell::fromInt32(0);
@@ -16,7 +16,6 @@ MapFixture::MapFixture(int planets, int maxCoord) {
     game.planets.at(r, Col::PlanetName) = Cell::fromText("P" + std::to_string(r));
   }
   for (int r = 1; r <= kMaxPlayers; ++r) game.races.at(Attr::PlayerNo, r) = Cell::fromInt16(static_cast<int16_t>(r));
-  game.view = ViewWindow{0, game.geometry.maxCoord, 0, game.geometry.maxCoord};
   view = map::ViewState::forGame(game);
 }
 
@@ -30,6 +29,15 @@ void MapFixture::zoom(int x0, int y0, int w) {
                             static_cast<int16_t>(y0 + w)});
   view.zoomActive = true;
   switches.button[map::kZoom] = true;
+}
+
+void scramble(toolkit::Canvas& c, toolkit::PenMode layerDrawsWith) {
+  const bool copy = layerDrawsWith == toolkit::PenMode::Copy;
+  c.setPenMode(copy ? toolkit::PenMode::Merge : toolkit::PenMode::Copy);
+  c.setOutlineStyle(copy ? toolkit::OutlineStyle::None : toolkit::OutlineStyle::Solid);
+  c.setFillStyle(toolkit::FillStyle::None);
+  c.setFillColour({1, 2, 3});
+  c.setLineWidth(9);
 }
 
 map::MapContext& MapFixture::ctx() {

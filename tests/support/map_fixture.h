@@ -43,4 +43,10 @@ class MapFixture {
   std::unique_ptr<map::MapContext> ctx_;
 };
 
+// Leaves a canvas in a drawing state no layer would leave, so that a test sees a layer set
+// every value it relies on: pen mode and outline the opposite of the layer's own (copy with
+// outlines for most layers, merge without them for the habitability discs), no fill, fill
+// colour RGB(1, 2, 3) and a line width of 9, which no layer uses.
+void scramble(toolkit::Canvas& c, toolkit::PenMode layerDrawsWith = toolkit::PenMode::Copy);
+
 }  // namespace corvane::testing

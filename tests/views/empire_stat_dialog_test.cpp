@@ -326,7 +326,7 @@ TEST_F(EmpireStatDialogTest, PreviewShowsTheTerritoryInTheRaceColour) {
 }
 
 TEST_F(EmpireStatDialogTest, WithoutBordersNoTerritoryAndNoPreview) {
-  game.loadMode = "AN";
+  game.loadMode = {DataMode::Advanced, false};
   open();
   EXPECT_EQ(shown(14), "Unavailable");
   EXPECT_EQ(shown(3), game.races.at(Attr::TotalPlanets, 1).textValue());
@@ -336,7 +336,7 @@ TEST_F(EmpireStatDialogTest, WithoutBordersNoTerritoryAndNoPreview) {
 
 TEST_F(EmpireStatDialogTest, WithoutBordersARaceWithoutPlanetsShowsNoPreviewEither) {
   addGhosts();
-  game.loadMode = "AN";
+  game.loadMode = {DataMode::Advanced, false};
   game.myRace = 5;
   open();
   EXPECT_EQ(shown(3), "No Planets!");

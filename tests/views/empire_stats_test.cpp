@@ -20,7 +20,7 @@ using testing::TempDir;
 void setNum(Game& g, Attr a, int r, double v) { g.races.at(a, r) = Cell::fromDouble(v); }
 
 // Race 1 "Ants" with 4 planets and totals worth averaging; race 2 "Bees" with none.
-Game statsGame(const std::string& loadMode) {
+Game statsGame(LoadMode loadMode = {DataMode::Advanced, true}) {
   MapFixture f;
   f.name(1, "Ants");
   f.name(2, "Bees");
@@ -47,7 +47,7 @@ Game statsGame(const std::string& loadMode) {
 }
 
 TEST(RaceView, TotalsAndAveragesOfARaceWithPlanets) {
-  const RaceView v = raceView(statsGame("AY"), 1);
+  const RaceView v = raceView(statsGame(), 1);
   EXPECT_TRUE(v.hasPlanets);
   EXPECT_EQ(v.shown[3], "4");
   EXPECT_EQ(v.shown[2], "3");
@@ -62,7 +62,7 @@ TEST(RaceView, TotalsAndAveragesOfARaceWithPlanets) {
 }
 
 TEST(RaceView, ARaceWithoutPlanetsReadsNoPlanetsEverywhereButItsInformation) {
-  Game g = statsGame("AY");
+  Game g = statsGame();
   g.races.at(Attr::RadImmune, 2) = Cell::fromInt16(1);
   g.races.at(Attr::PRT, 2) = Cell::fromText("JoaT");
   g.races.at(lrt(14), 2) = Cell::fromInt16(1);
@@ -82,12 +82,15 @@ TEST(RaceView, ARaceWithoutPlanetsReadsNoPlanetsEverywhereButItsInformation) {
 }
 
 TEST(RaceView, TerritoryNeedsBorders) {
-  for (const char* mode : {"AN", "BN"}) EXPECT_EQ(raceView(statsGame(mode), 1).shown[14], kUnavailable) << mode;
-  for (const char* mode : {"AY", "BY"}) EXPECT_EQ(raceView(statsGame(mode), 1).shown[14], "5321") << mode;
+  for (DataMode data : {DataMode::Advanced, DataMode::Basic}) {
+    const char* what = data == DataMode::Advanced ? "advanced data" : "basic data";
+    EXPECT_EQ(raceView(statsGame({data, false}), 1).shown[14], kUnavailable) << what;
+    EXPECT_EQ(raceView(statsGame({data, true}), 1).shown[14], "5321") << what;
+  }
 }
 
 TEST(RaceView, ImmuneTypesReadImmuneAndTheOthersTheirRanges) {
-  Game g = statsGame("AY");
+  Game g = statsGame();
   g.races.at(Attr::GravImmune, 1) = Cell::fromInt16(1);
   g.races.at(Attr::TempImmune, 1) = Cell::fromDouble(0);  // as the race data file gives it
   const RaceView v = raceView(g, 1);
@@ -110,16 +113,16 @@ TEST(RaceNamed, FirstExactMatchFromRaceZero) {
 }
 
 TEST(EmpirePreview, OnlyWithBordersAndAGrid) {
-  Game g = statsGame("AY");
+  Game g = statsGame();
   EXPECT_FALSE(previewAvailable(g));  // no grid was built
   g.grid = InfluenceGrid(650);
   EXPECT_TRUE(previewAvailable(g));
-  g.loadMode = "AN";
+  g.loadMode.borders = false;
   EXPECT_FALSE(previewAvailable(g));
 }
 
 TEST(EmpirePreview, EveryTenthGridCellInTheRaceColour) {
-  Game g = statsGame("AY");
+  Game g = statsGame();
   g.grid = InfluenceGrid(650);
   g.colours.set(1, {200, 100, 50});
   g.grid->set(0, 0, 1, 5);
@@ -161,7 +164,7 @@ TEST(EmpirePreview, TheDemoGameTerritory) {
 }
 
 TEST(RangeRule, PromptsAndLimitsOfTheSixLabels) {
-  const Game g = statsGame("AY");
+  const Game g = statsGame();
   struct Case {
     int n;
     std::string prompt;
@@ -184,7 +187,7 @@ TEST(RangeRule, PromptsAndLimitsOfTheSixLabels) {
 }
 
 TEST(RangeAnswer, RoundedToTwoDecimalsAndCheckedAgainstTheLimits) {
-  const Game g = statsGame("AY");  // gravity 0.5 .. 2.5, temperature -40 .. 60, radiation 10 .. 70
+  const Game g = statsGame();  // gravity 0.5 .. 2.5, temperature -40 .. 60, radiation 10 .. 70
   using K = RangeOutcome::Kind;
   struct Case {
     int n;
@@ -223,7 +226,7 @@ TEST(RangeAnswer, RoundedToTwoDecimalsAndCheckedAgainstTheLimits) {
 }
 
 TEST(EditRange, AcceptedValueIsStoredAndShown) {
-  Game g = statsGame("AY");
+  Game g = statsGame();
   toolkit::ScriptedPrompter p;
   p.answerInput("1.234");
   EXPECT_EQ(editRange(g.races, 1, 8, "  0.5 ", p), "1.23");
@@ -236,7 +239,7 @@ TEST(EditRange, AcceptedValueIsStoredAndShown) {
 }
 
 TEST(EditRange, RefusalsAndCancelChangeNothing) {
-  Game g = statsGame("AY");
+  Game g = statsGame();
   const RaceTable before = g.races;
   toolkit::ScriptedPrompter p;
   p.answerInput("3.005");
@@ -319,7 +322,7 @@ TEST(RecalcHabRanges, LeavesImmunitiesToTheDialog) {
 
 TEST(SaveRaceInformation, WritesTheFileAndSaysSo) {
   TempDir dir;
-  Game g = statsGame("AY");
+  Game g = statsGame();
   g.setMapPath(dir.file("GAME.MAP"));
   const SaveOutcome o = saveRaceInformation(g);
   EXPECT_TRUE(o.saved);
@@ -329,7 +332,7 @@ TEST(SaveRaceInformation, WritesTheFileAndSaysSo) {
 
 TEST(SaveRaceInformation, AFailedWriteIsToldNotHidden) {
   TempDir dir;
-  Game g = statsGame("AY");
+  Game g = statsGame();
   g.setMapPath(dir.file("missing/GAME.MAP"));
   const SaveOutcome o = saveRaceInformation(g);
   EXPECT_FALSE(o.saved);

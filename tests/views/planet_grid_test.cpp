@@ -5,6 +5,7 @@
 #include <QBrush>
 #include <QPersistentModelIndex>
 #include <QSignalSpy>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -119,6 +120,9 @@ struct RowColourCase {
   Rgb background;
 };
 
+// CTest lists each case with its parameter: printed as its name, not as the struct's bytes.
+void PrintTo(const RowColourCase& c, std::ostream* os) { *os << c.name; }
+
 class PlanetGridRowColour : public ::testing::TestWithParam<RowColourCase> {};
 
 TEST_P(PlanetGridRowColour, IsAThirdOfTheOwnersColourWithWhiteText) {
@@ -161,6 +165,8 @@ struct CellCase {
   std::string shown;
 };
 
+void PrintTo(const CellCase& c, std::ostream* os) { *os << c.name; }
+
 class PlanetGridCellText : public ::testing::TestWithParam<CellCase> {};
 
 TEST_P(PlanetGridCellText, ShowsTheTableCell) {
@@ -195,6 +201,8 @@ struct GateCase {
   std::string shown;
 };
 
+void PrintTo(const GateCase& c, std::ostream* os) { *os << c.name; }
+
 class PlanetGridGate : public ::testing::TestWithParam<GateCase> {};
 
 TEST_P(PlanetGridGate, ShowsMassAndRange) {
@@ -225,6 +233,8 @@ struct ExpansionCase {
   Cell iron, bora, germ, hab;
   std::string shown;
 };
+
+void PrintTo(const ExpansionCase& c, std::ostream* os) { *os << c.name; }
 
 class PlanetGridExpansion : public ::testing::TestWithParam<ExpansionCase> {};
 
@@ -264,6 +274,8 @@ struct SortCase {
   std::vector<std::string> texts;  // table rows 1..n
   std::vector<std::string> sorted;
 };
+
+void PrintTo(const SortCase& c, std::ostream* os) { *os << c.name; }
 
 class PlanetGridSort : public ::testing::TestWithParam<SortCase> {};
 

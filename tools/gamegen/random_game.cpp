@@ -37,7 +37,6 @@ Game randomUniverse(int planets, int32_t extent, uint64_t seed) {
   Game game;
   game.planetCount = planets;
   game.geometry = geometryForExtent(extent);
-  game.view = ViewWindow{0, game.geometry.maxCoord, 0, game.geometry.maxCoord};
   game.planets = PlanetTable(planets);
   const int32_t maxCoord = game.geometry.maxCoord;
   for (int row = 1; row <= planets; ++row) {

@@ -25,12 +25,12 @@ class Rng {
   uint64_t state_;
 };
 
-// A game holding the planets of the map file at `mapPath` (rows, geometry and view as a load
-// sets them) and nothing else.
+// A game holding the planets of the map file at `mapPath` (rows and geometry as a load sets
+// them) and nothing else.
 Game gameFromMap(const std::string& mapPath);
 
 // A game of `planets` planets at random map positions 1000..`extent` on both axes, named
-// "Planet 1", "Planet 2", ...; geometry and view as a load of such a map sets them.
+// "Planet 1", "Planet 2", ...; geometry as a load of such a map sets it.
 Game randomUniverse(int planets, int32_t extent, uint64_t seed);
 
 struct Settlement {

@@ -1,6 +1,7 @@
 #include "gamegen/report_writer.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
@@ -8,6 +9,7 @@
 #include <stdexcept>
 
 #include "model/numbers.h"
+#include "model/report_file.h"
 #include "model/text_io.h"
 
 namespace corvane::gamegen {
@@ -84,6 +86,12 @@ int valueFor(const Truth& t) {
   double d = std::fabs(std::log2(t.grav)) * 40 + std::abs(t.temp) / 3.0 + std::abs(t.rad - 50) / 1.5;
   return static_cast<int>(100 - d);
 }
+
+// One line of a report, every field followed by a tab as the game writes them.
+struct ReportLine {
+  std::array<std::string, kReportFields> fields;
+  std::string& operator[](ReportField i) { return fields[static_cast<size_t>(i) - 1]; }
+};
 
 const char* kHeader =
     "Planet Name\tOwner\tStarbase\tReport Age\tPopulation\tValue\tProduction Queue\tMines\t"
@@ -258,47 +266,48 @@ std::vector<std::string> writeGame(const GameSpec& plan) {
       int age = scanned ? 0 : pick(1, 12);
       int viewOwner = scanned ? t.owner : t.formerOwner;
       long viewPop = scanned ? t.population : t.formerPopulation;
-      std::vector<std::string> f(37);
-      f[0] = map[i].name;
-      f[1] = viewOwner > 0 ? names[viewOwner - 1] : "";
-      f[2] = viewOwner > 0 ? t.starbase : "";
-      f[3] = std::to_string(age);
-      f[4] = viewOwner > 0 || viewPop > 0 ? std::to_string(viewPop) : "";
-      f[5] = std::to_string(valueFor(t)) + "%";
-      f[6] = mine ? std::string(t.population > 0 ? "Factory (5), Mine (5)" : "") : "";
+      ReportLine f;
+      using F = ReportField;
+      f[F::PlanetName] = map[i].name;
+      f[F::Owner] = viewOwner > 0 ? names[viewOwner - 1] : "";
+      f[F::Starbase] = viewOwner > 0 ? t.starbase : "";
+      f[F::ReportAge] = std::to_string(age);
+      f[F::Population] = viewOwner > 0 || viewPop > 0 ? std::to_string(viewPop) : "";
+      f[F::HabValue] = std::to_string(valueFor(t)) + "%";
+      f[F::ProductionQueue] = mine ? std::string(t.population > 0 ? "Factory (5), Mine (5)" : "") : "";
       if (mine) {
-        f[7] = std::to_string(t.mines);
-        f[8] = std::to_string(t.factories);
+        f[F::Mines] = std::to_string(t.mines);
+        f[F::Factories] = std::to_string(t.factories);
         char d[16];
         std::snprintf(d, sizeof d, "%.2f%%", t.defence);
-        f[9] = d;
-        f[10] = std::to_string(t.iron);
-        f[11] = std::to_string(t.bora);
-        f[12] = std::to_string(t.germ);
-        f[13] = std::to_string(std::max(1, t.mines * t.ironMC / 100));
-        f[14] = std::to_string(std::max(1, t.mines * t.boraMC / 100));
-        f[15] = std::to_string(std::max(1, t.mines * t.germMC / 100));
-        f[19] = std::to_string(std::max(1, t.resources));
-        f[28] = std::to_string(t.scan);
-        f[29] = std::to_string(t.penScan);
-        f[33] = std::to_string(t.gateRange);
-        f[34] = std::to_string(t.gateMass);
+        f[F::Defences] = d;
+        f[F::SurfaceIron] = std::to_string(t.iron);
+        f[F::SurfaceBora] = std::to_string(t.bora);
+        f[F::SurfaceGerm] = std::to_string(t.germ);
+        f[F::IronMR] = std::to_string(std::max(1, t.mines * t.ironMC / 100));
+        f[F::BoraMR] = std::to_string(std::max(1, t.mines * t.boraMC / 100));
+        f[F::GermMR] = std::to_string(std::max(1, t.mines * t.germMC / 100));
+        f[F::Resources] = std::to_string(std::max(1, t.resources));
+        f[F::Scan] = std::to_string(t.scan);
+        f[F::PenScan] = std::to_string(t.penScan);
+        f[F::GateRange] = std::to_string(t.gateRange);
+        f[F::GateMass] = std::to_string(t.gateMass);
       } else if (viewOwner == 0 && scanned && chance(0.3)) {
-        f[13] = f[14] = f[15] = "-1";  // remote-mined by somebody
+        f[F::IronMR] = f[F::BoraMR] = f[F::GermMR] = "-1";  // remote-mined by somebody
       }
-      f[16] = std::to_string(t.ironMC);
-      f[17] = std::to_string(t.boraMC);
-      f[18] = std::to_string(t.germMC);
-      f[20] = gravText(t.grav);
-      f[21] = tempText(t.temp);
-      f[22] = radText(t.rad);
-      f[23] = gravText(t.origGrav);
-      f[24] = tempText(t.origTemp);
-      f[25] = radText(t.origRad);
-      f[26] = std::to_string(std::min(100, valueFor(t) + pick(0, 20))) + "%";
-      f[27] = std::to_string(pick(0, 100)) + "%";
+      f[F::IronMC] = std::to_string(t.ironMC);
+      f[F::BoraMC] = std::to_string(t.boraMC);
+      f[F::GermMC] = std::to_string(t.germMC);
+      f[F::Grav] = gravText(t.grav);
+      f[F::Temp] = tempText(t.temp);
+      f[F::Rad] = radText(t.rad);
+      f[F::OrigGrav] = gravText(t.origGrav);
+      f[F::OrigTemp] = tempText(t.origTemp);
+      f[F::OrigRad] = radText(t.origRad);
+      f[F::TerraValue] = std::to_string(std::min(100, valueFor(t) + pick(0, 20))) + "%";
+      f[F::CapPercent] = std::to_string(pick(0, 100)) + "%";
       std::string line;
-      for (const auto& field : f) line += field + "\t";
+      for (const auto& field : f.fields) line += field + "\t";
       out << line << "\r\n";
     }
     if (!out) throw std::runtime_error("cannot write " + path);

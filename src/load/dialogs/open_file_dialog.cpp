@@ -184,7 +184,7 @@ QLayout* OpenFileDialog::buildReportRows() {
     useReportBoxes_[n]->hide();
     yearBox_[n]->hide();
     connect(useReportBoxes_[n], &QCheckBox::toggled, this, [this, n](bool on) {
-      if (!filling_) choice_.fileSet[n].selected = on ? "1" : "0";
+      if (!filling_) choice_.fileSet[n].selected = on;
     });
   }
   connect(players, &QButtonGroup::idToggled, this, [this](int n, bool on) {
@@ -506,7 +506,7 @@ void OpenFileDialog::showChoice() {
   filling_ = true;
   const QFileInfo map(fromPath(mapPath_));
   const QString base = map.fileName().left(map.fileName().size() - 4);
-  if (choice_.dataMode == 'B') {
+  if (choice_.dataMode == DataMode::Basic) {
     rememberRaceButton_->hide();
     saveYearsButton_->setEnabled(false);
     // The report's file name; its path is in the tooltip.
@@ -529,7 +529,7 @@ void OpenFileDialog::showChoice() {
       yearBox_[n]->setText(toolkit::fromLatin1(choice_.yearBoxes[n]));
       if (choice_.fileSet[n].path.empty()) continue;
       useReportBoxes_[n]->setToolTip(fromPath(choice_.fileSet[n].path));
-      useReportBoxes_[n]->setChecked(choice_.fileSet[n].selected == "1");
+      useReportBoxes_[n]->setChecked(choice_.fileSet[n].selected);
       ownRaceButtons_[n]->show();
       useReportBoxes_[n]->show();
       yearBox_[n]->show();
@@ -594,9 +594,9 @@ void OpenFileDialog::confirm() {
   }
   const bool borders = prompter_.yesNo(
       "Do you wish to calculate Borders + Territory?\nAnswering No will speed loading of data",
-      std::string("Calculate Borders for ") + (choice_.dataMode == 'A' ? "Advanced Data" : "Basic Data") + "?",
+      std::string("Calculate Borders for ") + (choice_.dataMode == DataMode::Advanced ? "Advanced Data" : "Basic Data") + "?",
       toolkit::MessageIcon::Question);
-  out.loadMode += borders ? "Y" : "N";
+  out.loadMode.borders = borders;
   request_ = std::move(out);
   QDialog::accept();
 }

@@ -157,12 +157,7 @@ void PlayerSetupResolver::resolve(const std::vector<std::string>& unplaced, Race
   // Let the window beneath repaint before the load goes on; clicks wait until it is done.
   QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
   try {
-    if (&races == &game.races) {
-      writeSettingsFile(game);
-    } else {
-      if (game.settingsPath.empty()) throw WriteError("No game is loaded, so there is no settings file");
-      replaceFile(game.settingsPath, settingsFileText(races, game.myRace));
-    }
+    writeSettingsFile(game.settingsPath, races, game.myRace);
   } catch (const WriteError& e) {
     prompter_.message(std::string("The player numbers could not be saved (") + e.what() +
                           "). They are used for this load only.",

@@ -1,0 +1,73 @@
+// The command lines of `corvane dump` and `corvane render`: one set of options and one parser.
+// Both take the load options (which reports, whose race, years, SOI, borders, placements of
+// races) and --out; render also takes what the picture shows and how large.
+#pragma once
+
+#include <array>
+#include <map>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "map/map_switches.h"
+
+namespace corvane {
+
+enum class CliCommand { Dump, Render };
+
+// A race name as typed on the command line, and the same name in the files' Latin-1.
+struct CliName {
+  std::string typed;                 // as the argument arrived (UTF-8)
+  std::optional<std::string> latin1;  // nothing when a character of it lies beyond Latin-1
+};
+
+// Takes a typed race name over into the files' encoding.
+CliName cliName(const std::string& typed);
+
+struct CliOptions {
+  std::string mapPath;
+
+  // What to load, as the file-set dialog would be told.
+  std::vector<int> players;               // --player N (empty: every report found)
+  std::optional<int> me;                  // --me N
+  std::string year;                       // --year Y ("" = 0)
+  std::map<int, std::string> reportYears; // --report-year N=Y
+  std::string soi = "100";                // --soi S
+  bool borders = false;                   // --borders; render also for a layer of territory
+  bool basic = false;                     // --basic
+  std::vector<std::pair<CliName, int>> assign;  // --assign NAME=N
+  bool timings = false;                   // --timings
+
+  std::string outPath;  // --out FILE; dump writes standard output without it
+
+  // The picture, render only.
+  map::MapSwitches switches;                // --layers LIST
+  std::string race;                         // --race NAME ("" = the first race)
+  std::string orbitalRadius = "100";        // --orbital-radius D, the answer to its question
+  std::optional<std::array<int, 4>> window;  // --view X0,Y0,X1,Y1
+  int size = 1024;                          // --size PIXELS
+};
+
+// Thrown for arguments that cannot be used (exit status 2).
+struct UsageError {
+  std::string message;
+};
+
+// Reads the arguments after the command's name. Throws UsageError for the first argument,
+// in the order given, that the command does not take or whose value it cannot use, and then
+// for what the command needs but was not given.
+CliOptions parseCliOptions(CliCommand command, const std::vector<std::string>& args);
+
+// Switches a layer named as on the command line ("planets", "borders", ...); false for an
+// unknown name.
+bool switchLayer(const std::string& name, map::MapSwitches& switches);
+
+// The layer names in the redraw's order.
+const std::vector<std::string>& renderLayerNames();
+
+// The picture format a file name asks for by its extension, whatever its case: "PNG" for
+// .png, "BMP" for .bmp, nothing for any other.
+const char* pictureFormat(const std::string& path);
+
+}  // namespace corvane

@@ -1,0 +1,133 @@
+#include "cli/options.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace corvane {
+namespace {
+
+using Args = std::vector<std::string>;
+
+// The message a parse refuses with; "" when it takes the arguments.
+std::string refusal(CliCommand command, const Args& args) {
+  try {
+    parseCliOptions(command, args);
+    return "";
+  } catch (const UsageError& e) {
+    return e.message;
+  }
+}
+
+TEST(CliOptions, BothCommandsTakeTheLoadOptions) {
+  const Args args = {"g.map", "--player", "2", "--player", "5", "--me", "5", "--year", "2410",
+                     "--report-year", "2=2408", "--soi", "120", "--borders", "--assign", "Ants=3",
+                     "--timings", "--out", "x.png"};
+  for (CliCommand command : {CliCommand::Dump, CliCommand::Render}) {
+    Args withLayers = args;
+    if (command == CliCommand::Render) withLayers.insert(withLayers.end(), {"--layers", "planets"});
+    const CliOptions o = parseCliOptions(command, withLayers);
+    EXPECT_EQ(o.mapPath, "g.map");
+    EXPECT_EQ(o.players, (std::vector<int>{2, 5}));
+    EXPECT_EQ(o.me, 5);
+    EXPECT_EQ(o.year, "2410");
+    EXPECT_EQ(o.reportYears, (std::map<int, std::string>{{2, "2408"}}));
+    EXPECT_EQ(o.soi, "120");
+    EXPECT_TRUE(o.borders);
+    EXPECT_FALSE(o.basic);
+    ASSERT_EQ(o.assign.size(), 1u);
+    EXPECT_EQ(o.assign[0].first.typed, "Ants");
+    EXPECT_EQ(o.assign[0].second, 3);
+    EXPECT_TRUE(o.timings);
+    EXPECT_EQ(o.outPath, "x.png");
+  }
+}
+
+TEST(CliOptions, RenderTakesWhatThePictureShows) {
+  const CliOptions o = parseCliOptions(CliCommand::Render, {"g.map", "--layers", "planets, owned,", "--race", "Ants",
+                                                            "--orbital-radius", "250", "--view", "10,20,310,320",
+                                                            "--size", "512", "--out", "m.BMP"});
+  EXPECT_TRUE(o.switches.button[map::kPlanets]);
+  EXPECT_TRUE(o.switches.button[map::kOwned]);
+  EXPECT_FALSE(o.switches.button[map::kBorders]);
+  EXPECT_EQ(o.race, "Ants");
+  EXPECT_EQ(o.orbitalRadius, "250");
+  EXPECT_EQ(o.window, (std::array<int, 4>{10, 20, 310, 320}));
+  EXPECT_EQ(o.size, 512);
+  EXPECT_FALSE(o.borders);
+
+  // Nothing given: the full view, a 1024-pixel picture, the radius the question offers.
+  const CliOptions plain = parseCliOptions(CliCommand::Render, {"g.map", "--layers", "planets", "--out", "m.png"});
+  EXPECT_FALSE(plain.window);
+  EXPECT_EQ(plain.size, 1024);
+  EXPECT_EQ(plain.orbitalRadius, "100");
+  EXPECT_EQ(plain.soi, "100");
+}
+
+TEST(CliOptions, TerritoryLayersLoadWithBorders) {
+  struct Case {
+    const char* layers;
+    bool borders;
+  };
+  for (const Case& c : {Case{"borders", true}, Case{"edges", true}, Case{"planets,edges", true},
+                        Case{"planets,owned,scanning", false}}) {
+    const CliOptions o = parseCliOptions(CliCommand::Render, {"g.map", "--layers", c.layers, "--out", "m.png"});
+    EXPECT_EQ(o.borders, c.borders) << c.layers;
+  }
+}
+
+TEST(CliOptions, RefusesInTheOrderGivenThenWhatIsMissing) {
+  struct Case {
+    CliCommand command;
+    Args args;
+    std::string message;
+  };
+  const CliCommand dump = CliCommand::Dump, render = CliCommand::Render;
+  const std::vector<Case> cases = {
+      {dump, {}, "no map file given"},
+      {dump, {"a.map", "b.map"}, "more than one map file given"},
+      {dump, {"a.map", "--bogus"}, "unknown option --bogus"},
+      {dump, {"a.map", "--layers", "planets"}, "unknown option --layers"},  // a picture option
+      {dump, {"a.map", "--out"}, "--out needs a file"},
+      {render, {"a.map", "--layers", "planets", "--out"}, "--out needs a value"},
+      {dump, {"a.map", "--soi"}, "--soi needs a value"},
+      {dump, {"a.map", "--player", "17"}, "--player needs a player number 1..16, not \"17\""},
+      {dump, {"a.map", "--me", "2.5"}, "--me needs a player number 1..16, not \"2.5\""},
+      {dump, {"a.map", "--assign", "=3"}, "--assign needs the form X=Y, not \"=3\""},
+      {dump, {"a.map", "--report-year", "0=2400"}, "--report-year needs a player number 1..16, not \"0\""},
+      // The first bad argument is told, before anything missing.
+      {render, {"--layers", "nebula", "--bogus"}, "unknown layer \"nebula\""},
+      {render, {"a.map", "--bogus", "--layers", "nebula"}, "unknown option --bogus"},
+      {render, {"--layers", "planets", "--out", "m.png"}, "no map file given"},
+      {render, {"a.map", "--out", "m.png"}, "no --layers given"},
+      {render, {"a.map", "--layers", "planets"}, "no --out file given"},
+      {render, {"a.map", "--layers", "planets", "--out", "m.jpg"}, "--out must name a .png or .bmp file"},
+      {render, {"a.map", "--layers", "names-white,names-coloured", "--out", "m.png"},
+       "names-coloured and names-white exclude each other"},
+      {render, {"a.map", "--view", "5,5,5,9"}, "--view needs X0,Y0,X1,Y1 with X0 < X1 and Y0 < Y1"},
+      {render, {"a.map", "--view", "0,0,40000,100"}, "--view needs X0,Y0,X1,Y1 with X0 < X1 and Y0 < Y1"},
+      {render, {"a.map", "--view", "0,0,100"}, "--view needs X0,Y0,X1,Y1 with X0 < X1 and Y0 < Y1"},
+      {render, {"a.map", "--size", "15"}, "--size needs a pixel size 16..16384"},
+      {render, {"a.map", "--size", "16385"}, "--size needs a pixel size 16..16384"},
+  };
+  for (const Case& c : cases) {
+    std::string line;
+    for (const auto& a : c.args) line += a + " ";
+    EXPECT_EQ(refusal(c.command, c.args), c.message) << line;
+  }
+}
+
+TEST(PictureFormat, ByTheExtensionWhateverItsCase) {
+  EXPECT_STREQ(pictureFormat("m.png"), "PNG");
+  EXPECT_STREQ(pictureFormat("M.PnG"), "PNG");
+  EXPECT_STREQ(pictureFormat("dir.png/m.bmp"), "BMP");
+  EXPECT_EQ(pictureFormat("m.jpg"), nullptr);
+  EXPECT_EQ(pictureFormat("png"), nullptr);
+  EXPECT_EQ(pictureFormat(""), nullptr);
+}
+
+}  // namespace
+}  // namespace corvane
