@@ -1,7 +1,5 @@
 #include "cli/render.h"
 
-#include <QBuffer>
-#include <QByteArray>
 #include <QGuiApplication>
 #include <QImage>
 #include <array>
@@ -14,6 +12,7 @@
 #include "map/redraw.h"
 #include "model/stopwatch.h"
 #include "model/text_io.h"
+#include "toolkit/image_bytes.h"
 #include "toolkit/prompter.h"
 #include "toolkit/raster_canvas.h"
 
@@ -88,11 +87,9 @@ void drawMap(Game& game, map::ViewState& view, map::MapSwitches& switches, toolk
 // Encoded in memory, then written through a temporary file beside the target, as every file
 // the program writes.
 void writePicture(const QImage& image, const std::string& path) {
-  QByteArray bytes;
-  QBuffer buffer(&bytes);
-  buffer.open(QIODevice::WriteOnly);
-  if (!image.save(&buffer, pictureFormat(path))) throw WriteError("Cannot write " + path);
-  replaceFile(path, std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())));
+  const std::optional<std::string> bytes = toolkit::imageBytes(image, pictureFormat(path));
+  if (!bytes) throw WriteError("Cannot write " + path);
+  replaceFile(path, *bytes);
 }
 
 }  // namespace

@@ -2,7 +2,6 @@
 
 #include <QAction>
 #include <QActionGroup>
-#include <QBuffer>
 #include <QCoreApplication>
 #include <QMenu>
 #include <QMenuBar>
@@ -27,6 +26,7 @@
 #include "map/redraw.h"
 #include "model/colour_file.h"
 #include "model/text_io.h"
+#include "toolkit/image_bytes.h"
 #include "toolkit/qt_text.h"
 #include "views/empire_stat_dialog.h"
 #include "views/grid_form.h"
@@ -432,16 +432,10 @@ void MainWindow::saveMap() {
   }
   // The confirmation comes first, as the player knows it; a failure is told afterwards.
   prompter_->message(interaction::mapSavedMessage(path), "", toolkit::MessageIcon::None);
-  QByteArray bytes;
-  bool encoded = false;
-  {
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    encoded = canvas_.image().save(&buffer, "BMP");
-  }
   try {
-    if (!encoded) throw WriteError("Cannot encode " + path);
-    replaceFile(path, std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())));
+    const std::optional<std::string> bytes = toolkit::imageBytes(canvas_.image(), "BMP");
+    if (!bytes) throw WriteError("Cannot encode " + path);
+    replaceFile(path, *bytes);
   } catch (const std::exception&) {
     prompter_->message(interaction::mapNotWrittenMessage(path), "Save Map", toolkit::MessageIcon::Warning);
   }
