@@ -81,8 +81,8 @@ int calcHabValue(const RaceTable& races, const PlanetTable& planets, int race, i
   const double rad = planets.num(planet, Col::Rad);
   if (rad == 0) return -100;
 
-  const Axis grav = axisOf(gravityClick(races.num(Attr::MinGrav, race)),
-                           gravityClick(races.num(Attr::MaxGrav, race)));
+  const Axis grav =
+      axisOf(gravityClick(races.num(Attr::MinGrav, race)), gravityClick(races.num(Attr::MaxGrav, race)));
   const Axis temp = axisOf(races.num(Attr::MinTemp, race), races.num(Attr::MaxTemp, race));
   const Axis radiation = axisOf(races.num(Attr::MinRad, race), races.num(Attr::MaxRad, race));
 
@@ -96,8 +96,7 @@ int calcHabValue(const RaceTable& races, const PlanetTable& planets, int race, i
     fg = axisFactor(grav, gravityClick(planets.num(planet, Col::Grav)), Points::Clicks, penalty);
   if (!isImmune(races, Attr::TempImmune, race))
     ft = axisFactor(temp, planets.num(planet, Col::Temp), Points::Degrees, penalty);
-  if (!isImmune(races, Attr::RadImmune, race))
-    fr = axisFactor(radiation, rad, Points::Rads, penalty);
+  if (!isImmune(races, Attr::RadImmune, race)) fr = axisFactor(radiation, rad, Points::Rads, penalty);
   penalty = std::min(penalty, 45.0);
 
   if (penalty != 0) return -toInt32(penalty);

@@ -95,12 +95,12 @@ struct Strength {
 // Everything that depends only on the grid, the SOI setting and the planets, shared read-only
 // by all bands.
 struct Stamp {
-  int n = 0;                   // cells run 0..n in both directions
-  int s = 0;                   // SOI setting
-  int reach = 0;               // s + 25
-  int64_t reach2 = 0;          // reach^2
-  std::vector<int32_t> point;  // cell point of column (row) i, the same for both axes
-  std::vector<int32_t> firstAtLeast;  // for w = 0..point[n]: first i with point[i] >= w
+  int n = 0;                                   // cells run 0..n in both directions
+  int s = 0;                                   // SOI setting
+  int reach = 0;                               // s + 25
+  int64_t reach2 = 0;                          // reach^2
+  std::vector<int32_t> point;                  // cell point of column (row) i, the same for both axes
+  std::vector<int32_t> firstAtLeast;           // for w = 0..point[n]: first i with point[i] >= w
   std::vector<int32_t> blockTop, blockBottom;  // per block of rows: its first and last point
 
   // Rounded distance D for |dx|, |dy| = 0..reach, row |dx| at dist[|dx| * (reach + 1)].
@@ -111,9 +111,9 @@ struct Stamp {
 
   std::vector<InfluenceSource> sources;
   std::array<std::vector<int32_t>, kMaxPlayers + 1> byOwner;  // source indices in list order
-  std::vector<Strength> strengths;  // one per distinct E
-  std::vector<int16_t> strengthE;   // the E of each
-  std::vector<int32_t> strengthOf;  // per source: its entry in strengths
+  std::vector<Strength> strengths;                            // one per distinct E
+  std::vector<int16_t> strengthE;                             // the E of each
+  std::vector<int32_t> strengthOf;                            // per source: its entry in strengths
 
   // First column (row) whose point is at least w; n + 1 when there is none.
   int atLeast(int32_t w) const {
@@ -538,8 +538,8 @@ class Band {
   // (Flags are 16-bit: a char store could alias anything and would keep the compiler from
   // holding values in registers.)
   std::vector<int16_t> reaches_, candidate_;
-  std::vector<int16_t> reached_;  // per block row: some planet may reach one of its cells
-  std::vector<int16_t> decided_;  // per block row: the race holding all of it at full strength
+  std::vector<int16_t> reached_;     // per block row: some planet may reach one of its cells
+  std::vector<int16_t> decided_;     // per block row: the race holding all of it at full strength
   std::vector<Run> runs_;            // per slot, count_ runs, one per column of the band
   std::vector<int32_t> slotSource_;  // per slot: the source index
   std::array<int, kMaxPlayers + 1> slotBegin_{}, slotEnd_{};
@@ -614,8 +614,13 @@ void computeOnThisThread(Stamp& st, const Bands& bands, GridColumns& columns, Pr
 class BandWorkers {
  public:
   BandWorkers(Stamp& st, const Bands& bands, GridColumns& columns, int threads)
-      : st_(st), bands_(bands), columns_(columns), threads_(threads), done_(bands.count, 0),
-        counts_(threads, TerritoryCounts{}), tablesReady_(threads) {
+      : st_(st),
+        bands_(bands),
+        columns_(columns),
+        threads_(threads),
+        done_(bands.count, 0),
+        counts_(threads, TerritoryCounts{}),
+        tablesReady_(threads) {
     workers_.reserve(static_cast<size_t>(threads));
   }
 

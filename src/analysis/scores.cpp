@@ -25,8 +25,7 @@ void calcPlanetScores(Game& game) {
     const Cell& starbase = planets.at(i, Col::Starbase);
     double basePoints = starbase.length() > 0 && !starbase.textEquals("None") ? 3 : 0;
     // Without a resources figure the resources are estimated from the colonists.
-    double resourcePoints =
-        resources > 0 ? roundHalfEven(resources / 30) : roundHalfEven(population / 500 / 30);
+    double resourcePoints = resources > 0 ? roundHalfEven(resources / 30) : roundHalfEven(population / 500 / 30);
 
     planets.at(i, Col::StarsScore) = Cell::fromInt16(toInt16(popPoints + basePoints + resourcePoints));
   }

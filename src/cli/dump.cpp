@@ -43,7 +43,8 @@ nlohmann::ordered_json gameToJson(const Game& game) {
       p[std::string(columnName(colAt(c)))] = cellJson(game.planets.at(row, colAt(c)));
     json hab = json::object();
     for (int r = 1; r <= kMaxPlayers; ++r)
-      if (game.races.exists(r)) hab[latin1ToUtf8(game.races.name(r))] = calcHabValue(game.races, game.planets, r, row);
+      if (game.races.exists(r))
+        hab[latin1ToUtf8(game.races.name(r))] = calcHabValue(game.races, game.planets, r, row);
     p["EstHab"] = std::move(hab);
     planets.push_back(std::move(p));
   }

@@ -28,7 +28,8 @@ class AssignResolver : public PlayerResolver {
         continue;
       }
       if (races.exists(player)) {
-        printMessage(what + ": player " + std::to_string(player) + " is already " + latin1ToUtf8(races.name(player)));
+        printMessage(what + ": player " + std::to_string(player) + " is already " +
+                     latin1ToUtf8(races.name(player)));
         continue;
       }
       races.at(Attr::RaceName, player) = Cell::fromText(*name.latin1);
@@ -58,7 +59,8 @@ void refuseYears(const FileSetRefusal& refusal, const FileDiscovery& found, cons
 }  // namespace
 
 std::string unencodableName(const std::string& option, const CliName& name) {
-  return option + " \"" + name.typed + "\": no race has that name, the game's files cannot hold "
+  return option + " \"" + name.typed +
+         "\": no race has that name, the game's files cannot hold "
          "one of its characters (they are Latin-1)";
 }
 
@@ -76,12 +78,14 @@ LoadRequest buildLoadRequest(const CliOptions& o) {
     if (!o.players.empty()) {
       for (int n = 1; n <= kMaxPlayers; ++n) choice->fileSet[n].selected = false;
       for (int n : o.players) {
-        if (choice->fileSet[n].path.empty()) throw UsageError{"--player " + std::to_string(n) + ": no report file for that player"};
+        if (choice->fileSet[n].path.empty())
+          throw UsageError{"--player " + std::to_string(n) + ": no report file for that player"};
         choice->fileSet[n].selected = true;
       }
     }
     if (o.me) {
-      if (choice->fileSet[*o.me].path.empty()) throw UsageError{"--me " + std::to_string(*o.me) + ": no report file for that player"};
+      if (choice->fileSet[*o.me].path.empty())
+        throw UsageError{"--me " + std::to_string(*o.me) + ": no report file for that player"};
       choice->myRace = static_cast<int16_t>(*o.me);
     }
     for (const auto& [n, y] : o.reportYears) choice->yearBoxes[n] = y;

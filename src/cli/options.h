@@ -18,7 +18,7 @@ enum class CliCommand { Dump, Render };
 
 // A race name as typed on the command line, and the same name in the files' Latin-1.
 struct CliName {
-  std::string typed;                 // as the argument arrived (UTF-8)
+  std::string typed;                  // as the argument arrived (UTF-8)
   std::optional<std::string> latin1;  // nothing when a character of it lies beyond Latin-1
 };
 
@@ -29,24 +29,24 @@ struct CliOptions {
   std::string mapPath;
 
   // What to load, as the file-set dialog would be told.
-  std::vector<int> players;               // --player N (empty: every report found)
-  std::optional<int> me;                  // --me N
-  std::string year;                       // --year Y ("" = 0)
-  std::map<int, std::string> reportYears; // --report-year N=Y
-  std::string soi = "100";                // --soi S
-  bool borders = false;                   // --borders; render also for a layer of territory
-  bool basic = false;                     // --basic
+  std::vector<int> players;                     // --player N (empty: every report found)
+  std::optional<int> me;                        // --me N
+  std::string year;                             // --year Y ("" = 0)
+  std::map<int, std::string> reportYears;       // --report-year N=Y
+  std::string soi = "100";                      // --soi S
+  bool borders = false;                         // --borders; render also for a layer of territory
+  bool basic = false;                           // --basic
   std::vector<std::pair<CliName, int>> assign;  // --assign NAME=N
-  bool timings = false;                   // --timings
+  bool timings = false;                         // --timings
 
   std::string outPath;  // --out FILE; dump writes standard output without it
 
   // The picture, render only.
-  map::MapSwitches switches;                // --layers LIST
-  std::string race;                         // --race NAME ("" = the first race)
-  std::string orbitalRadius = "100";        // --orbital-radius D, the answer to its question
+  map::MapSwitches switches;                 // --layers LIST
+  std::string race;                          // --race NAME ("" = the first race)
+  std::string orbitalRadius = "100";         // --orbital-radius D, the answer to its question
   std::optional<std::array<int, 4>> window;  // --view X0,Y0,X1,Y1
-  int size = 1024;                          // --size PIXELS
+  int size = 1024;                           // --size PIXELS
 };
 
 // Thrown for arguments that cannot be used (exit status 2).

@@ -62,9 +62,12 @@ void showAboutBox(QWidget* parent) {
   big.setBold(true);
   name->setFont(big);
   auto* version = new QLabel(QString("Version ") + programVersion(), &box);
-  auto* notice1 = new QLabel("A viewer and analyser for the exported map and report files of a game of Stars!.", &box);
-  auto* notice2 = new QLabel("It reads the game's files and never changes them; what it keeps goes into its own "
-                             "small files beside the map.", &box);
+  auto* notice1 =
+      new QLabel("A viewer and analyser for the exported map and report files of a game of Stars!.", &box);
+  auto* notice2 = new QLabel(
+      "It reads the game's files and never changes them; what it keeps goes into its own "
+      "small files beside the map.",
+      &box);
   notice1->setWordWrap(true);
   notice2->setWordWrap(true);
 

@@ -25,7 +25,8 @@ loaddialogs::SetupDialog& Desktop::setup() {
 }
 
 loaddialogs::OpenFileDialog& Desktop::openFile() {
-  if (!openFile_) openFile_ = std::make_unique<loaddialogs::OpenFileDialog>(window_.prompter(), starsDir_, &window_);
+  if (!openFile_)
+    openFile_ = std::make_unique<loaddialogs::OpenFileDialog>(window_.prompter(), starsDir_, &window_);
   return *openFile_;
 }
 
@@ -64,8 +65,8 @@ void Desktop::loadData() {
     window_.showGame(std::move(game));
   } catch (const LoadError& e) {
     window_.prompter().message("The game could not be loaded.\n\n" + e.file() +
-                                   (e.line() > 0 ? ", line " + std::to_string(e.line()) : std::string()) +
-                                   ":\n" + e.fault(),
+                                   (e.line() > 0 ? ", line " + std::to_string(e.line()) : std::string()) + ":\n" +
+                                   e.fault(),
                                "Load Data", toolkit::MessageIcon::Critical);
     return;
   }
@@ -76,6 +77,5 @@ void Desktop::loadData() {
   }
   window_.prompter().message("Data Sucessfully loaded", "Processed", toolkit::MessageIcon::Information);
 }
-
 
 }  // namespace corvane

@@ -6,8 +6,8 @@
 #include <memory>
 #include <string>
 
-#include "load/program_settings.h"
 #include "desktop/main_window.h"
+#include "load/program_settings.h"
 
 namespace corvane {
 

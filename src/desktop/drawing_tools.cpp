@@ -19,7 +19,8 @@ struct ToolText {
   const char* caption;
   const char* tooltip;
 };
-constexpr ToolText kTools[4] = {{"X", "Stop Drawing"}, {"C", "Draw a Circle"}, {"L", "Draw a Line"}, {"T", "Add text"}};
+constexpr ToolText kTools[4] = {
+    {"X", "Stop Drawing"}, {"C", "Draw a Circle"}, {"L", "Draw a Line"}, {"T", "Add text"}};
 constexpr interaction::Tool kToolKinds[4] = {interaction::Tool::Stop, interaction::Tool::Circle,
                                              interaction::Tool::Line, interaction::Tool::Text};
 

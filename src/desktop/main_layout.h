@@ -18,8 +18,8 @@ struct TwipsRect {
 };
 
 struct MainLayout {
-  TwipsRect universe;   // the map canvas (square)
-  TwipsRect detail;     // the details tab control
+  TwipsRect universe;                         // the map canvas (square)
+  TwipsRect detail;                           // the details tab control
   TwipsRect xyCoord, thePlanet, progressBar;  // the status row
   // Lefts of the legend columns: [0] for races 1..8, [1] for races 9..16.
   double raceLeft[2] = {0, 0};

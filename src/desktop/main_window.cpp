@@ -329,12 +329,10 @@ void MainWindow::selectPlanetAt(double x, double y) {
 }
 
 void MainWindow::zoomClick(double x, double y) {
-  const interaction::ZoomClickResult r =
-      interaction::zoomClick(view_, zoomSquare_, x, y, game_->withBorders());
+  const interaction::ZoomClickResult r = interaction::zoomClick(view_, zoomSquare_, x, y, game_->withBorders());
   switch (r.action) {
     case interaction::ZoomClick::None:
-    case interaction::ZoomClick::Ignored:
-      return;
+    case interaction::ZoomClick::Ignored: return;
     case interaction::ZoomClick::Started:
       // No switch may change under the square being picked.
       switchBar_->disableButtons();

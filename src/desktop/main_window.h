@@ -156,10 +156,10 @@ class MainWindow : public QMainWindow {
 
   FindPlanetDialog* findPlanet_ = nullptr;
   views::GridForm* gridForm_ = nullptr;
-  int gridGame_ = 0;              // the game (load count) the grid was built for
-  int loadCount_ = 0;             // games shown so far
-  int findPlanetLoad_ = 0;        // the game the dialog's list was built for
-  bool showFoundDetails_ = false; // ShowFoundDetails, kept for the whole run
+  int gridGame_ = 0;               // the game (load count) the grid was built for
+  int loadCount_ = 0;              // games shown so far
+  int findPlanetLoad_ = 0;         // the game the dialog's list was built for
+  bool showFoundDetails_ = false;  // ShowFoundDetails, kept for the whole run
   interaction::ZoomSquare zoomSquare_;
 
   MainLayout layout_;

@@ -15,9 +15,9 @@ enum ModifierBit : int { kShift = 1, kCtrl = 2, kAlt = 4 };
 int panStep(double drawScale, int modifiers);
 
 enum class PanResult {
-  NotAnArrow,   // other keys do nothing
-  Ignored,      // the full view cannot be panned
-  Arrow,        // an arrow key on a zoomed view: the map is redrawn, moved or not
+  NotAnArrow,  // other keys do nothing
+  Ignored,     // the full view cannot be panned
+  Arrow,       // an arrow key on a zoomed view: the map is redrawn, moved or not
 };
 
 // Moves the view window by one step for an arrow key while zoomed. A move that would cross

@@ -35,21 +35,36 @@ struct LabelField {
 };
 // Every plain value label and where its text comes from.
 const LabelField kFields[] = {
-    {"PlanetName", &PlanetDetails::PlanetName}, {"HabValue", &PlanetDetails::HabValue},
-    {"ReportAge2", &PlanetDetails::ReportAge2}, {"Owner2", &PlanetDetails::Owner2},
-    {"DataProv", &PlanetDetails::DataProv},     {"Grav1", &PlanetDetails::Grav1},
-    {"Temp1", &PlanetDetails::Temp1},           {"Rad1", &PlanetDetails::Rad1},
-    {"Grav2", &PlanetDetails::Grav2},           {"Temp2", &PlanetDetails::Temp2},
-    {"Rad2", &PlanetDetails::Rad2},             {"IronMR", &PlanetDetails::IronMR},
-    {"BoraMR", &PlanetDetails::BoraMR},         {"GermMR", &PlanetDetails::GermMR},
-    {"IronMCT", &PlanetDetails::IronMCT},       {"BoraMCT", &PlanetDetails::BoraMCT},
-    {"GermMCT", &PlanetDetails::GermMCT},       {"IronS", &PlanetDetails::IronS},
-    {"BoraS", &PlanetDetails::BoraS},           {"GermS", &PlanetDetails::GermS},
-    {"ReportAge", &PlanetDetails::ReportAge},   {"Owner", &PlanetDetails::Owner},
-    {"Population", &PlanetDetails::Population}, {"Starbase", &PlanetDetails::Starbase},
-    {"Defence", &PlanetDetails::Defence},       {"Mines", &PlanetDetails::Mines},
-    {"Factories", &PlanetDetails::Factories},   {"Resources", &PlanetDetails::Resources},
-    {"SOI", &PlanetDetails::SOI},               {"StarsScore", &PlanetDetails::StarsScore},
+    {"PlanetName", &PlanetDetails::PlanetName},
+    {"HabValue", &PlanetDetails::HabValue},
+    {"ReportAge2", &PlanetDetails::ReportAge2},
+    {"Owner2", &PlanetDetails::Owner2},
+    {"DataProv", &PlanetDetails::DataProv},
+    {"Grav1", &PlanetDetails::Grav1},
+    {"Temp1", &PlanetDetails::Temp1},
+    {"Rad1", &PlanetDetails::Rad1},
+    {"Grav2", &PlanetDetails::Grav2},
+    {"Temp2", &PlanetDetails::Temp2},
+    {"Rad2", &PlanetDetails::Rad2},
+    {"IronMR", &PlanetDetails::IronMR},
+    {"BoraMR", &PlanetDetails::BoraMR},
+    {"GermMR", &PlanetDetails::GermMR},
+    {"IronMCT", &PlanetDetails::IronMCT},
+    {"BoraMCT", &PlanetDetails::BoraMCT},
+    {"GermMCT", &PlanetDetails::GermMCT},
+    {"IronS", &PlanetDetails::IronS},
+    {"BoraS", &PlanetDetails::BoraS},
+    {"GermS", &PlanetDetails::GermS},
+    {"ReportAge", &PlanetDetails::ReportAge},
+    {"Owner", &PlanetDetails::Owner},
+    {"Population", &PlanetDetails::Population},
+    {"Starbase", &PlanetDetails::Starbase},
+    {"Defence", &PlanetDetails::Defence},
+    {"Mines", &PlanetDetails::Mines},
+    {"Factories", &PlanetDetails::Factories},
+    {"Resources", &PlanetDetails::Resources},
+    {"SOI", &PlanetDetails::SOI},
+    {"StarsScore", &PlanetDetails::StarsScore},
 };
 
 }  // namespace
@@ -134,7 +149,8 @@ PlanetPanel::PlanetPanel(QWidget* planetPage, QWidget* mineralsPage, QWidget* po
     // The two charts at the top, the button between them, the table underneath.
     concentrationChart_ = new MineralChartView(mineralsPage);
     concentrationChart_->setObjectName("Pie1");
-    concentrationChart_->setGeometry(toPixels(30), toPixels(kChartTop), toPixels(kChartSide), toPixels(kChartSide));
+    concentrationChart_->setGeometry(toPixels(30), toPixels(kChartTop), toPixels(kChartSide),
+                                     toPixels(kChartSide));
     storedChart_ = new MineralChartView(mineralsPage);
     storedChart_->setObjectName("Pie2");
     storedChart_->setGeometry(toPixels(3090), toPixels(kChartTop), toPixels(kChartSide), toPixels(kChartSide));
@@ -160,9 +176,8 @@ PlanetPanel::PlanetPanel(QWidget* planetPage, QWidget* mineralsPage, QWidget* po
     const char* columns[] = {"Mining:", "Conc.:", "Stored:"};
     for (int c = 0; c < 3; ++c) g->addWidget(staticLabel(table, columns[c]), 0, c + 1);
     const char* rows[] = {"Ironium:", "Boranium:", "Germanium:"};
-    const char* names[3][3] = {{"IronMR", "IronMCT", "IronS"},
-                               {"BoraMR", "BoraMCT", "BoraS"},
-                               {"GermMR", "GermMCT", "GermS"}};
+    const char* names[3][3] = {
+        {"IronMR", "IronMCT", "IronS"}, {"BoraMR", "BoraMCT", "BoraS"}, {"GermMR", "GermMCT", "GermS"}};
     for (int r = 0; r < 3; ++r) {
       g->addWidget(staticLabel(table, rows[r]), r + 1, 0);
       for (int c = 0; c < 3; ++c) {

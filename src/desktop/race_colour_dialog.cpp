@@ -32,8 +32,7 @@ QSlider* channelSlider(const char* name, QWidget* parent) {
 RaceColourDialog::RaceColourDialog(QWidget* parent) : QDialog(parent) {
   setObjectName("RaceColour");
   setModal(true);
-  setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
-                 Qt::WindowCloseButtonHint);
+  setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
 
   red_ = channelSlider("RedSlide", this);
   green_ = channelSlider("GreenSlide", this);

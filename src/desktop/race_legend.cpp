@@ -33,9 +33,7 @@ void paintDiscs(QImage& image, Rgb colour, QPointF centre, int count, double rad
 
 }  // namespace
 
-void paintSwatch(QImage& image, Rgb colour) {
-  paintDiscs(image, colour, QPointF(0, 0), 20, 75 / kTwipsPerPixel);
-}
+void paintSwatch(QImage& image, Rgb colour) { paintDiscs(image, colour, QPointF(0, 0), 20, 75 / kTwipsPerPixel); }
 
 void paintPreview(QImage& image, Rgb colour) {
   // Each ring is a fifteenth of the box's width wide (whatever the unit), so ten rings

@@ -129,8 +129,8 @@ void SwitchBar::buildMenu(QMenu* overlays) {
   QMenu* toolbarViews = overlays->addMenu("Toolbar Views");
   toolbarViews->setObjectName("mnuToolbarOverlays");
   for (int i = 2; i < 12; ++i)
-    mirrors_[i] = menuItem(toolbarViews, indexed("mnuToolBarBut", i), kToolbarViews[i].caption,
-                           kToolbarViews[i].key, true);
+    mirrors_[i] =
+        menuItem(toolbarViews, indexed("mnuToolBarBut", i), kToolbarViews[i].caption, kToolbarViews[i].key, true);
   for (int i = 0; i < 12; ++i) {
     overlayItems_->addAction(mirrors_[i]);
     connect(mirrors_[i], &QAction::triggered, this, [this, i] { mirrorTriggered(i); });

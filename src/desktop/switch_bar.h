@@ -71,10 +71,10 @@ class SwitchBar : public QWidget {
   std::array<QToolButton*, 12> buttons_{};
   QComboBox* raceSelector_ = nullptr;
   QMenu* overlaysMenu_ = nullptr;
-  QActionGroup* overlayItems_ = nullptr;        // every item of the menu, for its enabled state
-  std::array<QAction*, 12> mirrors_{};          // the button's item: Clear, Zoom, Toolbar Views
-  std::array<QAction*, 2> nameItems_{};         // coloured and white names
-  std::vector<MenuOnlySwitch> otherViews_;      // ironium .. low risk stargates
+  QActionGroup* overlayItems_ = nullptr;    // every item of the menu, for its enabled state
+  std::array<QAction*, 12> mirrors_{};      // the button's item: Clear, Zoom, Toolbar Views
+  std::array<QAction*, 2> nameItems_{};     // coloured and white names
+  std::vector<MenuOnlySwitch> otherViews_;  // ironium .. low risk stargates
   QAction* terraformingItem_ = nullptr;
   QAction* completeStargatesItem_ = nullptr;
   QAction* territoryEdgesItem_ = nullptr;

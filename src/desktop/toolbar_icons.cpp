@@ -11,9 +11,7 @@ namespace {
 // Each picture is drawn on a 32 x 32 grid and scaled to the button.
 void drawPicture(QPainter& p, int button) {
   p.setRenderHint(QPainter::Antialiasing, true);
-  auto pen = [&p](QColor c, double w) {
-    p.setPen(QPen(c, w, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-  };
+  auto pen = [&p](QColor c, double w) { p.setPen(QPen(c, w, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin)); };
   auto dot = [&p](double x, double y, double r, QColor c) {
     p.setPen(Qt::NoPen);
     p.setBrush(c);
@@ -91,8 +89,7 @@ void drawPicture(QPainter& p, int button) {
       p.fillPath(head, QColor(30, 150, 30));
       break;
     }
-    default:
-      break;
+    default: break;
   }
 }
 

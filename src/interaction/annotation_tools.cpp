@@ -40,22 +40,18 @@ void AnnotationTool::move(double x, double y) {
 map::AnnotationShape AnnotationTool::click(double x, double y, const map::ViewState& view, Game& game,
                                            toolkit::Prompter& prompter) {
   switch (tool_) {
-    case Tool::Line:
-      return lineOrCircle(x, y, false, view, game);
-    case Tool::Circle:
-      return lineOrCircle(x, y, true, view, game);
-    case Tool::Text:
-      return text(x, y, view, game, prompter);
-    case Tool::Stop:
-      break;
+    case Tool::Line: return lineOrCircle(x, y, false, view, game);
+    case Tool::Circle: return lineOrCircle(x, y, true, view, game);
+    case Tool::Text: return text(x, y, view, game, prompter);
+    case Tool::Stop: break;
   }
   return {};
 }
 
 // The first click takes the start point and shows the rubber band; the second finishes the
 // item, whichever of the two tools is selected by then.
-map::AnnotationShape AnnotationTool::lineOrCircle(double x, double y, bool circle,
-                                                  const map::ViewState& view, Game& game) {
+map::AnnotationShape AnnotationTool::lineOrCircle(double x, double y, bool circle, const map::ViewState& view,
+                                                  Game& game) {
   if (!band_.visible) {
     band_.x1 = band_.x2 = x;
     band_.y1 = band_.y2 = y;

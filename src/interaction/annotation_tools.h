@@ -50,8 +50,7 @@ class AnnotationTool {
   void move(double x, double y);
 
  private:
-  map::AnnotationShape lineOrCircle(double x, double y, bool circle, const map::ViewState& view,
-                                    Game& game);
+  map::AnnotationShape lineOrCircle(double x, double y, bool circle, const map::ViewState& view, Game& game);
   map::AnnotationShape text(double x, double y, const map::ViewState& view, Game& game,
                             toolkit::Prompter& prompter);
 

@@ -170,10 +170,14 @@ PlanetDetails showPlanetDetails(const Game& game, int row) {
     // the 8-bit (Windows-1252) byte like every other text the engine keeps.
     const auto env = [&](Col c, const char* unit) { return numberText(p.num(row, c)) + unit; };
     d.Grav1 = env(Col::Grav, "g");
-    d.Temp1 = env(Col::Temp, "\xB0" "C");
+    d.Temp1 = env(Col::Temp,
+                  "\xB0"
+                  "C");
     d.Rad1 = env(Col::Rad, "mR");
     d.Grav2 = env(Col::OrigGrav, "g");
-    d.Temp2 = env(Col::OrigTemp, "\xB0" "C");
+    d.Temp2 = env(Col::OrigTemp,
+                  "\xB0"
+                  "C");
     d.Rad2 = env(Col::OrigRad, "mR");
     d.stargate = stargatePage(p, game.planetRows(), row);
   } else {

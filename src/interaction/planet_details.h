@@ -68,8 +68,7 @@ struct PlanetDetails {
   MineralChart concentration;  // Pie1 and the bars MCI, MCB, MCG
   MineralChart stored;         // Pie2 and the bars MSI, MSB, MSG
   // Page "Pop."
-  std::string ReportAge, Owner, Population, Starbase, Defence, Mines, Factories, Resources, SOI,
-      StarsScore;
+  std::string ReportAge, Owner, Population, Starbase, Defence, Mines, Factories, Resources, SOI, StarsScore;
   // Page "Hab": RHab(0..15) for races 1..16. Basic data leaves the labels as they were.
   std::optional<std::array<std::string, kMaxPlayers>> RHab;
   // Page "Stargate". Basic data leaves the page as it was.

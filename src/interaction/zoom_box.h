@@ -13,19 +13,19 @@ namespace corvane::interaction {
 struct ZoomSquare {
   bool visible = false;
   double left = 0, top = 0;
-  double width = 0;          // height = width
-  bool grey = false;         // border (150, 150, 150) once the pointer has moved
+  double width = 0;   // height = width
+  bool grey = false;  // border (150, 150, 150) once the pointer has moved
   double height() const { return width; }
   bool operator==(const ZoomSquare&) const = default;
 };
 
 // What a zoom click asks of the caller.
 enum class ZoomClick {
-  None,        // zoom not armed: the click is not a zoom click
-  Started,     // first corner taken: show the square, disable OvButt(0..11)
-  Ignored,     // second click on a square too small to give a scale: keep dragging
-  Zoomed,      // new window set: clear the map, hide the square, enable OvButt(0..11)
-               // (OvButt(4) stays disabled without borders), RedrawUniverse, PositionSelector
+  None,     // zoom not armed: the click is not a zoom click
+  Started,  // first corner taken: show the square, disable OvButt(0..11)
+  Ignored,  // second click on a square too small to give a scale: keep dragging
+  Zoomed,   // new window set: clear the map, hide the square, enable OvButt(0..11)
+            // (OvButt(4) stays disabled without borders), RedrawUniverse, PositionSelector
 };
 
 struct ZoomClickResult {

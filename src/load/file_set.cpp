@@ -15,7 +15,8 @@ namespace fs = std::filesystem;
 
 namespace {
 std::string lower(std::string s) {
-  std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  std::transform(s.begin(), s.end(), s.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
   return s;
 }
 
@@ -26,8 +27,8 @@ FileSetRefusal refusal(std::string message, std::optional<std::string> soiText =
 }  // namespace
 
 int FileDiscovery::newStyleCount() const {
-  return static_cast<int>(std::count_if(reportPaths.begin() + 1, reportPaths.end(),
-                                        [](const std::string& p) { return !p.empty(); }));
+  return static_cast<int>(
+      std::count_if(reportPaths.begin() + 1, reportPaths.end(), [](const std::string& p) { return !p.empty(); }));
 }
 
 FileDiscovery discoverGameFiles(const std::string& mapPath) {

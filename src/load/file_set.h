@@ -17,13 +17,13 @@ struct FileDiscovery {
   std::string mapPath;
   std::array<std::string, kMaxPlayers + 1> reportPaths;  // base + ".P" + n, "" when absent
   std::string plaPath;                                   // base + ".PLA", "" when absent
-  bool anyPlayerFile = false;  // some file named base + ".P" followed by anything
-  std::string yearsPath;       // base + ".YRS" (whether or not it exists)
-  std::string oldMyRacePath;   // base + ".CVR"
+  bool anyPlayerFile = false;                            // some file named base + ".P" followed by anything
+  std::string yearsPath;                                 // base + ".YRS" (whether or not it exists)
+  std::string oldMyRacePath;                             // base + ".CVR"
   std::optional<std::array<std::string, kMaxPlayers + 1>> years;  // the years file's texts
-  std::array<int, kMaxPlayers + 1> yearLines{};  // the line of each player's year in it
-  std::optional<int> oldMyRace;         // the old my-race file's player
-  std::optional<int> rememberedMyRace;  // "[My Race]" of the settings file
+  std::array<int, kMaxPlayers + 1> yearLines{};                   // the line of each player's year in it
+  std::optional<int> oldMyRace;                                   // the old my-race file's player
+  std::optional<int> rememberedMyRace;                            // "[My Race]" of the settings file
   int newStyleCount() const;
 };
 

@@ -86,7 +86,8 @@ Game loadGame(const LoadRequest& request, const LoadOptions& options) {
   });
   timeStep(options.timings, "race totals", [&] { calcRaceTotals(game); });
   if (game.withBorders())
-    timeStep(options.timings, "influence grid", [&] { buildInfluenceGrid(game, options.progress, options.threads); });
+    timeStep(options.timings, "influence grid",
+             [&] { buildInfluenceGrid(game, options.progress, options.threads); });
   timeStep(options.timings, "colour file", [&] { readRaceColourFile(game); });
   timeStep(options.timings, "annotation file", [&] { loadAnnotationList(game); });
   timeStep(options.timings, "race data file", [&] { readRaceDataFile(game); });

@@ -25,10 +25,10 @@ struct LoadRequest {
 };
 
 struct LoadOptions {
-  PlayerResolver* resolver = nullptr;     // places names no report identifies
-  GridProgress progress;                  // the influence grid's progress
-  int threads = 0;                        // influence grid threads, 0 = one per core
-  std::vector<StepTime>* timings = nullptr;  // receives each step's wall time
+  PlayerResolver* resolver = nullptr;            // places names no report identifies
+  GridProgress progress;                         // the influence grid's progress
+  int threads = 0;                               // influence grid threads, 0 = one per core
+  std::vector<StepTime>* timings = nullptr;      // receives each step's wall time
   std::vector<std::string>* unplaced = nullptr;  // owner names left without a player number
 };
 

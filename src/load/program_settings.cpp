@@ -89,8 +89,7 @@ std::string starsInstallDir(std::string_view starsIniText) {
   ListReader reader(starsIniText);
   while (auto item = reader.next()) {
     const std::string& text = item->text;
-    if (text.size() < kInstallKey.size() || text.compare(0, kInstallKey.size(), kInstallKey) != 0)
-      continue;
+    if (text.size() < kInstallKey.size() || text.compare(0, kInstallKey.size(), kInstallKey) != 0) continue;
     // The key, the equals sign, then the value: the value starts at the 17th character.
     dir = text.size() > kInstallKey.size() + 1 ? text.substr(kInstallKey.size() + 1) : std::string();
   }

@@ -81,9 +81,7 @@ void paintAnnotation(toolkit::Canvas& canvas, const AnnotationShape& s) {
   const toolkit::Colour colour = drawColour(s.colour);
   const auto f = [](double v) { return static_cast<float>(v); };
   switch (s.kind) {
-    case Kind::Line:
-      canvas.line(f(s.x1), f(s.y1), f(s.x2), f(s.y2), colour);
-      break;
+    case Kind::Line: canvas.line(f(s.x1), f(s.y1), f(s.x2), f(s.y2), colour); break;
     case Kind::Circle:
       canvas.setFillStyle(toolkit::FillStyle::None);
       canvas.circle(f(s.x1), f(s.y1), f(s.radius), colour);
@@ -93,8 +91,7 @@ void paintAnnotation(toolkit::Canvas& canvas, const AnnotationShape& s) {
       canvas.setFontSize(s.fontSize);
       canvas.text(f(s.x1), f(s.y1), s.text);
       break;
-    case Kind::None:
-      break;
+    case Kind::None: break;
   }
 }
 

@@ -15,13 +15,13 @@ namespace corvane::map {
 void drawBorders(const LayerContext& ctx, TerritoryCache& territory);
 // Orbital radius (mnuOrbRad). False when the user's answer leaves no ring to draw.
 bool drawOrbitalRadius(const LayerContext& ctx);
-void drawScanning(const LayerContext& ctx);              // scanned planets and scan ranges (OvButt(7))
-void drawStargates(const LayerContext& ctx);             // stargate travel (OvButt(3), mnuStarGate, mnuStarGate2)
-void drawPlanets(const LayerContext& ctx);               // planets (OvButt(2))
-void drawCurrentHab(const LayerContext& ctx);            // current hab values (OvButt(5))
-void drawOwnedPlanets(const LayerContext& ctx);          // owned planets (OvButt(6))
-void drawAttack(const LayerContext& ctx);                // difficulty of attack (OvButt(8))
-void drawGrowth(const LayerContext& ctx);                // growth (OvButt(9))
+void drawScanning(const LayerContext& ctx);      // scanned planets and scan ranges (OvButt(7))
+void drawStargates(const LayerContext& ctx);     // stargate travel (OvButt(3), mnuStarGate, mnuStarGate2)
+void drawPlanets(const LayerContext& ctx);       // planets (OvButt(2))
+void drawCurrentHab(const LayerContext& ctx);    // current hab values (OvButt(5))
+void drawOwnedPlanets(const LayerContext& ctx);  // owned planets (OvButt(6))
+void drawAttack(const LayerContext& ctx);        // difficulty of attack (OvButt(8))
+void drawGrowth(const LayerContext& ctx);        // growth (OvButt(9))
 // Annotations (OvButt(10)): the saved file, its records given back as the list they make;
 // nothing when the game has no file (the user is told).
 std::optional<std::string> drawAnnotations(const LayerContext& ctx);

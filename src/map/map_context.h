@@ -38,8 +38,8 @@ struct MapContext {
   TerritoryCache& territory;
   toolkit::Canvas& canvas;
   toolkit::Prompter& prompter;
-  std::string selectedRace;  // the text of the race selector Combo1
-  Progress progress;         // ProgressBar1; may be empty
+  std::string selectedRace;           // the text of the race selector Combo1
+  Progress progress;                  // ProgressBar1; may be empty
   std::function<void()> stopDrawing;  // selects the "X" drawing tool; may be empty
   // Makes colour 1 (white) the drawing tools' colour again after every pass of the
   // annotation layer; may be empty.

@@ -7,9 +7,7 @@
 
 namespace corvane::map {
 
-int planetRows(const LayerContext& ctx) {
-  return ctx.game.planetRows();
-}
+int planetRows(const LayerContext& ctx) { return ctx.game.planetRows(); }
 
 bool inView(const LayerContext& ctx, int planet) {
   const double x = ctx.game.planets.num(planet, Col::PosX);

@@ -43,8 +43,8 @@ toolkit::Colour riskyColour(int64_t d, int64_t r) {
 // direction as pi / 2 whichever way it goes.
 void drawArrowheads(const Segment& segment, const Gate& a, const Gate& b) {
   const double pi = 4 * std::atan(1.0);
-  const double t = a.x == b.x ? pi / 2
-                              : std::atan(static_cast<double>(b.y - a.y) / static_cast<double>(b.x - a.x));
+  const double t =
+      a.x == b.x ? pi / 2 : std::atan(static_cast<double>(b.y - a.y) / static_cast<double>(b.x - a.x));
   const double c1 = roundHalfEven(5 * std::cos(3 * pi / 4 - t));
   const double s1 = roundHalfEven(5 * std::sin(3 * pi / 4 - t));
   const double c2 = roundHalfEven(5 * std::cos(pi / 4 - t));

@@ -21,7 +21,7 @@ struct ViewState {
   double drawScale = 1;     // canvas units per light-year
   bool zoomActive = false;  // while a zoom is armed or in force
   ZoomState zoomState = ZoomState::Idle;
-  int16_t selectedX = 0;    // stored coordinates of the selected planet; 0, 0 = none
+  int16_t selectedX = 0;  // stored coordinates of the selected planet; 0, 0 = none
   int16_t selectedY = 0;
 
   // The full view of the game's universe, nothing selected.

@@ -27,9 +27,7 @@ std::optional<int> coordinate(const ListReader::Item& item) {
   return wholeField(item, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max());
 }
 
-std::optional<int> colourIndex(const ListReader::Item& item) {
-  return wholeField(item, 1, kColourCount);
-}
+std::optional<int> colourIndex(const ListReader::Item& item) { return wholeField(item, 1, kColourCount); }
 
 // Reads the `count` fields of one record; nothing when the file ends first.
 std::optional<std::vector<ListReader::Item>> fields(ListReader& reader, int count) {
@@ -116,9 +114,12 @@ std::vector<Annotation> parseAnnotations(std::string_view text, SkippedLines* sk
       skip(kind->line);
       break;
     }
-    if (kind->text == "L") a = lineRecord(*f);
-    else if (kind->text == "C") a = circleRecord(*f);
-    else a = textRecord(*f);
+    if (kind->text == "L")
+      a = lineRecord(*f);
+    else if (kind->text == "C")
+      a = circleRecord(*f);
+    else
+      a = textRecord(*f);
     if (a) {
       records.push_back(std::move(*a));
       drawnLine = kind->line;
@@ -137,8 +138,8 @@ std::string annotationRecord(const Annotation& a) {
     case Annotation::Kind::Circle:
       return "C," + n(a.x1) + "," + n(a.y1) + "," + n(a.radius) + "," + n(a.colour) + "\r\n";
     case Annotation::Kind::Text:
-      return "T," + n(a.x1) + "," + n(a.y1) + "," + textField(a.text) + "," + numberText(a.size) +
-             "," + n(a.colour) + "\r\n";
+      return "T," + n(a.x1) + "," + n(a.y1) + "," + textField(a.text) + "," + numberText(a.size) + "," +
+             n(a.colour) + "\r\n";
   }
   return {};
 }

@@ -77,9 +77,8 @@ std::string colourFileText(const Game& game) {
     if (!game.races.exists(race)) continue;
     int p = colourPlayer(game.races, race);
     Rgb c = game.colours.of(p);
-    text += quotedDoubled(game.races.name(race)) + "," + std::to_string(p) + "," +
-            std::to_string(c.red) + "," + std::to_string(c.green) + "," +
-            std::to_string(c.blue) + "\r\n";
+    text += quotedDoubled(game.races.name(race)) + "," + std::to_string(p) + "," + std::to_string(c.red) + "," +
+            std::to_string(c.green) + "," + std::to_string(c.blue) + "\r\n";
   }
   return text;
 }

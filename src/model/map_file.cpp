@@ -44,7 +44,8 @@ MapRecord parseRecord(const std::string& path, int lineNo, std::string_view line
     auto value = wholeNumber(line.substr(pos, tab - pos));
     if (!value || *value != std::floor(*value))
       throw LoadError(path, lineNo, std::string("the ") + kWhat[k] + " is not a whole number");
-    if (std::fabs(*value) > INT32_MAX) throw LoadError(path, lineNo, std::string("the ") + kWhat[k] + " is out of range");
+    if (std::fabs(*value) > INT32_MAX)
+      throw LoadError(path, lineNo, std::string("the ") + kWhat[k] + " is out of range");
     *targets[k] = static_cast<int32_t>(*value);
     pos = tab + 1;
   }

@@ -13,9 +13,7 @@ bool contains(const std::vector<std::string>& names, const std::string& name) {
 }
 
 // A name some player 1..16 carries.
-bool isKnownRace(const RaceTable& races, std::string_view name) {
-  return races.findFirst(name) != 0;
-}
+bool isKnownRace(const RaceTable& races, std::string_view name) { return races.findFirst(name) != 0; }
 
 }  // namespace
 

@@ -30,12 +30,9 @@ Cell cellOfItem(const ListReader::Item& item) {
 // content read back as written; other texts keep the one-line layout.
 std::string lineOfCell(const Cell& c) {
   switch (c.kind()) {
-    case Cell::Kind::Empty:
-      return "\r\n";
-    case Cell::Kind::Text:
-      return quotedDoubled(c.textValue()) + "\r\n";
-    default:
-      return numberText(c.numericValue()) + "\r\n";
+    case Cell::Kind::Empty: return "\r\n";
+    case Cell::Kind::Text: return quotedDoubled(c.textValue()) + "\r\n";
+    default: return numberText(c.numericValue()) + "\r\n";
   }
 }
 
@@ -59,8 +56,8 @@ void readRaceDataFile(Game& game) {
         return;
       }
       if (race == 0) continue;
-      int attr = k < kRangeLast - kRangeFirst + 1 ? kRangeFirst + k
-                                                  : kTraitFirst + (k - (kRangeLast - kRangeFirst + 1));
+      int attr =
+          k < kRangeLast - kRangeFirst + 1 ? kRangeFirst + k : kTraitFirst + (k - (kRangeLast - kRangeFirst + 1));
       game.races.at(attrAt(attr), race) = cellOfItem(*item);
     }
   }

@@ -99,8 +99,7 @@ class PlanetNameIndex {
  public:
   PlanetNameIndex(const PlanetTable& planets, int rows) : next_(static_cast<size_t>(rows) + 1, 0) {
     names_.reserve(static_cast<size_t>(rows));
-    for (int k = 1; k <= rows; ++k)
-      names_.emplace_back(trimBlanks(planets.at(k, Col::PlanetName).textValue()));
+    for (int k = 1; k <= rows; ++k) names_.emplace_back(trimBlanks(planets.at(k, Col::PlanetName).textValue()));
     chains_.reserve(static_cast<size_t>(rows));
     for (int k = 1; k <= rows; ++k) {
       auto [it, fresh] = chains_.try_emplace(names_[static_cast<size_t>(k) - 1], Chain{k, k});
@@ -137,11 +136,11 @@ int32_t starbaseDefaultPopulation(const Cell& starbase) {
     int32_t population;
   };
   static constexpr std::array<Default, 6> kDefaults = {{{"Orbital Fort", 250000},
-                                                         {"Starter Colony", 250000},
-                                                         {"Space Dock", 500000},
-                                                         {"Space Station", 1000000},
-                                                         {"Ultra Station", 2000000},
-                                                         {"Death Star", 3000000}}};
+                                                        {"Starter Colony", 250000},
+                                                        {"Space Dock", 500000},
+                                                        {"Space Station", 1000000},
+                                                        {"Ultra Station", 2000000},
+                                                        {"Death Star", 3000000}}};
   for (const Default& d : kDefaults)
     if (starbase.textEquals(d.design)) return d.population;
   return 1350000;
@@ -152,9 +151,8 @@ int32_t starbaseDefaultPopulation(const Cell& starbase) {
 std::string ageText(double age) {
   if (age == 0) return "Current";
   // Ages are whole years almost always; those need no search for the shortest form.
-  std::string n = (age == floorValue(age) && age > -1e9 && age < 1e9)
-                      ? std::to_string(static_cast<int64_t>(age))
-                      : numberText(age);
+  std::string n = (age == floorValue(age) && age > -1e9 && age < 1e9) ? std::to_string(static_cast<int64_t>(age))
+                                                                      : numberText(age);
   if (age > 0) n.insert(n.begin(), ' ');
   if (n.size() < 4) n.insert(0, 4 - n.size(), ' ');
   return n + " years old";
@@ -304,7 +302,9 @@ ReportReading readPlanetReport(Game& game, int slot, const ReportLines& report, 
 
   const size_t count = n <= 0 ? 0 : std::min(static_cast<size_t>(n), report.lines.size());
   ReportReading reading;
-  auto unmatched = [&](size_t li) { reading.unmatched.add(static_cast<int>(std::min<size_t>(li + 2, INT32_MAX))); };
+  auto unmatched = [&](size_t li) {
+    reading.unmatched.add(static_cast<int>(std::min<size_t>(li + 2, INT32_MAX)));
+  };
   LineFields cut;
   for (size_t li = 0; li < count; ++li) {
     const std::string_view line = report.lines[li];
@@ -339,8 +339,7 @@ ReportReading readPlanetReport(Game& game, int slot, const ReportLines& report, 
       // The user's own planets keep the user's own view.
       if (ownPlayer >= 1 && t.num(k, Col::OwnerNo) == ownPlayer) return;
       const bool newer = t.num(k, Col::AgeYears) > age;
-      if (newer || t.at(k, Col::SourcePlayer).isEmpty() || firstHand)
-        applyLine(ctx, k, f, age, population);
+      if (newer || t.at(k, Col::SourcePlayer).isEmpty() || firstHand) applyLine(ctx, k, f, age, population);
     });
   }
   return reading;

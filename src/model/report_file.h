@@ -14,42 +14,42 @@ namespace corvane {
 // them in its header line). A line holds at most these 37; anything after them is ignored.
 enum class ReportField : int {
   PlanetName = 1,
-  Owner,            // the owning race's name
-  Starbase,         // the starbase design's name
-  ReportAge,        // years since the player last saw the planet
+  Owner,      // the owning race's name
+  Starbase,   // the starbase design's name
+  ReportAge,  // years since the player last saw the planet
   Population,
   HabValue,         // the planet's value for the reporting race, percent
   ProductionQueue,  // "Unknown" unless the player sees the planet first-hand
   Mines,
   Factories,
-  Defences,         // coverage, a number and a percent sign
+  Defences,  // coverage, a number and a percent sign
   SurfaceIron,
   SurfaceBora,
   SurfaceGerm,
-  IronMR,           // mining rates; -1 is remote mining
+  IronMR,  // mining rates; -1 is remote mining
   BoraMR,
   GermMR,
-  IronMC,           // concentrations
+  IronMC,  // concentrations
   BoraMC,
   GermMC,
-  Resources,        // above 0 only on the reporting player's own planets
-  Grav,             // the environment now
+  Resources,  // above 0 only on the reporting player's own planets
+  Grav,       // the environment now
   Temp,
   Rad,
-  OrigGrav,         // the environment before terraforming
+  OrigGrav,  // the environment before terraforming
   OrigTemp,
   OrigRad,
-  TerraValue,       // the value after terraforming, percent
+  TerraValue,  // the value after terraforming, percent
   CapPercent,
-  Scan,             // scanner ranges, ly
+  Scan,  // scanner ranges, ly
   PenScan,
-  Driver,           // not used, nor the two after it; empty, these and all later fields read 0
+  Driver,  // not used, nor the two after it; empty, these and all later fields read 0
   DriverWarp,
   Routing,
-  GateRange,        // ly, -1 unlimited
-  GateMass,         // kT, -1 unlimited
-  PctDamage,        // not used
-  LastField,        // headed "Col"; not used
+  GateRange,  // ly, -1 unlimited
+  GateMass,   // kT, -1 unlimited
+  PctDamage,  // not used
+  LastField,  // headed "Col"; not used
 };
 constexpr int kReportFields = static_cast<int>(ReportField::LastField);
 static_assert(kReportFields == 37);

@@ -27,8 +27,7 @@ std::optional<ListReader::Item> seekSection(ListReader& reader, std::string_view
 // double quotes, the quotes too. The whole line is the name, commas included.
 std::string nameOfLine(std::string_view line) {
   std::string_view name = trimBlanks(line);
-  if (name.size() >= 2 && name.front() == '"' && name.back() == '"')
-    name = name.substr(1, name.size() - 2);
+  if (name.size() >= 2 && name.front() == '"' && name.back() == '"') name = name.substr(1, name.size() - 2);
   return std::string(name);
 }
 
@@ -75,9 +74,8 @@ std::optional<int> readMyRaceSection(const std::string& settingsPath) {
 }
 
 std::string settingsFileText(const RaceTable& races, int myRace) {
-  std::string text = "## Corvane V" + std::to_string(kVersionMajor) + "." +
-                     std::to_string(kVersionMinor) + "." + std::to_string(kVersionRevision) +
-                     " Game Settings File ##\r\n";
+  std::string text = "## Corvane V" + std::to_string(kVersionMajor) + "." + std::to_string(kVersionMinor) + "." +
+                     std::to_string(kVersionRevision) + " Game Settings File ##\r\n";
   text += std::string(kPlayerRaces) + "\r\n";
   for (int player = 1; player <= kMaxPlayers; ++player) {
     // One name per line: a line break inside a name would shift every later player.

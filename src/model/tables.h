@@ -24,11 +24,46 @@ constexpr size_t kMaxNameLength = 255;
 void checkNameLength(std::string_view name, const char* what, const std::string& file, int line);
 
 enum class Col : int {
-  PlanetNo = 1, PosX, PosY, PlanetName, Owner, Starbase, AgeText, Population, SOI, Hab,
-  Mines, Factories, Resources, Defenses, StoredIron, StoredBora, StoredGerm, IronMR, BoraMR,
-  GermMR, IronMC, BoraMC, GermMC, AgeYears, TerraValue, RawField28, OwnerNo, HasReport, Grav,
-  Temp, Rad, OrigGrav, OrigTemp, OrigRad, GateRange, ScanRange, PenScanRange, StarsScore,
-  GateMass, SourcePlayer
+  PlanetNo = 1,
+  PosX,
+  PosY,
+  PlanetName,
+  Owner,
+  Starbase,
+  AgeText,
+  Population,
+  SOI,
+  Hab,
+  Mines,
+  Factories,
+  Resources,
+  Defenses,
+  StoredIron,
+  StoredBora,
+  StoredGerm,
+  IronMR,
+  BoraMR,
+  GermMR,
+  IronMC,
+  BoraMC,
+  GermMC,
+  AgeYears,
+  TerraValue,
+  RawField28,
+  OwnerNo,
+  HasReport,
+  Grav,
+  Temp,
+  Rad,
+  OrigGrav,
+  OrigTemp,
+  OrigRad,
+  GateRange,
+  ScanRange,
+  PenScanRange,
+  StarsScore,
+  GateMass,
+  SourcePlayer
 };
 constexpr int kPlanetColumns = 40;
 // Column name as the program shows and exports it ("PlanetNo" .. "SourcePlayer").
@@ -36,10 +71,42 @@ std::string_view columnName(Col c);
 inline Col colAt(int n) { return static_cast<Col>(n); }
 
 enum class Attr : int {
-  RaceName = 1, MajorPlanets, TotalPlanets, TotalPopulation, TotalMines, TotalFactories,
-  TotalResources, MinGrav, MaxGrav, MinTemp, MaxTemp, MinRad, MaxRad, Territory, TotalIron,
-  TotalBora, TotalGerm, PlayerNo, GravImmune, TempImmune, RadImmune, PRT,
-  LRT1, LRT2, LRT3, LRT4, LRT5, LRT6, LRT7, LRT8, LRT9, LRT10, LRT11, LRT12, LRT13, LRT14,
+  RaceName = 1,
+  MajorPlanets,
+  TotalPlanets,
+  TotalPopulation,
+  TotalMines,
+  TotalFactories,
+  TotalResources,
+  MinGrav,
+  MaxGrav,
+  MinTemp,
+  MaxTemp,
+  MinRad,
+  MaxRad,
+  Territory,
+  TotalIron,
+  TotalBora,
+  TotalGerm,
+  PlayerNo,
+  GravImmune,
+  TempImmune,
+  RadImmune,
+  PRT,
+  LRT1,
+  LRT2,
+  LRT3,
+  LRT4,
+  LRT5,
+  LRT6,
+  LRT7,
+  LRT8,
+  LRT9,
+  LRT10,
+  LRT11,
+  LRT12,
+  LRT13,
+  LRT14,
   RaceNotes
 };
 constexpr int kRaceAttributes = 37;
@@ -124,8 +191,7 @@ class RaceColours {
 class InfluenceGrid {
  public:
   InfluenceGrid() = default;
-  explicit InfluenceGrid(int cells)
-      : cells_(cells), owner_(size(cells), 0), strength_(size(cells), 0) {}
+  explicit InfluenceGrid(int cells) : cells_(cells), owner_(size(cells), 0), strength_(size(cells), 0) {}
 
   int cells() const { return cells_; }  // GridCells: indices run 0..cells()
   int16_t owner(int i, int j) const { return owner_[index(i, j)]; }

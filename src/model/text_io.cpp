@@ -60,7 +60,9 @@ std::string describe(const std::string& file, int line, const std::string& fault
 
 LoadError::LoadError(std::string file, int line, std::string fault)
     : std::runtime_error(describe(file, line, fault)),
-      file_(std::move(file)), line_(line), fault_(std::move(fault)) {}
+      file_(std::move(file)),
+      line_(line),
+      fault_(std::move(fault)) {}
 
 std::string warningText(const LoadWarning& w) {
   std::string s = w.file;
@@ -169,9 +171,7 @@ std::string findCompanion(const std::string& mapPath, std::string_view ext) {
   return (target.parent_path() / found).string();
 }
 
-bool ListReader::atLineEnd() const {
-  return pos_ >= text_.size() || text_[pos_] == '\r' || text_[pos_] == '\n';
-}
+bool ListReader::atLineEnd() const { return pos_ >= text_.size() || text_[pos_] == '\r' || text_[pos_] == '\n'; }
 
 void ListReader::consumeLineEnd() {
   if (pos_ >= text_.size()) return;

@@ -22,8 +22,8 @@ QMessageBox::Icon qicon(MessageIcon icon) {
 }  // namespace
 
 void QtPrompter::message(const std::string& body, const std::string& title, MessageIcon icon) {
-  QMessageBox box(qicon(icon), text(title.empty() ? std::string("Corvane") : title), text(body),
-                  QMessageBox::Ok, parent_);
+  QMessageBox box(qicon(icon), text(title.empty() ? std::string("Corvane") : title), text(body), QMessageBox::Ok,
+                  parent_);
   fitTitle(box);
   box.exec();
 }

@@ -344,8 +344,6 @@ void RasterCanvas::text(float x, float y, std::string_view s) {
   }
 }
 
-double RasterCanvas::textWidth(std::string_view s) {
-  return textMask(s).advance * kCanvasUnits / pixels_;
-}
+double RasterCanvas::textWidth(std::string_view s) { return textMask(s).advance * kCanvasUnits / pixels_; }
 
 }  // namespace corvane::toolkit

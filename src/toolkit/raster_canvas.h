@@ -3,8 +3,8 @@
 #pragma once
 
 #include <QFont>
-#include <QImage>
 #include <QFontMetricsF>
+#include <QImage>
 #include <QPainter>
 #include <memory>
 #include <optional>

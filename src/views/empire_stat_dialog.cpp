@@ -34,19 +34,18 @@ struct StatRow {
   int average;  // AvgData index, -1 for none
 };
 constexpr StatRow kStatRows[] = {
-    {"Total Planets:", 3, -1},  {"Major Planets:", 2, -1}, {"Territory:", 14, -1},
-    {"Population:", 4, 0},      {"Mines:", 5, 1},          {"Factories:", 6, 2},
-    {"Resources:", 7, 3},       {"Ironium (k):", 15, 4},   {"Boranium (k):", 16, 5},
-    {"Germanium (k):", 17, 6},
+    {"Total Planets:", 3, -1}, {"Major Planets:", 2, -1}, {"Territory:", 14, -1}, {"Population:", 4, 0},
+    {"Mines:", 5, 1},          {"Factories:", 6, 2},      {"Resources:", 7, 3},   {"Ironium (k):", 15, 4},
+    {"Boranium (k):", 16, 5},  {"Germanium (k):", 17, 6},
 };
 
 constexpr const char* kPrimaryTraits[] = {"HE", "SS", "WM", "CA", "IS", "SD", "PP", "IT", "AR", "JoaT"};
 
 constexpr const char* kLesserTraitCaptions[kLesserTraits] = {
-    "Improved Fuel Efficiency", "Total Terraforming",       "Advanced Remote Mining",
-    "Improved Starbases",       "Generalized Research",     "Ultimate Recycling",
-    "Mineral Alchemy",          "No Ram Scoop Engines",     "Cheap Engines",
-    "Only Basic Remote Mining", "No Advanced Scanners",     "Low Starting Population",
+    "Improved Fuel Efficiency", "Total Terraforming",   "Advanced Remote Mining",
+    "Improved Starbases",       "Generalized Research", "Ultimate Recycling",
+    "Mineral Alchemy",          "No Ram Scoop Engines", "Cheap Engines",
+    "Only Basic Remote Mining", "No Advanced Scanners", "Low Starting Population",
     "Bleeding Edge Technology", "Regenerating Shields",
 };
 
@@ -291,7 +290,8 @@ void EmpireStatDialog::showRace(int race) {
   filling_ = true;
   current_ = race;
   const RaceView view = raceView(game_, race);
-  for (int n = kFirstShownAttr; n <= kLastShownAttr; ++n) raceValues_[n]->setText(toolkit::fromLatin1(view.shown[n]));
+  for (int n = kFirstShownAttr; n <= kLastShownAttr; ++n)
+    raceValues_[n]->setText(toolkit::fromLatin1(view.shown[n]));
   for (int i = 0; i < kAverages; ++i) averages_[i]->setText(toolkit::fromLatin1(view.averages[i]));
   for (int k = 0; k < kImmunities; ++k) immunityBoxes_[k]->setChecked(view.immune[k]);
   // A trait text the list does not hold shows as no choice.
@@ -333,7 +333,7 @@ void EmpireStatDialog::setRangeLabels(int k, bool immune) {
   for (int side = 0; side < 2; ++side) {
     const int n = kFirstRangeAttr + 2 * k + side;
     raceValues_[n]->setText(immune ? toolkit::fromLatin1(kImmune)
-                                 : toolkit::fromLatin1(game_.races.at(attrAt(n), current_).textValue()));
+                                   : toolkit::fromLatin1(game_.races.at(attrAt(n), current_).textValue()));
   }
 }
 
@@ -374,7 +374,8 @@ void EmpireStatDialog::recalcClicked() {
 
 void EmpireStatDialog::saveClicked() {
   const SaveOutcome outcome = saveRaceInformation(game_);
-  prompter_.message(outcome.message, "", outcome.saved ? toolkit::MessageIcon::None : toolkit::MessageIcon::Warning);
+  prompter_.message(outcome.message, "",
+                    outcome.saved ? toolkit::MessageIcon::None : toolkit::MessageIcon::Warning);
 }
 
 bool showEmpireStatistics(Game& game, toolkit::Prompter& prompter, QWidget* parent) {

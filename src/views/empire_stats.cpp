@@ -36,8 +36,7 @@ RaceView raceView(const Game& game, int race) {
     if (!game.withBorders()) v.shown[static_cast<int>(Attr::Territory)] = kUnavailable;
     // Population, mines, factories and resources per planet in whole units, rounded down;
     // the minerals (already in thousands of kT) to three decimals.
-    for (int i = 0; i <= 3; ++i)
-      v.averages[i] = numberText(floorValue(races.num(attrAt(4 + i), race) / planets));
+    for (int i = 0; i <= 3; ++i) v.averages[i] = numberText(floorValue(races.num(attrAt(4 + i), race) / planets));
     for (int i = 4; i <= 6; ++i)
       v.averages[i] = numberText(roundDecimals(races.num(attrAt(11 + i), race) / planets, 3));
   } else {
@@ -86,16 +85,11 @@ RangeRule rangeRule(const RaceTable& races, int race, int n) {
     case 9:
       return {"Enter New Maximum Gravity Value for " + name + "\n\n((Enter Decimals using a dot . ))",
               races.num(Attr::MinGrav, race), 8};
-    case 10:
-      return {"Enter New Minimum Temperature Value for " + name, -200, races.num(Attr::MaxTemp, race)};
-    case 11:
-      return {"Enter New Maximum Temperature Value for " + name, races.num(Attr::MinTemp, race), 200};
-    case 12:
-      return {"Enter New Minimum Radiation Value for " + name, 0, races.num(Attr::MaxRad, race)};
-    case 13:
-      return {"Enter New Maximum Radiation Value for " + name, races.num(Attr::MinRad, race), 100};
-    default:
-      throw std::invalid_argument("not a habitability range attribute");
+    case 10: return {"Enter New Minimum Temperature Value for " + name, -200, races.num(Attr::MaxTemp, race)};
+    case 11: return {"Enter New Maximum Temperature Value for " + name, races.num(Attr::MinTemp, race), 200};
+    case 12: return {"Enter New Minimum Radiation Value for " + name, 0, races.num(Attr::MaxRad, race)};
+    case 13: return {"Enter New Maximum Radiation Value for " + name, races.num(Attr::MinRad, race), 100};
+    default: throw std::invalid_argument("not a habitability range attribute");
   }
 }
 
@@ -118,13 +112,11 @@ std::optional<std::string> editRange(RaceTable& races, int race, int n, std::str
       prompter.input(rule.prompt, std::string(kEnterNewValue), std::string(trimBlanks(labelText)));
   const RangeOutcome outcome = judgeRangeAnswer(rule, answer);
   switch (outcome.kind) {
-    case RangeOutcome::Kind::Unchanged:
-      return std::nullopt;
+    case RangeOutcome::Kind::Unchanged: return std::nullopt;
     case RangeOutcome::Kind::Refused:
       prompter.message(std::string(kOutOfLimits), "", toolkit::MessageIcon::None);
       return std::nullopt;
-    case RangeOutcome::Kind::Accepted:
-      break;
+    case RangeOutcome::Kind::Accepted: break;
   }
   setNumber(races, attrAt(n), race, outcome.value);
   return numberText(outcome.value);
@@ -138,7 +130,8 @@ void recalcHabRanges(Game& game, int race) {
   for (int i = 1; i <= planets.rowCount(); ++i) {
     if (planets.at(i, Col::Owner).length() == 0) continue;
     if (planets.num(i, Col::OwnerNo) != race) continue;
-    includeInHabRanges(races, race, planets.num(i, Col::Grav), planets.num(i, Col::Temp), planets.num(i, Col::Rad));
+    includeInHabRanges(races, race, planets.num(i, Col::Grav), planets.num(i, Col::Temp),
+                       planets.num(i, Col::Rad));
   }
   widenHabRanges(races, race);
 }

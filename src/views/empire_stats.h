@@ -30,8 +30,8 @@ constexpr int kFirstShownAttr = 2;
 constexpr int kLastShownAttr = 17;
 constexpr int kFirstRangeAttr = 8;
 constexpr int kLastRangeAttr = 13;
-constexpr int kAverages = 7;      // AvgData(0) .. AvgData(6)
-constexpr int kImmunities = 3;    // gravity, temperature, radiation
+constexpr int kAverages = 7;    // AvgData(0) .. AvgData(6)
+constexpr int kImmunities = 3;  // gravity, temperature, radiation
 constexpr int kLesserTraits = 14;
 constexpr int kPreviewSide = 65;  // the territory picture, one pixel every 10 grid cells
 
@@ -45,9 +45,9 @@ struct RaceView {
   bool hasPlanets = false;
   std::array<std::string, kLastShownAttr + 1> shown;  // ShowData(n) at n = 2..17
   std::array<std::string, kAverages> averages;        // AvgData(0..6)
-  std::array<bool, kImmunities> immune{};              // ImmuneMark(0..2)
+  std::array<bool, kImmunities> immune{};             // ImmuneMark(0..2)
   std::string prt;
-  std::array<bool, kLesserTraits> lrt{};               // LRT(0..13)
+  std::array<bool, kLesserTraits> lrt{};  // LRT(0..13)
   std::string notes;
 };
 

@@ -196,8 +196,7 @@ GridForm::GridForm(QWidget* parent) : QMainWindow(parent, Qt::Window) {
   setMinimumSize(kMinimumSide, kMinimumSide);
   // The grid opens maximised; restored, it keeps most of the screen rather than a
   // window's default size, which would show a handful of cells.
-  if (const QScreen* screen = QGuiApplication::primaryScreen())
-    resize(screen->availableGeometry().size() * 4 / 5);
+  if (const QScreen* screen = QGuiApplication::primaryScreen()) resize(screen->availableGeometry().size() * 4 / 5);
 
   QMenu* view = menuBar()->addMenu("&View");
   view->setObjectName("mnuView");

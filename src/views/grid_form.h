@@ -32,8 +32,8 @@ class GridForm : public QMainWindow {
   // widths and the current cell stay.
   void refreshHabValues(const Game& game);
 
-  QTableView* view() const;         // the grid, "DG"
-  QTableView* fixedView() const;    // the "#" column laid over the grid's left edge
+  QTableView* view() const;       // the grid, "DG"
+  QTableView* fixedView() const;  // the "#" column laid over the grid's left edge
   PlanetGridModel* model() const { return model_; }
   int columnWidth(int column) const;
   int currentColumn() const { return currentColumn_; }

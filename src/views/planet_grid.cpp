@@ -20,12 +20,30 @@ struct PlanetColumn {
 
 // Columns 0..22 show planet columns 1..23 in order; then the gate and expansion columns.
 constexpr std::array<PlanetColumn, kGridPlanetColumns> kColumns = {{
-    {"#", 500},           {"X Co-ord", 800},     {"Y Co-ord", 800},     {"Name", 1250},
-    {"Owner", 1000},      {"Starbase", 1500},    {"Age", 1000},         {"Population", 1000},
-    {"SOI ", 800},        {"Hab", 800},          {"Mines", 800},        {"Factories", 800},
-    {"Resources", 850},   {"Defenses", 800},     {"Stored Iron", 1000}, {"Stored Bora", 1000},
-    {"Stored Germ", 1000}, {"Iron MR", 800},     {"Bora MR", 800},      {"Germ MR", 800},
-    {"Iron MC", 800},     {"Bora MC", 800},      {"Germ MC", 800},      {"Stargate", 1300},
+    {"#", 500},
+    {"X Co-ord", 800},
+    {"Y Co-ord", 800},
+    {"Name", 1250},
+    {"Owner", 1000},
+    {"Starbase", 1500},
+    {"Age", 1000},
+    {"Population", 1000},
+    {"SOI ", 800},
+    {"Hab", 800},
+    {"Mines", 800},
+    {"Factories", 800},
+    {"Resources", 850},
+    {"Defenses", 800},
+    {"Stored Iron", 1000},
+    {"Stored Bora", 1000},
+    {"Stored Germ", 1000},
+    {"Iron MR", 800},
+    {"Bora MR", 800},
+    {"Germ MR", 800},
+    {"Iron MC", 800},
+    {"Bora MC", 800},
+    {"Germ MC", 800},
+    {"Stargate", 1300},
     {"Empire Exp. Value", 850},
 }};
 constexpr int kLastTableColumn = 22;
@@ -75,7 +93,9 @@ std::string gateText(const PlanetTable& planets, int row) {
   return figure(Col::GateMass) + " Kt / " + figure(Col::GateRange) + " l.y.";
 }
 
-double expansionValue(const PlanetTable& planets, int row) { return roundDecimals(expansionWorth(planets, row), 2); }
+double expansionValue(const PlanetTable& planets, int row) {
+  return roundDecimals(expansionWorth(planets, row), 2);
+}
 
 std::string habText(const Game& game, int race, int row) {
   const int v = calcHabValue(game.races, game.planets, race, row);
@@ -169,7 +189,8 @@ void PlanetGridModel::sortByColumn(int column, bool ascending) {
   QModelIndexList moved;
   moved.reserve(persistent.size());
   for (qsizetype k = 0; k < persistent.size(); ++k)
-    moved.push_back(index(position[static_cast<size_t>(persistentRows[static_cast<size_t>(k)])], persistent[k].column()));
+    moved.push_back(
+        index(position[static_cast<size_t>(persistentRows[static_cast<size_t>(k)])], persistent[k].column()));
   changePersistentIndexList(persistent, moved);
   Q_EMIT layoutChanged({}, QAbstractItemModel::VerticalSortHint);
 }

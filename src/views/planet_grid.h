@@ -98,7 +98,7 @@ class PlanetGridModel : public QAbstractTableModel {
   }
 
   int columns_ = kGridPlanetColumns;
-  std::vector<int> races_;          // the race of each race column
+  std::vector<int> races_;  // the race of each race column
   std::vector<QString> headings_;
   std::vector<GridCell> cells_;     // row-major over table rows 1..n (index row - 1)
   std::vector<QColor> background_;  // per table row (index row - 1)

@@ -19,9 +19,22 @@ namespace corvane {
 namespace {
 
 TEST(GravityClick, WorkedValuesOfTheScale) {
-  struct Case { double g; int click; };
-  for (Case c : {Case{0.12, -1}, {0.2, 12}, {0.25, 17}, {0.5, 25}, {1.0, 50}, {1.5, 62},
-                 {2.0, 75}, {4.0, 83}, {8.0, 100}, {1.64, 66}, {1.08, 52}, {2.72, 78}})
+  struct Case {
+    double g;
+    int click;
+  };
+  for (Case c : {Case{0.12, -1},
+                 {0.2, 12},
+                 {0.25, 17},
+                 {0.5, 25},
+                 {1.0, 50},
+                 {1.5, 62},
+                 {2.0, 75},
+                 {4.0, 83},
+                 {8.0, 100},
+                 {1.64, 66},
+                 {1.08, 52},
+                 {2.72, 78}})
     EXPECT_EQ(gravityClick(c.g), c.click) << c.g << " g";
 }
 
@@ -86,8 +99,7 @@ void expectAll(const std::vector<HabCase>& cases) {
   for (const HabCase& c : cases)
     EXPECT_EQ(habOf(c.race, c.planet), c.expected)
         << c.what << " (" << (c.planet.grav ? c.planet.grav : "Empty") << ", "
-        << (c.planet.temp ? c.planet.temp : "Empty") << ", "
-        << (c.planet.rad ? c.planet.rad : "Empty") << ")";
+        << (c.planet.temp ? c.planet.temp : "Empty") << ", " << (c.planet.rad ? c.planet.rad : "Empty") << ")";
 }
 
 const Ranges kStd;
@@ -170,8 +182,7 @@ TEST(CalcHabValue, FactorsAndReductions) {
       // Centre floor(-1.5) = -2, so -1 lies in the high half with factor 0.5 and no reduction.
       {"the centre is floored, not truncated", withTemp(-3, 0), {"1.00g", "-1", "50"}, 87},
       // A race owning no planets keeps inverted ranges; they give factors above 1.
-      {"inverted ranges are evaluated as they are",
-       Ranges{8, 0.62, 200, -200, 100, 0}, {"1.00g", "0", "50"}, 120},
+      {"inverted ranges are evaluated as they are", Ranges{8, 0.62, 200, -200, 100, 0}, {"1.00g", "0", "50"}, 120},
   });
 }
 
@@ -280,9 +291,8 @@ TEST(CalcHabValue, StaysCloseToTheGameOnRealPlanets) {
     for (const Sample& p : s.samples) {
       const int ours = habOf(s.race, {p.grav.c_str(), p.temp.c_str(), p.rad.c_str()});
       const double diff = std::abs(ours - p.gameValue);
-      EXPECT_LE(diff, kTolerance) << file << " " << p.name << ": ours " << ours << ", game "
-                                  << p.gameValue << " (" << p.grav << ", " << p.temp << ", "
-                                  << p.rad << ")";
+      EXPECT_LE(diff, kTolerance) << file << " " << p.name << ": ours " << ours << ", game " << p.gameValue << " ("
+                                  << p.grav << ", " << p.temp << ", " << p.rad << ")";
       // Habitable and uninhabitable must never be confused.
       EXPECT_EQ(ours < 0, p.gameValue < 0) << file << " " << p.name;
       ++total;

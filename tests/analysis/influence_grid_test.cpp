@@ -48,7 +48,8 @@ struct Builder {
 };
 
 std::vector<Builder> allBuilders() {
-  std::vector<Builder> b = {{"reference", [](Game& g, const GridProgress& p) { buildInfluenceGridReference(g, p); }}};
+  std::vector<Builder> b = {
+      {"reference", [](Game& g, const GridProgress& p) { buildInfluenceGridReference(g, p); }}};
   for (int threads : {1, 2, 3, 7})
     b.push_back({"fast on " + std::to_string(threads) + " threads",
                  [threads](Game& g, const GridProgress& p) { buildInfluenceGrid(g, p, threads); }});
@@ -81,12 +82,12 @@ std::vector<std::pair<int, int>> expectedProgress() {
 
 TEST(InfluenceSources, RadiatingPlanetsInRowOrderRounded) {
   Game game = gameOf(100, {
-                              {10.5, 20, 30, player(2)},        // 10.5 rounds to the even 10
-                              {5, 6, 0, player(1)},             // SOI 0 radiates nothing
-                              {11.5, 7.5, 13.5, player(16)},    // 12, 8, 14 (halves to even)
-                              {1, 2, 40, Cell()},               // owner never tied to a player
-                              {1, 2, 40, player(17)},           // no such player
-                              {3, 4, 0.4, Cell::fromText("3")}, // radiates, with E rounded to 0
+                              {10.5, 20, 30, player(2)},         // 10.5 rounds to the even 10
+                              {5, 6, 0, player(1)},              // SOI 0 radiates nothing
+                              {11.5, 7.5, 13.5, player(16)},     // 12, 8, 14 (halves to even)
+                              {1, 2, 40, Cell()},                // owner never tied to a player
+                              {1, 2, 40, player(17)},            // no such player
+                              {3, 4, 0.4, Cell::fromText("3")},  // radiates, with E rounded to 0
                           });
   const std::vector<InfluenceSource> expected = {{10, 20, 30, 2}, {12, 8, 14, 16}, {3, 4, 0, 3}};
   EXPECT_EQ(influenceSources(game), expected);
@@ -140,8 +141,8 @@ TEST(InfluenceGrid, ContributionByDistance) {
 // The far zone rounds the new total, so a tie (0.98 x 25 = 24.5 exactly) goes to the even
 // total: the order in which a cell meets its planets shows in the result.
 TEST(InfluenceGrid, FarZoneRoundsTheRunningTotalInListOrder) {
-  const Planet nearOne = {0, 60, 1, player(1)};    // floor(100 / 60) = 1
-  const Planet farTie = {0, 101, 25, player(1)};   // 24.5 before rounding
+  const Planet nearOne = {0, 60, 1, player(1)};   // floor(100 / 60) = 1
+  const Planet farTie = {0, 101, 25, player(1)};  // 24.5 before rounding
   struct Case {
     const char* what;
     std::vector<Planet> planets;
@@ -339,8 +340,7 @@ Game crowdedGame(uint64_t seed, int lowestSoi = 50, int highestSoi = 500) {
       case 5:  // populated but never tied to a player
         if (rng.between(0, 3) == 0) t.at(row, Col::OwnerNo) = Cell();
         break;
-      default:
-        break;
+      default: break;
     }
   }
   return game;
@@ -367,17 +367,17 @@ TEST(InfluenceGridFast, SameAsReferenceWhenOneRaceStacksManyPlanets) {
   gamegen::Rng rng(7);
   std::vector<Planet> planets;
   for (int k = 0; k < 40; ++k)
-    planets.push_back({double(rng.between(290, 310)), double(rng.between(290, 310)),
-                       double(rng.between(1, 100)), player(k % 7 == 0 ? 9 : 3)});
+    planets.push_back({double(rng.between(290, 310)), double(rng.between(290, 310)), double(rng.between(1, 100)),
+                       player(k % 7 == 0 ? 9 : 3)});
   // Below 50 (never offered, but computed the same) the far zone starts above E.
   for (int soi : {50, 137, 250, 12, 30})
     expectSameAsReference(gameOf(soi, planets, 1600), "SOI " + std::to_string(soi));
 }
 
 TEST(InfluenceGridFast, SameAsReferenceForSettingsTheDialogNeverGives) {
-  const std::vector<Planet> planets = {{300, 300, 40, player(1)}, {700, 500, 900, player(2)}, {-5, 9, 3, player(3)}};
-  for (int soi : {1, 2, 24, 2500})
-    expectSameAsReference(gameOf(soi, planets, 1800), "SOI " + std::to_string(soi));
+  const std::vector<Planet> planets = {
+      {300, 300, 40, player(1)}, {700, 500, 900, player(2)}, {-5, 9, 3, player(3)}};
+  for (int soi : {1, 2, 24, 2500}) expectSameAsReference(gameOf(soi, planets, 1800), "SOI " + std::to_string(soi));
 }
 
 TEST(InfluenceGridFast, SameAsReferenceOnTheLargeUniverse) {

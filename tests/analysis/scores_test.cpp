@@ -99,16 +99,15 @@ Game gameWith(LoadMode loadMode, const std::vector<std::pair<int, Cell>>& names,
 Game sampleGame(LoadMode loadMode) {
   return gameWith(
       loadMode,
-      {{1, Cell::fromText("Humans")}, {2, Cell::fromText("Ants")}, {3, Cell::fromText("Silicoids")},
+      {{1, Cell::fromText("Humans")},
+       {2, Cell::fromText("Ants")},
+       {3, Cell::fromText("Silicoids")},
        {5, Cell::fromText("")}},
       {
-          {"Humans", Cell::fromText("300000"), "100", "200", "500", "1500", "250", "0",
-           "1.00g", "-20", "40"},
-          {"Humans", Cell::fromInt32(245000), "10", "5", kEmpty, "500", kEmpty, "2",
-           "1.20g", "30", "60"},
+          {"Humans", Cell::fromText("300000"), "100", "200", "500", "1500", "250", "0", "1.00g", "-20", "40"},
+          {"Humans", Cell::fromInt32(245000), "10", "5", kEmpty, "500", kEmpty, "2", "1.20g", "30", "60"},
           {"Ants", Cell::fromText("1000"), "1", "2", "3", "4", "5", "6", "1.00g", "50", "45"},
-          {"", Cell::fromText(""), kEmpty, kEmpty, kEmpty, kEmpty, kEmpty, kEmpty,
-           "3.00g", "150", "90"},
+          {"", Cell::fromText(""), kEmpty, kEmpty, kEmpty, kEmpty, kEmpty, kEmpty, "3.00g", "150", "90"},
           {"humans", Cell::fromText("50000"), "7", "7", "7", "7", "7", "7", "7.00g", "190", "99"},
           {kEmpty, Cell(), kEmpty, kEmpty, kEmpty, kEmpty, kEmpty, kEmpty, kEmpty, kEmpty, kEmpty},
       });
@@ -221,26 +220,30 @@ TEST(CalcRaceTotals, RangeEstimateWidensNarrowSpans) {
   };
   const std::vector<Case> cases = {
       {"all planets at 1.00 g: times 1.75, then no widening (0.57)",
-       {{"1.00g", "0", "50"}, {"1.00g", "20", "70"}}, {1.00, 1.75, 0, 20, 50, 70}},
-      {"a ratio of exactly 0.75 is not widened", {{"0.75g", "0", "50"}, {"1.00g", "20", "70"}},
+       {{"1.00g", "0", "50"}, {"1.00g", "20", "70"}},
+       {1.00, 1.75, 0, 20, 50, 70}},
+      {"a ratio of exactly 0.75 is not widened",
+       {{"0.75g", "0", "50"}, {"1.00g", "20", "70"}},
        {0.75, 1.00, 0, 20, 50, 70}},
-      {"gravity below 0.12 g is raised to 0.12", {{"0.10g", "0", "50"}, {"0.50g", "20", "70"}},
+      {"gravity below 0.12 g is raised to 0.12",
+       {{"0.10g", "0", "50"}, {"0.50g", "20", "70"}},
        {0.12, 0.50, 0, 20, 50, 70}},
       {"an unknown gravity counts as 0, raised to 0.12",
-       {{kEmpty, "0", "50"}, {"0.50g", "20", "70"}}, {0.12, 0.50, 0, 20, 50, 70}},
-      {"widened gravity stops at 8", {{"6.00g", "0", "50"}, {"7.90g", "20", "70"}},
-       {6.00, 8, 0, 20, 50, 70}},
+       {{kEmpty, "0", "50"}, {"0.50g", "20", "70"}},
+       {0.12, 0.50, 0, 20, 50, 70}},
+      {"widened gravity stops at 8", {{"6.00g", "0", "50"}, {"7.90g", "20", "70"}}, {6.00, 8, 0, 20, 50, 70}},
       {"equal heavy gravity: 8.75 stops at 8", {{"5.00g", "0", "50"}}, {5.00, 8, 0, 80, 50, 70}},
       {"equal temperature + 80 stops at 200", {{"1.00g", "150", "50"}}, {1.00, 1.75, 150, 200, 50, 70}},
       {"equal radiation + 20 stops at 100", {{"1.00g", "0", "90"}}, {1.00, 1.75, 0, 80, 90, 100}},
       {"one degree and one mR apart stay as they are",
-       {{"1.00g", "10", "50"}, {"1.40g", "11", "51"}}, {1.00, 1.40, 10, 11, 50, 51}},
+       {{"1.00g", "10", "50"}, {"1.40g", "11", "51"}},
+       {1.00, 1.40, 10, 11, 50, 51}},
   };
   for (const Case& c : cases) {
     std::vector<PlanetLine> lines;
     for (const Env& e : c.planets)
-      lines.push_back({"Solo", Cell::fromText("1000"), kEmpty, kEmpty, kEmpty, kEmpty, kEmpty,
-                       kEmpty, e.grav, e.temp, e.rad});
+      lines.push_back(
+          {"Solo", Cell::fromText("1000"), kEmpty, kEmpty, kEmpty, kEmpty, kEmpty, kEmpty, e.grav, e.temp, e.rad});
     Game game = gameWith({DataMode::Advanced, false}, {{7, Cell::fromText("Solo")}}, lines);
     calcRaceTotals(game);
     expectRanges(game.races, 7, c.expected, c.what);
@@ -249,15 +252,13 @@ TEST(CalcRaceTotals, RangeEstimateWidensNarrowSpans) {
 
 TEST(CalcRaceTotals, NarrowEstimateKeepsOwnPlanetsHabitable) {
   // Two planets one degree and one mR apart give ranges whose centre falls on an end.
-  Game game = gameWith({DataMode::Advanced, false}, {{2, Cell::fromText("Solo")}},
-                       {
-                           {"Solo", Cell::fromText("1000"), kEmpty, kEmpty, kEmpty, kEmpty,
-                            kEmpty, kEmpty, "1.00g", "10", "50"},
-                           {"Solo", Cell::fromText("1000"), kEmpty, kEmpty, kEmpty, kEmpty,
-                            kEmpty, kEmpty, "1.40g", "11", "51"},
-                           {"Solo", Cell::fromText("1000"), kEmpty, kEmpty, kEmpty, kEmpty,
-                            kEmpty, kEmpty, "1.20g", "10", "51"},
-                       });
+  Game game = gameWith(
+      {DataMode::Advanced, false}, {{2, Cell::fromText("Solo")}},
+      {
+          {"Solo", Cell::fromText("1000"), kEmpty, kEmpty, kEmpty, kEmpty, kEmpty, kEmpty, "1.00g", "10", "50"},
+          {"Solo", Cell::fromText("1000"), kEmpty, kEmpty, kEmpty, kEmpty, kEmpty, kEmpty, "1.40g", "11", "51"},
+          {"Solo", Cell::fromText("1000"), kEmpty, kEmpty, kEmpty, kEmpty, kEmpty, kEmpty, "1.20g", "10", "51"},
+      });
   calcRaceTotals(game);
   // Gravity clicks 50 .. 60: the first two planets sit on its ends (factor 0, value 41),
   // the third at its centre; temperature and radiation count as ideal inside their ends.

@@ -84,7 +84,8 @@ TEST_F(DumpDemo, WritesTheWholeModel) {
   // Texts are UTF-8: the reports' Latin-1 degree sign.
   bool degree = false;
   for (const auto& p : j["planets"])
-    degree = degree || (p["Temp"].is_string() && p["Temp"].get<std::string>().find("\xC2\xB0") != std::string::npos);
+    degree =
+        degree || (p["Temp"].is_string() && p["Temp"].get<std::string>().find("\xC2\xB0") != std::string::npos);
   EXPECT_TRUE(degree);
 }
 
@@ -128,12 +129,17 @@ TEST_F(DumpDemo, DamagedReportsAreToldButTheDumpSucceeds) {
 }
 
 TEST_F(DumpDemo, RefusesWhatTheDialogRefuses) {
-  struct Case { std::vector<std::string> args; int status; const char* message; };
+  struct Case {
+    std::vector<std::string> args;
+    int status;
+    const char* message;
+  };
   std::vector<Case> cases = {
       {{map}, 2, "You have entered Years for player files but not for the Game"},
       {{map, "--year", "2410", "--soi", "45"}, 2, "Minimum SOI must be 50ly"},
       {{map, "--year", "2410", "--soi", "501"}, 2, "Maximum SOI must be 500ly"},
-      {{map, "--year", "2410", "--player", "1", "--me", "2"}, 2,
+      {{map, "--year", "2410", "--player", "1", "--me", "2"},
+       2,
        "You have not included the datafile you have selected as your race"},
       {{map, "--me", "4"}, 2, "no report file"},
       {{map, "--player", "17"}, 2, "player number"},
@@ -155,16 +161,25 @@ TEST_F(DumpDemo, RefusesWhatTheDialogRefuses) {
 // file: each case damages one file of the demo game.
 TEST_F(DumpDemo, BadFilesExitOneNamingFileAndLine) {
   const std::string longName(256, 'N');
-  struct Case { const char* file; int line; std::string content; std::vector<std::string> args; const char* fault; };
+  struct Case {
+    const char* file;
+    int line;
+    std::string content;
+    std::vector<std::string> args;
+    const char* fault;
+  };
   std::vector<Case> cases = {
       // The years file's year for player 3 lies after the game year.
       {"demo.YRS", 3, "\"2410\"\r\n\"2410\"\r\n\"2419\"\r\n", {"--year", "2410"}, "higher then the Game Year"},
       // The years file against a --year below its years: the file's first year is shown.
       {"demo.YRS", 1, "", {"--year", "2409"}, "higher then the Game Year"},
       // A race name no game writes: it would be repeated for every planet of the dump.
-      {"demo.CVI", 7, "## x ##\r\n[Player Races]\r\nHumanoids\r\nRabbitoids\r\nInsectoids\r\nNucleotids\r\n" +
-                          longName + "\r\n[My Race]\r\n 1 \r\n",
-       {"--year", "2410"}, "longer than 255"},
+      {"demo.CVI",
+       7,
+       "## x ##\r\n[Player Races]\r\nHumanoids\r\nRabbitoids\r\nInsectoids\r\nNucleotids\r\n" + longName +
+           "\r\n[My Race]\r\n 1 \r\n",
+       {"--year", "2410"},
+       "longer than 255"},
       // A coordinate whose stored value would leave 32 bits.
       {"demo.map", 2, "#\tX\tY\tName\r\n1\t-2147483000\t1100\tFar\r\n", {"--year", "2410"}, "out of range"},
       {"demo.map", 2, "#\tX\tY\tName\r\n1\t1100\t99999999999\tFar\r\n", {"--year", "2410"}, "out of range"},
@@ -203,10 +218,11 @@ class DumpNames : public ::testing::Test {
   void SetUp() override {
     map = dir.write("g.map", "#\tX\tY\tName\r\n1\t1100\t1200\tHome\r\n2\t1300\t1250\tMid\r\n");
     // Player 1's own planet names its race; the other owner is seen only.
-    dir.write("g.P1",
-              "Planet Name\tOwner\r\n"
-              "Home\t\xD8rsted Guild\tNone\t0\t100000\t50%\tq\t10\t10\t10%\t1\t1\t1\t1\t1\t1\t50\t50\t50\t100\t\r\n"
-              "Mid\tSe\xF1ores\tNone\t0\t5000\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\r\n");
+    dir.write(
+        "g.P1",
+        "Planet Name\tOwner\r\n"
+        "Home\t\xD8rsted Guild\tNone\t0\t100000\t50%\tq\t10\t10\t10%\t1\t1\t1\t1\t1\t1\t50\t50\t50\t100\t\r\n"
+        "Mid\tSe\xF1ores\tNone\t0\t5000\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\r\n");
   }
   int dump(std::vector<std::string> args) {
     args.insert(args.begin(), map);
@@ -235,12 +251,16 @@ TEST_F(DumpNames, AssignMatchesTheFilesNames) {
 }
 
 TEST_F(DumpNames, MessagesAreUtf8) {
-  struct Case { const char* assign; const char* message; };
+  struct Case {
+    const char* assign;
+    const char* message;
+  };
   std::vector<Case> cases = {
       {"Se\xC3\xB1ores=1", "--assign Se\xC3\xB1ores=1: player 1 is already \xC3\x98rsted Guild\n"},
       {"Gone=3", "--assign Gone=3: no unplaced race of that name\n"},
       // A name Latin-1 cannot hold is no name of the game's: it matches nothing and says why.
-      {"\xCE\xA9mega=3", "--assign \"\xCE\xA9mega\": no race has that name, the game's files cannot hold one of its characters"},
+      {"\xCE\xA9mega=3",
+       "--assign \"\xCE\xA9mega\": no race has that name, the game's files cannot hold one of its characters"},
   };
   for (const auto& c : cases) {
     ASSERT_EQ(dump({"--assign", c.assign}), 0) << err;

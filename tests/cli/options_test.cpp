@@ -23,9 +23,9 @@ std::string refusal(CliCommand command, const Args& args) {
 }
 
 TEST(CliOptions, BothCommandsTakeTheLoadOptions) {
-  const Args args = {"g.map", "--player", "2", "--player", "5", "--me", "5", "--year", "2410",
-                     "--report-year", "2=2408", "--soi", "120", "--borders", "--assign", "Ants=3",
-                     "--timings", "--out", "x.png"};
+  const Args args = {"g.map",     "--player",      "2",      "--player", "5",   "--me",      "5",        "--year",
+                     "2410",      "--report-year", "2=2408", "--soi",    "120", "--borders", "--assign", "Ants=3",
+                     "--timings", "--out",         "x.png"};
   for (CliCommand command : {CliCommand::Dump, CliCommand::Render}) {
     Args withLayers = args;
     if (command == CliCommand::Render) withLayers.insert(withLayers.end(), {"--layers", "planets"});
@@ -47,9 +47,9 @@ TEST(CliOptions, BothCommandsTakeTheLoadOptions) {
 }
 
 TEST(CliOptions, RenderTakesWhatThePictureShows) {
-  const CliOptions o = parseCliOptions(CliCommand::Render, {"g.map", "--layers", "planets, owned,", "--race", "Ants",
-                                                            "--orbital-radius", "250", "--view", "10,20,310,320",
-                                                            "--size", "512", "--out", "m.BMP"});
+  const CliOptions o = parseCliOptions(
+      CliCommand::Render, {"g.map", "--layers", "planets, owned,", "--race", "Ants", "--orbital-radius", "250",
+                           "--view", "10,20,310,320", "--size", "512", "--out", "m.BMP"});
   EXPECT_TRUE(o.switches.button[map::kPlanets]);
   EXPECT_TRUE(o.switches.button[map::kOwned]);
   EXPECT_FALSE(o.switches.button[map::kBorders]);
@@ -105,7 +105,8 @@ TEST(CliOptions, RefusesInTheOrderGivenThenWhatIsMissing) {
       {render, {"a.map", "--out", "m.png"}, "no --layers given"},
       {render, {"a.map", "--layers", "planets"}, "no --out file given"},
       {render, {"a.map", "--layers", "planets", "--out", "m.jpg"}, "--out must name a .png or .bmp file"},
-      {render, {"a.map", "--layers", "names-white,names-coloured", "--out", "m.png"},
+      {render,
+       {"a.map", "--layers", "names-white,names-coloured", "--out", "m.png"},
        "names-coloured and names-white exclude each other"},
       {render, {"a.map", "--view", "5,5,5,9"}, "--view needs X0,Y0,X1,Y1 with X0 < X1 and Y0 < Y1"},
       {render, {"a.map", "--view", "0,0,40000,100"}, "--view needs X0,Y0,X1,Y1 with X0 < X1 and Y0 < Y1"},

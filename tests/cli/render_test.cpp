@@ -51,7 +51,9 @@ TEST_F(RenderDemo, DrawsThePlanetsWhereTheyAre) {
 
 TEST_F(RenderDemo, TimingsNameEveryLayerAndTheRedraw) {
   const std::string bmp = out.file("map.bmp");
-  ASSERT_EQ(render({"--layers", "borders,planets,owned", "--view", "100,100,400,400", "--timings", "--out", bmp}), 0) << err;
+  ASSERT_EQ(render({"--layers", "borders,planets,owned", "--view", "100,100,400,400", "--timings", "--out", bmp}),
+            0)
+      << err;
   EXPECT_TRUE(fs::exists(bmp));
   for (const char* line : {"influence grid ", "borders ", "planets ", "owned planets ", "redraw "})
     EXPECT_NE(err.find(line), std::string::npos) << line << " in " << err;
@@ -59,7 +61,10 @@ TEST_F(RenderDemo, TimingsNameEveryLayerAndTheRedraw) {
 
 TEST_F(RenderDemo, RefusesBadArguments) {
   const std::string png = out.file("x.png");
-  struct Case { std::vector<std::string> args; const char* message; };
+  struct Case {
+    std::vector<std::string> args;
+    const char* message;
+  };
   std::vector<Case> cases = {
       {{"--layers", "planets,nebula", "--out", png}, "unknown layer"},
       {{"--layers", "planets"}, "--out"},
@@ -81,9 +86,15 @@ TEST_F(RenderDemo, RefusesBadArguments) {
 TEST(Render, RaceNamedInUtf8) {
   TempDir dir;
   const std::string map = dir.write("g.map", "#\tX\tY\tName\r\n1\t1100\t1200\tHome\r\n2\t1300\t1250\tMid\r\n");
-  dir.write("g.P1", "header\r\nHome\t\xD8rsted Guild\tNone\t0\t100000\t50%\tq\t10\t10\t10%\t1\t1\t1\t1\t1\t1\t"
-                    "50\t50\t50\t100\t1.00g\t20\xB0" "C\t50mR\t\r\n");
-  struct Case { std::string race; int status; const char* message; };
+  dir.write("g.P1",
+            "header\r\nHome\t\xD8rsted Guild\tNone\t0\t100000\t50%\tq\t10\t10\t10%\t1\t1\t1\t1\t1\t1\t"
+            "50\t50\t50\t100\t1.00g\t20\xB0"
+            "C\t50mR\t\r\n");
+  struct Case {
+    std::string race;
+    int status;
+    const char* message;
+  };
   std::vector<Case> cases = {
       {"\xC3\x98rsted Guild", 0, ""},
       {"\xCE\xA9mega", 2, "--race \"\xCE\xA9mega\": no race has that name"},
@@ -91,7 +102,8 @@ TEST(Render, RaceNamedInUtf8) {
   };
   for (const auto& c : cases) {
     ::testing::internal::CaptureStderr();
-    int status = runRender({map, "--layers", "hab-estimated", "--race", c.race, "--size", "64", "--out", dir.file("m.png")});
+    int status = runRender(
+        {map, "--layers", "hab-estimated", "--race", c.race, "--size", "64", "--out", dir.file("m.png")});
     std::string err = ::testing::internal::GetCapturedStderr();
     EXPECT_EQ(status, c.status) << err;
     EXPECT_NE(err.find(c.message), std::string::npos) << err;

@@ -2,12 +2,12 @@
 // it, see the window follow; a load that fails keeps the game shown before.
 #include "desktop/desktop.h"
 
+#include <gtest/gtest.h>
 #include <QAction>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QToolButton>
-#include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
@@ -40,14 +40,17 @@ class DesktopTest : public ::testing::Test {
 
   // Runs `step` on the file-set dialog once it is shown modally; the dialog is cancelled if
   // the step leaves it open.
-  [[nodiscard]] static testing::ModalStep whenFileSetShows(std::function<void(loaddialogs::OpenFileDialog&)> step) {
-    return testing::ModalStep("OpenFile", [step](QWidget& w) { step(static_cast<loaddialogs::OpenFileDialog&>(w)); });
+  [[nodiscard]] static testing::ModalStep whenFileSetShows(
+      std::function<void(loaddialogs::OpenFileDialog&)> step) {
+    return testing::ModalStep("OpenFile",
+                              [step](QWidget& w) { step(static_cast<loaddialogs::OpenFileDialog&>(w)); });
   }
   // Loads the demo through the dialog, with or without borders.
   void loadDemo(Desktop& desktop, bool borders) {
     prompter.answerYesNo(borders);
     desktop.setStarsDir((games / "demo").string());
-    const auto fileSet = whenFileSetShows([](loaddialogs::OpenFileDialog& d) { testing::chooseGame(d, "demo.map", "2410"); });
+    const auto fileSet =
+        whenFileSetShows([](loaddialogs::OpenFileDialog& d) { testing::chooseGame(d, "demo.map", "2410"); });
     desktop.loadData();
   }
   std::vector<Asked> messages() const {
@@ -105,7 +108,8 @@ TEST_F(DesktopTest, AFailedLoadKeepsThePreviousGame) {
   prompter.forget();
   prompter.answerYesNo(false);
   desktop.setStarsDir((games / "bad").string());
-  const auto fileSet = whenFileSetShows([](loaddialogs::OpenFileDialog& d) { testing::chooseGame(d, "BAD.MAP", ""); });
+  const auto fileSet =
+      whenFileSetShows([](loaddialogs::OpenFileDialog& d) { testing::chooseGame(d, "BAD.MAP", ""); });
   desktop.loadData();
 
   ASSERT_NE(window.game(), nullptr);
@@ -142,7 +146,8 @@ TEST_F(DesktopTest, BasicDataLeavesTheAdvancedControlsOff) {
   Desktop desktop(window, settings);
   prompter.answerYesNo(false);
   desktop.setStarsDir((games / "old").string());
-  const auto fileSet = whenFileSetShows([](loaddialogs::OpenFileDialog& d) { testing::chooseGame(d, "OLD.MAP", ""); });
+  const auto fileSet =
+      whenFileSetShows([](loaddialogs::OpenFileDialog& d) { testing::chooseGame(d, "OLD.MAP", ""); });
   desktop.loadData();
   ASSERT_NE(window.game(), nullptr);
   EXPECT_EQ(window.game()->loadMode, (LoadMode{DataMode::Basic, false}));

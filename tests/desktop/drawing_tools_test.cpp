@@ -2,10 +2,10 @@
 // back.
 #include "desktop/drawing_tools.h"
 
+#include <gtest/gtest.h>
 #include <QPlainTextEdit>
 #include <QSignalSpy>
 #include <QTest>
-#include <gtest/gtest.h>
 
 namespace corvane {
 namespace {

@@ -1,6 +1,6 @@
 // The desktop tests need a QApplication on the offscreen platform, made before any widget.
-#include <QApplication>
 #include <gtest/gtest.h>
+#include <QApplication>
 
 int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");

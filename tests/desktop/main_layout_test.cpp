@@ -21,11 +21,9 @@ TEST(MainLayout, TheMapSideFollowsTheTighterDimension) {
     double side;
   };
   const Case cases[] = {
-      {12000, 16000, 10250},  // 12000 < 16000 - 3500: height - 1750
-      {11999, 15500, 10249},
-      {12000, 15000, 9750},   // 12000 is not below 11500: width - 5250
-      {12000, 14000, 8750},
-      {5001, 3001, 15},       // a narrow window still keeps a one-pixel map
+      {12000, 16000, 10250},                        // 12000 < 16000 - 3500: height - 1750
+      {11999, 15500, 10249}, {12000, 15000, 9750},  // 12000 is not below 11500: width - 5250
+      {12000, 14000, 8750},  {5001, 3001, 15},      // a narrow window still keeps a one-pixel map
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << c.height << " x " << c.width);

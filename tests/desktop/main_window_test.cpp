@@ -571,10 +571,10 @@ TEST_F(WindowTest, TheLegendAndTheStatusRowStandWhereTheLayoutPutsThem) {
   for (int row = 0; row < 8; ++row) {
     SCOPED_TRACE(row);
     const int top = desktop::toPixels(450 + 360 * row);
-    EXPECT_EQ(placed(QString("Race(%1)").arg(row)), QRect(763, top, 103, 22));      // 11445 twips
-    EXPECT_EQ(placed(QString("RaceC(%1)").arg(row)), QRect(868, top, 43, 22));      // 13020
-    EXPECT_EQ(placed(QString("Race(%1)").arg(row + 8)), QRect(912, top, 102, 22));  // 13680
-    EXPECT_EQ(placed(QString("RaceC(%1)").arg(row + 8)), QRect(1016, top, 43, 22)); // 15240
+    EXPECT_EQ(placed(QString("Race(%1)").arg(row)), QRect(763, top, 103, 22));       // 11445 twips
+    EXPECT_EQ(placed(QString("RaceC(%1)").arg(row)), QRect(868, top, 43, 22));       // 13020
+    EXPECT_EQ(placed(QString("Race(%1)").arg(row + 8)), QRect(912, top, 102, 22));   // 13680
+    EXPECT_EQ(placed(QString("RaceC(%1)").arg(row + 8)), QRect(1016, top, 43, 22));  // 15240
   }
   // The map is 10250 twips wide; the fields take a fifth, 1 / 3.3 and 1 / 2.05 of it.
   EXPECT_EQ(placed("XYCoord"), QRect(0, 722, 137, 19));

@@ -8,11 +8,11 @@
 #include <QToolButton>
 #include <cmath>
 
-#include "interaction/annotation_tools.h"
-#include "interaction/hit_test.h"
 #include "desktop/main_window.h"
 #include "desktop/map_widget.h"
 #include "desktop/planet_panel.h"
+#include "interaction/annotation_tools.h"
+#include "interaction/hit_test.h"
 #include "support/fixtures.h"
 #include "window_fixture.h"
 
@@ -114,11 +114,11 @@ TEST_F(MapClickTest, LoadClearsThePanelKeepingTheChartMode) {
 
   window.showGame(demoGame());
 
-  for (const char* name : {"PlanetName", "HabValue", "ReportAge2", "Owner2", "DataProv", "Grav1", "Temp1",
-                           "Rad1", "Grav2", "Temp2", "Rad2", "IronMR", "BoraMR", "GermMR", "IronMCT",
-                           "BoraMCT", "GermMCT", "IronS", "BoraS", "GermS", "ReportAge", "Owner",
-                           "Population", "Starbase", "Defence", "Mines", "Factories", "Resources", "SOI",
-                           "StarsScore", "RHab(0)", "RHab(1)"}) {
+  for (const char* name :
+       {"PlanetName", "HabValue", "ReportAge2", "Owner2",    "DataProv",  "Grav1",      "Temp1",      "Rad1",
+        "Grav2",      "Temp2",    "Rad2",       "IronMR",    "BoraMR",    "GermMR",     "IronMCT",    "BoraMCT",
+        "GermMCT",    "IronS",    "BoraS",      "GermS",     "ReportAge", "Owner",      "Population", "Starbase",
+        "Defence",    "Mines",    "Factories",  "Resources", "SOI",       "StarsScore", "RHab(0)",    "RHab(1)"}) {
     EXPECT_EQ(label(name), "") << name;
   }
   EXPECT_EQ(label("SGType"), "None Detected");
@@ -208,8 +208,8 @@ TEST_F(MapClickTest, TextToolRecordsOnlyASizeOfAtLeastEight) {
     const char* size;
     const char* recorded;  // the record's end, nullptr when refused
   };
-  for (const Case c : {Case{"7", nullptr}, Case{"abc", nullptr}, Case{"8", ",Home,8,1\n"},
-                       Case{"8.5", ",Home,8.5,1\n"}}) {
+  for (const Case c :
+       {Case{"7", nullptr}, Case{"abc", nullptr}, Case{"8", ",Home,8,1\n"}, Case{"8.5", ",Home,8.5,1\n"}}) {
     SCOPED_TRACE(c.size);
     tool(3);
     const QString before = plotBox();
@@ -265,7 +265,8 @@ TEST_F(MapClickTest, TypingIntoPlotBoxChangesTheList) {
 }
 
 TEST_F(MapClickTest, ToolAndColourButtonsCarryTheirCaptions) {
-  const char* captions[4][2] = {{"X", "Stop Drawing"}, {"C", "Draw a Circle"}, {"L", "Draw a Line"}, {"T", "Add text"}};
+  const char* captions[4][2] = {
+      {"X", "Stop Drawing"}, {"C", "Draw a Circle"}, {"L", "Draw a Line"}, {"T", "Add text"}};
   for (int i = 0; i < 4; ++i) {
     auto* b = child<QToolButton>(QString("Draw(%1)").arg(i));
     ASSERT_TRUE(b);
@@ -273,7 +274,8 @@ TEST_F(MapClickTest, ToolAndColourButtonsCarryTheirCaptions) {
     EXPECT_EQ(b->toolTip(), captions[i][1]);
   }
   EXPECT_TRUE(child<QToolButton>("Draw(0)")->isChecked());
-  for (int i = 0; i < 7; ++i) EXPECT_EQ(child<QToolButton>(QString("DColour(%1)").arg(i))->text(), QString::number(i + 1));
+  for (int i = 0; i < 7; ++i)
+    EXPECT_EQ(child<QToolButton>(QString("DColour(%1)").arg(i))->text(), QString::number(i + 1));
 }
 
 // The annotation layer makes colour 1 the drawing colour again after every pass.

@@ -31,7 +31,7 @@ TEST_F(WindowTest, TheLegendShowsNamedRacesOnlyAndTheSelectorListsThemInOrder) {
   Game g = demoGame();
   ASSERT_TRUE(g.races.exists(1) && g.races.exists(2) && g.races.exists(3));
   g.races.at(Attr::RaceName, 2) = Cell::fromText("");  // a gap in the player numbers
-  --g.raceCount;  // as the load counts the named races
+  --g.raceCount;                                       // as the load counts the named races
   window.showGame(std::move(g));
 
   std::vector<std::string> listed;
@@ -77,7 +77,7 @@ TEST(PaintPreview, IsRoundAroundTheCentreFromTheFullColourToATenth) {
   QImage image(100, 100, QImage::Format_RGB32);
   desktop::paintPreview(image, Rgb{200, 100, 50});
   EXPECT_EQ(image.pixel(50, 50), rgb(200, 100, 50));
-  EXPECT_EQ(image.pixel(6, 6), rgb(20, 10, 5));  // 61.5 px out: ring 10 only (60 to 66.7 px)
+  EXPECT_EQ(image.pixel(6, 6), rgb(20, 10, 5));   // 61.5 px out: ring 10 only (60 to 66.7 px)
   EXPECT_EQ(image.pixel(2, 50), rgb(25, 12, 6));  // 47.5 px out: ring 8, 12.5 to even
   EXPECT_EQ(image.pixel(0, 0), rgb(0, 0, 0));     // beyond the rim: the black box
 }
@@ -217,7 +217,8 @@ TEST_F(WindowTest, AColourFileThatCannotBeWrittenIsReported) {
   window.showGame(std::move(g));
   window.findChild<QAction*>("mnuSaveRaceC")->trigger();
   ASSERT_EQ(prompter.asked().size(), 1u);
-  EXPECT_EQ(prompter.asked()[0].text.rfind("The race colours could not be saved", 0), 0u) << prompter.asked()[0].text;
+  EXPECT_EQ(prompter.asked()[0].text.rfind("The race colours could not be saved", 0), 0u)
+      << prompter.asked()[0].text;
   EXPECT_FALSE(std::filesystem::exists(dir.path() / "missing"));
 }
 

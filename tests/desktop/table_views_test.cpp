@@ -92,7 +92,8 @@ TEST_F(WindowTest, AnImmunityTickedInTheStatisticsReachesTheDetailsAndTheEstimat
   std::vector<int> order;
   for (int r = 0; r < grid->model()->rowCount(); ++r) order.push_back(grid->model()->planetRow(r));
   const std::vector<int> named = views::gridRaces(game.races);
-  const int raceColumn = views::kGridPlanetColumns + static_cast<int>(std::find(named.begin(), named.end(), race) - named.begin());
+  const int raceColumn =
+      views::kGridPlanetColumns + static_cast<int>(std::find(named.begin(), named.end(), race) - named.begin());
   const int redraws = window.redrawCount();
   QLabel* hab = child<QLabel>(QString("RHab(%1)").arg(race - 1));
   const QString habBefore = hab->text();
@@ -110,7 +111,8 @@ TEST_F(WindowTest, AnImmunityTickedInTheStatisticsReachesTheDetailsAndTheEstimat
   // The grid keeps its order and shows the new hab of every planet for the race.
   for (int r = 0; r < grid->model()->rowCount(); ++r) {
     ASSERT_EQ(grid->model()->planetRow(r), order[static_cast<size_t>(r)]);
-    ASSERT_EQ(grid->model()->text(r, raceColumn).toStdString(), views::habText(game, race, order[static_cast<size_t>(r)]));
+    ASSERT_EQ(grid->model()->text(r, raceColumn).toStdString(),
+              views::habText(game, race, order[static_cast<size_t>(r)]));
   }
 }
 

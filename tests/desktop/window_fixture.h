@@ -1,9 +1,9 @@
 // The main window with the demo game shown and a scripted prompter, for the window tests.
 #pragma once
 
+#include <gtest/gtest.h>
 #include <QAction>
 #include <QToolButton>
-#include <gtest/gtest.h>
 
 #include "desktop/main_window.h"
 #include "model/game.h"

@@ -14,13 +14,13 @@
 #include <filesystem>
 #include <functional>
 
+#include "desktop/find_planet.h"
+#include "desktop/main_window.h"
+#include "desktop/map_widget.h"
 #include "interaction/annotation_tools.h"
 #include "interaction/hit_test.h"
 #include "interaction/hover.h"
 #include "interaction/map_export.h"
-#include "desktop/find_planet.h"
-#include "desktop/main_window.h"
-#include "desktop/map_widget.h"
 #include "model/numbers.h"
 #include "support/fixtures.h"
 #include "support/widgets/modal_step.h"
@@ -304,8 +304,10 @@ TEST_F(MapAidsTest, ATypedNameOfTwoPlanetsFindsTheFirst) {
   int first = 0, second = 0;
   for (int row = 1; row <= g.planetCount && !second; ++row) {
     const bool owned = g.planets.at(row, Col::Owner).length() > 0;
-    if (!first && owned) first = row;
-    else if (first && !owned) second = row;
+    if (!first && owned)
+      first = row;
+    else if (first && !owned)
+      second = row;
   }
   ASSERT_GT(second, 0);
   g.planets.at(second, Col::PlanetName) = g.planets.at(first, Col::PlanetName);
@@ -411,7 +413,8 @@ TEST_F(MapAidsTest, SaveMapWritesTheCanvasNextToTheMapAndTellsWhere) {
   const QImage saved(QString::fromStdString(path), "BMP");
   ASSERT_FALSE(saved.isNull());
   EXPECT_EQ(saved.size(), window.canvas().image().size());
-  EXPECT_EQ(saved.convertToFormat(QImage::Format_RGB32), window.canvas().image().convertToFormat(QImage::Format_RGB32));
+  EXPECT_EQ(saved.convertToFormat(QImage::Format_RGB32),
+            window.canvas().image().convertToFormat(QImage::Format_RGB32));
 
   // A second save replaces the picture and leaves no temporary file behind.
   action("mnuSave")->trigger();

@@ -48,8 +48,13 @@ TEST(GameGen, EveryRaceGetsAHomeworldInACrampedUniverse) {
 
 TEST(GameGen, RefusesAGameTheUniverseCannotHold) {
   TempDir dir;
-  struct Case { int planets; int players; const char* message; };
-  for (Case c : {Case{10, 16, "too few for 16 homeworlds"}, {24, 17, "1 to 16 players"}, {24, 0, "1 to 16 players"}}) {
+  struct Case {
+    int planets;
+    int players;
+    const char* message;
+  };
+  for (Case c :
+       {Case{10, 16, "too few for 16 homeworlds"}, {24, 17, "1 to 16 players"}, {24, 0, "1 to 16 players"}}) {
     gamegen::GameSpec plan;
     plan.mapPath = dir.write("u.map", gridMap(c.planets, 100));
     plan.outBase = dir.file("g");

@@ -15,12 +15,12 @@ TEST(HitTolerance, IsTenLightYearsOfCanvasPlusTenRoundedHalfToEven) {
     int expected;
   };
   const Case cases[] = {
-      {10, 110},             // a 1000 ly universe in the full view
-      {10000.0 / 1100, 101}, // 100.909 rounds up
+      {10, 110},              // a 1000 ly universe in the full view
+      {10000.0 / 1100, 101},  // 100.909 rounds up
       {2.5, 35},
-      {0.25, 12},            // 12.5 goes to the even 12
-      {0.35, 14},            // 13.5 goes to the even 14
-      {40, 410},             // zoomed in on a 250 ly window
+      {0.25, 12},  // 12.5 goes to the even 12
+      {0.35, 14},  // 13.5 goes to the even 14
+      {40, 410},   // zoomed in on a 250 ly window
   };
   for (const Case& c : cases) EXPECT_EQ(hitTolerance(c.drawScale), c.expected) << c.drawScale;
 }
@@ -35,10 +35,10 @@ TEST(PlanetsAt, SquareAroundThePlanetWithInclusiveBounds) {
     bool hit;
   };
   const Case cases[] = {
-      {500, 500, true},   {610, 500, true},  {390, 500, true},   {500, 610, true},
-      {500, 390, true},   {610, 610, true},  {390, 390, true},   // the corners count: a square
+      {500, 500, true},    {610, 500, true},  {390, 500, true},  {500, 610, true},
+      {500, 390, true},    {610, 610, true},  {390, 390, true},  // the corners count: a square
       {610.5, 500, false}, {611, 500, false}, {389, 500, false}, {500, 611, false},
-      {500, 389, false},  {611, 611, false},
+      {500, 389, false},   {611, 611, false},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(planetsAt(f.game, f.view, c.x, c.y).size(), c.hit ? 1u : 0u) << c.x << "," << c.y;
@@ -103,7 +103,7 @@ TEST(ClickSelection, ZoomedViewUsesItsOriginAndScale) {
       {100, 1000, {2, 95, 230}},
       {200, 800, {2, 95, 230}},  // in both squares: the higher row wins
       {500, 500, {1, 110, 210}},
-      {2000, 6000, {0, 0, 0}},   // where planet 3 lies in the full view
+      {2000, 6000, {0, 0, 0}},  // where planet 3 lies in the full view
   };
   for (const Case& c : cases) {
     EXPECT_EQ(clickSelection(f.game, f.view, c.x, c.y), c.expected) << c.x << "," << c.y;

@@ -57,7 +57,7 @@ TEST(HoverReadout, TwoPlanetsInTheSquareTheHigherRowIsNamed) {
   MapFixture f(3, 2000);
   f.place(1, 50, 50);
   f.place(2, 60, 50);
-  f.place(3, 300, 300);  // out of reach
+  f.place(3, 300, 300);                                           // out of reach
   const HoverReadout r = hoverReadout(f.game, f.view, 500, 500);  // nearer row 1
   EXPECT_EQ(r.planet, " P2");
   EXPECT_EQ(r.tooltip, "Click for more details on P2");
@@ -90,8 +90,7 @@ struct SearchFixture {
 
 TEST(PlanetSearch, ListHasOneItemPerRowInRowOrderWithTheOwner) {
   SearchFixture s;
-  EXPECT_EQ(planetListItems(s.f.game),
-            (std::vector<std::string>{"Alpha (Humanoids)", "beta", "Alpha", "Gamma"}));
+  EXPECT_EQ(planetListItems(s.f.game), (std::vector<std::string>{"Alpha (Humanoids)", "beta", "Alpha", "Gamma"}));
   s.f.game.planetCount = 2;  // a smaller game loaded later: no item past its rows
   EXPECT_EQ(planetListItems(s.f.game).size(), 2u);
 }
@@ -104,14 +103,14 @@ TEST(PlanetSearch, TypedNameIgnoresCaseAndTakesTheFirstOfDuplicates) {
     int row;
   };
   const Case cases[] = {
-      {"alpha", -1, 1},              // the first of the two Alphas
+      {"alpha", -1, 1},  // the first of the two Alphas
       {"BETA", -1, 2},
       {"Alpha", 2, 3},               // choosing the second Alpha from the list finds it
       {"Alpha (Humanoids)", -1, 0},  // the owner suffix is not part of the name
       {"Alph", -1, 0},               // whole name only
       {"Alpha ", -1, 0},
       {"", -1, 0},
-      {"Gamma", 4, 0},               // an item past the rows
+      {"Gamma", 4, 0},  // an item past the rows
   };
   for (const Case& c : cases) EXPECT_EQ(findPlanetRow(s.f.game, c.typed, c.chosenIndex), c.row) << c.typed;
 }
@@ -131,7 +130,7 @@ TEST(PlanetSearch, GotoSelectsThePlanetOrClearsTheSelectionWithAMessage) {
 
 TEST(PlanetSearch, DetailsClickOnlyWithTheOptionAndASelection) {
   SearchFixture s;
-  s.f.zoom(100, 200, 400);  // DrawScale 25
+  s.f.zoom(100, 200, 400);                                     // DrawScale 25
   EXPECT_EQ(foundDetailsClick(s.f.view, true), std::nullopt);  // nothing selected
   s.f.view.selectedX = 300;
   s.f.view.selectedY = 305;

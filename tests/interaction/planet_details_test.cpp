@@ -15,7 +15,9 @@ Cell T(const std::string& s) { return Cell::fromText(s); }
 Cell D(double v) { return Cell::fromDouble(v); }
 Cell I(int16_t v) { return Cell::fromInt16(v); }
 
-const std::string kDegC = "\xB0" "C";
+const std::string kDegC =
+    "\xB0"
+    "C";
 
 TEST(PlanetDetails, UnexploredPlanet) {
   MapFixture f(1);
@@ -257,7 +259,8 @@ TEST(PlanetDetails, HabitabilityPerRaceAndEnvironment) {
 
   const PlanetDetails a = showPlanetDetails(f.game, 1);
   ASSERT_TRUE(a.RHab.has_value());
-  const std::array<std::string, 16> expectA{"100%", "", "100%", "", "", "", "", "", "", "", "", "", "", "", "", ""};
+  const std::array<std::string, 16> expectA{"100%", "", "100%", "", "", "", "", "",
+                                            "",     "", "",     "", "", "", "", ""};
   EXPECT_EQ(*a.RHab, expectA);
   EXPECT_EQ(a.Grav1, "1g");
   EXPECT_EQ(a.Temp1, "0" + kDegC);
@@ -301,13 +304,13 @@ TEST(StargatePage, RangeHundredSafeAndDangerLists) {
     Cell gate;
   };
   const Other others[] = {
-      {300, 200, D(50)},   // 2: 100 ly, safe whatever its own range
-      {200, 99, D(10)},    // 3: 101 ly, danger
-      {700, 200, D(1)},    // 4: 500 ly, danger
-      {200, 701, D(500)},  // 5: 501 ly, neither
-      {230, 240, Cell()},  // 6: no gate
-      {260, 280, D(0)},    // 7: no gate
-      {130, 129, D(0.5)},  // 8: sqrt(4900 + 5041) = 99.7, rounds to 100: safe
+      {300, 200, D(50)},         // 2: 100 ly, safe whatever its own range
+      {200, 99, D(10)},          // 3: 101 ly, danger
+      {700, 200, D(1)},          // 4: 500 ly, danger
+      {200, 701, D(500)},        // 5: 501 ly, neither
+      {230, 240, Cell()},        // 6: no gate
+      {260, 280, D(0)},          // 7: no gate
+      {130, 129, D(0.5)},        // 8: sqrt(4900 + 5041) = 99.7, rounds to 100: safe
       {200, 200, T("Unknown")},  // 9: a gate range that reads as 0
       {150, 200, D(10000)},      // 10: 50 ly, safe
   };
@@ -332,11 +335,9 @@ TEST(StargatePage, TypeTexts) {
     std::string type;
   };
   const Case cases[] = {
-      {D(10000), D(10000), "Inf Kt / Inf l.y."},
-      {D(100.4), T(" 300 "), "300 Kt / 100.4 l.y."},
-      {T(" 250 "), I(10000), "Inf Kt / 250 l.y."},
-      {D(0.4), D(300), "None Detected"},  // rounds to 0: no gate
-      {D(0.5), D(300), "None Detected"},  // 0.5 goes to the even 0
+      {D(10000), D(10000), "Inf Kt / Inf l.y."},   {D(100.4), T(" 300 "), "300 Kt / 100.4 l.y."},
+      {T(" 250 "), I(10000), "Inf Kt / 250 l.y."}, {D(0.4), D(300), "None Detected"},  // rounds to 0: no gate
+      {D(0.5), D(300), "None Detected"},                                               // 0.5 goes to the even 0
       {Cell(), Cell(), "None Detected"},
   };
   for (const Case& c : cases) {

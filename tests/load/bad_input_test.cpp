@@ -40,11 +40,14 @@ std::string damaged(std::mt19937& rng, std::string s) {
 TEST(BadInput, NoFileCanCrashTheLoad) {
   testing::TempDir dir;
   const std::string map = "#\tX\tY\tName\r\n1\t1100\t1100\tHome\r\n2\t1150\t1200\tMid\r\n3\t1190\t1140\tFar\r\n";
-  const std::string p1 = "h\r\nHome\tA\tSpace Dock\t0\t500000\t50%\tx\t10\t10\t40%\t1\t2\t3\t-1\t4\t5\t"
-                         "50\t60\t70\t100\t1.0g\t20\t50\t1.0g\t20\t50\t0%\t0%\t100\t50\t\t\t\t-1\t-1\t\t\t\r\n"
-                         "Mid\tB\tNone\t2\t1000\t\t\t\t\t45%\r\n";
+  const std::string p1 =
+      "h\r\nHome\tA\tSpace Dock\t0\t500000\t50%\tx\t10\t10\t40%\t1\t2\t3\t-1\t4\t5\t"
+      "50\t60\t70\t100\t1.0g\t20\t50\t1.0g\t20\t50\t0%\t0%\t100\t50\t\t\t\t-1\t-1\t\t\t\r\n"
+      "Mid\tB\tNone\t2\t1000\t\t\t\t\t45%\r\n";
   const std::string p2 = "h\r\nMid\tB\tNone\t0\t9000\t\tq\t1\t1\t0%\t\t\t\t\t\t\t\t\t\t5\t2g\t0\t40\r\n";
-  const std::string cvi = "## x ##\r\n[Player Races]\r\nA\r\nB\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n[My Race]\r\n 1 \r\n";
+  const std::string cvi =
+      "## x ##\r\n[Player Races]\r\nA\r\nB\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n[My "
+      "Race]\r\n 1 \r\n";
   const std::string cvc = "\"A\",1,10,20,30\r\n\"B\",2,1,2,3\r\n";
   const std::string cvl = "L,1,2,3,4,5\r\nC,1,2,3,4\r\nT,1,2,\"a, b\",8,1\r\n";
   std::string cvd = "\"A\"\r\n";
@@ -91,7 +94,8 @@ TEST(BadInput, UnusableFilesNameTheFileAndLine) {
   testing::TempDir dir;
   const std::string name255(255, 'n'), name256(256, 'n');
   const std::string map = "#\tX\tY\tName\r\n1\t1100\t1100\tHome\r\n2\t1150\t1200\tMid\r\n";
-  const std::string p1 = "h\r\nHome\tA\tNone\t0\t500000\t50%\tx\t10\t10\t40%\t1\t2\t3\t4\t4\t5\t50\t60\t70\t100\t\r\n";
+  const std::string p1 =
+      "h\r\nHome\tA\tNone\t0\t500000\t50%\tx\t10\t10\t40%\t1\t2\t3\t4\t4\t5\t50\t60\t70\t100\t\r\n";
   const std::string p2 = "h\r\nMid\tB\tNone\t0\t9000\t\tq\t1\t1\t0%\t\t\t\t\t\t\t\t\t\t5\t\r\n";
   auto cvi = [](const std::string& second) {
     std::string t = "## x ##\r\n[Player Races]\r\nA\r\n" + second + "\r\n";
@@ -103,7 +107,12 @@ TEST(BadInput, UnusableFilesNameTheFileAndLine) {
     for (int k = 0; k < 25; ++k) t += "1\r\n";
     return t;
   };
-  struct Case { const char* file; std::string content; int line; const char* fault; };
+  struct Case {
+    const char* file;
+    std::string content;
+    int line;
+    const char* fault;
+  };
   std::vector<Case> cases = {
       {"G.map", map + "3\t1190\t1140\t" + name256 + "\r\n", 4, "planet name is longer than 255"},
       {"G.map", map + "3\t-2147483000\t1140\tFar\r\n", 4, "out of range"},

@@ -45,7 +45,7 @@ TEST(FileDiscovery, OldStyleReportAndTheChoiceBetweenKinds) {
   FileDiscovery both = discoverGameFiles(map);
   EXPECT_EQ(initialChoice(both, false)->dataMode, DataMode::Advanced);  // "Import New style P?? files?" Yes
   EXPECT_EQ(initialChoice(both, false)->myRace, 2);
-  EXPECT_EQ(initialChoice(both, true)->dataMode, DataMode::Basic);      // No imports the old-style file
+  EXPECT_EQ(initialChoice(both, true)->dataMode, DataMode::Basic);  // No imports the old-style file
 }
 
 TEST(FileDiscovery, NoPlayerFiles) {
@@ -60,8 +60,9 @@ TEST(FileDiscovery, RememberedPlayerIsPreselectedWhenItsReportIsThere) {
   dir.write("GAME.P1", "h\r\n");
   dir.write("GAME.P2", "h\r\n");
   dir.write("GAME.YRS", "\"2405\"\r\n\"2406\"\r\n");
-  dir.write("GAME.CVI", "## Corvane V1.7.1 Game Settings File ##\r\n[Player Races]\r\n"
-                        "\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n[My Race]\r\n 2 \r\n");
+  dir.write("GAME.CVI",
+            "## Corvane V1.7.1 Game Settings File ##\r\n[Player Races]\r\n"
+            "\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n[My Race]\r\n 2 \r\n");
   auto choice = initialChoice(discoverGameFiles(map), false);
   ASSERT_TRUE(choice);
   EXPECT_EQ(choice->myRace, 2);
@@ -116,8 +117,10 @@ TEST_F(ConfirmFileSet, ChecksInTheDialogsOrder) {
 // What the dialog does after a refusal: correct the SOI box, or choose the map again when the
 // file set no longer fits.
 TEST_F(ConfirmFileSet, RefusalsSayWhatTheDialogDoesNext) {
-  EXPECT_EQ(checkFileSet(choice, map, "45", "", request), (FileSetRefusal{"Minimum SOI must be 50ly", "50", false, {}}));
-  EXPECT_EQ(checkFileSet(choice, map, "501", "", request), (FileSetRefusal{"Maximum SOI must be 500ly", "500", false, {}}));
+  EXPECT_EQ(checkFileSet(choice, map, "45", "", request),
+            (FileSetRefusal{"Minimum SOI must be 50ly", "50", false, {}}));
+  EXPECT_EQ(checkFileSet(choice, map, "501", "", request),
+            (FileSetRefusal{"Maximum SOI must be 500ly", "500", false, {}}));
   choice.fileSet[1].selected = false;
   EXPECT_TRUE(checkFileSet(choice, map, "100", "", request)->chooseMapAgain);
   choice.fileSet[1].selected = true;

@@ -28,16 +28,36 @@ struct SmallGame {
   LoadRequest request;
   SmallGame() {
     dir.write("G.map", "#\tX\tY\tName\r\n1\t1100\t1100\tHome\r\n2\t1200\t1150\tMid\r\n3\t1300\t1300\tFar\r\n");
-    dir.write("G.P1", kHeader +
-                          line({{1, "Home"}, {2, "Alphans"}, {3, "Space Station"}, {4, "0"}, {5, "500000"},
-                                {6, "87%"}, {7, "Factory"}, {10, "40%"}, {20, "500"}, {21, "1.00g"},
-                                {22, "20\xB0" "C"}, {23, "50mR"}, {34, "-1"}, {35, "300"}}) +
-                          line({{1, "Mid"}, {2, "Betans"}, {4, "3"}, {5, "40000"}, {21, "1.20g"},
-                                {22, "0"}, {23, "40"}}) +
-                          line({{1, "Far"}, {2, "Betans"}, {4, "5"}, {5, "90000"}}));
+    dir.write("G.P1",
+              kHeader +
+                  line({{1, "Home"},
+                        {2, "Alphans"},
+                        {3, "Space Station"},
+                        {4, "0"},
+                        {5, "500000"},
+                        {6, "87%"},
+                        {7, "Factory"},
+                        {10, "40%"},
+                        {20, "500"},
+                        {21, "1.00g"},
+                        {22,
+                         "20\xB0"
+                         "C"},
+                        {23, "50mR"},
+                        {34, "-1"},
+                        {35, "300"}}) +
+                  line({{1, "Mid"}, {2, "Betans"}, {4, "3"}, {5, "40000"}, {21, "1.20g"}, {22, "0"}, {23, "40"}}) +
+                  line({{1, "Far"}, {2, "Betans"}, {4, "5"}, {5, "90000"}}));
     dir.write("G.P2", kHeader +
-                          line({{1, "Far"}, {2, "Betans"}, {4, "0"}, {5, "300000"}, {7, "Mine"}, {20, "300"},
-                                {21, "2.00g"}, {22, "-40"}, {23, "70"}}) +
+                          line({{1, "Far"},
+                                {2, "Betans"},
+                                {4, "0"},
+                                {5, "300000"},
+                                {7, "Mine"},
+                                {20, "300"},
+                                {21, "2.00g"},
+                                {22, "-40"},
+                                {23, "70"}}) +
                           line({{1, "Mid"}, {2, ""}, {4, "1"}, {5, ""}, {21, "1.20g"}, {22, "0"}, {23, "40"}}));
     request.mapPath = dir.file("G.map");
     for (int s : {1, 2}) {
@@ -83,15 +103,18 @@ TEST(LoadGame, StepTimesAndLoadingTwiceGivesTheSameGame) {
   ASSERT_TRUE(a.grid.has_value());
   std::vector<std::string> steps;
   for (const auto& t : timings) steps.push_back(t.step);
-  EXPECT_EQ(steps, (std::vector<std::string>{"map", "reports", "lost planets", "planet scores", "players",
-                                             "race totals", "influence grid", "colour file", "annotation file",
-                                             "race data file"}));
+  EXPECT_EQ(steps,
+            (std::vector<std::string>{"map", "reports", "lost planets", "planet scores", "players", "race totals",
+                                      "influence grid", "colour file", "annotation file", "race data file"}));
 }
 
 TEST(LoadGame, BasicDataReadsOnlyTheOldStyleReport) {
   SmallGame g;
-  g.dir.write("G.PLA", kHeader + line({{1, "Home"}, {2, "Alphans"}, {4, "0"}, {5, "500000"}, {20, "500"},
-                                       {21, "1.00g"}, {23, "50"}}, 20));
+  g.dir.write(
+      "G.PLA",
+      kHeader +
+          line({{1, "Home"}, {2, "Alphans"}, {4, "0"}, {5, "500000"}, {20, "500"}, {21, "1.00g"}, {23, "50"}},
+               20));
   LoadRequest r = g.request;
   r.fileSet = {};
   r.fileSet[1].path = g.dir.file("G.PLA");
@@ -161,8 +184,8 @@ TEST(LoadGame, WarnsOfWhatItCouldUseOnlyInPart) {
 
   // Player 2's report cut in mid-line with junk behind it; companion files with records the
   // readers skip. Everything usable is still loaded.
-  g.dir.write("G.P2", kHeader + line({{1, "Far"}, {2, "Betans"}, {4, "0"}, {5, "300000"}, {20, "300"}}) +
-                          "Mi" + std::string("\x00\x13\xfe", 3) + "\r\n");
+  g.dir.write("G.P2", kHeader + line({{1, "Far"}, {2, "Betans"}, {4, "0"}, {5, "300000"}, {20, "300"}}) + "Mi" +
+                          std::string("\x00\x13\xfe", 3) + "\r\n");
   g.dir.write("G.CVC", "\"Betans\",7,10,20,30\r\n\"Alphans\",1,300,0,0\r\nbroken\r\n");
   g.dir.write("G.CVL", "C,1100,1100,50,3\r\nL,1,2,x,4,5\r\nQ,1\r\nC,1100,1100,50,3,junk\r\nT,1,2\r\n");
   g.dir.write("G.CVD", "\"Betans\"\r\n0.5\r\n2\r\n");
@@ -173,10 +196,10 @@ TEST(LoadGame, WarnsOfWhatItCouldUseOnlyInPart) {
   std::vector<std::pair<std::string, int>> where;
   for (const LoadWarning& w : game.warnings) where.emplace_back(w.file, w.line);
   const std::vector<std::pair<std::string, int>> expected = {
-      {g.dir.file("G.P2"), 3}, {g.dir.file("G.P2"), 3},  // the control bytes, the line naming no planet
-      {g.dir.file("G.CVC"), 2},                          // two bad colour records, told at the first
-      {g.dir.file("G.CVL"), 2},                          // three unusable records
-      {g.dir.file("G.CVD"), 1},                          // a record cut short
+      {g.dir.file("G.P2"), 3},  {g.dir.file("G.P2"), 3},  // the control bytes, the line naming no planet
+      {g.dir.file("G.CVC"), 2},                           // two bad colour records, told at the first
+      {g.dir.file("G.CVL"), 2},                           // three unusable records
+      {g.dir.file("G.CVD"), 1},                           // a record cut short
   };
   EXPECT_EQ(where, expected);
   EXPECT_NE(game.warnings[2].fault.find("2 such lines"), std::string::npos) << game.warnings[2].fault;

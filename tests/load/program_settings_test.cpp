@@ -55,10 +55,10 @@ TEST(ProgramSettings, ReadsTheFirstItemOfCvIni) {
   };
   const Case cases[] = {
       {"\"C:\\Stars\"\r\n", "C:\\Stars"},
-      {"\"\"\r\n", ""},                           // an empty text
-      {"", ""},                                   // an empty file
-      {"  \"C:\\My Games\"\n", "C:\\My Games"},   // LF only, blanks before the quote
-      {"C:\\Stars, second\r\n", "C:\\Stars"},     // unquoted: the comma ends the item
+      {"\"\"\r\n", ""},                                 // an empty text
+      {"", ""},                                         // an empty file
+      {"  \"C:\\My Games\"\n", "C:\\My Games"},         // LF only, blanks before the quote
+      {"C:\\Stars, second\r\n", "C:\\Stars"},           // unquoted: the comma ends the item
       {"\"C:\\A,B\"\r\n\"D:\\Other\"\r\n", "C:\\A,B"},  // quotes keep the comma; first item only
   };
   for (const Case& c : cases) {
@@ -87,12 +87,12 @@ TEST(ProgramSettings, StarsInstallDirItems) {
   const Case cases[] = {
       {"StarsInstallDir=D:\\A\r\nStarsInstallDir=E:\\B\r\n", "E:\\B"},  // the last one wins
       {"StarsInstallDir=D:\\A\r\nStarsInstallDir=\r\n", ""},            // even when empty
-      {"StarsInstallDir\r\n", ""},                                       // key alone
-      {"starsinstalldir=D:\\A\r\n", ""},                                 // case matters
-      {"Key=1,StarsInstallDir=E:\\S\r\n", "E:\\S"},                      // items, not lines
-      {"StarsInstallDir=C:\\My,Games\r\n", "C:\\My"},                    // a comma ends it
-      {"  StarsInstallDir=C:\\Stars  \r\n", "C:\\Stars"},                // blanks around
-      {"StarsInstallDir:C:\\Stars\r\n", "C:\\Stars"},                    // 17th character on
+      {"StarsInstallDir\r\n", ""},                                      // key alone
+      {"starsinstalldir=D:\\A\r\n", ""},                                // case matters
+      {"Key=1,StarsInstallDir=E:\\S\r\n", "E:\\S"},                     // items, not lines
+      {"StarsInstallDir=C:\\My,Games\r\n", "C:\\My"},                   // a comma ends it
+      {"  StarsInstallDir=C:\\Stars  \r\n", "C:\\Stars"},               // blanks around
+      {"StarsInstallDir:C:\\Stars\r\n", "C:\\Stars"},                   // 17th character on
       {"[Misc]\r\nSound=1\r\n", ""},
   };
   for (const Case& c : cases) EXPECT_EQ(starsInstallDir(c.ini), c.dir) << c.ini;
@@ -139,8 +139,8 @@ TEST(ProgramSettings, WinePrefixPathsBecomeLocalFolders) {
       {"c:\\Games\\Stars\\", prefix + "/drive_c/Games/Stars/"},
       {"C:\\", prefix + "/drive_c"},
       {"D:\\Stars", prefix + "/dosdevices/d:/Stars"},  // through Wine's drive link
-      {"E:\\Stars", "E:\\Stars"},                       // no such drive: as written
-      {"\\\\server\\Stars", "\\\\server\\Stars"},       // not a drive path
+      {"E:\\Stars", "E:\\Stars"},                      // no such drive: as written
+      {"\\\\server\\Stars", "\\\\server\\Stars"},      // not a drive path
   };
   for (const Case& c : cases) EXPECT_EQ(windowsPathInWine(c.value, ini), c.expected) << c.value;
   // A STARS.INI outside a Wine prefix keeps its paths.

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <memory>
 
+#include <gtest/gtest.h>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -13,7 +14,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
-#include <gtest/gtest.h>
 
 #include "model/settings_file.h"
 #include "model/years_file.h"
@@ -29,9 +29,11 @@ using Asked = toolkit::ScriptedPrompter::Asked;
 
 constexpr const char* kMap = "#\tX\tY\tName\r\n1\t1100\t1100\tA\r\n";
 constexpr const char* kReport = "h\r\n";
-const std::string kBordersText = "Do you wish to calculate Borders + Territory?\nAnswering No will speed loading of data";
+const std::string kBordersText =
+    "Do you wish to calculate Borders + Territory?\nAnswering No will speed loading of data";
 const std::string kMapErrorText =
-    "PLA and P?? files have both been found for this map.\n\nImport New style P?? files? (NO will import PLA file)";
+    "PLA and P?? files have both been found for this map.\n\nImport New style P?? files? (NO will import PLA "
+    "file)";
 
 std::string settingsWith(const std::string& player2Name, int myRace) {
   RaceTable races;
@@ -240,8 +242,8 @@ TEST_F(OpenFileTest, RefusedConfirmationsKeepTheDialogOpen) {
       {"soi below 50", "45", "", "", "", "Minimum SOI must be 50ly", "50"},
       {"report year above the game year", "100", "2405", "2405", "2406",
        "One or more game files has a Year higher then the Game Year", "100"},
-      {"report years without a game year", "100", "", "2405", "", "You have entered Years for player files but not for the Game",
-       "100"},
+      {"report years without a game year", "100", "", "2405", "",
+       "You have entered Years for player files but not for the Game", "100"},
   };
   dir.write("GAME.MAP", kMap);
   dir.write("GAME.P1", kReport);
@@ -348,7 +350,8 @@ TEST_F(OpenFileTest, StaleFileSetIsChosenAfresh) {
   check(1)->click();
   EXPECT_FALSE(check(1)->isChecked());
   button("Command1")->click();
-  EXPECT_EQ(messages(), std::vector<std::string>{"You have not included the datafile you have selected as your race"});
+  EXPECT_EQ(messages(),
+            std::vector<std::string>{"You have not included the datafile you have selected as your race"});
   EXPECT_TRUE(check(1)->isChecked());
 
   // Another player's report left out is fine.

@@ -97,8 +97,9 @@ TEST_F(AnnotationLayer, ConvertsMapCoordinatesInAZoomedView) {
 TEST_F(AnnotationLayer, GivesBackTheFilesRecordsAndSkipsWhatIsNoRecord) {
   // Spaces around fields, a quoted text, an empty line, a stray field, a bad colour and a
   // lower-case kind: the usable records come back in the standard form.
-  writeFile("L, 1100 ,1900,1500,1750,2\r\n\r\nX\r\nT,1000,2000,\"Home, sweet\",8,3\r\n"
-            "C,1500,1750,25,9\r\nc,1500,1750,25,1\r\nC,1500,1750,25,4");
+  writeFile(
+      "L, 1100 ,1900,1500,1750,2\r\n\r\nX\r\nT,1000,2000,\"Home, sweet\",8,3\r\n"
+      "C,1500,1750,25,9\r\nc,1500,1750,25,1\r\nC,1500,1750,25,4");
   EXPECT_EQ(map::drawAnnotations(f.layer()),
             "L,1100,1900,1500,1750,2\r\nT,1000,2000,\"Home, sweet\",8,3\r\nC,1500,1750,25,4\r\n");
   ASSERT_EQ(f.canvas.ops().size(), 3u);

@@ -117,7 +117,7 @@ TEST(DifficultyOfAttack, RedFromPopulationPlusFiftyForAStarbase) {
       {text("25000"), text(""), Rgb3{5, 250, 0}},
       {text("100000"), Cell(), Rgb3{20, 235, 0}},
       {text("500000"), Cell(), Rgb3{102, 153, 0}},
-      {text("1000000"), Cell(), Rgb3{204, 51, 0}},      // just below 205: floor, not round
+      {text("1000000"), Cell(), Rgb3{204, 51, 0}},  // just below 205: floor, not round
       {text("1243902"), Cell(), Rgb3{254, 1, 0}},
       {text("1243903"), Cell(), Rgb3{255, 0, 0}},
       {text("1000000"), text("Space Dock"), Rgb3{254, 1, 0}},

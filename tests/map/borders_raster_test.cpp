@@ -22,7 +22,8 @@ QRgb pixelOfCell(toolkit::RasterCanvas& canvas, const MapFixture& f, int i, int 
   const double cy = (std::nearbyint(j * l) - f.view.window.y0) * f.view.drawScale;
   // As the canvas takes it: single precision, then pixels.
   auto toPixel = [](double units) {
-    return static_cast<int>(std::floor(static_cast<double>(static_cast<float>(units)) * kPixels / toolkit::kCanvasUnits));
+    return static_cast<int>(
+        std::floor(static_cast<double>(static_cast<float>(units)) * kPixels / toolkit::kCanvasUnits));
   };
   const int px = toPixel(cx), py = toPixel(cy);
   return canvas.image().pixel(px, py);

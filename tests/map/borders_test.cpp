@@ -43,10 +43,9 @@ struct StrengthCase {
 
 TEST(BordersLayer, StrengthDimsEachChannelRoundedHalfToEven) {
   const StrengthCase cases[] = {
-      {{255, 128, 7}, 100, {255, 128, 7}},
-      {{255, 255, 255}, 50, {128, 128, 128}},  // 127.5 -> 128
-      {{50, 10, 250}, 5, {2, 0, 12}},          // 2.5 -> 2, 0.5 -> 0, 12.5 -> 12
-      {{150, 0, 0}, 7, {11, 0, 0}},            // 7 / 100 x 150 = 10.500000000000002 -> 11
+      {{255, 128, 7}, 100, {255, 128, 7}}, {{255, 255, 255}, 50, {128, 128, 128}},  // 127.5 -> 128
+      {{50, 10, 250}, 5, {2, 0, 12}},  // 2.5 -> 2, 0.5 -> 0, 12.5 -> 12
+      {{150, 0, 0}, 7, {11, 0, 0}},    // 7 / 100 x 150 = 10.500000000000002 -> 11
       {{255, 0, 1}, 1, {3, 0, 0}},
   };
   for (const StrengthCase& c : cases) {
@@ -67,13 +66,13 @@ TEST(BordersLayer, HeldCellsColumnByColumnAtTheirRoundedPoints) {
   MapFixture f(0, 2000);  // LyPerCell 1000 / 650 = 1.538...
   InfluenceGrid& g = gridOf(f);
   const int n = g.cells();
-  g.set(1, 3, 4, 100);   // (2, 5): rounded, not cut off
-  g.set(1, 1, 2, 100);   // (2, 2)
-  g.set(0, 5, 2, 100);   // x = 0 is the left edge of the full view
-  g.set(2, 0, 2, 100);   // y = 0 is the top edge
-  g.set(3, 2, 0, 0);     // nobody's
-  g.set(n, n, 5, 100);   // (1000, 1000)
-  g.set(n, 4, 5, 100);   // (1000, 6)
+  g.set(1, 3, 4, 100);  // (2, 5): rounded, not cut off
+  g.set(1, 1, 2, 100);  // (2, 2)
+  g.set(0, 5, 2, 100);  // x = 0 is the left edge of the full view
+  g.set(2, 0, 2, 100);  // y = 0 is the top edge
+  g.set(3, 2, 0, 0);    // nobody's
+  g.set(n, n, 5, 100);  // (1000, 1000)
+  g.set(n, 4, 5, 100);  // (1000, 6)
   map::drawBorders(f.layer(), f.territory);
   const auto points = f.canvas.ops(DrawOp::Kind::Point);
   const double s = f.view.drawScale;
@@ -111,11 +110,11 @@ struct DotCase {
 
 TEST(BordersLayer, DotSizeFollowsCanvasWidthAndZoom) {
   const DotCase cases[] = {
-      {492, 2300, 0, 2},     // 7380 twips
-      {1002, 2300, 0, 3},    // 15030 twips
-      {1002, 2700, 900, 5},  // a third: 2 x 3 / 1.1 = 5.45
-      {492, 2700, 900, 3},   // 1 x 3 / 1.1 = 2.73
-      {1002, 2000, 1000, 4}, // half: 2 x 2 / 1.1 = 3.64
+      {492, 2300, 0, 2},      // 7380 twips
+      {1002, 2300, 0, 3},     // 15030 twips
+      {1002, 2700, 900, 5},   // a third: 2 x 3 / 1.1 = 5.45
+      {492, 2700, 900, 3},    // 1 x 3 / 1.1 = 2.73
+      {1002, 2000, 1000, 4},  // half: 2 x 2 / 1.1 = 3.64
   };
   for (const DotCase& c : cases) {
     SCOPED_TRACE(::testing::Message() << c.pixels << " px, MaxCoord " << c.maxCoord << ", zoom " << c.zoomWidth);

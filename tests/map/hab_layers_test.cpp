@@ -44,15 +44,24 @@ struct CurrentCase {
 
 TEST(CurrentHabLayer, BandColourAndDiscSize) {
   const CurrentCase cases[] = {
-      {0, true, 30, kYellow},      {10, true, 150, kYellow},    {11, true, 30, kGreen},
-      {23, true, 34, kGreen},      // 34.5 rounds to the even 34
-      {100, true, 150, kGreen},    {-1, true, 42, kMagenta},    {-10, true, 150, kMagenta},
-      {-11, true, 37, kRed},       {-45, true, 150, kRed},
-      {10.5, true, 150, kGreen},   // band from the value, size from round(10.5) = 10
+      {0, true, 30, kYellow},
+      {10, true, 150, kYellow},
+      {11, true, 30, kGreen},
+      {23, true, 34, kGreen},  // 34.5 rounds to the even 34
+      {100, true, 150, kGreen},
+      {-1, true, 42, kMagenta},
+      {-10, true, 150, kMagenta},
+      {-11, true, 37, kRed},
+      {-45, true, 150, kRed},
+      {10.5, true, 150, kGreen},  // band from the value, size from round(10.5) = 10
       {-10.5, true, 150, kRed},
       // Without a report: grey only when the value rounds to 0, otherwise its magnitude.
-      {0, false, 30, kGrey},       {0.4, false, 30, kGrey},     {5, false, 30, kYellow},
-      {50, false, 50, kGreen},     {-20, false, 30, kRed},      {-40, false, 40, kRed},
+      {0, false, 30, kGrey},
+      {0.4, false, 30, kGrey},
+      {5, false, 30, kYellow},
+      {50, false, 50, kGreen},
+      {-20, false, 30, kRed},
+      {-40, false, 40, kRed},
   };
   for (const CurrentCase& c : cases) {
     SCOPED_TRACE(::testing::Message() << "hab " << c.hab << (c.reported ? " reported" : " no report"));
@@ -115,12 +124,11 @@ TEST(EstimatedHabLayer, EstimateOrGreyPerPlanet) {
     Colour colour;
   };
   const Planet planets[] = {
-      {true, "50", 150, kGreen},    // centre of the range: 100
-      {true, "95", 90, kMagenta},   // 5 mR out: -5
-      {true, "110", 50, kRed},      // 20 mR out, capped at 15: -15, round(-49.95)
-      {true, nullptr, 30, kGrey},   // environment unknown: missing data, not the -15 before it
-      {true, "-5", 30, kGrey},
-      {false, "50", 30, kGrey},     // no report: grey whatever the estimate
+      {true, "50", 150, kGreen},   // centre of the range: 100
+      {true, "95", 90, kMagenta},  // 5 mR out: -5
+      {true, "110", 50, kRed},     // 20 mR out, capped at 15: -15, round(-49.95)
+      {true, nullptr, 30, kGrey},  // environment unknown: missing data, not the -15 before it
+      {true, "-5", 30, kGrey},    {false, "50", 30, kGrey},  // no report: grey whatever the estimate
   };
   const int n = static_cast<int>(std::size(planets));
   MapFixture f = estimateFixture(n);
@@ -150,8 +158,7 @@ TEST(EstimatedHabLayer, RaceIsTheFirstExactNameMatch) {
   const Case cases[] = {
       {"Zorg", 150, kGreen},  // race 2, immune: 100 (race 3 has the same name but comes later)
       {"zorg", 50, kRed},     // race 1: -15
-      {"ZORG", 0, {}},
-      {"Zorg ", 0, {}},
+      {"ZORG", 0, {}},       {"Zorg ", 0, {}},
       {"", 0, {}},  // the unnamed races 4..16 are not chosen by an empty selector
   };
   for (const Case& c : cases) {
@@ -176,7 +183,7 @@ TEST(HabLayers, OnlyPlanetsStrictlyInsideTheView) {
     const char* name;
     void (*draw)(const map::LayerContext&);
     float r;
-  } layers[] = {{"current", map::drawCurrentHab, 75},  // hab 50: round(75)
+  } layers[] = {{"current", map::drawCurrentHab, 75},        // hab 50: round(75)
                 {"estimated", map::drawEstimatedHab, 150}};  // immune race: 100
   for (const auto& layer : layers) {
     SCOPED_TRACE(layer.name);
@@ -224,8 +231,7 @@ TEST(HabLayers, DiscsMergeWithThePixelsBeneath) {
     QRgb expected;
   } pixels[] = {
       {300, 500, qRgb(255, 255, 255)}, {330, 500, qRgb(0, 0, 255)},  // outside the disc: blue
-      {700, 500, qRgb(255, 255, 0)},   {670, 500, qRgb(255, 0, 0)},
-      {500, 200, qRgb(255, 255, 0)},
+      {700, 500, qRgb(255, 255, 0)},   {670, 500, qRgb(255, 0, 0)}, {500, 200, qRgb(255, 255, 0)},
   };
   for (const auto& px : pixels) {
     SCOPED_TRACE(::testing::Message() << px.x << "," << px.y);

@@ -1,6 +1,6 @@
 // Text drawn on a raster canvas needs the fonts of a QGuiApplication (offscreen platform).
-#include <QGuiApplication>
 #include <gtest/gtest.h>
+#include <QGuiApplication>
 
 int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");

@@ -142,18 +142,14 @@ TEST(AverageConcentration, ChannelsAreConcentrationTimesTwoPointFiveFive) {
     int channel;
   };
   const Case cases[] = {
-      {"10", 26},    // 25.5 once written out, to even: 26 (the raw product is below 25.5)
-      {"30", 76},    // 76.5 to even: 76
-      {"45", 115},   // 114.75
-      {"50", 128},   // 127.5 to even: 128
-      {"90", 230},   // 229.5 to even: 230
-      {"100", 255},
-      {"101", 255},  // capped
-      {"400", 255},
-      {"1", 3},
-      {"12.3", 31},  // 31.365
-      {"0", 0},
-      {"-5", 0},
+      {"10", 26},                  // 25.5 once written out, to even: 26 (the raw product is below 25.5)
+      {"30", 76},                  // 76.5 to even: 76
+      {"45", 115},                 // 114.75
+      {"50", 128},                 // 127.5 to even: 128
+      {"90", 230},                 // 229.5 to even: 230
+      {"100", 255}, {"101", 255},  // capped
+      {"400", 255}, {"1", 3},     {"12.3", 31},  // 31.365
+      {"0", 0},     {"-5", 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.concentration);
@@ -182,7 +178,7 @@ TEST(AverageConcentration, RadiusIsTheMeanAndGreyWithoutBoranium) {
     Rgb3 colour;
   };
   const Case cases[] = {
-      {"10", "30", "45", 28, {115, 76, 26}},        // 85 / 3 = 28.3
+      {"10", "30", "45", 28, {115, 76, 26}},  // 85 / 3 = 28.3
       {"50", "90", "100", 80, {255, 230, 128}},
       {"1", "2", "2", 2, {5, 5, 3}},                // 5 / 3 = 1.67
       {"3", "1", "3.5", 2, {9, 3, 8}},              // 7.5 / 3 = 2.5 to even: 2

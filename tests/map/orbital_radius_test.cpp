@@ -46,9 +46,9 @@ struct AnswerCase {
 
 TEST(OrbitalRadius, AnswerGivesTheRingOrNothing) {
   const AnswerCase cases[] = {
-      {"100", 100}, {"3", 3}, {"150ly", 150}, {"3.5", 4}, {"4.5", 4}, {" 12 ", 12},
+      {"100", 100},     {"3", 3},   {"150ly", 150}, {"3.5", 4}, {"4.5", 4},  {" 12 ", 12},
       {"99999", 32767},  // beyond 16 bits: clamped
-      {"2", 0},     {"2.5", 0}, {"", 0},  {"abc", 0}, {"-200", 0}, {"-99999", 0},
+      {"2", 0},         {"2.5", 0}, {"", 0},        {"abc", 0}, {"-200", 0}, {"-99999", 0},
   };
   for (const AnswerCase& c : cases) {
     SCOPED_TRACE(c.answer);
@@ -121,7 +121,7 @@ TEST(OrbitalRadius, OnlyTheUsersStarbasePlanetsInView) {
   planet(4, 100, Cell::fromInt16(3), Cell::fromText("Space Station"));  // on the view edge
   planet(5, 600, Cell::fromInt16(3), Cell::fromText("Space Station"));  // outside, ring would reach in
   planet(6, 230, Cell::fromInt16(3), Cell());                           // not "None": counts
-  planet(7, 240, Cell(), Cell());                                        // never reported
+  planet(7, 240, Cell(), Cell());                                       // never reported
   f.prompter.answerInput("100");
   map::drawOrbitalRadius(f.layer());
   const auto circles = f.canvas.ops(DrawOp::Kind::Circle);

@@ -103,9 +103,10 @@ TEST(OwnedPlanetsLayer, MarksGrowWithKOutlinesAtHalfTheRate) {
     scramble(f.canvas);
     map::drawOwnedPlanets(f.layer());
     const float k = static_cast<float>(c.k);
-    expectCircles(f.canvas.ops(),
-                  {{80 * k, kBlack, kBlack, kSolid}, {30 * k, kBlack, kOwner5, kSolid}, {70 * k, kYellow, {}, kNone}},
-                  c.lineWidth);
+    expectCircles(
+        f.canvas.ops(),
+        {{80 * k, kBlack, kBlack, kSolid}, {30 * k, kBlack, kOwner5, kSolid}, {70 * k, kYellow, {}, kNone}},
+        c.lineWidth);
   }
 }
 

@@ -39,7 +39,7 @@ TEST(PlanetMarks, InViewIsStrictOnEveryEdge) {
   struct Case {
     int x, y;
     bool in;
-  } cases[] = {{101, 201, true}, {399, 499, true}, {100, 300, false}, {400, 300, false},
+  } cases[] = {{101, 201, true},  {399, 499, true},  {100, 300, false}, {400, 300, false},
                {250, 200, false}, {250, 500, false}, {50, 300, false}};
   for (const Case& c : cases) {
     f.place(1, c.x, c.y);

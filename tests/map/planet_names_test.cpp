@@ -115,8 +115,10 @@ TEST(PlanetNamesLayer, ColouredNameOverAHabDiscKeepsItsColour) {
   for (int y = 440; y < 560; ++y)
     for (int x = 440; x < 560; ++x) {
       const QRgb p = image.pixel(x, y);
-      if (p == qRgb(255, 0, 0)) ++red;
-      else if (p != qRgb(255, 255, 0) && p != qRgb(0, 0, 0)) ++other;
+      if (p == qRgb(255, 0, 0))
+        ++red;
+      else if (p != qRgb(255, 255, 0) && p != qRgb(0, 0, 0))
+        ++other;
     }
   EXPECT_GT(red, 10);
   EXPECT_EQ(other, 0);

@@ -82,11 +82,12 @@ TEST(Redraw, LayersInTheirFixedOrder) {
   map::redrawUniverse(f.ctx(), &times);
   std::vector<std::string> order;
   for (const auto& t : times) order.push_back(t.step);
-  EXPECT_EQ(order, (std::vector<std::string>{
-                       "borders", "orbital radius", "scanning", "stargates", "planets", "current hab",
-                       "owned planets", "attack", "growth", "annotations", "estimated hab", "planet names",
-                       "ironium", "boranium", "germanium", "average concentration", "report age",
-                       "terraforming", "expansion", "territory edges"}));
+  EXPECT_EQ(order,
+            (std::vector<std::string>{"borders",    "orbital radius", "scanning",      "stargates",
+                                      "planets",    "current hab",    "owned planets", "attack",
+                                      "growth",     "annotations",    "estimated hab", "planet names",
+                                      "ironium",    "boranium",       "germanium",     "average concentration",
+                                      "report age", "terraforming",   "expansion",     "territory edges"}));
 }
 
 // Two planets of the user's (race 3), one with a starbase, both reported with a hab value
@@ -161,7 +162,8 @@ TEST(Redraw, SameSwitchesSamePictureWhateverCameBefore) {
          s.button[map::kPlanets] = true;
          s.namesColoured = true;
        })},
-      {"a text drawn with the tool", [](StateFixture& f) {
+      {"a text drawn with the tool",
+       [](StateFixture& f) {
          map::AnnotationShape text;
          text.kind = map::AnnotationShape::Kind::Text;
          text.text = "Home";

@@ -36,8 +36,8 @@ struct ScanFixture : MapFixture {
 
 struct Expected {
   DrawOp::Kind kind;
-  int x;     // stored
-  float r;   // canvas units
+  int x;    // stored
+  float r;  // canvas units
   Colour c;
   int lineWidth;
 };

@@ -46,7 +46,9 @@ struct GateFixture : MapFixture {
     std::vector<Seg> out;
     for (const DrawOp& op : canvas.ops(DrawOp::Kind::Line)) {
       if (colour && !(op.colour == *colour)) continue;
-      auto back = [&](float v, double origin) { return static_cast<int>(std::lround(v / view.drawScale + origin)); };
+      auto back = [&](float v, double origin) {
+        return static_cast<int>(std::lround(v / view.drawScale + origin));
+      };
       out.push_back({back(op.x1, view.window.x0), back(op.y1, view.window.y0), back(op.x2, view.window.x0),
                      back(op.y2, view.window.y0), op.colour});
     }
@@ -125,15 +127,23 @@ struct RangeCase {
 
 TEST(StargateLayer, SafeAndRiskyLimits) {
   const RangeCase cases[] = {
-      {100, Switch::Safe, true, 255},      {101, Switch::Safe, false, -1},
-      {100, Switch::Complete, true, 255},  {101, Switch::Complete, false, 254},  // floor(254.3625)
-      {200, Switch::Complete, false, 191}, {300, Switch::Complete, false, 127},
-      {500, Switch::Complete, false, 0},   {501, Switch::Complete, false, -1},
-      {100, Switch::LowRisk, true, 255},   {200, Switch::LowRisk, false, 191},
-      {201, Switch::LowRisk, false, -1},   {400, Switch::LowRisk, false, -1},
+      {100, Switch::Safe, true, 255},
+      {101, Switch::Safe, false, -1},
+      {100, Switch::Complete, true, 255},
+      {101, Switch::Complete, false, 254},  // floor(254.3625)
+      {200, Switch::Complete, false, 191},
+      {300, Switch::Complete, false, 127},
+      {500, Switch::Complete, false, 0},
+      {501, Switch::Complete, false, -1},
+      {100, Switch::LowRisk, true, 255},
+      {200, Switch::LowRisk, false, 191},
+      {201, Switch::LowRisk, false, -1},
+      {400, Switch::LowRisk, false, -1},
       // Everything on: the line of each pair ends in the colour the last switch gives it.
-      {100, Switch::All, true, 255},       {150, Switch::All, false, 223},
-      {300, Switch::All, false, 127},      {501, Switch::All, false, -1},
+      {100, Switch::All, true, 255},
+      {150, Switch::All, false, 223},
+      {300, Switch::All, false, 127},
+      {501, Switch::All, false, -1},
   };
   for (const RangeCase& c : cases) {
     SCOPED_TRACE(::testing::Message() << "d " << c.distance << " switch " << static_cast<int>(c.sw));
@@ -181,17 +191,17 @@ TEST(StargateLayer, PairsInTableOrderSkippingPlanetsWithoutGates) {
   f.gate(1, 100, 100, 500);
   f.gate(2, 110, 100, 0);  // no gate
   f.gate(3, 200, 100, 500);
-  f.place(4, 120, 100);    // Empty range (basic data)
+  f.place(4, 120, 100);  // Empty range (basic data)
   f.gate(5, 300, 100, 500);
   f.gate(6, 130, 100, -5);
   f.on(Switch::Safe);
   map::drawStargates(f.layer());
   EXPECT_EQ(f.lines(&kSafe), (std::vector<Seg>{{100, 100, 200, 100, kSafe},
-                                                {100, 100, 300, 100, kSafe},
-                                                {200, 100, 100, 100, kSafe},
-                                                {200, 100, 300, 100, kSafe},
-                                                {300, 100, 100, 100, kSafe},
-                                                {300, 100, 200, 100, kSafe}}));
+                                               {100, 100, 300, 100, kSafe},
+                                               {200, 100, 100, 100, kSafe},
+                                               {200, 100, 300, 100, kSafe},
+                                               {300, 100, 100, 100, kSafe},
+                                               {300, 100, 200, 100, kSafe}}));
 }
 
 TEST(StargateLayer, LinesGoThroughTheViewTransformUnclippedAndSetTheState) {

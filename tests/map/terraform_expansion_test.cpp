@@ -44,10 +44,10 @@ TEST(TerraformValue, RedBelowZeroGreenAboveGreyWithoutData) {
     Rgb3 colour;
   };
   const Case cases[] = {
-      {Cell(), 30, kGrey},                     // no terraforming data
+      {Cell(), 30, kGrey},  // no terraforming data
       {Cell::fromDouble(0), 30, kGrey},
-      {Cell::fromDouble(1), 2, {0, 255, 0}},   // 1.5 to even: 2
-      {Cell::fromDouble(3), 4, {0, 255, 0}},   // 4.5 to even: 4
+      {Cell::fromDouble(1), 2, {0, 255, 0}},  // 1.5 to even: 2
+      {Cell::fromDouble(3), 4, {0, 255, 0}},  // 4.5 to even: 4
       {Cell::fromDouble(10), 15, {0, 255, 0}},
       {Cell::fromDouble(100), 150, {0, 255, 0}},
       {Cell::fromDouble(-1), 3, {255, 0, 0}},

@@ -132,9 +132,9 @@ struct DotCase {
 
 TEST(TerritoryEdgesLayer, DotSizeFollowsCanvasWidthAndZoom) {
   const DotCase cases[] = {
-      {492, kEvenCells, 0, 1},  // 7380 twips
-      {1002, kEvenCells, 0, 2}, // 15030 twips
-      {1002, 2700, 900, 5},     // a third: 2 x 3 / 1.1 = 5.45
+      {492, kEvenCells, 0, 1},   // 7380 twips
+      {1002, kEvenCells, 0, 2},  // 15030 twips
+      {1002, 2700, 900, 5},      // a third: 2 x 3 / 1.1 = 5.45
   };
   for (const DotCase& c : cases) {
     SCOPED_TRACE(::testing::Message() << c.pixels << " px, zoom " << c.zoomWidth);

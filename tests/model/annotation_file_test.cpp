@@ -36,7 +36,10 @@ TEST(Annotations, RecordsInTheStandardForm) {
 }
 
 TEST(Annotations, TextsThatWouldNotReadBackAreQuoted) {
-  struct Case { const char* text; const char* field; };
+  struct Case {
+    const char* text;
+    const char* field;
+  };
   for (Case c : {Case{"Front line", "Front line"},
                  {"Here, there", "\"Here, there\""},
                  {"say \"hi\"", "\"say \"\"hi\"\"\""},
@@ -59,20 +62,26 @@ TEST(Annotations, ReadsWhatTheFileHolds) {
     std::vector<Annotation> records;
   };
   const std::vector<Case> cases = {
-      {"one of each", "L,1,2,3,4,5\r\nC,6,7,8,2\r\nT,9,10,Hello,8,3\r\n",
+      {"one of each",
+       "L,1,2,3,4,5\r\nC,6,7,8,2\r\nT,9,10,Hello,8,3\r\n",
        {line(1, 2, 3, 4, 5), circle(6, 7, 8, 2), text(9, 10, "Hello", 8, 3)}},
-      {"LF and lone CR", "L,1,2,3,4,5\nC,6,7,8,2\rT,9,10,Hi,8,3", {line(1, 2, 3, 4, 5), circle(6, 7, 8, 2), text(9, 10, "Hi", 8, 3)}},
+      {"LF and lone CR",
+       "L,1,2,3,4,5\nC,6,7,8,2\rT,9,10,Hi,8,3",
+       {line(1, 2, 3, 4, 5), circle(6, 7, 8, 2), text(9, 10, "Hi", 8, 3)}},
       {"quoted kinds and numbers", "\"L\",\"1\",2,\"3\",4,\"5\"\r\n", {line(1, 2, 3, 4, 5)}},
       {"spaces around fields", "  C , 6 ,7,  8 , 2  \r\n", {circle(6, 7, 8, 2)}},
       {"text keeps inner blanks", "T,1,2,  two  words ,8,1\r\n", {text(1, 2, "two  words", 8, 1)}},
       {"quoted text", "T,1,2,\"a, \"\"b\"\"\",8,1\r\n", {text(1, 2, "a, \"b\"", 8, 1)}},
       {"fields over several lines", "L\r\n1\r\n2,3\r\n4,5\r\n", {line(1, 2, 3, 4, 5)}},
-      {"empty lines and stray fields", "\r\n\r\nxyz,L,1,2,3,4,5\r\n,\r\nl,9\r\nC,1,1,1,1\r\n",
+      {"empty lines and stray fields",
+       "\r\n\r\nxyz,L,1,2,3,4,5\r\n,\r\nl,9\r\nC,1,1,1,1\r\n",
        {line(1, 2, 3, 4, 5), circle(1, 1, 1, 1)}},
-      {"numbers round half to even", "L,2.5,3.5,-2.5,1e1,2\r\nT,0,0,x,8.5,1\r\n",
+      {"numbers round half to even",
+       "L,2.5,3.5,-2.5,1e1,2\r\nT,0,0,x,8.5,1\r\n",
        {line(2, 4, -2, 10, 2), text(0, 0, "x", 8, 1)}},
       {"colour outside 1..7", "L,1,2,3,4,0\r\nL,1,2,3,4,8\r\nC,1,2,3,7\r\n", {circle(1, 2, 3, 7)}},
-      {"number that does not parse", "C,1,2,x,3\r\nC,1,2,3,\r\nT,1,2,t,big,1\r\nC,1,2,3,4\r\n",
+      {"number that does not parse",
+       "C,1,2,x,3\r\nC,1,2,3,\r\nT,1,2,t,big,1\r\nC,1,2,3,4\r\n",
        {circle(1, 2, 3, 4)}},
       {"number too large", "C,1,2,1e300,3\r\nT,1,2,t,40000,1\r\nC,5,5,5,5\r\n", {circle(5, 5, 5, 5)}},
       {"record cut off at the end", "C,1,2,3,4\r\nL,1,2,3\r\n", {circle(1, 2, 3, 4)}},

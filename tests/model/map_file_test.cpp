@@ -20,9 +20,18 @@ Game scanAndRead(const std::string& path) {
 }
 
 TEST(MapGeometry, ExtentRoundsUpToTheNextHundred) {
-  struct Case { int extent; int maxCoord; int gridCells; };
-  for (Case c : {Case{1587, 1600, 650}, {1600, 1700, 650}, {2187, 2200, 650}, {1000, 1100, 650},
-                 {6599, 6600, 650}, {6600, 6700, 649}, {2999, 3000, 650}}) {
+  struct Case {
+    int extent;
+    int maxCoord;
+    int gridCells;
+  };
+  for (Case c : {Case{1587, 1600, 650},
+                 {1600, 1700, 650},
+                 {2187, 2200, 650},
+                 {1000, 1100, 650},
+                 {6599, 6600, 650},
+                 {6600, 6700, 649},
+                 {2999, 3000, 650}}) {
     UniverseGeometry g = geometryForExtent(c.extent);
     EXPECT_EQ(g.maxCoord, c.maxCoord) << c.extent;
     EXPECT_EQ(g.gridCells, c.gridCells) << c.extent;
@@ -54,12 +63,13 @@ TEST(MapFile, LineRulesAndNames) {
   // LF, CR LF and a lone CR end lines; blank lines are skipped; the name is the rest of the
   // line (commas kept, blanks trimmed, surrounding quotes dropped); values outside the usual
   // range are kept as read.
-  std::string map = "#\tX\tY\tName\r\n"
-                    "1\t1100\t1200\tAlpha, the First\n"
-                    "\r\n"
-                    "2\t2187\t1050\t  \"Quoted Name\"  \r"
-                    "40000\t900\t2150\tBeta\r\n"
-                    "  3 \t 1500\t1000\tO'Neil 9";
+  std::string map =
+      "#\tX\tY\tName\r\n"
+      "1\t1100\t1200\tAlpha, the First\n"
+      "\r\n"
+      "2\t2187\t1050\t  \"Quoted Name\"  \r"
+      "40000\t900\t2150\tBeta\r\n"
+      "  3 \t 1500\t1000\tO'Neil 9";
   Game g = scanAndRead(dir.write("u.map", map));
   ASSERT_EQ(g.planetCount, 4);
   EXPECT_EQ(g.geometry.maxCoord, 2200);  // widest X 2187 and highest Y 2150 both count
@@ -74,7 +84,10 @@ TEST(MapFile, LineRulesAndNames) {
 
 TEST(MapFile, UnusableFilesAreLoadErrors) {
   TempDir dir;
-  struct Case { const char* content; int line; };
+  struct Case {
+    const char* content;
+    int line;
+  };
   for (Case c : {Case{"#\tX\tY\tName\r\n", 0},
                  {"#\tX\tY\tName\r\n1\t1100\t1200\tA\r\n2\t11x0\t1200\tB\r\n", 3},
                  {"#\tX\tY\tName\r\n1\t1100 1200 A\r\n", 2},
@@ -100,8 +113,9 @@ TEST(MapFile, UnusableFilesAreLoadErrors) {
     }
   }
   // The largest coordinates whose stored values still fit are kept as read.
-  Game g = scanAndRead(dir.write("edge.map", "#\tX\tY\tName\r\n1\t32699\t1200\tA\r\n"
-                                              "2\t-2147482648\t-2147450947\tB\r\n"));
+  Game g = scanAndRead(dir.write("edge.map",
+                                 "#\tX\tY\tName\r\n1\t32699\t1200\tA\r\n"
+                                 "2\t-2147482648\t-2147450947\tB\r\n"));
   EXPECT_EQ(g.geometry.maxCoord, 32700);
   EXPECT_EQ(g.planets.num(2, Col::PosX), -2147483648.0);
   EXPECT_EQ(g.planets.num(2, Col::PosY), 2147483647.0);

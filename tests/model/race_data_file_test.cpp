@@ -32,7 +32,7 @@ void fillRace(RaceTable& t, int r, const char* name, const char* notes) {
 TEST(RaceDataFile, WritesTwentySixLinesPerNamedRace) {
   RaceTable t;
   fillRace(t, 2, "Ants", "Allies, for now");
-  t.at(Attr::RaceName, 5) = Cell::fromText("Bears");  // nothing else known
+  t.at(Attr::RaceName, 5) = Cell::fromText("Bears");   // nothing else known
   t.at(Attr::TotalPlanets, 2) = Cell::fromDouble(12);  // totals are never saved
   std::string expected =
       "\"Ants\"\r\n0.22\r\n4.4\r\n-140\r\n60\r\n15\r\n85.5\r\n1\r\n0\r\n\r\n\"JoaT\"\r\n"

@@ -131,16 +131,36 @@ TEST(ReportField, NumbersAreThoseOfTheGamesHeader) {
   ASSERT_EQ(header.size(), static_cast<size_t>(kReportFields));
   using F = ReportField;
   const std::vector<std::pair<F, const char*>> named = {
-      {F::PlanetName, "Planet Name"}, {F::Owner, "Owner"},      {F::Starbase, "Starbase Type"},
-      {F::ReportAge, "Report Age"},   {F::Population, "Population"}, {F::HabValue, "Value"},
-      {F::ProductionQueue, "Production Queue"}, {F::Mines, "Mines"}, {F::Factories, "Factories"},
-      {F::Defences, "Def %"},         {F::SurfaceIron, "S Iron"}, {F::SurfaceGerm, "S Germ"},
-      {F::IronMR, "Iron MR"},         {F::GermMR, "Germ MR"},    {F::IronMC, "Iron MC"},
-      {F::GermMC, "Germ MC"},         {F::Resources, "Resources"}, {F::Grav, "Grav"},
-      {F::Rad, "Rad"},                {F::OrigGrav, "Orig Grav"}, {F::OrigRad, "Orig Rad"},
-      {F::TerraValue, "Terra %"},     {F::CapPercent, "Cap %"},  {F::Scan, "Scan"},
-      {F::PenScan, "Pen Scan"},       {F::Driver, "Driver"},     {F::GateRange, "Gate Range"},
-      {F::GateMass, "Gate Mass"},     {F::PctDamage, "Pct Damage"}, {F::LastField, "Col"},
+      {F::PlanetName, "Planet Name"},
+      {F::Owner, "Owner"},
+      {F::Starbase, "Starbase Type"},
+      {F::ReportAge, "Report Age"},
+      {F::Population, "Population"},
+      {F::HabValue, "Value"},
+      {F::ProductionQueue, "Production Queue"},
+      {F::Mines, "Mines"},
+      {F::Factories, "Factories"},
+      {F::Defences, "Def %"},
+      {F::SurfaceIron, "S Iron"},
+      {F::SurfaceGerm, "S Germ"},
+      {F::IronMR, "Iron MR"},
+      {F::GermMR, "Germ MR"},
+      {F::IronMC, "Iron MC"},
+      {F::GermMC, "Germ MC"},
+      {F::Resources, "Resources"},
+      {F::Grav, "Grav"},
+      {F::Rad, "Rad"},
+      {F::OrigGrav, "Orig Grav"},
+      {F::OrigRad, "Orig Rad"},
+      {F::TerraValue, "Terra %"},
+      {F::CapPercent, "Cap %"},
+      {F::Scan, "Scan"},
+      {F::PenScan, "Pen Scan"},
+      {F::Driver, "Driver"},
+      {F::GateRange, "Gate Range"},
+      {F::GateMass, "Gate Mass"},
+      {F::PctDamage, "Pct Damage"},
+      {F::LastField, "Col"},
   };
   for (const auto& [field, name] : named) EXPECT_EQ(header[static_cast<size_t>(field) - 1], name);
 }
@@ -235,9 +255,9 @@ TEST(ReadPlanetReport, FresherNewsWinsTiesKeepTheEarlierFile) {
     const char* winner;
   };
   const Case cases[] = {
-      {"2", "1", "", "Player3View"},       // newer news from player 3
-      {"2", "2", "", "MyView"},            // a tie keeps the user's line
-      {"1", "2", "", "MyView"},            // older news never replaces
+      {"2", "1", "", "Player3View"},         // newer news from player 3
+      {"2", "2", "", "MyView"},              // a tie keeps the user's line
+      {"1", "2", "", "MyView"},              // older news never replaces
       {"1", "4", "Factory", "Player3View"},  // a filled field 7 always overwrites
   };
   for (const Case& c : cases) {
@@ -309,9 +329,7 @@ TEST(ReadPlanetReport, StarbaseDefaultsAndInfluenceRadius) {
   for (const Case& c : cases) {
     Game g = gameWith({"Alpha"});
     g.soiSetting = c.soiSetting;
-    merge(g, 2,
-          {line37({{1, "Alpha"}, {2, c.owner}, {3, c.starbase}, {5, c.population}, {10, c.defences}})},
-          1);
+    merge(g, 2, {line37({{1, "Alpha"}, {2, c.owner}, {3, c.starbase}, {5, c.population}, {10, c.defences}})}, 1);
     EXPECT_EQ(g.planets.at(1, Col::Population), c.populationCell) << c.starbase << " " << c.population;
     EXPECT_EQ(g.planets.at(1, Col::SOI), Cell::fromInt32(c.soi)) << c.starbase << " " << c.population;
   }
@@ -319,8 +337,7 @@ TEST(ReadPlanetReport, StarbaseDefaultsAndInfluenceRadius) {
 
 TEST(ReadPlanetReport, KnownOwnerKeepsPopulationButSoiFollowsTheLine) {
   Game g = gameWith({"Home"});
-  merge(g, 1, {line37({{1, "Home"}, {2, "Humanoid"}, {4, "3"}, {5, "250000"}, {10, "0%"}, {20, "30"}})},
-        2);
+  merge(g, 1, {line37({{1, "Home"}, {2, "Humanoid"}, {4, "3"}, {5, "250000"}, {10, "0%"}, {20, "30"}})}, 2);
   ASSERT_EQ(num(g, 1, Col::OwnerNo), 1);
   ASSERT_EQ(num(g, 1, Col::SOI), 12);
   merge(g, 3, {line37({{1, "Home"}, {2, "Humanoid"}, {4, "1"}, {5, "1000000"}, {10, "0%"}})}, 2);
@@ -334,8 +351,7 @@ TEST(ReadPlanetReport, KnownOwnerKeepsPopulationButSoiFollowsTheLine) {
 TEST(ReadPlanetReport, ResourcesNameTheReportingRace) {
   Game g = gameWith({"Home", "Colony", "Foreign"});
   merge(g, 4,
-        {line37({{1, "Home"}, {2, "Humanoid"}, {20, "120"}}),
-         line37({{1, "Colony"}, {2, "Humanoid"}, {20, "0"}}),
+        {line37({{1, "Home"}, {2, "Humanoid"}, {20, "120"}}), line37({{1, "Colony"}, {2, "Humanoid"}, {20, "0"}}),
          line37({{1, "Foreign"}, {2, "Rabbitoid"}})},
         1);
   EXPECT_EQ(g.races.at(Attr::RaceName, 4), Cell::fromText("Humanoid"));
@@ -365,16 +381,16 @@ TEST(ReadPlanetReport, EmptyFieldsAreReplacedMissingFieldsStayEmpty) {
   EXPECT_EQ(g.planets.at(1, Col::Owner), Cell::fromText(""));
   EXPECT_EQ(g.planets.at(1, Col::Starbase), Cell::fromText("None"));
   EXPECT_EQ(g.planets.at(1, Col::Population), Cell::fromText("Uninhabited"));
-  for (Col c : {Col::Mines, Col::Factories, Col::Resources, Col::Defenses, Col::StoredGerm,
-                Col::GermMR, Col::IronMC, Col::Grav, Col::OrigRad})
+  for (Col c : {Col::Mines, Col::Factories, Col::Resources, Col::Defenses, Col::StoredGerm, Col::GermMR,
+                Col::IronMC, Col::Grav, Col::OrigRad})
     EXPECT_EQ(g.planets.at(1, c), Cell::fromText("Unknown")) << columnName(c);
   EXPECT_EQ(g.planets.at(1, Col::GateRange), Cell::fromDouble(0));
   EXPECT_EQ(g.planets.at(1, Col::GateMass), Cell::fromDouble(0));
   EXPECT_EQ(g.planets.at(1, Col::SOI), Cell::fromInt32(0));
   // A line that stops after field 2: the rest is Empty, numbers read as 0.
   EXPECT_EQ(g.planets.at(2, Col::Owner), Cell::fromText("Owner"));
-  for (Col c : {Col::Starbase, Col::Population, Col::Mines, Col::Resources, Col::Defenses,
-                Col::IronMR, Col::GermMC, Col::Grav, Col::OrigRad})
+  for (Col c : {Col::Starbase, Col::Population, Col::Mines, Col::Resources, Col::Defenses, Col::IronMR,
+                Col::GermMC, Col::Grav, Col::OrigRad})
     EXPECT_TRUE(g.planets.at(2, c).isEmpty()) << columnName(c);
   EXPECT_EQ(g.planets.at(2, Col::AgeText), Cell::fromText("Current"));
   EXPECT_EQ(g.planets.at(2, Col::TerraValue), Cell::fromDouble(0));
@@ -386,8 +402,8 @@ TEST(ReadPlanetReport, RemoteMiningAndUnlimitedGates) {
     const char* rate;
     const char* shown;
   };
-  const Case rates[] = {{"-1", "Remote"}, {"-1.0", "Remote"}, {" -1 ", "Remote"},
-                        {"-1x", "-1x"},   {"", "Unknown"},    {"-10", "-10"}, {"7", "7"}};
+  const Case rates[] = {{"-1", "Remote"}, {"-1.0", "Remote"}, {" -1 ", "Remote"}, {"-1x", "-1x"},
+                        {"", "Unknown"},  {"-10", "-10"},     {"7", "7"}};
   for (const Case& c : rates) {
     Game g = gameWith({"Alpha"});
     merge(g, 2, {line37({{1, "Alpha"}, {14, c.rate}, {15, c.rate}, {16, c.rate}})}, 1);
@@ -395,8 +411,7 @@ TEST(ReadPlanetReport, RemoteMiningAndUnlimitedGates) {
       EXPECT_EQ(g.planets.at(1, col), Cell::fromText(c.shown)) << c.rate;
   }
   Game g = gameWith({"Alpha", "Beta"});
-  merge(g, 2,
-        {line37({{1, "Alpha"}, {34, "-1"}, {35, "-1"}}), line37({{1, "Beta"}, {34, "300"}, {35, "-1.5"}})},
+  merge(g, 2, {line37({{1, "Alpha"}, {34, "-1"}, {35, "-1"}}), line37({{1, "Beta"}, {34, "300"}, {35, "-1.5"}})},
         1);
   EXPECT_EQ(g.planets.at(1, Col::GateRange), Cell::fromDouble(10000));
   EXPECT_EQ(g.planets.at(1, Col::GateMass), Cell::fromDouble(10000));
@@ -418,23 +433,23 @@ TEST(ReadPlanetReport, NewStyleFileFillsEveryColumn) {
     Cell cell;
   };
   const Expect alpha[] = {
-      {Col::Owner, Cell::fromText("Humanoid")},      {Col::Starbase, Cell::fromText("Space Station")},
-      {Col::AgeText, Cell::fromText("Current")},     {Col::Population, Cell::fromText("1250000")},
-      {Col::SOI, Cell::fromInt32(100)},              {Col::Hab, Cell::fromDouble(78)},
-      {Col::Mines, Cell::fromText("120")},           {Col::Factories, Cell::fromText("95")},
-      {Col::Resources, Cell::fromText("1210")},      {Col::Defenses, Cell::fromText("45%")},
-      {Col::StoredIron, Cell::fromText("1500")},     {Col::StoredBora, Cell::fromText("820")},
-      {Col::StoredGerm, Cell::fromText("640")},      {Col::IronMR, Cell::fromText("55")},
-      {Col::BoraMR, Cell::fromText("30")},           {Col::GermMR, Cell::fromText("12")},
-      {Col::IronMC, Cell::fromText("84")},           {Col::BoraMC, Cell::fromText("47")},
-      {Col::GermMC, Cell::fromText("23")},           {Col::AgeYears, Cell::fromDouble(0)},
-      {Col::TerraValue, Cell::fromDouble(100)},      {Col::RawField28, Cell::fromDouble(12)},
-      {Col::OwnerNo, Cell::fromInt16(3)},            {Col::HasReport, Cell::fromInt16(1)},
-      {Col::Grav, Cell::fromText("1.25g")},          {Col::Temp, Cell::fromText("-28C")},
-      {Col::Rad, Cell::fromText("54mR")},            {Col::OrigGrav, Cell::fromText("0.88g")},
-      {Col::OrigTemp, Cell::fromText("-60C")},       {Col::OrigRad, Cell::fromText("54mR")},
-      {Col::GateRange, Cell::fromDouble(10000)},     {Col::ScanRange, Cell::fromDouble(250)},
-      {Col::PenScanRange, Cell::fromDouble(125)},    {Col::GateMass, Cell::fromDouble(500)},
+      {Col::Owner, Cell::fromText("Humanoid")},   {Col::Starbase, Cell::fromText("Space Station")},
+      {Col::AgeText, Cell::fromText("Current")},  {Col::Population, Cell::fromText("1250000")},
+      {Col::SOI, Cell::fromInt32(100)},           {Col::Hab, Cell::fromDouble(78)},
+      {Col::Mines, Cell::fromText("120")},        {Col::Factories, Cell::fromText("95")},
+      {Col::Resources, Cell::fromText("1210")},   {Col::Defenses, Cell::fromText("45%")},
+      {Col::StoredIron, Cell::fromText("1500")},  {Col::StoredBora, Cell::fromText("820")},
+      {Col::StoredGerm, Cell::fromText("640")},   {Col::IronMR, Cell::fromText("55")},
+      {Col::BoraMR, Cell::fromText("30")},        {Col::GermMR, Cell::fromText("12")},
+      {Col::IronMC, Cell::fromText("84")},        {Col::BoraMC, Cell::fromText("47")},
+      {Col::GermMC, Cell::fromText("23")},        {Col::AgeYears, Cell::fromDouble(0)},
+      {Col::TerraValue, Cell::fromDouble(100)},   {Col::RawField28, Cell::fromDouble(12)},
+      {Col::OwnerNo, Cell::fromInt16(3)},         {Col::HasReport, Cell::fromInt16(1)},
+      {Col::Grav, Cell::fromText("1.25g")},       {Col::Temp, Cell::fromText("-28C")},
+      {Col::Rad, Cell::fromText("54mR")},         {Col::OrigGrav, Cell::fromText("0.88g")},
+      {Col::OrigTemp, Cell::fromText("-60C")},    {Col::OrigRad, Cell::fromText("54mR")},
+      {Col::GateRange, Cell::fromDouble(10000)},  {Col::ScanRange, Cell::fromDouble(250)},
+      {Col::PenScanRange, Cell::fromDouble(125)}, {Col::GateMass, Cell::fromDouble(500)},
       {Col::SourcePlayer, Cell::fromInt16(3)},
   };
   for (const Expect& e : alpha) EXPECT_EQ(t.at(2, e.col), e.cell) << columnName(e.col);
@@ -504,9 +519,8 @@ TEST(ReadPlanetReport, OldStyleDumpWithBasicData) {
 
   // Basic data leaves the environment, terraforming, scanner and gate columns Empty.
   for (int k = 1; k <= 5; ++k)
-    for (Col c : {Col::TerraValue, Col::RawField28, Col::Grav, Col::Temp, Col::Rad, Col::OrigGrav,
-                  Col::OrigTemp, Col::OrigRad, Col::GateRange, Col::ScanRange, Col::PenScanRange,
-                  Col::GateMass})
+    for (Col c : {Col::TerraValue, Col::RawField28, Col::Grav, Col::Temp, Col::Rad, Col::OrigGrav, Col::OrigTemp,
+                  Col::OrigRad, Col::GateRange, Col::ScanRange, Col::PenScanRange, Col::GateMass})
       EXPECT_TRUE(t.at(k, c).isEmpty()) << k << " " << columnName(c);
   EXPECT_TRUE(t.at(6, Col::SourcePlayer).isEmpty());
 }
@@ -571,7 +585,8 @@ TEST(ReportWarnings, TellWhatTheMergeCouldNotUse) {
       {"lines of planets the map does not hold",
        header + alpha + line37({{1, "Zeta"}}) + "\r\n" + "\t\tx\t\r\n" + beta,
        {{3, "names no planet"}}},
-      {"a planet name longer than any the game writes", header + alpha + std::string(300, 'x') + "\t\r\n",
+      {"a planet name longer than any the game writes",
+       header + alpha + std::string(300, 'x') + "\t\r\n",
        {{3, "names no planet"}}},
       {"cut in mid-line, then binary junk",
        header + alpha + "Beta\tOw\r\n" + std::string("\x00\x01junk\x7f\xff\r\nmore\x00", 15),
@@ -582,7 +597,8 @@ TEST(ReportWarnings, TellWhatTheMergeCouldNotUse) {
   // Several lines of one fault are told once, with their number.
   const auto many = warningsFor(header + "Zeta\t\r\nEta\t\r\n" + alpha, 100);
   ASSERT_EQ(many.size(), 1u);
-  EXPECT_EQ(many[0], (std::pair<int, std::string>{2, "names no planet of the map and is ignored (2 such lines, this the first)"}));
+  EXPECT_EQ(many[0], (std::pair<int, std::string>{
+                         2, "names no planet of the map and is ignored (2 such lines, this the first)"}));
 }
 
 TEST(ReportWarnings, RandomBytesInPlaceOfAReportAreToldNotLoaded) {

@@ -20,7 +20,8 @@ std::string playerRacesFile(std::string_view eol, std::initializer_list<std::pai
                             int myRace) {
   std::array<std::string, 17> lines;
   for (auto [p, n] : names) lines[p] = n;
-  std::string s = "## Corvane V1.7.1 Game Settings File ##" + std::string(eol) + "[Player Races]" + std::string(eol);
+  std::string s =
+      "## Corvane V1.7.1 Game Settings File ##" + std::string(eol) + "[Player Races]" + std::string(eol);
   for (int p = 1; p <= 16; ++p) s += lines[p] + std::string(eol);
   s += "[My Race]" + std::string(eol) + " " + std::to_string(myRace) + " " + std::string(eol);
   return s;
@@ -84,7 +85,8 @@ TEST(SettingsFile, PlayerRacesReadsWhateverTheFileHolds) {
   const std::vector<Case> cases = {
       {"LF line ends", playerRacesFile("\n", {{1, "A"}, {16, "P"}}, 1), {{1, "A"}, {16, "P"}}},
       {"lone CR line ends", playerRacesFile("\r", {{2, "B"}}, 1), {{2, "B"}}},
-      {"blanks and quotes around names", header + "\r\n  Alpha  \r\n\"Beta, Two\"\r\n \"  Gamma\" \r\n",
+      {"blanks and quotes around names",
+       header + "\r\n  Alpha  \r\n\"Beta, Two\"\r\n \"  Gamma\" \r\n",
        {{1, "Alpha"}, {2, "Beta, Two"}, {3, "  Gamma"}}},
       {"any header line, or none", "whatever\r\n" + header + "\r\nX\r\n", {{1, "X"}}},
       {"rest of the header line is no name", header + ",junk\r\nFirst\r\n", {{1, "First"}}},
@@ -111,12 +113,24 @@ TEST(SettingsFile, PlayerRacesReadsWhateverTheFileHolds) {
 }
 
 TEST(SettingsFile, MyRaceCountsOnlyForAPlayerNumber) {
-  struct Case { const char* value; std::optional<int> expected; };
-  for (Case c : {Case{" 3 ", 3}, {"3", 3}, {"16", 16}, {" 1", 1}, {"0", std::nullopt},
-                 {"17", std::nullopt}, {"-2", std::nullopt}, {"abc", std::nullopt},
-                 {"", std::nullopt}, {"12.5", 12}, {"\"7\"", 7}}) {
+  struct Case {
+    const char* value;
+    std::optional<int> expected;
+  };
+  for (Case c : {Case{" 3 ", 3},
+                 {"3", 3},
+                 {"16", 16},
+                 {" 1", 1},
+                 {"0", std::nullopt},
+                 {"17", std::nullopt},
+                 {"-2", std::nullopt},
+                 {"abc", std::nullopt},
+                 {"", std::nullopt},
+                 {"12.5", 12},
+                 {"\"7\"", 7}}) {
     TempDir dir;
-    std::string path = dir.write("GAME.CVI", "## x ##\r\n[Player Races]\r\n[My Race]\r\n" + std::string(c.value) + "\r\n");
+    std::string path =
+        dir.write("GAME.CVI", "## x ##\r\n[Player Races]\r\n[My Race]\r\n" + std::string(c.value) + "\r\n");
     EXPECT_EQ(readMyRaceSection(path), c.expected) << '"' << c.value << '"';
   }
   TempDir dir;

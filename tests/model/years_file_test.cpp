@@ -44,10 +44,21 @@ TEST(YearsFile, ReadsAsFarAsTheFileGoes) {
 }
 
 TEST(OldMyRaceFile, FirstItemNamesAPlayerOrNobody) {
-  struct Case { const char* content; std::optional<int> player; };
-  for (Case c : {Case{"3\r\n", 3}, {" 16 \r\n", 16}, {"1", 1}, {"2,5\r\n", 2}, {"\"4\"\r\n", 4},
-                 {"0\r\n", std::nullopt}, {"17\r\n", std::nullopt}, {"-1\r\n", std::nullopt},
-                 {"Ants\r\n", std::nullopt}, {"", std::nullopt}, {"\r\n7\r\n", std::nullopt}}) {
+  struct Case {
+    const char* content;
+    std::optional<int> player;
+  };
+  for (Case c : {Case{"3\r\n", 3},
+                 {" 16 \r\n", 16},
+                 {"1", 1},
+                 {"2,5\r\n", 2},
+                 {"\"4\"\r\n", 4},
+                 {"0\r\n", std::nullopt},
+                 {"17\r\n", std::nullopt},
+                 {"-1\r\n", std::nullopt},
+                 {"Ants\r\n", std::nullopt},
+                 {"", std::nullopt},
+                 {"\r\n7\r\n", std::nullopt}}) {
     TempDir dir;
     EXPECT_EQ(readOldMyRaceFile(dir.write("GAME.CVR", c.content)), c.player) << '"' << c.content << '"';
   }

@@ -15,7 +15,8 @@ MapFixture::MapFixture(int planets, int maxCoord) {
     game.planets.at(r, Col::PosY) = Cell::fromInt32(0);
     game.planets.at(r, Col::PlanetName) = Cell::fromText("P" + std::to_string(r));
   }
-  for (int r = 1; r <= kMaxPlayers; ++r) game.races.at(Attr::PlayerNo, r) = Cell::fromInt16(static_cast<int16_t>(r));
+  for (int r = 1; r <= kMaxPlayers; ++r)
+    game.races.at(Attr::PlayerNo, r) = Cell::fromInt16(static_cast<int16_t>(r));
   view = map::ViewState::forGame(game);
 }
 
@@ -41,7 +42,9 @@ void scramble(toolkit::Canvas& c, toolkit::PenMode layerDrawsWith) {
 }
 
 map::MapContext& MapFixture::ctx() {
-  if (!ctx_) ctx_ = std::make_unique<map::MapContext>(map::MapContext{game, view, switches, territory, canvas, prompter, {}, {}, {}});
+  if (!ctx_)
+    ctx_ = std::make_unique<map::MapContext>(
+        map::MapContext{game, view, switches, territory, canvas, prompter, {}, {}, {}});
   ctx_->selectedRace = selectedRace;
   return *ctx_;
 }

@@ -1,7 +1,7 @@
 // Text on a raster canvas needs the fonts of an application, the message boxes its widgets
 // (offscreen platform).
-#include <QApplication>
 #include <gtest/gtest.h>
+#include <QApplication>
 
 int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");

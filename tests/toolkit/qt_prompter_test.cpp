@@ -1,6 +1,7 @@
 // The desktop's message boxes and input boxes, worked through their buttons while shown.
 #include "toolkit/qt_prompter.h"
 
+#include <gtest/gtest.h>
 #include <QApplication>
 #include <QDialog>
 #include <QLineEdit>
@@ -9,7 +10,6 @@
 #include <QTest>
 #include <QTimer>
 #include <functional>
-#include <gtest/gtest.h>
 
 #include "toolkit/title_fit.h"
 

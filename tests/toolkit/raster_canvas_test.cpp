@@ -139,8 +139,8 @@ TEST(RasterCanvasCircle, OutlineAndFillFollowTheirStyles) {
     canvas.setFillColour(kRed);
     canvas.circle(250 * kUnitsPerPixel, 250 * kUnitsPerPixel, 100 * kUnitsPerPixel, kGreen);
     EXPECT_EQ(at(canvas, 250, 250), rgb(c.centre));
-    EXPECT_EQ(at(canvas, 250, 151), rgb(c.rim));   // just inside the top of the circle
-    EXPECT_EQ(at(canvas, 250, 140), 0u);           // outside
+    EXPECT_EQ(at(canvas, 250, 151), rgb(c.rim));  // just inside the top of the circle
+    EXPECT_EQ(at(canvas, 250, 140), 0u);          // outside
   }
 }
 

@@ -63,8 +63,10 @@ class EmpireStatDialogTest : public ::testing::Test {
   void typeRace(const std::string& name) {
     QLineEdit* edit = combo()->lineEdit();
     edit->selectAll();
-    if (name.empty()) QTest::keyClick(edit, Qt::Key_Delete);
-    else QTest::keyClicks(edit, QString::fromStdString(name));
+    if (name.empty())
+      QTest::keyClick(edit, Qt::Key_Delete);
+    else
+      QTest::keyClicks(edit, QString::fromStdString(name));
     ASSERT_EQ(str(edit->text()), name);
   }
   // Picks the race from the chooser's list.
@@ -108,12 +110,21 @@ TEST_F(EmpireStatDialogTest, FormControlsCaptionsAndTips) {
     const char* text;
   };
   const Caption captions[] = {
-      {"Label18", "Select an Empire:"}, {"Label10", "Total:"},     {"Label11", "Average:"},
-      {"Label23", "Empire Preview:"},   {"Label13", "Gravity:"},   {"Label14", "Temperature:"},
-      {"Label15", "Radiation:"},        {"Label16", "Low:"},       {"Label17", "High:"},
-      {"Label20", "Immune?"},           {"Label21", "PRT / LRTs"}, {"Label22", "PRT:"},
-      {"Label19", "Hab ranges calculated from supplied data. Click on a value to change. This effects the "
-                  "estimated hab % display/calculations."},
+      {"Label18", "Select an Empire:"},
+      {"Label10", "Total:"},
+      {"Label11", "Average:"},
+      {"Label23", "Empire Preview:"},
+      {"Label13", "Gravity:"},
+      {"Label14", "Temperature:"},
+      {"Label15", "Radiation:"},
+      {"Label16", "Low:"},
+      {"Label17", "High:"},
+      {"Label20", "Immune?"},
+      {"Label21", "PRT / LRTs"},
+      {"Label22", "PRT:"},
+      {"Label19",
+       "Hab ranges calculated from supplied data. Click on a value to change. This effects the "
+       "estimated hab % display/calculations."},
   };
   for (const Caption& c : captions) EXPECT_EQ(str(label(c.name)->text()), c.text) << c.name;
   EXPECT_EQ(str(child<QPushButton>("SaveInfo")->text()), "Save");
@@ -135,8 +146,8 @@ TEST_F(EmpireStatDialogTest, FormControlsCaptionsAndTips) {
 
   // The statistics rows in order, each caption bold, on the line of its total.
   const std::vector<std::pair<int, const char*>> rows = {
-      {3, "Total Planets:"}, {2, "Major Planets:"}, {14, "Territory:"},    {4, "Population:"},
-      {5, "Mines:"},         {6, "Factories:"},     {7, "Resources:"},     {15, "Ironium (k):"},
+      {3, "Total Planets:"}, {2, "Major Planets:"},  {14, "Territory:"}, {4, "Population:"},
+      {5, "Mines:"},         {6, "Factories:"},      {7, "Resources:"},  {15, "Ironium (k):"},
       {16, "Boranium (k):"}, {17, "Germanium (k):"},
   };
   int previousY = -1;
@@ -161,10 +172,10 @@ TEST_F(EmpireStatDialogTest, FormControlsCaptionsAndTips) {
   ASSERT_EQ(prt->count(), 10);
   for (int i = 0; i < 10; ++i) EXPECT_EQ(str(prt->itemText(i)), prts[i]);
 
-  const char* traits[] = {"Improved Fuel Efficiency", "Total Terraforming",       "Advanced Remote Mining",
-                          "Improved Starbases",       "Generalized Research",     "Ultimate Recycling",
-                          "Mineral Alchemy",          "No Ram Scoop Engines",     "Cheap Engines",
-                          "Only Basic Remote Mining", "No Advanced Scanners",     "Low Starting Population",
+  const char* traits[] = {"Improved Fuel Efficiency", "Total Terraforming",   "Advanced Remote Mining",
+                          "Improved Starbases",       "Generalized Research", "Ultimate Recycling",
+                          "Mineral Alchemy",          "No Ram Scoop Engines", "Cheap Engines",
+                          "Only Basic Remote Mining", "No Advanced Scanners", "Low Starting Population",
                           "Bleeding Edge Technology", "Regenerating Shields"};
   for (int i = 0; i < kLesserTraits; ++i) EXPECT_EQ(str(trait(i)->text()), traits[i]) << i;
   for (int n = kFirstRangeAttr; n <= kLastRangeAttr; ++n)
@@ -353,7 +364,8 @@ TEST_F(EmpireStatDialogTest, RangeEditRefusesOutOfLimitsAndStoresTwoDecimals) {
   ASSERT_EQ(prompter.asked().size(), 2u);
   EXPECT_EQ(prompter.asked()[0].kind, Asked::Kind::Input);
   EXPECT_EQ(prompter.asked()[0].title, "Enter New Value");
-  EXPECT_EQ(prompter.asked()[0].text, "Enter New Minimum Gravity Value for Humanoids\n\n(Enter Decimals using a dot . )");
+  EXPECT_EQ(prompter.asked()[0].text,
+            "Enter New Minimum Gravity Value for Humanoids\n\n(Enter Decimals using a dot . )");
   EXPECT_EQ(prompter.asked()[0].defaultAnswer, "0.5");
   EXPECT_EQ(prompter.asked()[1].text, "New Value either exceeds minimum or maximum allowed");
   EXPECT_EQ(shown(8), "0.5");

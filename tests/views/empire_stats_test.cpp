@@ -126,10 +126,10 @@ TEST(EmpirePreview, EveryTenthGridCellInTheRaceColour) {
   g.grid = InfluenceGrid(650);
   g.colours.set(1, {200, 100, 50});
   g.grid->set(0, 0, 1, 5);
-  g.grid->set(640, 10, 1, 5);  // pixel (64, 1)
-  g.grid->set(20, 630, 1, 5);  // pixel (2, 63)
-  g.grid->set(30, 30, 2, 5);   // another race
-  g.grid->set(11, 10, 1, 5);   // between sampled cells
+  g.grid->set(640, 10, 1, 5);   // pixel (64, 1)
+  g.grid->set(20, 630, 1, 5);   // pixel (2, 63)
+  g.grid->set(30, 30, 2, 5);    // another race
+  g.grid->set(11, 10, 1, 5);    // between sampled cells
   g.grid->set(650, 650, 1, 5);  // beyond the picture
   const QImage image = empirePreview(g, 1);
   ASSERT_EQ(image.size(), QSize(kPreviewSide, kPreviewSide));
@@ -138,8 +138,10 @@ TEST(EmpirePreview, EveryTenthGridCellInTheRaceColour) {
   for (int x = 0; x < kPreviewSide; ++x)
     for (int y = 0; y < kPreviewSide; ++y) {
       const QRgb p = image.pixel(x, y);
-      if (p == race) ++coloured;
-      else EXPECT_EQ(p, qRgb(0, 0, 0)) << x << "," << y;
+      if (p == race)
+        ++coloured;
+      else
+        EXPECT_EQ(p, qRgb(0, 0, 0)) << x << "," << y;
     }
   EXPECT_EQ(coloured, 3);
   EXPECT_EQ(image.pixel(0, 0), race);
@@ -198,7 +200,7 @@ TEST(RangeAnswer, RoundedToTwoDecimalsAndCheckedAgainstTheLimits) {
   const Case cases[] = {
       {8, "3.005", K::Refused, 3},  // above the current maximum gravity
       {8, "1.234", K::Accepted, 1.23},
-      {8, "2.5", K::Accepted, 2.5},    // the limits themselves are allowed
+      {8, "2.5", K::Accepted, 2.5},  // the limits themselves are allowed
       {8, "0.12", K::Accepted, 0.12},
       {8, "0.11", K::Refused, 0.11},
       {8, "", K::Unchanged, 0},

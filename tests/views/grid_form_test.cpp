@@ -49,7 +49,8 @@ class GridFormTest : public ::testing::Test {
     QTest::mouseClick(h->viewport(), button, {}, at);
   }
   void pressCell(int row, int column, Qt::MouseButton button) {
-    QTest::mouseClick(grid()->viewport(), button, {}, grid()->visualRect(form.model()->index(row, column)).center());
+    QTest::mouseClick(grid()->viewport(), button, {},
+                      grid()->visualRect(form.model()->index(row, column)).center());
   }
 
   std::vector<std::string> column(int c) {
@@ -226,7 +227,8 @@ TEST_F(GridFormTest, ARebuildResetsWidthsOrderAndTheCurrentColumn) {
   ASSERT_NE(form.columnWidth(7), widths[7]);
 
   form.rebuild(f->game);
-  for (int c = 0; c < form.model()->columnCount(); ++c) EXPECT_EQ(form.columnWidth(c), widths[static_cast<size_t>(c)]) << c;
+  for (int c = 0; c < form.model()->columnCount(); ++c)
+    EXPECT_EQ(form.columnWidth(c), widths[static_cast<size_t>(c)]) << c;
   EXPECT_EQ(column(3), (std::vector<std::string>{"Cyan", "alpha", "Bravo"}));
   EXPECT_EQ(form.currentColumn(), 1);
 }

@@ -145,15 +145,15 @@ TEST_P(PlanetGridRowColour, IsAThirdOfTheOwnersColourWithWhiteText) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Owners, PlanetGridRowColour,
-    ::testing::Values(RowColourCase{"Player3", Cell::fromInt16(3), {85, 43, 0}},
-                      RowColourCase{"Player16RoundsEachThird", Cell::fromInt16(16), {1, 1, 2}},
-                      RowColourCase{"Unowned", Cell(), {0, 0, 0}},
-                      RowColourCase{"NoPlayer", Cell::fromInt16(0), {0, 0, 0}},
-                      RowColourCase{"BeyondThePlayers", Cell::fromInt16(17), {0, 0, 0}},
-                      RowColourCase{"Negative", Cell::fromInt16(-1), {0, 0, 0}}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Owners, PlanetGridRowColour,
+                         ::testing::Values(RowColourCase{"Player3", Cell::fromInt16(3), {85, 43, 0}},
+                                           RowColourCase{
+                                               "Player16RoundsEachThird", Cell::fromInt16(16), {1, 1, 2}},
+                                           RowColourCase{"Unowned", Cell(), {0, 0, 0}},
+                                           RowColourCase{"NoPlayer", Cell::fromInt16(0), {0, 0, 0}},
+                                           RowColourCase{"BeyondThePlayers", Cell::fromInt16(17), {0, 0, 0}},
+                                           RowColourCase{"Negative", Cell::fromInt16(-1), {0, 0, 0}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // ---- cell texts -----------------------------------------------------------------------------
 
@@ -251,17 +251,16 @@ TEST_P(PlanetGridExpansion, WeighsTheConcentrationsByHab) {
 
 INSTANTIATE_TEST_SUITE_P(
     Values, PlanetGridExpansion,
-    ::testing::Values(
-        ExpansionCase{"Typical", Cell::fromInt16(90), Cell::fromInt16(60), Cell::fromInt16(30), Cell::fromInt16(50),
-                      "28.33"},
-        ExpansionCase{"Best", Cell::fromInt16(100), Cell::fromInt16(100), Cell::fromInt16(100),
-                      Cell::fromInt16(100), "100"},
-        ExpansionCase{"IronOnly", Cell::fromInt16(1), Cell(), Cell(), Cell::fromInt16(100), "0.33"},
-        ExpansionCase{"HostilePlanet", Cell::fromInt16(90), Cell::fromInt16(60), Cell::fromInt16(30),
-                      Cell::fromInt16(-20), "-11.33"},
-        ExpansionCase{"UnknownConcentrationCountsZero", Cell::fromText("Unknown"), Cell::fromInt16(60),
-                      Cell::fromInt16(30), Cell::fromInt16(50), "13.33"},
-        ExpansionCase{"NoData", Cell(), Cell(), Cell(), Cell(), "0"}),
+    ::testing::Values(ExpansionCase{"Typical", Cell::fromInt16(90), Cell::fromInt16(60), Cell::fromInt16(30),
+                                    Cell::fromInt16(50), "28.33"},
+                      ExpansionCase{"Best", Cell::fromInt16(100), Cell::fromInt16(100), Cell::fromInt16(100),
+                                    Cell::fromInt16(100), "100"},
+                      ExpansionCase{"IronOnly", Cell::fromInt16(1), Cell(), Cell(), Cell::fromInt16(100), "0.33"},
+                      ExpansionCase{"HostilePlanet", Cell::fromInt16(90), Cell::fromInt16(60), Cell::fromInt16(30),
+                                    Cell::fromInt16(-20), "-11.33"},
+                      ExpansionCase{"UnknownConcentrationCountsZero", Cell::fromText("Unknown"),
+                                    Cell::fromInt16(60), Cell::fromInt16(30), Cell::fromInt16(50), "13.33"},
+                      ExpansionCase{"NoData", Cell(), Cell(), Cell(), Cell(), "0"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // ---- sorting --------------------------------------------------------------------------------
@@ -294,19 +293,30 @@ TEST_P(PlanetGridSort, OrdersTheRowsByTheColumn) {
 INSTANTIATE_TEST_SUITE_P(
     Keys, PlanetGridSort,
     ::testing::Values(
-        SortCase{"NameIgnoresCase", 3, Col::PlanetName, true, {"beta", "Alpha", "alpha2", "Gamma"},
+        SortCase{"NameIgnoresCase",
+                 3,
+                 Col::PlanetName,
+                 true,
+                 {"beta", "Alpha", "alpha2", "Gamma"},
                  {"Alpha", "alpha2", "beta", "Gamma"}},
         // Equal keys keep their order, ascending and descending alike.
-        SortCase{"OwnerIgnoresCaseAndKeepsTies", 4, Col::Owner, true, {"zorg", "Ant", "Bee", "ant"},
+        SortCase{"OwnerIgnoresCaseAndKeepsTies",
+                 4,
+                 Col::Owner,
+                 true,
+                 {"zorg", "Ant", "Bee", "ant"},
                  {"Ant", "ant", "Bee", "zorg"}},
-        SortCase{"OwnerDescending", 4, Col::Owner, false, {"zorg", "Ant", "Bee", "ant"},
-                 {"zorg", "Bee", "Ant", "ant"}},
+        SortCase{
+            "OwnerDescending", 4, Col::Owner, false, {"zorg", "Ant", "Bee", "ant"}, {"zorg", "Bee", "Ant", "ant"}},
         SortCase{"AgeIsTextEvenWhenNumeric", 6, Col::AgeText, true, {"2", "10", "1"}, {"1", "10", "2"}},
-        SortCase{"PopulationAsNumbers", 7, Col::Population, true, {"10", "9", "100", "0"}, {"0", "9", "10", "100"}},
-        SortCase{"PopulationDescending", 7, Col::Population, false, {"10", "9", "100", "0"},
-                 {"100", "10", "9", "0"}},
-        SortCase{"NegativeAndDecimalNumbers", 9, Col::Hab, true, {"-5", "2.5", "-12", "2"}, {"-12", "-5", "2", "2.5"}},
-        SortCase{"TextsAfterNumbers", 13, Col::Defenses, true, {"N/A", "45", "-5", "100"}, {"-5", "45", "100", "N/A"}},
+        SortCase{
+            "PopulationAsNumbers", 7, Col::Population, true, {"10", "9", "100", "0"}, {"0", "9", "10", "100"}},
+        SortCase{
+            "PopulationDescending", 7, Col::Population, false, {"10", "9", "100", "0"}, {"100", "10", "9", "0"}},
+        SortCase{
+            "NegativeAndDecimalNumbers", 9, Col::Hab, true, {"-5", "2.5", "-12", "2"}, {"-12", "-5", "2", "2.5"}},
+        SortCase{
+            "TextsAfterNumbers", 13, Col::Defenses, true, {"N/A", "45", "-5", "100"}, {"-5", "45", "100", "N/A"}},
         SortCase{"OtherTextsCaseSensitive", 10, Col::Mines, true, {"b", "B", "a", "A"}, {"A", "B", "a", "b"}}),
     [](const auto& info) { return std::string(info.param.name); });
 

@@ -10,7 +10,9 @@
 
 int main(int argc, char** argv) {
   if (argc < 3) {
-    std::fprintf(stderr, "usage: corvane-gamegen MAP OUTBASE [--players K] [--report P,P,...] [--owned F] [--known F] [--seed S]\n");
+    std::fprintf(stderr,
+                 "usage: corvane-gamegen MAP OUTBASE [--players K] [--report P,P,...] [--owned F] [--known F] "
+                 "[--seed S]\n");
     return 2;
   }
   corvane::gamegen::GameSpec plan;
@@ -30,9 +32,12 @@ int main(int argc, char** argv) {
         return 2;
       }
       plan.players = static_cast<int>(*n);
-    } else if (a == "--owned") plan.ownedFraction = std::atof(v.c_str());
-    else if (a == "--known") plan.knownFraction = std::atof(v.c_str());
-    else if (a == "--seed") plan.seed = static_cast<uint32_t>(std::strtoul(v.c_str(), nullptr, 10));
+    } else if (a == "--owned")
+      plan.ownedFraction = std::atof(v.c_str());
+    else if (a == "--known")
+      plan.knownFraction = std::atof(v.c_str());
+    else if (a == "--seed")
+      plan.seed = static_cast<uint32_t>(std::strtoul(v.c_str(), nullptr, 10));
     else if (a == "--report") {
       std::stringstream ss(v);
       std::string item;

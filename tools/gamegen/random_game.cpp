@@ -65,8 +65,7 @@ void settle(Game& game, const Settlement& how) {
   game.soiSetting = how.soiSetting;
   const std::vector<std::string>& names = raceNames();
   const int players = std::clamp(how.players, 1, kMaxPlayers);
-  for (int p = 1; p <= players; ++p)
-    game.races.at(Attr::RaceName, p) = Cell::fromText(names[p - 1]);
+  for (int p = 1; p <= players; ++p) game.races.at(Attr::RaceName, p) = Cell::fromText(names[p - 1]);
   PlanetTable& t = game.planets;
   for (int row = 1; row <= t.rowCount(); ++row) {
     if (rng.unit() >= how.ownedShare) continue;

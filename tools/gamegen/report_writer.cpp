@@ -48,7 +48,11 @@ std::string gravText(double g) {
   return b;
 }
 
-std::string tempText(int t) { return std::to_string(t) + "\xB0" "C"; }  // Latin-1 degree sign
+std::string tempText(int t) {
+  return std::to_string(t) +
+         "\xB0"
+         "C";
+}  // Latin-1 degree sign
 std::string radText(int r) { return std::to_string(r) + "mR"; }
 
 std::vector<MapPlanet> readMap(const std::string& path) {
@@ -102,10 +106,10 @@ const char* kHeader =
 }  // namespace
 
 const std::vector<std::string>& raceNames() {
-  static const std::vector<std::string> names = {
-      "Humanoids", "Rabbitoids", "Insectoids", "Nucleotids", "Silicanoids", "Antetherals",
-      "Mad Cats", "Hicardi", "Crusaders", "Ferret", "Jelly Makers", "Tritizoids",
-      "Kurkonians", "Wolfen", "Golems", "Pah'Tahn"};
+  static const std::vector<std::string> names = {"Humanoids",   "Rabbitoids",  "Insectoids",   "Nucleotids",
+                                                 "Silicanoids", "Antetherals", "Mad Cats",     "Hicardi",
+                                                 "Crusaders",   "Ferret",      "Jelly Makers", "Tritizoids",
+                                                 "Kurkonians",  "Wolfen",      "Golems",       "Pah'Tahn"};
   return names;
 }
 
@@ -204,8 +208,8 @@ std::vector<std::string> writeGame(const GameSpec& plan) {
       t.scan = chance(0.4) ? pick(50, 250) : 0;
       t.penScan = t.scan > 0 && chance(0.3) ? t.scan / 2 : 0;
       if (home || chance(0.25)) {
-        static const char* kBases[] = {"Orbital Fort", "Space Dock", "Space Station", "Ultra Station",
-                                       "Death Star", "Starter Colony", "Fuel Depot", "Warbase"};
+        static const char* kBases[] = {"Orbital Fort", "Space Dock",     "Space Station", "Ultra Station",
+                                       "Death Star",   "Starter Colony", "Fuel Depot",    "Warbase"};
         t.starbase = home ? "Starter Colony" : kBases[pick(0, 7)];
         if (plan.stargates && chance(0.3)) {
           t.gateRange = chance(0.2) ? -1 : pick(1, 12) * 100;

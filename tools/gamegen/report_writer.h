@@ -18,8 +18,8 @@ struct GameSpec {
   int scanRange = 120;          // how far a player sees other races' planets, ly
   double knownFraction = 0.6;   // share of the rest a player has seen at some time
   uint32_t seed = 1;
-  bool stargates = true;        // a few starbases carry stargates
-  bool lostPlanets = true;      // stale views of planets their old owners no longer list
+  bool stargates = true;    // a few starbases carry stargates
+  bool lostPlanets = true;  // stale views of planets their old owners no longer list
 };
 
 // The race names used for players 1..16.

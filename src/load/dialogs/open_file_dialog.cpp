@@ -264,9 +264,8 @@ void OpenFileDialog::connectControls() {
     const std::string root = toPath(driveBox_->itemData(index).toString());
     if (!enterDirectory(root, true)) selectDriveOf(currentDir_);
   });
-  connect(folderList_, &QListWidget::itemActivated, this, [this](QListWidgetItem* item) {
-    enterDirectory(toPath(item->data(Qt::UserRole).toString()), true);
-  });
+  connect(folderList_, &QListWidget::itemActivated, this,
+          [this](QListWidgetItem* item) { enterDirectory(toPath(item->data(Qt::UserRole).toString()), true); });
   // A map is chosen when the selection moves to it (mouse or keys), and again by a press on
   // the map already chosen.
   connect(mapList_, &QListWidget::currentRowChanged, this, [this](int row) {
@@ -297,9 +296,8 @@ void OpenFileDialog::fixSize() {
   QLayout* form = layout();
   form->activate();
   const int width = std::max(kFormWidth, form->totalMinimumSize().width());
-  const int height =
-      std::max(kFormHeight, form->hasHeightForWidth() ? form->totalHeightForWidth(width)
-                                                      : form->totalSizeHint().height());
+  const int height = std::max(
+      kFormHeight, form->hasHeightForWidth() ? form->totalHeightForWidth(width) : form->totalSizeHint().height());
   setFixedSize(width, height);
   for (int n = 1; n <= kMaxPlayers; ++n) {
     ownRaceButtons_[n]->hide();
@@ -495,7 +493,8 @@ void OpenFileDialog::mapChosen(const std::string& mapPath) {
   bool oldStyle = !found_.plaPath.empty();
   if (oldStyle && found_.newStyleCount() > 0)
     oldStyle = !prompter_.yesNo(
-        "PLA and P?? files have both been found for this map.\n\nImport New style P?? files? (NO will import PLA file)",
+        "PLA and P?? files have both been found for this map.\n\nImport New style P?? files? (NO will import PLA "
+        "file)",
         "Map Error", toolkit::MessageIcon::Question);
   choice_ = *initialChoice(found_, oldStyle);
   showChoice();
@@ -524,7 +523,8 @@ void OpenFileDialog::showChoice() {
     // year typed yet, the newest of them is offered as the game year (the user may change it).
     double newest = 0;
     for (int n = 1; n <= kMaxPlayers; ++n) newest = std::max(newest, leadingNumber(choice_.yearBoxes[n]));
-    if (gameYear_->text().trimmed().isEmpty() && newest > 0) gameYear_->setText(toolkit::fromLatin1(numberText(newest)));
+    if (gameYear_->text().trimmed().isEmpty() && newest > 0)
+      gameYear_->setText(toolkit::fromLatin1(numberText(newest)));
     for (int n = 1; n <= kMaxPlayers; ++n) {
       yearBox_[n]->setText(toolkit::fromLatin1(choice_.yearBoxes[n]));
       if (choice_.fileSet[n].path.empty()) continue;
@@ -592,10 +592,11 @@ void OpenFileDialog::confirm() {
     if (refusal->chooseMapAgain) mapChosen(mapPath_);
     return;
   }
-  const bool borders = prompter_.yesNo(
-      "Do you wish to calculate Borders + Territory?\nAnswering No will speed loading of data",
-      std::string("Calculate Borders for ") + (choice_.dataMode == DataMode::Advanced ? "Advanced Data" : "Basic Data") + "?",
-      toolkit::MessageIcon::Question);
+  const bool borders =
+      prompter_.yesNo("Do you wish to calculate Borders + Territory?\nAnswering No will speed loading of data",
+                      std::string("Calculate Borders for ") +
+                          (choice_.dataMode == DataMode::Advanced ? "Advanced Data" : "Basic Data") + "?",
+                      toolkit::MessageIcon::Question);
   out.loadMode.borders = borders;
   request_ = std::move(out);
   QDialog::accept();

@@ -91,7 +91,7 @@ class OpenFileDialog : public QDialog {
   FileSetChoice choice_;
   std::optional<LoadRequest> request_;
   int rowAtPress_ = -1;   // File1's current row when the mouse was pressed on it
-  bool filling_ = false;        // the controls are being filled, not changed by the user
+  bool filling_ = false;  // the controls are being filled, not changed by the user
 
   QComboBox* driveBox_ = nullptr;
   QListWidget* folderList_ = nullptr;

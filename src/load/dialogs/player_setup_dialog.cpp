@@ -38,8 +38,7 @@ PlayerSetupDialog::PlayerSetupDialog(RaceTable& races, std::vector<std::string> 
   setWindowTitle("Player Setup");
   setModal(true);
   // Fixed border and no control box: OK is the only way out.
-  setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                 Qt::MSWindowsFixedSizeDialogHint);
+  setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint);
 
   explanation_ = new QLabel(
       "Some new races have been discovered which Corvane is unable to work out the player numbers "
@@ -82,8 +81,8 @@ PlayerSetupDialog::PlayerSetupDialog(RaceTable& races, std::vector<std::string> 
   grid->addWidget(ok_, kMaxPlayers + 1, 3, Qt::AlignRight);
 
   const int width = grid->totalMinimumSize().width();
-  setFixedSize(width, grid->hasHeightForWidth() ? grid->totalHeightForWidth(width)
-                                                : grid->totalSizeHint().height());
+  setFixedSize(width,
+               grid->hasHeightForWidth() ? grid->totalHeightForWidth(width) : grid->totalSizeHint().height());
 }
 
 void PlayerSetupDialog::reject() {}
@@ -159,9 +158,9 @@ void PlayerSetupResolver::resolve(const std::vector<std::string>& unplaced, Race
   try {
     writeSettingsFile(game.settingsPath, races, game.myRace);
   } catch (const WriteError& e) {
-    prompter_.message(std::string("The player numbers could not be saved (") + e.what() +
-                          "). They are used for this load only.",
-                      "Player Setup", toolkit::MessageIcon::Warning);
+    prompter_.message(
+        std::string("The player numbers could not be saved (") + e.what() + "). They are used for this load only.",
+        "Player Setup", toolkit::MessageIcon::Warning);
   }
 }
 

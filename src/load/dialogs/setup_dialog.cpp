@@ -41,8 +41,7 @@ SetupDialog::SetupDialog(ProgramSettings settings, toolkit::Prompter& prompter, 
   setWindowTitle(kCaption);
   setModal(true);
   // Fixed border, no minimize, maximize or close box: OK is the only way out.
-  setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                 Qt::MSWindowsFixedSizeDialogHint);
+  setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint);
 
   prompt_ = new QLabel("Enter Full path of Stars! Directory, or where your Stars! games are stored:", this);
   prompt_->setObjectName("Label1");
@@ -71,7 +70,7 @@ SetupDialog::SetupDialog(ProgramSettings settings, toolkit::Prompter& prompter, 
   // The form's size, grown only where the font would cut the label or the button off.
   const int width = std::max(kWidth, layout->totalMinimumSize().width());
   const int height = std::max(kHeight, layout->hasHeightForWidth() ? layout->totalHeightForWidth(width)
-                                                                    : layout->totalSizeHint().height());
+                                                                   : layout->totalSizeHint().height());
   setFixedSize(width, height);
 
   // Load: the directory kept by the last OK; on a first run what the game's STARS.INI says.
@@ -89,8 +88,8 @@ void SetupDialog::confirm() {
   if (!storableStarsDir(dir)) {
     // The file keeps the directory in double quotes; one inside would cut it short. The user
     // can correct the text, so the form stays open.
-    prompter_.message("A directory name cannot contain a double quote (\"). Please correct the path.",
-                      kCaption, toolkit::MessageIcon::Warning);
+    prompter_.message("A directory name cannot contain a double quote (\"). Please correct the path.", kCaption,
+                      toolkit::MessageIcon::Warning);
     return;
   }
   try {
@@ -115,8 +114,8 @@ ProgramSettings desktopProgramSettings(const std::string& examplesDir) {
   // installation under Program Files): only a real test file tells.
   const QString programDir = QCoreApplication::applicationDirPath();
   QTemporaryFile probe(programDir + "/cv-XXXXXX.tmp");
-  if (QFileInfo::exists(programDir + "/" + QString::fromLatin1(kProgramSettingsName.data(),
-                                                               kProgramSettingsName.size())) ||
+  if (QFileInfo::exists(programDir + "/" +
+                        QString::fromLatin1(kProgramSettingsName.data(), kProgramSettingsName.size())) ||
       probe.open())
     settings.configDir = pathBytes(programDir);
 #endif
@@ -124,7 +123,6 @@ ProgramSettings desktopProgramSettings(const std::string& examplesDir) {
   settings.examplesDir = examplesDir;
   return settings;
 }
-
 
 std::string startUpStarsDir(const ProgramSettings& settings, toolkit::Prompter& prompter, QWidget* parent) {
   if (std::optional<std::string> kept = readStarsDir(settings.cvIniPath()))

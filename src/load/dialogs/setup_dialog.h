@@ -55,7 +55,6 @@ class SetupDialog : public QDialog {
 // (defaultStarsIniCandidates of the home folder); `examplesDir` as the fallback proposal.
 ProgramSettings desktopProgramSettings(const std::string& examplesDir);
 
-
 // The start of the program: CV.INI's directory, or, when there is no CV.INI, the one the
 // user confirms in the Setup dialog shown modally over `parent`; an empty one becomes the
 // fallback. The result is the file-set dialog's first folder (StarsDir).

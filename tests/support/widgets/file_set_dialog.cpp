@@ -1,10 +1,10 @@
 #include "support/widgets/file_set_dialog.h"
 
+#include <gtest/gtest.h>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTest>
-#include <gtest/gtest.h>
 
 namespace corvane::testing {
 

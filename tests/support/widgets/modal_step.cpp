@@ -1,9 +1,9 @@
 #include "support/widgets/modal_step.h"
 
+#include <gtest/gtest.h>
 #include <QApplication>
 #include <QDialog>
 #include <QPointer>
-#include <gtest/gtest.h>
 
 namespace corvane::testing {
 
