@@ -1,7 +1,10 @@
 #include "analysis/habitability.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstdint>
+#include <cstdlib>
 
 #include "model/numbers.h"
 
@@ -76,10 +79,100 @@ bool isImmune(const RaceTable& races, Attr flag, int race) { return races.num(fl
 
 }  // namespace
 
-int calcHabValue(const RaceTable& races, const PlanetTable& planets, int race, int planet) {
+namespace {
+
+// The gravities the game shows, click 0 to click 100.
+constexpr std::array<double, 101> kShownGravity = {
+    0.12, 0.12, 0.13, 0.13, 0.14, 0.14, 0.15, 0.15, 0.16, 0.17, 0.17, 0.18, 0.19, 0.20, 0.21, 0.22, 0.24,
+    0.25, 0.27, 0.29, 0.31, 0.33, 0.36, 0.40, 0.44, 0.50, 0.51, 0.52, 0.53, 0.54, 0.55, 0.56, 0.58, 0.59,
+    0.60, 0.62, 0.64, 0.65, 0.67, 0.69, 0.71, 0.73, 0.75, 0.78, 0.80, 0.83, 0.86, 0.89, 0.92, 0.96, 1.00,
+    1.04, 1.08, 1.12, 1.16, 1.20, 1.24, 1.28, 1.32, 1.36, 1.40, 1.44, 1.48, 1.52, 1.56, 1.60, 1.64, 1.68,
+    1.72, 1.76, 1.80, 1.84, 1.88, 1.92, 1.96, 2.00, 2.24, 2.48, 2.72, 2.96, 3.20, 3.44, 3.68, 3.92, 4.16,
+    4.40, 4.64, 4.88, 5.12, 5.36, 5.60, 5.84, 6.08, 6.32, 6.56, 6.80, 7.04, 7.28, 7.52, 7.76, 8.00};
+
+int clampClick(double click) {
+  if (!(click > 0)) return 0;  // NaN too
+  if (click > 100) return 100;
+  return static_cast<int>(click);
+}
+
+// One axis of the game's rule, in clicks: the squared closeness it adds to the points, the
+// red (penalty) it adds outside the range, and the cut of the ideality near an end.
+struct GameHab {
+  int64_t points = 0;
+  int64_t red = 0;
+  int64_t ideality = 10000;
+
+  void axis(int a, int b, int v) {
+    const int low = std::min(a, b), high = std::max(a, b);
+    if (v < low || v > high) {
+      red += std::min(v < low ? low - v : v - high, 15);
+      return;
+    }
+    const int centre = (low + high) / 2;
+    const int radius = v < centre ? centre - low : high - centre;
+    if (radius == 0) {
+      // The range ends at its centre on this side: nothing to divide by; the planet is as
+      // good as the centre.
+      points += 100 * 100;
+      return;
+    }
+    const int d = std::abs(v - centre);
+    const int64_t e = 100 - (static_cast<int64_t>(d) * 100) / radius;
+    points += e * e;
+    const int margin = 2 * d - radius;
+    if (margin > 0) ideality = ideality * (2 * radius - margin) / (2 * radius);
+  }
+  void immune() { points += 10000; }
+
+  int value() const {
+    if (red > 0) return -static_cast<int>(red);
+    const int64_t v = static_cast<int64_t>(std::floor(std::sqrt(static_cast<double>(points) / 3.0) + 0.9));
+    return static_cast<int>(v * ideality / 10000);
+  }
+};
+
+int gameHabValue(const RaceTable& races, const PlanetTable& planets, int race, int planet) {
+  GameHab hab;
+  auto axis = [&](Attr immuneFlag, Attr min, Attr max, Col col, int (*click)(double)) {
+    if (isImmune(races, immuneFlag, race)) {
+      hab.immune();
+      return;
+    }
+    hab.axis(click(races.num(min, race)), click(races.num(max, race)), click(planets.num(planet, col)));
+  };
+  axis(Attr::GravImmune, Attr::MinGrav, Attr::MaxGrav, Col::Grav, gameGravityClick);
+  axis(Attr::TempImmune, Attr::MinTemp, Attr::MaxTemp, Col::Temp, gameTemperatureClick);
+  axis(Attr::RadImmune, Attr::MinRad, Attr::MaxRad, Col::Rad, gameRadiationClick);
+  return hab.value();
+}
+
+}  // namespace
+
+int gameGravityClick(double g) {
+  if (!(g > kShownGravity.front())) return 0;  // NaN too
+  if (g >= kShownGravity.back()) return 100;
+  // The first click showing at least g; a value between two shown ones goes to the nearer.
+  const auto at = std::lower_bound(kShownGravity.begin(), kShownGravity.end(), g);
+  const int upper = static_cast<int>(at - kShownGravity.begin());
+  if (*at == g) return upper;
+  const int lower = upper - 1;
+  // The lowest click of the lower shown value, should it be shown by several.
+  int lowest = lower;
+  while (lowest > 0 && kShownGravity[static_cast<size_t>(lowest) - 1] == kShownGravity[static_cast<size_t>(lower)])
+    --lowest;
+  return g - kShownGravity[static_cast<size_t>(lower)] <= *at - g ? lowest : upper;
+}
+
+int gameTemperatureClick(double celsius) { return clampClick(std::floor((celsius + 200) / 4)); }
+
+int gameRadiationClick(double mR) { return clampClick(std::floor(mR)); }
+
+int calcHabValue(const RaceTable& races, const PlanetTable& planets, int race, int planet, HabRule rule) {
   // An unreported environment reads as radiation 0.
   const double rad = planets.num(planet, Col::Rad);
   if (rad == 0) return -100;
+  if (rule == HabRule::Game) return gameHabValue(races, planets, race, planet);
 
   const Axis grav =
       axisOf(gravityClick(races.num(Attr::MinGrav, race)), gravityClick(races.num(Attr::MaxGrav, race)));

@@ -8,8 +8,22 @@ namespace corvane {
 // A gravity in g on the 0..100 click scale (0.12 g gives -1, 1 g gives 50, 8 g gives 100).
 int gravityClick(double g);
 
+// How a hab value is computed: the classic formula (a close estimate in real numbers), or
+// the game's own rule in whole-number arithmetic on clicks, which gives the game's figures.
+enum class HabRule { Classic, Game };
+
 // -100 for an unknown environment, -45..-1 penalty points for an uninhabitable planet,
 // 0..100 percent otherwise.
-int calcHabValue(const RaceTable& races, const PlanetTable& planets, int race, int planet);
+int calcHabValue(const RaceTable& races, const PlanetTable& planets, int race, int planet,
+                 HabRule rule = HabRule::Classic);
+
+// The game's own click of a shown gravity: the game shows one of 101 values, one per click
+// 0..100; a gravity maps to the lowest click showing it, one between two shown values to
+// the nearer (ties to the lower click).
+int gameGravityClick(double g);
+// The game's clicks of a temperature in degrees (multiples of 4 from -200 to 200) and of a
+// radiation in mR, both 0..100.
+int gameTemperatureClick(double celsius);
+int gameRadiationClick(double mR);
 
 }  // namespace corvane

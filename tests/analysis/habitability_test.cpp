@@ -67,7 +67,7 @@ struct Env {
   const char* rad;
 };
 
-int habOf(const Ranges& r, Env e) {
+int habOf(const Ranges& r, Env e, HabRule rule = HabRule::Classic) {
   RaceTable races;
   const int race = 3;
   races.at(Attr::RaceName, race) = Cell::fromText("Hobbits");
@@ -85,7 +85,7 @@ int habOf(const Ranges& r, Env e) {
   if (e.grav) planets.at(planet, Col::Grav) = Cell::fromText(e.grav);
   if (e.temp) planets.at(planet, Col::Temp) = Cell::fromText(e.temp);
   if (e.rad) planets.at(planet, Col::Rad) = Cell::fromText(e.rad);
-  return calcHabValue(races, planets, race, planet);
+  return calcHabValue(races, planets, race, planet, rule);
 }
 
 struct HabCase {
@@ -302,6 +302,78 @@ TEST(CalcHabValue, StaysCloseToTheGameOnRealPlanets) {
   }
   std::cout << "[ realism ] " << total << " planets, " << exact << " equal to the game, largest "
             << "difference " << maxDiff << "\n";
+}
+
+TEST(CalcHabValue, TheGamesRuleGivesTheGamesValueOnEveryRealPlanet) {
+  int total = 0;
+  for (const char* file : {"tiny-001.csv", "medium-001.csv"}) {
+    const SampleFile s = readSamples(file);
+    ASSERT_FALSE(s.samples.empty()) << file;
+    for (const Sample& p : s.samples) {
+      EXPECT_EQ(habOf(s.race, {p.grav.c_str(), p.temp.c_str(), p.rad.c_str()}, HabRule::Game), p.gameValue)
+          << file << " " << p.name << " (" << p.grav << ", " << p.temp << ", " << p.rad << ")";
+      ++total;
+    }
+  }
+  EXPECT_EQ(total, 318);
+}
+
+// The game's clicks: the shown gravities' ends, values shown by two clicks, values between
+// two shown ones; temperatures and radiations clamped to 0..100.
+TEST(GameClicks, GravityTemperatureAndRadiation) {
+  struct G {
+    double g;
+    int click;
+  };
+  for (const G c : {G{0.12, 0}, G{0.15, 6}, G{0.22, 15}, G{1.00, 50}, G{2.00, 75}, G{4.40, 85}, G{8.00, 100},
+                    G{0.05, 0}, G{0, 0}, G{-3, 0}, G{9.5, 100}, G{0.125, 0}, G{0.1251, 2}, G{0.505, 25},
+                    G{0.5051, 26}, G{2.12, 75}, G{2.13, 76}, G{7.99, 100}})
+    EXPECT_EQ(gameGravityClick(c.g), c.click) << c.g;
+  EXPECT_EQ(gameGravityClick(std::nan("")), 0);
+  struct T {
+    double value;
+    int click;
+  };
+  for (const T c :
+       {T{-200, 0}, T{-197, 0}, T{-196, 1}, T{0, 50}, T{-32, 42}, T{200, 100}, T{-500, 0}, T{900, 100}})
+    EXPECT_EQ(gameTemperatureClick(c.value), c.click) << c.value;
+  for (const T c : {T{0, 0}, T{15, 15}, T{45.9, 45}, T{100, 100}, T{130, 100}, T{-4, 0}})
+    EXPECT_EQ(gameRadiationClick(c.value), c.click) << c.value;
+}
+
+TEST(CalcHabValue, TheGamesRuleOnWorkedPlanets) {
+  Ranges tiny;  // gravity 0.22 .. 4.40 g, temperature -140 .. 140, radiation 15 .. 85
+  tiny.minGrav = 0.22, tiny.maxGrav = 4.40, tiny.minTemp = -140, tiny.maxTemp = 140, tiny.minRad = 15,
+  tiny.maxRad = 85;
+  Ranges inverted = tiny;  // ends given the other way round
+  std::swap(inverted.minGrav, inverted.maxGrav);
+  std::swap(inverted.minTemp, inverted.maxTemp);
+  Ranges pointRad = tiny;  // radiation 50 .. 51: the low side has no radius
+  pointRad.minRad = 50, pointRad.maxRad = 51;
+  Ranges farTemp = tiny;
+  farTemp.minTemp = 100, farTemp.maxTemp = 140;
+  struct Case {
+    const char* what;
+    Ranges race;
+    Env planet;
+    int expected;
+  };
+  const std::vector<Case> cases = {
+      {"Scorpius", tiny, {"2.96g", "-32", "45"}, 45},
+      {"Planet 9", tiny, {"0.65g", "12", "46"}, 83},
+      {"Spruance", tiny, {"0.20g", "-76", "96"}, -13},
+      {"Desert", tiny, {"0.15g", "84", "12"}, -12},
+      {"ends in either order", inverted, {"2.96g", "-32", "45"}, 45},
+      {"the ideal planet", tiny, {"1.00g", "0", "50"}, 100},
+      {"at an end: inside, closeness 0", tiny, {"4.40g", "140", "85"}, 0},
+      {"zero radius inside: a perfect axis", pointRad, {"1.00g", "0", "50"}, 100},
+      {"zero radius, outside below", pointRad, {"1.00g", "0", "45"}, -5},
+      {"red capped at 15 an axis", farTemp, {"1.00g", "-200", "50"}, -15},
+      {"three axes far out: -45", farTemp, {"8.00g", "-200", "100"}, -45},
+      {"immune to all", immune(1, 1, 1), {"8.00g", "-200", "100"}, 100},
+      {"unknown environment", tiny, {"1.00g", "0", nullptr}, -100},
+  };
+  for (const Case& c : cases) EXPECT_EQ(habOf(c.race, c.planet, HabRule::Game), c.expected) << c.what;
 }
 
 }  // namespace
