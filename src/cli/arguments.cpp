@@ -61,10 +61,10 @@ ParsedArguments parseArguments(const std::vector<QCommandLineOption>& options, c
     }
     const QCommandLineOption& o = *known->second;
     const std::string canonical = bytesOut((o.names().last().size() == 1 ? "-" : "--") + o.names().last());
-    if (o.names().contains("help")) out.help = true;
-    if (o.names().contains("version")) out.version = true;
     if (o.valueName().isEmpty()) {
       out.inOrder.push_back({assigned ? Argument::Kind::UnexpectedValue : Argument::Kind::Option, canonical, ""});
+      if (!assigned && o.names().contains("help")) out.help = true;
+      if (!assigned && o.names().contains("version")) out.version = true;
       continue;
     }
     if (!assigned && i + 1 >= args.size()) {
@@ -77,9 +77,6 @@ ParsedArguments parseArguments(const std::vector<QCommandLineOption>& options, c
     const QString value = k < values.size() ? values[k] : QString();
     out.inOrder.push_back({Argument::Kind::Option, canonical, bytesOut(value)});
   }
-  // A help or version asked for as the value of another option is no request for it.
-  out.help = out.help && parser.isSet("help");
-  if (out.version) out.version = parser.isSet("version");
   return out;
 }
 
