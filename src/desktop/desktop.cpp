@@ -9,6 +9,7 @@
 #include "load/dialogs/setup_dialog.h"
 #include "load/load_game.h"
 #include "model/text_io.h"
+#include "toolkit/qt_text.h"
 
 namespace corvane {
 
@@ -37,10 +38,12 @@ void Desktop::start(const std::string& mapPath) {
   std::string startMap;
   if (!mapPath.empty()) {
     const QFileInfo file(QFile::decodeName(QByteArray::fromStdString(mapPath)));
+    // Message texts are Latin-1, as the game's; the path is the system's text.
+    const std::string shown = toolkit::toLatin1(file.filePath());
     if (!file.exists())
-      window_.prompter().message("The file " + mapPath + " does not exist", "Corvane", toolkit::MessageIcon::Warning);
+      window_.prompter().message("The file " + shown + " does not exist", "Corvane", toolkit::MessageIcon::Warning);
     else if (!file.isDir() && file.suffix().compare("map", Qt::CaseInsensitive) != 0)
-      window_.prompter().message(mapPath + " is no map file (*.map)", "Corvane", toolkit::MessageIcon::Warning);
+      window_.prompter().message(shown + " is no map file (*.map)", "Corvane", toolkit::MessageIcon::Warning);
     else
       startMap = mapPath;
   }

@@ -261,9 +261,10 @@ TEST_F(DesktopTest, APathThatIsNoMapIsToldAndTheStartGoesOn) {
     std::string path;
     std::string message;
   };
-  const std::string missing = (games / "demo" / "gone.map").string();
+  // A folder name beyond ASCII: the message shows it as the user reads it.
+  const std::string missing = (games / "demo" / "\xC3\x89t\xC3\xA9.map").string();
   const std::string report = (games / "demo" / "demo.P1").string();
-  for (const Case& c : {Case{missing, "The file " + missing + " does not exist"},
+  for (const Case& c : {Case{missing, "The file " + (games / "demo").string() + "/\xC9t\xE9.map does not exist"},
                         Case{report, report + " is no map file (*.map)"}}) {
     SCOPED_TRACE(c.path);
     prompter.forget();
