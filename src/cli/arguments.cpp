@@ -18,7 +18,8 @@ std::string bytesOut(const QString& s) { return s.toLatin1().toStdString(); }
 
 QCommandLineOption helpOption() { return QCommandLineOption({"h", "help"}, "show this help"); }
 
-ParsedArguments parseArguments(const std::vector<QCommandLineOption>& options, const std::vector<std::string>& args) {
+ParsedArguments parseArguments(const std::vector<QCommandLineOption>& options,
+                               const std::vector<std::string>& args) {
   QCommandLineParser parser;
   // "-player 2" reads as "--player 2", as Qt's own programs read "-platform".
   parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);

@@ -31,7 +31,8 @@ struct ParsedArguments {
 
 // Parses `args` (the arguments after the program's or command's name) against `options`.
 // Arguments keep their bytes exactly: paths stay in the system's encoding, typed names UTF-8.
-ParsedArguments parseArguments(const std::vector<QCommandLineOption>& options, const std::vector<std::string>& args);
+ParsedArguments parseArguments(const std::vector<QCommandLineOption>& options,
+                               const std::vector<std::string>& args);
 
 // The help option every command takes.
 QCommandLineOption helpOption();

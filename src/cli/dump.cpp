@@ -18,7 +18,6 @@ constexpr const char* kUsage =
 constexpr const char* kAbout =
     "Loads a game without the window, as the file-set dialog would load it, and writes its whole model as JSON.";
 
-
 nlohmann::ordered_json cellJson(const Cell& c) {
   switch (c.kind()) {
     case Cell::Kind::Empty: return nullptr;

@@ -26,7 +26,6 @@ constexpr const char* kUsage =
 constexpr const char* kAbout =
     "Loads a game without the window and draws its map with the layers asked for into a PNG or BMP picture.";
 
-
 // Text and the raster canvas need a Qt application; the offscreen platform needs no display.
 std::unique_ptr<QGuiApplication> makeHeadlessApp() {
   if (QGuiApplication::instance()) return nullptr;

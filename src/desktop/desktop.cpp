@@ -41,7 +41,8 @@ void Desktop::start(const std::string& mapPath) {
     // Message texts are Latin-1, as the game's; the path is the system's text.
     const std::string shown = toolkit::toLatin1(file.filePath());
     if (!file.exists())
-      window_.prompter().message("The file " + shown + " does not exist", "Corvane", toolkit::MessageIcon::Warning);
+      window_.prompter().message("The file " + shown + " does not exist", "Corvane",
+                                 toolkit::MessageIcon::Warning);
     else if (!file.isDir() && file.suffix().compare("map", Qt::CaseInsensitive) != 0)
       window_.prompter().message(shown + " is no map file (*.map)", "Corvane", toolkit::MessageIcon::Warning);
     else

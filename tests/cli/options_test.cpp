@@ -133,8 +133,8 @@ TEST(PictureFormat, ByTheExtensionWhateverItsCase) {
 // The line is read as other programs read theirs, and every argument keeps its bytes.
 TEST(CliOptions, ReadsTheLineAsOtherProgramsDo) {
   const std::string latin1Path = "/games/\xE9t\xE9/g.map";  // no UTF-8: a file copied from Windows
-  const CliOptions o = parseCliOptions(CliCommand::Dump, {"--soi=120", "-year", "2410", "--assign",
-                                                          "\xC3\x86r\xC3\xB8=3", "--", latin1Path});
+  const CliOptions o = parseCliOptions(
+      CliCommand::Dump, {"--soi=120", "-year", "2410", "--assign", "\xC3\x86r\xC3\xB8=3", "--", latin1Path});
   EXPECT_EQ(o.mapPath, latin1Path);
   EXPECT_EQ(o.soi, "120");
   EXPECT_EQ(o.year, "2410");
