@@ -1,4 +1,5 @@
-// Corvane: without arguments the desktop program, with a subcommand the headless tools.
+// Corvane: without arguments the desktop program, with a subcommand the headless tools; a map
+// file as the one argument opens the desktop program on it (a file manager's "Open with").
 #include <QApplication>
 #include <QScreen>
 
@@ -7,7 +8,8 @@
 #include "load/dialogs/setup_dialog.h"
 
 int main(int argc, char** argv) {
-  if (argc > 1) return corvane::runCli(argc, argv);
+  const corvane::StartRequest request = corvane::readCommandLine({argv + 1, argv + argc});
+  if (request.exitStatus) return *request.exitStatus;
   QApplication app(argc, argv);
   QCoreApplication::setApplicationName("Corvane");
   corvane::desktop::MainWindow window;
@@ -15,6 +17,6 @@ int main(int argc, char** argv) {
   if (QScreen* screen = QGuiApplication::primaryScreen()) window.setGeometry(screen->availableGeometry());
   window.showMaximized();
   corvane::Desktop desktop(window, corvane::loaddialogs::desktopProgramSettings(CORVANE_EXAMPLES_DIR));
-  desktop.start();
+  desktop.start(request.mapPath);
   return app.exec();
 }

@@ -1,9 +1,25 @@
-// The headless commands of the corvane binary (dump, render).
+// The command line of the corvane binary: the headless commands (dump, render), --help and
+// --version, or the desktop program, with a map to open.
 #pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
 
 namespace corvane {
 
 // Runs the subcommand in argv[1]; returns the exit status (0 ok, 1 bad input, 2 bad arguments).
 int runCli(int argc, char** argv);
+
+// What the whole command line asks for.
+struct StartRequest {
+  std::optional<int> exitStatus;  // set: a command ran or an answer was printed; exit with it
+  std::string mapPath;            // else the desktop program, opening the file-set dialog on
+                                  // this map ("" for none); the path's bytes as given
+};
+
+// A subcommand runs; --help and --version print and exit 0; an unknown option or a second
+// map file exits 2 with the usage line; anything else starts the desktop program.
+StartRequest readCommandLine(const std::vector<std::string>& args);  // args without argv[0]
 
 }  // namespace corvane

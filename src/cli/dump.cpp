@@ -4,6 +4,7 @@
 
 #include "analysis/habitability.h"
 #include "cli/load_options.h"
+#include "cli/messages.h"
 #include "model/stopwatch.h"
 #include "model/text_io.h"
 
@@ -14,6 +15,8 @@ namespace {
 constexpr const char* kUsage =
     "usage: corvane dump GAME.map [--player N]... [--me N] [--year Y] [--report-year N=Y]... "
     "[--soi S] [--borders] [--basic] [--assign NAME=N]... [--timings] [--out FILE]";
+constexpr const char* kAbout =
+    "Loads a game without the window, as the file-set dialog would load it, and writes its whole model as JSON.";
 
 nlohmann::ordered_json cellJson(const Cell& c) {
   switch (c.kind()) {
@@ -93,6 +96,10 @@ nlohmann::ordered_json gameToJson(const Game& game) {
 int runDump(const std::vector<std::string>& args) {
   return runCommand("dump", kUsage, [&]() -> int {
     const CliOptions options = parseCliOptions(CliCommand::Dump, args);
+    if (options.help) {
+      printText(cliHelp(CliCommand::Dump, kUsage, kAbout));
+      return 0;
+    }
     std::vector<StepTime> timings;
     std::vector<StepTime>* times = options.timings ? &timings : nullptr;
     Game game = loadForCli(options, times);

@@ -13,6 +13,11 @@ void printMessage(std::string_view message) {
   std::fflush(stderr);
 }
 
+void printText(std::string_view text) {
+  std::fwrite(text.data(), 1, text.size(), stdout);
+  std::fflush(stdout);
+}
+
 std::string loadErrorMessage(const LoadError& e) {
   std::string s = e.file();
   if (e.line() > 0) s += ", line " + std::to_string(e.line());

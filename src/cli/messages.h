@@ -13,6 +13,9 @@ namespace corvane {
 // it; paths and arguments are the system's own text already.
 void printMessage(std::string_view message);
 
+// Writes `text` as it is on standard output: what the user asked to see (help, version).
+void printText(std::string_view text);
+
 // A load error as the user reads it: "FILE, line N: fault". The fault may quote the file's
 // own Latin-1 text.
 std::string loadErrorMessage(const LoadError& e);

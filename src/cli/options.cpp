@@ -3,6 +3,7 @@
 #include <cctype>
 #include <sstream>
 
+#include "cli/arguments.h"
 #include "model/numbers.h"
 #include "model/tables.h"
 #include "model/text_io.h"
@@ -66,20 +67,60 @@ std::vector<std::string> splitList(const std::string& text) {
   return out;
 }
 
-// The arguments one by one, with the value of an option that takes one.
+// The options of the load, which both commands take, as the help lists them.
+std::vector<QCommandLineOption> loadOptions() {
+  return {
+      {"player", "use player N's report; repeat for more (default: every report found)", "N"},
+      {"me", "your own player (default: as the file-set dialog preselects it)", "N"},
+      {"year", "the current game year", "Y"},
+      {"report-year", "the year player N's report was made; repeat for more (default: the years file)", "N=Y"},
+      {"soi", "the sphere-of-influence limit in light years, 50..500 (default 100)", "S"},
+      {"borders", "calculate borders and territory"},
+      {"basic", "load the old-style report (GAME.PLA) even where P files lie beside it"},
+      {"assign", "place the race NAME, which no report identifies, as player N; repeat for more", "NAME=N"},
+      {"timings", "tell each step's time on standard error"},
+  };
+}
+
+// The options of the picture, which only render takes.
+std::vector<QCommandLineOption> pictureOptions() {
+  return {
+      {"layers", "the layers to draw, separated by commas (the names are listed below)", "LIST"},
+      {"race", "the race the layers are about (default: the first race)", "NAME"},
+      {"orbital-radius", "the distance the orbital radius layer draws, in light years (default 100)", "D"},
+      {"view", "draw only this window of the universe, as a zoom box leaves it", "X0,Y0,X1,Y1"},
+      {"size", "the picture's width and height in pixels, 16..16384 (default 1024)", "PIXELS"},
+  };
+}
+
+std::vector<QCommandLineOption> commandOptions(CliCommand command) {
+  std::vector<QCommandLineOption> all = loadOptions();
+  if (command == CliCommand::Render) {
+    for (QCommandLineOption& o : pictureOptions()) all.push_back(o);
+    all.emplace_back("out", "the picture to write: FILE.png or FILE.bmp", "FILE");
+  } else {
+    all.emplace_back("out", "write the JSON into FILE (default: standard output)", "FILE");
+  }
+  all.push_back(helpOption());
+  return all;
+}
+
+// The arguments as the parser found them, one by one, with the value of an option that
+// takes one.
 class Arguments {
  public:
-  explicit Arguments(const std::vector<std::string>& args) : args_(args) {}
+  explicit Arguments(const std::vector<Argument>& args) : args_(args) {}
   bool next() { return ++i_ < args_.size(); }
-  const std::string& current() const { return args_[i_]; }
-  // The value after the current option; `what` names it in the message when it is missing.
+  const Argument& argument() const { return args_[i_]; }
+  const std::string& current() const { return args_[i_].option; }
+  // The value of the current option; `what` names it in the message when it is missing.
   const std::string& value(const char* what = "a value") {
-    if (i_ + 1 >= args_.size()) throw UsageError{current() + " needs " + what};
-    return args_[++i_];
+    if (args_[i_].kind == Argument::Kind::MissingValue) throw UsageError{current() + " needs " + what};
+    return args_[i_].value;
   }
 
  private:
-  const std::vector<std::string>& args_;
+  const std::vector<Argument>& args_;
   size_t i_ = static_cast<size_t>(-1);
 };
 
@@ -194,26 +235,51 @@ bool switchLayer(const std::string& name, map::MapSwitches& switches) {
 CliOptions parseCliOptions(CliCommand command, const std::vector<std::string>& args) {
   const bool render = command == CliCommand::Render;
   CliOptions o;
+  const ParsedArguments parsed = parseArguments(commandOptions(command), args);
+  // Asked for help, the user gets it, whatever else the line holds.
+  if (parsed.help) {
+    o.help = true;
+    return o;
+  }
   bool layersGiven = false;
-  Arguments in(args);
+  Arguments in(parsed.inOrder);
   while (in.next()) {
+    const Argument& a = in.argument();
+    if (a.kind == Argument::Kind::Unknown) throw UsageError{"unknown option " + a.option};
+    if (a.kind == Argument::Kind::UnexpectedValue) throw UsageError{a.option + " takes no value"};
+    if (a.kind == Argument::Kind::Positional) {
+      if (!o.mapPath.empty()) throw UsageError{"more than one map file given"};
+      o.mapPath = a.value;
+      continue;
+    }
     if (takeLoadOption(in, o)) continue;
     if (render && takePictureOption(in, o, layersGiven)) continue;
-    const std::string& a = in.current();
-    if (a == "--out") {
-      // dump's message names the file it wants; render's is the one of all its options.
-      o.outPath = in.value(render ? "a value" : "a file");
-    } else if (!a.empty() && a[0] == '-') {
-      throw UsageError{"unknown option " + a};
-    } else if (o.mapPath.empty()) {
-      o.mapPath = a;
-    } else {
-      throw UsageError{"more than one map file given"};
-    }
+    // dump's message names the file it wants; render's is the one of all its options.
+    if (a.option == "--out") o.outPath = in.value(render ? "a value" : "a file");
   }
   if (o.mapPath.empty()) throw UsageError{"no map file given"};
   if (render) checkPicture(o, layersGiven);
   return o;
+}
+
+std::string cliHelp(CliCommand command, std::string_view usage, std::string_view about) {
+  std::vector<HelpSection> sections;
+  sections.push_back({"Arguments:", {{"GAME.map", "the game's map file; its reports are found beside it"}}});
+  sections.push_back(optionSection(commandOptions(command)));
+  std::string footer;
+  if (command == CliCommand::Render) {
+    footer = "Layers (for --layers):";
+    std::string line;
+    for (const std::string& name : renderLayerNames()) {
+      if (line.size() + name.size() > 74) {
+        footer += "\n " + line;
+        line.clear();
+      }
+      line += " " + name;
+    }
+    footer += "\n " + line;
+  }
+  return helpText(usage, about, sections, footer);
 }
 
 }  // namespace corvane

@@ -7,6 +7,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -26,6 +27,8 @@ struct CliName {
 CliName cliName(const std::string& typed);
 
 struct CliOptions {
+  bool help = false;  // -h or --help: the command lists its options and does nothing else
+
   std::string mapPath;
 
   // What to load, as the file-set dialog would be told.
@@ -54,10 +57,15 @@ struct UsageError {
   std::string message;
 };
 
-// Reads the arguments after the command's name. Throws UsageError for the first argument,
-// in the order given, that the command does not take or whose value it cannot use, and then
-// for what the command needs but was not given.
+// Reads the arguments after the command's name (with QCommandLineParser: "--soi=120" and
+// "--" before a file that starts with a dash work as in other programs). With -h or --help
+// only `help` is set. Otherwise throws UsageError for the first argument, in the order given,
+// that the command does not take or whose value it cannot use, and then for what the command
+// needs but was not given.
 CliOptions parseCliOptions(CliCommand command, const std::vector<std::string>& args);
+
+// The help of a command: `usage` and `about`, then every option it takes, one line each.
+std::string cliHelp(CliCommand command, std::string_view usage, std::string_view about);
 
 // Switches a layer named as on the command line ("planets", "borders", ...); false for an
 // unknown name.

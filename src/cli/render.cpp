@@ -23,6 +23,8 @@ namespace {
 constexpr const char* kUsage =
     "usage: corvane render GAME.map [load options of corvane dump] --layers LIST [--race NAME] "
     "[--orbital-radius D] [--view X0,Y0,X1,Y1] [--size PIXELS] [--timings] --out FILE.png|FILE.bmp";
+constexpr const char* kAbout =
+    "Loads a game without the window and draws its map with the layers asked for into a PNG or BMP picture.";
 
 // Text and the raster canvas need a Qt application; the offscreen platform needs no display.
 std::unique_ptr<QGuiApplication> makeHeadlessApp() {
@@ -97,6 +99,10 @@ void writePicture(const QImage& image, const std::string& path) {
 int runRender(const std::vector<std::string>& args) {
   return runCommand("render", kUsage, [&]() -> int {
     CliOptions options = parseCliOptions(CliCommand::Render, args);
+    if (options.help) {
+      printText(cliHelp(CliCommand::Render, kUsage, kAbout));
+      return 0;
+    }
     std::vector<StepTime> timings;
     std::vector<StepTime>* times = options.timings ? &timings : nullptr;
     Game game = loadForCli(options, times);

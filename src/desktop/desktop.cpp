@@ -1,12 +1,15 @@
 #include "desktop/desktop.h"
 
 #include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
 
 #include "load/dialogs/open_file_dialog.h"
 #include "load/dialogs/player_setup_dialog.h"
 #include "load/dialogs/setup_dialog.h"
 #include "load/load_game.h"
 #include "model/text_io.h"
+#include "toolkit/qt_text.h"
 
 namespace corvane {
 
@@ -30,9 +33,24 @@ loaddialogs::OpenFileDialog& Desktop::openFile() {
   return *openFile_;
 }
 
-void Desktop::start() {
+void Desktop::start(const std::string& mapPath) {
+  // A path the dialog cannot choose is told, and the start goes on as without it.
+  std::string startMap;
+  if (!mapPath.empty()) {
+    const QFileInfo file(QFile::decodeName(QByteArray::fromStdString(mapPath)));
+    // Message texts are Latin-1, as the game's; the path is the system's text.
+    const std::string shown = toolkit::toLatin1(file.filePath());
+    if (!file.exists())
+      window_.prompter().message("The file " + shown + " does not exist", "Corvane",
+                                 toolkit::MessageIcon::Warning);
+    else if (!file.isDir() && file.suffix().compare("map", Qt::CaseInsensitive) != 0)
+      window_.prompter().message(shown + " is no map file (*.map)", "Corvane", toolkit::MessageIcon::Warning);
+    else
+      startMap = mapPath;
+  }
   starsDir_ = loaddialogs::startUpStarsDir(settings_, window_.prompter(), &window_);
   window_.show();
+  if (!startMap.empty()) openFile().openOnMap(startMap);
   loadData();
 }
 

@@ -23,8 +23,9 @@ class Desktop {
   ~Desktop();
 
   // The start of the program: the games' directory from CV.INI, or asked for in Setup; then
-  // "Load Data" at once.
-  void start();
+  // "Load Data" at once. With `mapPath` (from the command line) the file-set dialog opens on
+  // that map, chosen as a click on it would choose it; a path that is no map says so first.
+  void start(const std::string& mapPath = {});
   // "Load Data": the file-set dialog, then the load. A load that fails says which file and
   // what is wrong, and the game shown before stays.
   void loadData();

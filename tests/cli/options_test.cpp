@@ -130,5 +130,27 @@ TEST(PictureFormat, ByTheExtensionWhateverItsCase) {
   EXPECT_EQ(pictureFormat(""), nullptr);
 }
 
+// The line is read as other programs read theirs, and every argument keeps its bytes.
+TEST(CliOptions, ReadsTheLineAsOtherProgramsDo) {
+  const std::string latin1Path = "/games/\xE9t\xE9/g.map";  // no UTF-8: a file copied from Windows
+  const CliOptions o = parseCliOptions(
+      CliCommand::Dump, {"--soi=120", "-year", "2410", "--assign", "\xC3\x86r\xC3\xB8=3", "--", latin1Path});
+  EXPECT_EQ(o.mapPath, latin1Path);
+  EXPECT_EQ(o.soi, "120");
+  EXPECT_EQ(o.year, "2410");
+  ASSERT_EQ(o.assign.size(), 1u);
+  EXPECT_EQ(o.assign[0].first.typed, "\xC3\x86r\xC3\xB8");
+  EXPECT_EQ(o.assign[0].first.latin1, std::string("\xC6r\xF8"));
+  // An option's value is the next argument, whatever it looks like.
+  EXPECT_EQ(parseCliOptions(CliCommand::Dump, {"g.map", "--out", "--help"}).outPath, "--help");
+  EXPECT_FALSE(parseCliOptions(CliCommand::Dump, {"g.map", "--out", "--help"}).help);
+
+  EXPECT_EQ(refusal(CliCommand::Dump, {"g.map", "--borders=1"}), "--borders takes no value");
+  EXPECT_EQ(refusal(CliCommand::Dump, {"g.map", "--", "--soi"}), "more than one map file given");
+  // Help is given whatever else the line holds, even with nothing the command needs.
+  for (const Args& args : {Args{"--help"}, Args{"-h"}, Args{"--bogus", "--soi", "9", "--help"}})
+    EXPECT_TRUE(parseCliOptions(CliCommand::Render, args).help);
+}
+
 }  // namespace
 }  // namespace corvane

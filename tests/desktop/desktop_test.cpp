@@ -4,9 +4,11 @@
 
 #include <gtest/gtest.h>
 #include <QAction>
+#include <QCheckBox>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QToolButton>
 
 #include <filesystem>
@@ -206,6 +208,80 @@ TEST_F(DesktopTest, OptionsChangeWhereTheNextLoadOpens) {
   const auto fileSet = whenFileSetShows([&](loaddialogs::OpenFileDialog& d) { openedIn = d.currentDir(); });
   action("mnuMap")->trigger();
   EXPECT_EQ(fs::path(openedIn), fs::path(other));
+}
+
+// "Open with Corvane" from a file manager: the map on the command line is chosen in the
+// file-set dialog as a click on it would choose it, whatever folder CV.INI names.
+TEST_F(DesktopTest, AMapGivenAtTheStartIsChosenInTheDialog) {
+  const std::string other = (games / "old").string();
+  fs::create_directories(other);
+  writeStarsDir(settings.cvIniPath(), other);
+  // The remembered race is player 2, so its preselection shows that every step of the
+  // choice ran, not only the lowest report's.
+  std::string cvi = testing::readAll((games / "demo" / "demo.CVI").string());
+  cvi.replace(cvi.rfind(" 1 "), 3, " 2 ");
+  std::ofstream((games / "demo" / "demo.CVI").string(), std::ios::binary) << cvi;
+
+  Desktop desktop(window, settings);
+  prompter.answerYesNo(false);  // no borders
+  std::string openedIn;
+  const auto fileSet = whenFileSetShows([&](loaddialogs::OpenFileDialog& d) {
+    openedIn = d.currentDir();
+    auto* files = d.findChild<QListWidget*>("File1");
+    ASSERT_NE(files->currentItem(), nullptr);
+    EXPECT_EQ(files->currentItem()->text(), "demo.map");
+    EXPECT_TRUE(files->currentItem()->isSelected());
+    EXPECT_TRUE(d.findChild<QPushButton*>("Command1")->isEnabled());
+    EXPECT_TRUE(d.findChild<QPushButton*>("RemRace")->isVisible());
+    for (int n = 1; n <= 4; ++n) {
+      auto* use = d.findChild<QCheckBox*>(QString("Check1(%1)").arg(n));
+      EXPECT_EQ(use->isVisible(), n <= 3) << n;
+      EXPECT_EQ(use->isChecked(), n <= 3) << n;
+    }
+    EXPECT_TRUE(d.findChild<QRadioButton*>("Player(2)")->isChecked());
+    EXPECT_EQ(d.findChild<QLineEdit*>("TxtPxYear(3)")->text(), "2409");  // the years file
+    EXPECT_EQ(d.findChild<QLineEdit*>("txtGameYear")->text(), "2410");
+    d.findChild<QPushButton*>("Command1")->click();
+  });
+  desktop.start((games / "demo" / "demo.map").string());
+  EXPECT_EQ(fs::path(openedIn), games / "demo");
+  ASSERT_NE(window.game(), nullptr);
+  EXPECT_EQ(window.game()->planetCount, 128);
+  EXPECT_EQ(window.game()->loadMode, (LoadMode{DataMode::Advanced, false}));
+  EXPECT_EQ(desktop.starsDir(), (games / "demo").string());  // the next Load Data opens there
+  ASSERT_FALSE(messages().empty());
+  EXPECT_EQ(messages().back().text, "Data Sucessfully loaded");
+}
+
+// A path the dialog cannot choose is told; then the start is the usual one, in CV.INI's
+// folder with nothing chosen.
+TEST_F(DesktopTest, APathThatIsNoMapIsToldAndTheStartGoesOn) {
+  writeStarsDir(settings.cvIniPath(), (games / "demo").string());
+  struct Case {
+    std::string path;
+    std::string message;
+  };
+  // A folder name beyond ASCII: the message shows it as the user reads it.
+  const std::string missing = (games / "demo" / "\xC3\x89t\xC3\xA9.map").string();
+  const std::string report = (games / "demo" / "demo.P1").string();
+  for (const Case& c : {Case{missing, "The file " + (games / "demo").string() + "/\xC9t\xE9.map does not exist"},
+                        Case{report, report + " is no map file (*.map)"}}) {
+    SCOPED_TRACE(c.path);
+    prompter.forget();
+    Desktop desktop(window, settings);
+    std::string openedIn;
+    bool chosen = true;
+    const auto fileSet = whenFileSetShows([&](loaddialogs::OpenFileDialog& d) {
+      openedIn = d.currentDir();
+      chosen = d.findChild<QPushButton*>("Command1")->isEnabled();
+    });
+    desktop.start(c.path);
+    ASSERT_EQ(messages().size(), 1u);
+    EXPECT_EQ(messages()[0].text, c.message);
+    EXPECT_EQ(fs::path(openedIn), games / "demo");
+    EXPECT_FALSE(chosen);
+    EXPECT_EQ(window.game(), nullptr);
+  }
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "load/dialogs/open_file_dialog.h"
 
 #include <algorithm>
+#include <utility>
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -346,8 +347,26 @@ void OpenFileDialog::showEvent(QShowEvent* event) {
 void OpenFileDialog::activate() {
   request_.reset();
   fillDrives();
+  if (!startMap_.empty() && enterMapFolder(std::exchange(startMap_, std::string()))) return;
   if (enterDirectory(starsDir_, false)) return;
   if (!enterDirectory(toPath(QDir::homePath()), false)) enterDirectory("/", false);
+}
+
+// The folder of a map given from outside, and the map chosen in File1 as a click chooses it:
+// every step of the choice follows, its questions and messages included.
+bool OpenFileDialog::enterMapFolder(const std::string& mapPath) {
+  const QFileInfo map(fromPath(mapPath));
+  if (map.isDir()) return enterDirectory(toPath(map.absoluteFilePath()), true);
+  if (!enterDirectory(toPath(map.absolutePath()), true)) return false;
+  const QList<QListWidgetItem*> items = mapList_->findItems(map.fileName(), Qt::MatchExactly);
+  if (items.isEmpty()) return true;
+  const int row = mapList_->row(items.first());
+  mapList_->scrollToItem(items.first());
+  if (mapList_->currentRow() == row)
+    mapChosen(currentDir_ + "/" + toPath(map.fileName()));
+  else
+    mapList_->setCurrentRow(row);
+  return true;
 }
 
 void OpenFileDialog::fillDrives() {

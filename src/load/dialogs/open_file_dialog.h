@@ -46,6 +46,11 @@ class OpenFileDialog : public QDialog {
   const std::string& starsDir() const { return starsDir_; }
   void setStarsDir(const std::string& dir) { starsDir_ = dir; }
 
+  // The next showing opens in the folder of `mapPath` instead of StarsDir and chooses the map
+  // there, as a click on it in File1 would (a folder given opens with nothing chosen). Once:
+  // the showings after it open in StarsDir again.
+  void openOnMap(const std::string& mapPath) { startMap_ = mapPath; }
+
   // The folder Dir1 and File1 show.
   const std::string& currentDir() const { return currentDir_; }
 
@@ -67,6 +72,7 @@ class OpenFileDialog : public QDialog {
   void connectControls();
   void fixSize();
   void activate();
+  bool enterMapFolder(const std::string& mapPath);
   bool enterDirectory(const std::string& dir, bool reportFailure);
   void fillDrives();
   void selectDriveOf(const std::string& dir);
@@ -86,7 +92,8 @@ class OpenFileDialog : public QDialog {
   toolkit::Prompter& prompter_;
   std::string starsDir_;
   std::string currentDir_;
-  std::string mapPath_;  // "" while no map of the current folder is chosen
+  std::string mapPath_;   // "" while no map of the current folder is chosen
+  std::string startMap_;  // the map the next showing chooses
   FileDiscovery found_;
   FileSetChoice choice_;
   std::optional<LoadRequest> request_;
