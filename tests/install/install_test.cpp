@@ -53,7 +53,8 @@ class Install : public ::testing::Test {
     scratch_ = new TempDir;
     prefix_ = scratch_->path() / "prefix";
     const std::string log = scratch_->file("install.log");
-    ASSERT_EQ(run(std::string(CORVANE_CMAKE_COMMAND) + " --install " + q(CORVANE_BINARY_DIR) + " --prefix " + q(prefix_),
+    ASSERT_EQ(run("env -u DESTDIR " + std::string(CORVANE_CMAKE_COMMAND) + " --install " + q(CORVANE_BINARY_DIR) +
+                      " --prefix " + q(prefix_),
                   log),
               0)
         << readAll(log);
@@ -91,10 +92,11 @@ TEST_F(Install, EveryFileAndNothingElse) {
 TEST_F(Install, TheDesktopEntryIconAndMetainfoAreWhatTheDesktopReads) {
   const fs::path entry = prefix_ / "share/applications/corvane.desktop";
   const std::set<std::string> keys = lines(readAll(entry.string()));
-  for (const char* line : {"[Desktop Entry]", "Type=Application", "Name=Corvane", "Exec=corvane %f", "Icon=corvane",
-                           "Categories=Game;StrategyGame;"})
+  for (const char* line : {"[Desktop Entry]", "Type=Application", "Name=Corvane", "Exec=corvane %f",
+                           "Icon=corvane", "Categories=Game;StrategyGame;"})
     EXPECT_EQ(keys.count(line), 1u) << line;
-  EXPECT_TRUE(std::any_of(keys.begin(), keys.end(), [](const std::string& l) { return l.rfind("Comment=", 0) == 0 && l.size() > 8; }));
+  EXPECT_TRUE(std::any_of(keys.begin(), keys.end(),
+                          [](const std::string& l) { return l.rfind("Comment=", 0) == 0 && l.size() > 8; }));
   const std::string log = scratch_->file("validate.log");
   EXPECT_EQ(run("desktop-file-validate " + q(entry), log), 0) << readAll(log);
 
@@ -114,7 +116,8 @@ TEST_F(Install, TheDesktopEntryIconAndMetainfoAreWhatTheDesktopReads) {
 TEST_F(Install, TheInstalledProgramLoadsItsInstalledDemoAndFindsItFromItsOwnFolder) {
   const std::string out = scratch_->file("demo.json");
   const std::string log = scratch_->file("dump.log");
-  ASSERT_EQ(run(q(prefix_ / "bin/corvane") + " dump " + q(demo() + "/demo.map") + " --year 2410 --borders --out " + q(out),
+  ASSERT_EQ(run(q(prefix_ / "bin/corvane") + " dump " + q(demo() + "/demo.map") + " --year 2410 --borders --out " +
+                    q(out),
                 log),
             0)
       << readAll(log);
@@ -126,7 +129,8 @@ TEST_F(Install, TheInstalledProgramLoadsItsInstalledDemoAndFindsItFromItsOwnFold
 
   // The desktop program's search from the installed executable's folder ends in the
   // installation, before any source tree.
-  const std::string found = findBundledDemo({installedDemoDir((prefix_ / "bin").string()), repoPath("examples/demo")});
+  const std::string found =
+      findBundledDemo({installedDemoDir((prefix_ / "bin").string()), repoPath("examples/demo")});
   EXPECT_EQ(fs::path(found), fs::path(demo()));
 }
 

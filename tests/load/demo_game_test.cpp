@@ -18,7 +18,8 @@ using testing::TempDir;
 // Every file of a folder, name to bytes.
 std::map<std::string, std::string> contents(const fs::path& dir) {
   std::map<std::string, std::string> files;
-  for (const auto& e : fs::directory_iterator(dir)) files[e.path().filename().string()] = readAll(e.path().string());
+  for (const auto& e : fs::directory_iterator(dir))
+    files[e.path().filename().string()] = readAll(e.path().string());
   return files;
 }
 
@@ -28,7 +29,8 @@ std::string readOnlyBundle(const TempDir& dir) {
   fs::create_directories(bundle);
   for (const auto& e : fs::directory_iterator(repoPath("examples/demo"))) {
     fs::copy_file(e.path(), bundle / e.path().filename());
-    fs::permissions(bundle / e.path().filename(), fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    fs::permissions(bundle / e.path().filename(),
+                    fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
   }
   return bundle.string();
 }
@@ -58,8 +60,8 @@ TEST(DemoGame, AnExistingCopyIsKeptAndOnlyAMissingOrEmptyOneIsMade) {
   struct Case {
     Before before;
     bool bundled;
-    bool holdsDemo;      // the result of provideUserDemo
-    bool bundledCopy;    // the folder then holds exactly the bundled files
+    bool holdsDemo;    // the result of provideUserDemo
+    bool bundledCopy;  // the folder then holds exactly the bundled files
   };
   const Case cases[] = {
       {Before::Missing, true, true, true},

@@ -126,7 +126,8 @@ ProgramSettings desktopProgramSettings(const std::string& sourceTreeDemo) {
   // installed. Without a copy there is no demo to propose.
   const std::string bundled =
       findBundledDemo({installedDemoDir(pathBytes(QCoreApplication::applicationDirPath())), sourceTreeDemo});
-  const std::string userDemo = pathBytes(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + "/demo");
+  const std::string userDemo =
+      pathBytes(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + "/demo");
   if (provideUserDemo(bundled, userDemo)) settings.examplesDir = userDemo;
   return settings;
 }
