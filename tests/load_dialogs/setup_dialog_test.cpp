@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -154,6 +155,47 @@ TEST_F(SetupDialogTest, StartWithoutCvIniAsksThroughTheForm) {
   });
   EXPECT_EQ(startUpStarsDir(settings, prompter), settings.examplesDir);
   EXPECT_EQ(readAll(settings.cvIniPath()), "\"\"\r\n");
+}
+
+}  // namespace
+}  // namespace corvane::loaddialogs
+
+namespace corvane::loaddialogs {
+namespace {
+
+// The desktop's own settings, with the user's folders pointed into a scratch folder.
+TEST(DesktopProgramSettings, TheFirstStartProposesTheUsersCopyOfTheDemo) {
+  namespace fs = std::filesystem;
+  corvane::testing::TempDir home;
+  const QByteArray oldData = qgetenv("XDG_DATA_HOME"), oldConfig = qgetenv("XDG_CONFIG_HOME");
+  const QString oldName = QCoreApplication::applicationName();
+  qputenv("XDG_DATA_HOME", QByteArray::fromStdString(home.file("data")));
+  qputenv("XDG_CONFIG_HOME", QByteArray::fromStdString(home.file("config")));
+  QCoreApplication::setApplicationName("Corvane");
+
+  const std::string source = corvane::testing::repoPath("examples/demo");
+  const ProgramSettings first = desktopProgramSettings(source);
+  EXPECT_EQ(first.configDir, home.file("config/Corvane"));
+  EXPECT_EQ(first.examplesDir, home.file("data/Corvane/demo"));
+  for (const auto& e : fs::directory_iterator(source))
+    EXPECT_EQ(corvane::testing::readAll(first.examplesDir + "/" + e.path().filename().string()),
+              corvane::testing::readAll(e.path().string()));
+
+  // The next start finds the copy and keeps what the user saved in it.
+  home.write("data/Corvane/demo/demo.CVD", "the user's notes");
+  EXPECT_EQ(desktopProgramSettings(source).examplesDir, first.examplesDir);
+  EXPECT_EQ(corvane::testing::readAll(home.file("data/Corvane/demo/demo.CVD")), "the user's notes");
+  // Without a bundled demo and without a copy there is nothing to propose.
+  fs::remove_all(home.path() / "data");
+  EXPECT_EQ(desktopProgramSettings(home.file("no-demo")).examplesDir, "");
+
+  QCoreApplication::setApplicationName(oldName);
+  for (const auto& [name, old] : {std::pair{"XDG_DATA_HOME", oldData}, std::pair{"XDG_CONFIG_HOME", oldConfig}}) {
+    if (old.isNull())
+      qunsetenv(name);
+    else
+      qputenv(name, old);
+  }
 }
 
 }  // namespace

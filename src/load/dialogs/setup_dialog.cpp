@@ -16,6 +16,7 @@
 #include <QTemporaryFile>
 #include <QVBoxLayout>
 
+#include "load/demo_game.h"
 #include "model/text_io.h"
 #include "toolkit/prompter.h"
 
@@ -105,7 +106,7 @@ void SetupDialog::confirm() {
   accept();
 }
 
-ProgramSettings desktopProgramSettings(const std::string& examplesDir) {
+ProgramSettings desktopProgramSettings(const std::string& sourceTreeDemo) {
   ProgramSettings settings;
   const QString userConfig = QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation);
   settings.configDir = pathBytes(userConfig);
@@ -120,7 +121,14 @@ ProgramSettings desktopProgramSettings(const std::string& examplesDir) {
     settings.configDir = pathBytes(programDir);
 #endif
   settings.starsIniCandidates = defaultStarsIniCandidates(pathBytes(QDir::homePath()));
-  settings.examplesDir = examplesDir;
+  // The proposal is the user's own copy of the demo (made on the first start), never the bundled
+  // one: the program writes companion files beside a game, and the bundled folder stays as
+  // installed. Without a copy there is no demo to propose.
+  const std::string bundled =
+      findBundledDemo({installedDemoDir(pathBytes(QCoreApplication::applicationDirPath())), sourceTreeDemo});
+  const std::string userDemo =
+      pathBytes(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + "/demo");
+  if (provideUserDemo(bundled, userDemo)) settings.examplesDir = userDemo;
   return settings;
 }
 

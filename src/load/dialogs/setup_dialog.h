@@ -52,8 +52,11 @@ class SetupDialog : public QDialog {
 // The desktop's settings: CV.INI beside the executable on Windows when that folder is
 // writable (or already holds one), otherwise in the user's configuration folder
 // (QStandardPaths::AppConfigLocation); STARS.INI where the game keeps it
-// (defaultStarsIniCandidates of the home folder); `examplesDir` as the fallback proposal.
-ProgramSettings desktopProgramSettings(const std::string& examplesDir);
+// (defaultStarsIniCandidates of the home folder); as the fallback proposal the user's copy of
+// the demo game in the user's data folder (QStandardPaths::AppDataLocation, "demo"), copied
+// there when missing from the bundled demo: the installation's (installedDemoDir of the
+// executable's folder), else `sourceTreeDemo` for a run from the build tree.
+ProgramSettings desktopProgramSettings(const std::string& sourceTreeDemo);
 
 // The start of the program: CV.INI's directory, or, when there is no CV.INI, the one the
 // user confirms in the Setup dialog shown modally over `parent`; an empty one becomes the

@@ -1,0 +1,138 @@
+// The installation as a user gets it: `cmake --install` of this build into a scratch prefix,
+// every file where the desktop and the program look for it, and the installed program loading
+// its installed demo game.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <set>
+#include <string>
+
+#include <QImage>
+#include <QString>
+#include <nlohmann/json.hpp>
+
+#include "load/demo_game.h"
+#include "support/fixtures.h"
+
+namespace corvane {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::readAll;
+using testing::repoPath;
+using testing::TempDir;
+
+// Runs a shell command, its output into `log`; the exit status.
+int run(const std::string& command, const std::string& log) {
+  const int status = std::system((command + " >'" + log + "' 2>&1").c_str());
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+std::string q(const fs::path& path) { return "'" + path.string() + "'"; }
+
+// The lines of a desktop entry's group, as key=value.
+std::set<std::string> lines(const std::string& text) {
+  std::set<std::string> result;
+  std::size_t start = 0;
+  while (start < text.size()) {
+    std::size_t end = text.find('\n', start);
+    if (end == std::string::npos) end = text.size();
+    result.insert(text.substr(start, end - start));
+    start = end + 1;
+  }
+  return result;
+}
+
+class Install : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    scratch_ = new TempDir;
+    prefix_ = scratch_->path() / "prefix";
+    const std::string log = scratch_->file("install.log");
+    ASSERT_EQ(run("env -u DESTDIR " + std::string(CORVANE_CMAKE_COMMAND) + " --install " + q(CORVANE_BINARY_DIR) +
+                      " --prefix " + q(prefix_),
+                  log),
+              0)
+        << readAll(log);
+  }
+  static void TearDownTestSuite() {
+    delete scratch_;
+    scratch_ = nullptr;
+  }
+  static std::string demo() { return (prefix_ / "share/corvane/examples/demo").string(); }
+  static inline TempDir* scratch_ = nullptr;
+  static inline fs::path prefix_;
+};
+
+TEST_F(Install, EveryFileAndNothingElse) {
+  std::set<std::string> expected = {
+      "bin/corvane",
+      "share/applications/corvane.desktop",
+      "share/icons/hicolor/scalable/apps/corvane.svg",
+      "share/icons/hicolor/256x256/apps/corvane.png",
+      "share/metainfo/io.github.corvane.Corvane.metainfo.xml",
+  };
+  for (const auto& e : fs::directory_iterator(repoPath("examples/demo")))
+    expected.insert("share/corvane/examples/demo/" + e.path().filename().string());
+  std::set<std::string> installed;
+  for (const auto& e : fs::recursive_directory_iterator(prefix_))
+    if (!e.is_directory()) installed.insert(fs::relative(e.path(), prefix_).string());
+  EXPECT_EQ(installed, expected);
+
+  EXPECT_NE(fs::status(prefix_ / "bin/corvane").permissions() & fs::perms::others_exec, fs::perms::none);
+  // The demo is the repository's, byte for byte.
+  for (const auto& e : fs::directory_iterator(repoPath("examples/demo")))
+    EXPECT_EQ(readAll(demo() + "/" + e.path().filename().string()), readAll(e.path().string())) << e.path();
+}
+
+TEST_F(Install, TheDesktopEntryIconAndMetainfoAreWhatTheDesktopReads) {
+  const fs::path entry = prefix_ / "share/applications/corvane.desktop";
+  const std::set<std::string> keys = lines(readAll(entry.string()));
+  for (const char* line : {"[Desktop Entry]", "Type=Application", "Name=Corvane", "Exec=corvane %f",
+                           "Icon=corvane", "Categories=Game;StrategyGame;"})
+    EXPECT_EQ(keys.count(line), 1u) << line;
+  EXPECT_TRUE(std::any_of(keys.begin(), keys.end(),
+                          [](const std::string& l) { return l.rfind("Comment=", 0) == 0 && l.size() > 8; }));
+  const std::string log = scratch_->file("validate.log");
+  EXPECT_EQ(run("desktop-file-validate " + q(entry), log), 0) << readAll(log);
+
+  const fs::path metainfo = prefix_ / "share/metainfo/io.github.corvane.Corvane.metainfo.xml";
+  EXPECT_EQ(run("appstreamcli validate --no-net " + q(metainfo), log), 0) << readAll(log);
+  const std::string xml = readAll(metainfo.string());
+  EXPECT_NE(xml.find("<launchable type=\"desktop-id\">corvane.desktop</launchable>"), std::string::npos);
+  EXPECT_NE(xml.find("<release version=\"" CORVANE_VERSION_TEXT "\""), std::string::npos);
+
+  const QImage png(QString::fromStdString((prefix_ / "share/icons/hicolor/256x256/apps/corvane.png").string()));
+  EXPECT_EQ(png.size(), QSize(256, 256));
+  EXPECT_TRUE(png.hasAlphaChannel());
+  const std::string svg = readAll((prefix_ / "share/icons/hicolor/scalable/apps/corvane.svg").string());
+  EXPECT_NE(svg.find("<svg xmlns=\"http://www.w3.org/2000/svg\""), std::string::npos);
+}
+
+TEST_F(Install, TheInstalledProgramLoadsItsInstalledDemoAndFindsItFromItsOwnFolder) {
+  const std::string out = scratch_->file("demo.json");
+  const std::string log = scratch_->file("dump.log");
+  ASSERT_EQ(run(q(prefix_ / "bin/corvane") + " dump " + q(demo() + "/demo.map") + " --year 2410 --borders --out " +
+                    q(out),
+                log),
+            0)
+      << readAll(log);
+  const nlohmann::json game = nlohmann::json::parse(readAll(out));
+  EXPECT_EQ(game["planets"].size(), 128u);
+  EXPECT_TRUE(game["warnings"].empty());
+  EXPECT_EQ(game["planets"][0]["PlanetName"], "LGM 4");
+  EXPECT_EQ(game["planets"][0]["Owner"], "Rabbitoids");  // the reports beside the map were read
+
+  // The desktop program's search from the installed executable's folder ends in the
+  // installation, before any source tree.
+  const std::string found =
+      findBundledDemo({installedDemoDir((prefix_ / "bin").string()), repoPath("examples/demo")});
+  EXPECT_EQ(fs::path(found), fs::path(demo()));
+}
+
+}  // namespace
+}  // namespace corvane
