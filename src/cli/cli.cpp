@@ -6,6 +6,7 @@
 #include "cli/dump.h"
 #include "cli/messages.h"
 #include "cli/render.h"
+#include "cli/table.h"
 
 namespace corvane {
 
@@ -14,8 +15,9 @@ int runCli(int argc, char** argv) {
   const std::string command = argv[1];
   if (command == "dump") return runDump(args);
   if (command == "render") return runRender(args);
+  if (command == "table") return runTable(args);
   printMessage("corvane: unknown command \"" + command + "\"");
-  printMessage("usage: corvane [dump|render GAME.map [options]]");
+  printMessage("usage: corvane [dump|render|table GAME.map [options]]");
   return 2;
 }
 

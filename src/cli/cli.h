@@ -1,4 +1,4 @@
-// The headless commands of the corvane binary (dump, render).
+// The headless commands of the corvane binary (dump, render, table).
 #pragma once
 
 namespace corvane {

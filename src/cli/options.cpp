@@ -144,6 +144,24 @@ bool takePictureOption(Arguments& in, CliOptions& out, bool& layersGiven) {
   return true;
 }
 
+// The order of the planet table, which only table takes: --sort COLUMN, or COLUMN:desc for
+// the descending order (":asc" is taken too). False for any other argument.
+bool takeTableOption(Arguments& in, CliOptions& out) {
+  if (in.current() != "--sort") return false;
+  std::string column = in.value("a column");
+  auto endsWith = [&](std::string_view suffix) {
+    return column.size() > suffix.size() && column.compare(column.size() - suffix.size(), suffix.size(), suffix) == 0;
+  };
+  out.sortDescending = endsWith(":desc");
+  if (out.sortDescending)
+    column.resize(column.size() - 5);
+  else if (endsWith(":asc"))
+    column.resize(column.size() - 4);
+  if (trimBlanks(column).empty()) throw UsageError{"--sort needs a column"};
+  out.sortColumn = column;
+  return true;
+}
+
 // What render needs besides the map: layers and a picture file it can write.
 void checkPicture(CliOptions& o, bool layersGiven) {
   if (!layersGiven) throw UsageError{"no --layers given"};
@@ -193,12 +211,14 @@ bool switchLayer(const std::string& name, map::MapSwitches& switches) {
 
 CliOptions parseCliOptions(CliCommand command, const std::vector<std::string>& args) {
   const bool render = command == CliCommand::Render;
+  const bool table = command == CliCommand::Table;
   CliOptions o;
   bool layersGiven = false;
   Arguments in(args);
   while (in.next()) {
     if (takeLoadOption(in, o)) continue;
     if (render && takePictureOption(in, o, layersGiven)) continue;
+    if (table && takeTableOption(in, o)) continue;
     const std::string& a = in.current();
     if (a == "--out") {
       // dump's message names the file it wants; render's is the one of all its options.
@@ -213,6 +233,7 @@ CliOptions parseCliOptions(CliCommand command, const std::vector<std::string>& a
   }
   if (o.mapPath.empty()) throw UsageError{"no map file given"};
   if (render) checkPicture(o, layersGiven);
+  if (table && o.outPath.empty()) throw UsageError{"no --out file given"};
   return o;
 }
 
