@@ -150,7 +150,8 @@ bool takeTableOption(Arguments& in, CliOptions& out) {
   if (in.current() != "--sort") return false;
   std::string column = in.value("a column");
   auto endsWith = [&](std::string_view suffix) {
-    return column.size() >= suffix.size() && column.compare(column.size() - suffix.size(), suffix.size(), suffix) == 0;
+    return column.size() >= suffix.size() &&
+           column.compare(column.size() - suffix.size(), suffix.size(), suffix) == 0;
   };
   out.sortDescending = endsWith(":desc");
   if (out.sortDescending)

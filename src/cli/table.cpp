@@ -35,7 +35,8 @@ int runTable(const std::vector<std::string>& args) {
     // Every column shows, as in a grid just opened; the sort is a press on its heading.
     if (!options.sortColumn.empty())
       views::sortGridRows(table, sortColumn(table, options.sortColumn), !options.sortDescending);
-    timeStep(times, "csv", [&] { replaceFile(options.outPath, views::gridCsv(table, views::allGridColumns(table))); });
+    timeStep(times, "csv",
+             [&] { replaceFile(options.outPath, views::gridCsv(table, views::allGridColumns(table))); });
     printTimings(timings);
     return 0;
   });

@@ -449,18 +449,20 @@ void MainWindow::exportMapPicture() {
                        toolkit::MessageIcon::Information);
     return;
   }
-  const auto answer =
-      askFileName_(this, {"Export Map Picture", interaction::exportPictureSuggestion(game_->mapPath, game_->gameYear),
-                          interaction::exportPictureFilters()});
+  const auto answer = askFileName_(
+      this, {"Export Map Picture", interaction::exportPictureSuggestion(game_->mapPath, game_->gameYear),
+             interaction::exportPictureFilters()});
   if (!answer) return;
   const std::string path = interaction::exportPicturePath(answer->path, answer->filter);
   // The persistent picture of the canvas at its on-screen size, as Save Map writes it.
   try {
-    const std::optional<std::string> bytes = toolkit::imageBytes(canvas_.image(), interaction::exportPictureFormat(path));
+    const std::optional<std::string> bytes =
+        toolkit::imageBytes(canvas_.image(), interaction::exportPictureFormat(path));
     if (!bytes) throw WriteError("Cannot encode " + path);
     replaceFile(path, *bytes);
   } catch (const std::exception&) {
-    prompter_->message(interaction::mapNotWrittenMessage(path), "Export Map Picture", toolkit::MessageIcon::Warning);
+    prompter_->message(interaction::mapNotWrittenMessage(path), "Export Map Picture",
+                       toolkit::MessageIcon::Warning);
   }
 }
 

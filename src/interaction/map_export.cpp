@@ -30,7 +30,8 @@ const char* exportPictureFormat(std::string_view path) {
   auto endsWith = [&](std::string_view suffix) {
     if (path.size() <= suffix.size()) return false;
     for (size_t i = 0; i < suffix.size(); ++i)
-      if (std::tolower(static_cast<unsigned char>(path[path.size() - suffix.size() + i])) != suffix[i]) return false;
+      if (std::tolower(static_cast<unsigned char>(path[path.size() - suffix.size() + i])) != suffix[i])
+        return false;
     return true;
   };
   if (endsWith(".png")) return "PNG";

@@ -14,7 +14,8 @@ std::optional<SaveFileAnswer> askSaveFileName(QWidget* parent, const SaveFileQue
       QFileDialog::getSaveFileName(parent, QString::fromStdString(question.caption),
                                    QFile::decodeName(question.suggested.c_str()), filters.join(";;"), &chosen);
   if (path.isEmpty()) return std::nullopt;
-  return SaveFileAnswer{QFile::encodeName(path).toStdString(), std::max(0, static_cast<int>(filters.indexOf(chosen)))};
+  return SaveFileAnswer{QFile::encodeName(path).toStdString(),
+                        std::max(0, static_cast<int>(filters.indexOf(chosen)))};
 }
 
 }  // namespace corvane::toolkit

@@ -70,9 +70,7 @@ QColor PlanetGridModel::rowBackground(int row) const {
 
 QColor PlanetGridModel::rowForeground(int) const { return QColor(255, 255, 255); }
 
-int PlanetGridModel::rowCount(const QModelIndex& parent) const {
-  return parent.isValid() ? 0 : table_.rows();
-}
+int PlanetGridModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : table_.rows(); }
 
 int PlanetGridModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : table_.columns; }
 
@@ -92,7 +90,8 @@ QVariant PlanetGridModel::data(const QModelIndex& index, int role) const {
 }
 
 QVariant PlanetGridModel::headerData(int section, Qt::Orientation orientation, int role) const {
-  if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0 || section >= table_.columns) return {};
+  if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0 || section >= table_.columns)
+    return {};
   // The heading row breaks lines at the line break of a race heading.
   QString heading = headingText(section);
   heading.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));

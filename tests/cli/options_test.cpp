@@ -134,10 +134,8 @@ TEST(CliOptions, TableTakesTheLoadOptionsAndTheSort) {
     bool descending;
   };
   const std::vector<Case> cases = {
-      {"Name", "Name", false},
-      {"Population:desc", "Population", true},
-      {"Hab:asc", "Hab", false},
-      {"Y Co-ord:desc", "Y Co-ord", true},
+      {"Name", "Name", false},   {"Population:desc", "Population", true},
+      {"Hab:asc", "Hab", false}, {"Y Co-ord:desc", "Y Co-ord", true},
       {"a:b", "a:b", false},  // only :desc and :asc say the direction
   };
   for (const Case& c : cases) {

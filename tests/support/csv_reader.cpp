@@ -40,7 +40,8 @@ std::optional<CsvRecords> readCsv(std::string_view text, std::string* fault) {
       if (i >= text.size()) return refuse(i, "no line end after the last record");
       continue;
     }
-    if (text[i] != '\r' || i + 1 >= text.size() || text[i + 1] != '\n') return refuse(i, "a record not ended by CR LF");
+    if (text[i] != '\r' || i + 1 >= text.size() || text[i + 1] != '\n')
+      return refuse(i, "a record not ended by CR LF");
     i += 2;
     records.push_back(std::move(record));
     record.clear();

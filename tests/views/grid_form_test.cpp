@@ -13,8 +13,8 @@
 #include <QTest>
 #include <filesystem>
 #include <functional>
-#include <optional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -288,12 +288,13 @@ TEST_F(GridFormTest, SaveAsCsvWritesTheSortedGridAsShownWithoutItsHiddenColumns)
   f->set(1, Col::Owner, Cell::fromText("Hulk"));
   f->name(2, "S\xE9lune");
   form.rebuild(f->game);
-  flipInShowHide(3);                 // hides "Owner"
-  pressHeading(3, Qt::LeftButton);   // sorts by Name, ignoring case
+  flipInShowHide(3);                // hides "Owner"
+  pressHeading(3, Qt::LeftButton);  // sorts by Name, ignoring case
   ASSERT_TRUE(grid()->isColumnHidden(4));
 
   testing::TempDir dir;
-  FileAnswer answer{dir.file("planets")};  // typed without an extension
+  FileAnswer answer;
+  answer.path = dir.file("planets");  // typed without an extension
   form.setFileNameAsker(answer.asker());
   toolkit::ScriptedPrompter prompter;
   form.setPrompter(&prompter);
@@ -340,7 +341,8 @@ TEST_F(GridFormTest, SaveAsCsvOffersTheGamesNameAndToldWhenTheFileCannotBeWritte
   form.rebuild(f->game);
   testing::TempDir dir;
   const std::string path = (dir.path() / "missing" / "t.csv").string();
-  FileAnswer answer{path};
+  FileAnswer answer;
+  answer.path = path;
   form.setFileNameAsker(answer.asker());
   toolkit::ScriptedPrompter prompter;
   form.setPrompter(&prompter);

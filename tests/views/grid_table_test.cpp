@@ -22,15 +22,15 @@ GridTable namedGrid(MapFixture& f, const std::vector<std::string>& names) {
 
 TEST(GridCsv, FieldsAreQuotedOnlyWhenTheyMustBeAndConvertedToUtf8) {
   struct Case {
-    std::string name;  // Latin-1, as the tables keep it
+    std::string name;   // Latin-1, as the tables keep it
     std::string field;  // the bytes of the CSV field
   };
   const std::vector<Case> cases = {
       {"Alpha", "Alpha"},
-      {"Alpha Centauri", "Alpha Centauri"},      // blanks need no quotes
-      {"Ross, Jr.", "\"Ross, Jr.\""},           // a comma does
-      {"The \"Eye\"", "\"The \"\"Eye\"\"\""},   // a quote is doubled inside quotes
-      {"\xC9toile", "\xC3\x89toile"},            // E acute, Latin-1 to UTF-8
+      {"Alpha Centauri", "Alpha Centauri"},    // blanks need no quotes
+      {"Ross, Jr.", "\"Ross, Jr.\""},          // a comma does
+      {"The \"Eye\"", "\"The \"\"Eye\"\"\""},  // a quote is doubled inside quotes
+      {"\xC9toile", "\xC3\x89toile"},          // E acute, Latin-1 to UTF-8
       {"\xD8resund, \"N\"", "\"\xC3\x98resund, \"\"N\"\"\""},
       {"", ""},
   };
@@ -76,12 +76,12 @@ TEST(GridColumns, NamedByTheirHeadingOrTheirRace) {
   const std::vector<std::pair<std::string, std::optional<int>>> cases = {
       {"Name", 3},
       {"name", 3},
-      {"SOI", 8},             // the heading's trailing blank need not be typed
+      {"SOI", 8},  // the heading's trailing blank need not be typed
       {"Y Co-ord", 2},
       {"empire exp. value", 24},
       {"Hulk", 25},
       {"Hulk Est Hab %", 25},
-      {"\xE9LAN", 26},        // accented capitals ignore case too
+      {"\xE9LAN", 26},  // accented capitals ignore case too
       {"Planet", std::nullopt},
       {"", std::nullopt},
   };
@@ -90,12 +90,18 @@ TEST(GridColumns, NamedByTheirHeadingOrTheirRace) {
 
 TEST(GridSort, AccentedNamesIgnoreCaseAsTheirLetters) {
   MapFixture f(4);
-  GridTable t = namedGrid(f, {"\xE9z", "\xC9" "a", "Zeta", "ab"});
+  GridTable t = namedGrid(f, {"\xE9z",
+                              "\xC9"
+                              "a",
+                              "Zeta", "ab"});
   sortGridRows(t, 3, true);
   std::vector<std::string> names;
   for (int r = 0; r < t.rows(); ++r) names.push_back(t.shown(r, 3).text);
   // Letters a..z come before the accented ones, whose capitals and small letters sort alike.
-  EXPECT_EQ(names, (std::vector<std::string>{"ab", "Zeta", "\xC9" "a", "\xE9z"}));
+  EXPECT_EQ(names, (std::vector<std::string>{"ab", "Zeta",
+                                             "\xC9"
+                                             "a",
+                                             "\xE9z"}));
 }
 
 }  // namespace
