@@ -461,7 +461,9 @@ void MainWindow::exportMapPicture() {
     if (!bytes) throw WriteError("Cannot encode " + path);
     replaceFile(path, *bytes);
   } catch (const std::exception&) {
-    prompter_->message(interaction::mapNotWrittenMessage(path), "Export Map Picture",
+    // Paths are the system's UTF-8; the message boxes show the program's Latin-1 texts.
+    const std::string message = interaction::mapNotWrittenMessage(path);
+    prompter_->message(utf8ToLatin1(message).value_or(message), "Export Map Picture",
                        toolkit::MessageIcon::Warning);
   }
 }

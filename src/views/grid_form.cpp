@@ -367,8 +367,9 @@ void GridForm::saveAsCsv() {
   try {
     replaceFile(path, gridCsv(model_->table(), visibleColumns()));
   } catch (const std::exception& e) {
-    prompter_->message("The table could not be written to " + path + ": " + e.what(), "Save as CSV",
-                       toolkit::MessageIcon::Warning);
+    // Paths are the system's UTF-8; the message boxes show the program's Latin-1 texts.
+    const std::string message = "The table could not be written to " + path + ": " + e.what();
+    prompter_->message(utf8ToLatin1(message).value_or(message), "Save as CSV", toolkit::MessageIcon::Warning);
   }
 }
 
