@@ -7,12 +7,14 @@
 #include "cli/dump.h"
 #include "cli/messages.h"
 #include "cli/render.h"
+#include "cli/table.h"
 
 namespace corvane {
 
 namespace {
 
-constexpr const char* kUsage = "usage: corvane [--help] [--version] [GAME.map | dump|render GAME.map [options]]";
+constexpr const char* kUsage =
+    "usage: corvane [--help] [--version] [GAME.map | dump|render|table GAME.map [options]]";
 
 struct Command {
   const char* name;
@@ -23,6 +25,7 @@ struct Command {
 const Command kCommands[] = {
     {"dump", runDump, "load a game without the window and write its whole model as JSON"},
     {"render", runRender, "load a game without the window and draw its map into a picture"},
+    {"table", runTable, "load a game without the window and write its planet grid as CSV"},
 };
 
 const Command* command(const std::string& name) {

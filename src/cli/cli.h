@@ -1,4 +1,4 @@
-// The command line of the corvane binary: the headless commands (dump, render), --help and
+// The command line of the corvane binary: the headless commands (dump, render, table), --help and
 // --version, or the desktop program, with a map to open.
 #pragma once
 

@@ -98,6 +98,10 @@ std::vector<QCommandLineOption> commandOptions(CliCommand command) {
   if (command == CliCommand::Render) {
     for (QCommandLineOption& o : pictureOptions()) all.push_back(o);
     all.emplace_back("out", "the picture to write: FILE.png or FILE.bmp", "FILE");
+  } else if (command == CliCommand::Table) {
+    all.emplace_back("sort", "sort the rows by this column (a heading or a race's name), :desc for descending",
+                     "COLUMN[:desc]");
+    all.emplace_back("out", "the CSV file to write", "FILE");
   } else {
     all.emplace_back("out", "write the JSON into FILE (default: standard output)", "FILE");
   }
@@ -185,6 +189,25 @@ bool takePictureOption(Arguments& in, CliOptions& out, bool& layersGiven) {
   return true;
 }
 
+// The order of the planet table, which only table takes: --sort COLUMN, or COLUMN:desc for
+// the descending order (":asc" is taken too). False for any other argument.
+bool takeTableOption(Arguments& in, CliOptions& out) {
+  if (in.current() != "--sort") return false;
+  std::string column = in.value("a column");
+  auto endsWith = [&](std::string_view suffix) {
+    return column.size() >= suffix.size() &&
+           column.compare(column.size() - suffix.size(), suffix.size(), suffix) == 0;
+  };
+  out.sortDescending = endsWith(":desc");
+  if (out.sortDescending)
+    column.resize(column.size() - 5);
+  else if (endsWith(":asc"))
+    column.resize(column.size() - 4);
+  if (trimBlanks(column).empty()) throw UsageError{"--sort needs a column"};
+  out.sortColumn = column;
+  return true;
+}
+
 // What render needs besides the map: layers and a picture file it can write.
 void checkPicture(CliOptions& o, bool layersGiven) {
   if (!layersGiven) throw UsageError{"no --layers given"};
@@ -234,6 +257,7 @@ bool switchLayer(const std::string& name, map::MapSwitches& switches) {
 
 CliOptions parseCliOptions(CliCommand command, const std::vector<std::string>& args) {
   const bool render = command == CliCommand::Render;
+  const bool table = command == CliCommand::Table;
   CliOptions o;
   const ParsedArguments parsed = parseArguments(commandOptions(command), args);
   // Asked for help, the user gets it, whatever else the line holds.
@@ -254,11 +278,13 @@ CliOptions parseCliOptions(CliCommand command, const std::vector<std::string>& a
     }
     if (takeLoadOption(in, o)) continue;
     if (render && takePictureOption(in, o, layersGiven)) continue;
+    if (table && takeTableOption(in, o)) continue;
     // dump's message names the file it wants; render's is the one of all its options.
     if (a.option == "--out") o.outPath = in.value(render ? "a value" : "a file");
   }
   if (o.mapPath.empty()) throw UsageError{"no map file given"};
   if (render) checkPicture(o, layersGiven);
+  if (table && o.outPath.empty()) throw UsageError{"no --out file given"};
   return o;
 }
 

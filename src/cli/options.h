@@ -1,6 +1,7 @@
-// The command lines of `corvane dump` and `corvane render`: one set of options and one parser.
-// Both take the load options (which reports, whose race, years, SOI, borders, placements of
-// races) and --out; render also takes what the picture shows and how large.
+// The command lines of `corvane dump`, `corvane render` and `corvane table`: one set of options
+// and one parser. All take the load options (which reports, whose race, years, SOI, borders,
+// placements of races) and --out; render also takes what the picture shows and how large,
+// table the column its rows are sorted by.
 #pragma once
 
 #include <array>
@@ -15,7 +16,7 @@
 
 namespace corvane {
 
-enum class CliCommand { Dump, Render };
+enum class CliCommand { Dump, Render, Table };
 
 // A race name as typed on the command line, and the same name in the files' Latin-1.
 struct CliName {
@@ -50,6 +51,10 @@ struct CliOptions {
   std::string orbitalRadius = "100";         // --orbital-radius D, the answer to its question
   std::optional<std::array<int, 4>> window;  // --view X0,Y0,X1,Y1
   int size = 1024;                           // --size PIXELS
+
+  // The planet table, table only: --sort COLUMN[:desc] (ascending without ":desc").
+  std::string sortColumn;  // "" = the table's own order
+  bool sortDescending = false;
 };
 
 // Thrown for arguments that cannot be used (exit status 2).

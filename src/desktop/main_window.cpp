@@ -110,6 +110,9 @@ QMenu* MainWindow::buildMenus() {
   saveMapItem_ = menuItem(file, "mnuSave", "Save Map", Qt::CTRL | Qt::Key_S);
   saveMapItem_->setEnabled(false);
   connect(saveMapItem_, &QAction::triggered, this, [this] { saveMap(); });
+  exportMapItem_ = menuItem(file, "mnuExportMap", "Export Map Picture...");
+  exportMapItem_->setEnabled(false);
+  connect(exportMapItem_, &QAction::triggered, this, [this] { exportMapPicture(); });
   QAction* saveColours = menuItem(file, "mnuSaveRaceC", "Save Race Colours", Qt::CTRL | Qt::Key_R);
   connect(saveColours, &QAction::triggered, this, [this] { saveRaceColours(); });
   file->addSeparator();
@@ -208,6 +211,7 @@ void MainWindow::showGame(Game game) {
   switchBar_->offer(g);
   setMenuEnabled(dataMenu_, dataItems_, true);
   saveMapItem_->setEnabled(true);
+  exportMapItem_->setEnabled(true);
   positionSelector(0, 0);
   universe_->setPicture(canvas_.image());
   showAnnotationList();
@@ -436,6 +440,31 @@ void MainWindow::saveMap() {
     replaceFile(path, *bytes);
   } catch (const std::exception&) {
     prompter_->message(interaction::mapNotWrittenMessage(path), "Save Map", toolkit::MessageIcon::Warning);
+  }
+}
+
+void MainWindow::exportMapPicture() {
+  if (!game_) {
+    prompter_->message(std::string(interaction::kNoMapToSave), "Export Map Picture",
+                       toolkit::MessageIcon::Information);
+    return;
+  }
+  const auto answer = askFileName_(
+      this, {"Export Map Picture", interaction::exportPictureSuggestion(game_->mapPath, game_->gameYear),
+             interaction::exportPictureFilters()});
+  if (!answer) return;
+  const std::string path = interaction::exportPicturePath(answer->path, answer->filter);
+  // The persistent picture of the canvas at its on-screen size, as Save Map writes it.
+  try {
+    const std::optional<std::string> bytes =
+        toolkit::imageBytes(canvas_.image(), interaction::exportPictureFormat(path));
+    if (!bytes) throw WriteError("Cannot encode " + path);
+    replaceFile(path, *bytes);
+  } catch (const std::exception&) {
+    // Paths are the system's UTF-8; the message boxes show the program's Latin-1 texts.
+    const std::string message = interaction::mapNotWrittenMessage(path);
+    prompter_->message(utf8ToLatin1(message).value_or(message), "Export Map Picture",
+                       toolkit::MessageIcon::Warning);
   }
 }
 

@@ -17,6 +17,7 @@
 #include "model/game.h"
 #include "toolkit/qt_prompter.h"
 #include "toolkit/raster_canvas.h"
+#include "toolkit/save_file_name.h"
 
 class QAction;
 class QActionGroup;
@@ -102,6 +103,10 @@ class MainWindow : public QMainWindow {
   void openEmpireStatistics();
   // "Save Map": the map picture as a bitmap next to the map file.
   void saveMap();
+  // "Export Map Picture...": the same picture, as PNG or BMP, under a name the user chooses.
+  void exportMapPicture();
+  // The file name question of the export; tests put their own in.
+  void setFileNameAsker(toolkit::SaveFileAsker asker) { askFileName_ = std::move(asker); }
   // The drawing tool and colour in force (page "CVL").
   const interaction::AnnotationTool& annotationTool() const;
 
@@ -148,6 +153,8 @@ class MainWindow : public QMainWindow {
 
   QAction* loadDataItem_ = nullptr;
   QAction* saveMapItem_ = nullptr;
+  QAction* exportMapItem_ = nullptr;
+  toolkit::SaveFileAsker askFileName_ = toolkit::askSaveFileName;
   QAction* optionsItem_ = nullptr;
   QMenu* dataMenu_ = nullptr;
   QActionGroup* dataItems_ = nullptr;

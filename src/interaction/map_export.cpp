@@ -1,5 +1,7 @@
 #include "interaction/map_export.h"
 
+#include <cctype>
+
 namespace corvane::interaction {
 
 std::string mapPicturePath(std::string_view mapPath, int16_t gameYear) {
@@ -17,6 +19,36 @@ std::string mapSavedMessage(std::string_view picturePath) {
 
 std::string mapNotWrittenMessage(std::string_view picturePath) {
   return std::string(kMapNotWrittenPrefix) + std::string(picturePath);
+}
+
+const std::vector<std::string>& exportPictureFilters() {
+  static const std::vector<std::string> filters = {"PNG picture (*.png)", "BMP picture (*.bmp)"};
+  return filters;
+}
+
+const char* exportPictureFormat(std::string_view path) {
+  auto endsWith = [&](std::string_view suffix) {
+    if (path.size() <= suffix.size()) return false;
+    for (size_t i = 0; i < suffix.size(); ++i)
+      if (std::tolower(static_cast<unsigned char>(path[path.size() - suffix.size() + i])) != suffix[i])
+        return false;
+    return true;
+  };
+  if (endsWith(".png")) return "PNG";
+  if (endsWith(".bmp")) return "BMP";
+  return nullptr;
+}
+
+std::string exportPicturePath(std::string_view path, int filter) {
+  std::string out(path);
+  if (!exportPictureFormat(out)) out += filter == 1 ? ".bmp" : ".png";
+  return out;
+}
+
+std::string exportPictureSuggestion(std::string_view mapPath, int16_t gameYear) {
+  std::string path = mapPicturePath(mapPath, gameYear);
+  if (path.size() > 4) path.replace(path.size() - 4, 4, ".png");
+  return path;
 }
 
 }  // namespace corvane::interaction

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace corvane::interaction {
 
@@ -22,5 +23,15 @@ std::string mapPicturePath(std::string_view mapPath, int16_t gameYear);
 std::string mapSavedMessage(std::string_view picturePath);
 // The message when the picture could not be written.
 std::string mapNotWrittenMessage(std::string_view picturePath);
+
+// "Export Map Picture...": the same picture under a name and in a format the user chooses.
+// The filters offered, PNG first; the format a path asks for by its extension, whatever its
+// case ("PNG", "BMP", nothing for any other); and the path to write: the one given, with the
+// extension of the chosen filter added when it has neither.
+const std::vector<std::string>& exportPictureFilters();
+const char* exportPictureFormat(std::string_view path);
+std::string exportPicturePath(std::string_view path, int filter);
+// The name offered: Save Map's, as a PNG.
+std::string exportPictureSuggestion(std::string_view mapPath, int16_t gameYear);
 
 }  // namespace corvane::interaction

@@ -17,6 +17,8 @@
 #include <array>
 
 #include "model/numbers.h"
+#include "model/text_io.h"
+#include "toolkit/qt_prompter.h"
 #include "toolkit/twips.h"
 #include "views/planet_grid.h"
 
@@ -198,6 +200,15 @@ GridForm::GridForm(QWidget* parent) : QMainWindow(parent, Qt::Window) {
   // window's default size, which would show a handful of cells.
   if (const QScreen* screen = QGuiApplication::primaryScreen()) resize(screen->availableGeometry().size() * 4 / 5);
 
+  qtPrompter_ = std::make_unique<toolkit::QtPrompter>(this);
+  prompter_ = qtPrompter_.get();
+
+  QMenu* file = menuBar()->addMenu("&File");
+  file->setObjectName("mnuFile");
+  saveCsvItem_ = file->addAction("Save as CSV...");
+  saveCsvItem_->setObjectName("mnuSaveCSV");
+  connect(saveCsvItem_, &QAction::triggered, this, &GridForm::saveAsCsv);
+
   QMenu* view = menuBar()->addMenu("&View");
   view->setObjectName("mnuView");
   showHideItem_ = view->addAction("Show / Hide Columns");
@@ -234,6 +245,7 @@ int GridForm::columnWidth(int column) const { return grid_->columnWidth(column);
 int GridForm::headingRowHeight() const { return grid_->horizontalHeader()->height(); }
 
 void GridForm::rebuild(const Game& game) {
+  mapPath_ = game.mapPath;
   model_->build(game);
   setColumnWidths();
   grid_->matchFixed();
@@ -328,6 +340,37 @@ void GridForm::toggleColumn(int column) {
 void GridForm::showHideColumns() {
   ShowHideDialog dialog(*this);
   dialog.exec();
+}
+
+void GridForm::setPrompter(toolkit::Prompter* prompter) { prompter_ = prompter ? prompter : qtPrompter_.get(); }
+
+std::vector<int> GridForm::visibleColumns() const {
+  const QHeaderView* header = grid_->horizontalHeader();
+  std::vector<int> shown;
+  for (int v = 0; v < header->count(); ++v) {
+    const int column = header->logicalIndex(v);
+    if (!header->isSectionHidden(column) && header->sectionSize(column) > 0) shown.push_back(column);
+  }
+  return shown;
+}
+
+void GridForm::saveAsCsv() {
+  // The name offered: the game's own, beside its map ("game1 Planet Grid.csv").
+  std::string suggested;
+  if (mapPath_.size() > 4) suggested = mapPath_.substr(0, mapPath_.size() - 4) + " Planet Grid.csv";
+  const auto answer = askFileName_(this, {"Save as CSV", suggested, {"CSV table (*.csv)"}});
+  if (!answer) return;
+  std::string path = answer->path;
+  // A name typed without an extension gets the table's.
+  const size_t slash = path.find_last_of('/');
+  if (path.find('.', slash == std::string::npos ? 0 : slash + 1) == std::string::npos) path += ".csv";
+  try {
+    replaceFile(path, gridCsv(model_->table(), visibleColumns()));
+  } catch (const std::exception& e) {
+    // Paths are the system's UTF-8; the message boxes show the program's Latin-1 texts.
+    const std::string message = "The table could not be written to " + path + ": " + e.what();
+    prompter_->message(utf8ToLatin1(message).value_or(message), "Save as CSV", toolkit::MessageIcon::Warning);
+  }
 }
 
 // ---- Show/Hide Columns ----------------------------------------------------------------------

@@ -1,11 +1,17 @@
 // The planet grid window: the grid of every planet beside the map, sorted by a press on a
-// heading, and the dialog that hides and shows its columns.
+// heading, the dialog that hides and shows its columns, and the grid saved as a CSV table.
 #pragma once
 
 #include <QDialog>
 #include <QMainWindow>
 
+#include <memory>
+#include <string>
+#include <vector>
+
 #include "model/game.h"
+#include "toolkit/prompter.h"
+#include "toolkit/save_file_name.h"
 
 class QAction;
 class QLabel;
@@ -44,6 +50,15 @@ class GridForm : public QMainWindow {
   // "Show / Hide Columns": the ShowHide dialog, modal.
   void showHideColumns();
 
+  // The columns shown, in the order they stand from left to right.
+  std::vector<int> visibleColumns() const;
+  // "Save as CSV...": asks for a file name and writes the grid as shown (the visible columns
+  // in their order, the rows in their sort) as a CSV table. A failed write is told.
+  void saveAsCsv();
+  // The file name question and the messages; tests put their own in.
+  void setFileNameAsker(toolkit::SaveFileAsker asker) { askFileName_ = std::move(asker); }
+  void setPrompter(toolkit::Prompter* prompter);
+
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -55,7 +70,12 @@ class GridForm : public QMainWindow {
   PlanetGridModel* model_ = nullptr;
   FixedColumnTable* grid_ = nullptr;
   QAction* showHideItem_ = nullptr;
+  QAction* saveCsvItem_ = nullptr;
   int currentColumn_ = 1;
+  std::string mapPath_;  // the game the grid was built for, for the name offered
+  toolkit::SaveFileAsker askFileName_ = toolkit::askSaveFileName;
+  std::unique_ptr<toolkit::Prompter> qtPrompter_;
+  toolkit::Prompter* prompter_ = nullptr;
 };
 
 // The check list of the grid's columns ("#" aside): unchecking hides a column, checking

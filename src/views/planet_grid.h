@@ -1,6 +1,7 @@
 // The planet grid: one row per planet, 25 planet columns and one estimated-habitability
-// column per named race. The rules behind every cell are plain functions; the model holds
-// the texts, sort keys and row colours computed once when the grid is built.
+// column per named race. The rules behind every cell are the plain functions of grid_table.h;
+// the model holds their texts, sort keys and row colours computed once when the grid is
+// built, and the texts as the widgets show them.
 #pragma once
 
 #include <QAbstractTableModel>
@@ -12,44 +13,9 @@
 #include <vector>
 
 #include "model/game.h"
+#include "views/grid_table.h"
 
 namespace corvane::views {
-
-// Planet columns before the race columns; the first race column follows them.
-constexpr int kGridPlanetColumns = 25;
-// Key columns that compare as text ignoring letter case: Name, Owner, Starbase, Age.
-constexpr int kFirstCaselessColumn = 3;
-constexpr int kLastCaselessColumn = 6;
-// The "#" column, fixed at the left edge of the grid.
-constexpr int kGridFixedColumn = 0;
-
-// Heading of planet column 0..24 ("#" .. "Empire Exp. Value").
-std::string_view gridHeading(int column);
-// Width of a grid column in twips as the table lays it out: planet columns their own,
-// every race column 1250.
-int gridColumnTwips(int column);
-
-// The races that get a column, in player order: 1..16 with a name.
-std::vector<int> gridRaces(const RaceTable& races);
-// A race column's heading: the name, a line break (CR LF), "Est Hab %".
-std::string raceHeading(const RaceTable& races, int race);
-
-// Row colours: the owner's colour with every channel divided by 3 (halves to even); black
-// when the planet has no owner 1..16. The text is always white.
-Rgb gridRowColour(const Game& game, int row);
-
-// The stargate cell: mass " Kt / " range " l.y." ("Inf" for the unlimited range 10000);
-// "" without a gate.
-std::string gateText(const PlanetTable& planets, int row);
-// The empire expansion value: the concentrations weighted 1.5, 1, 2 over 4.5, times the
-// hab value in percent, to 2 decimals (halves to even).
-double expansionValue(const PlanetTable& planets, int row);
-// A race column's cell: the race's habitability of the planet, "N/A" when the environment
-// is unknown.
-std::string habText(const Game& game, int race, int row);
-// The text of planet column 0..24 for table row `row` (Latin-1 bytes as the tables keep
-// them): "Unknown" shows as "0", the coordinates as map coordinates.
-std::string gridCellText(const Game& game, int row, int column);
 
 // The grid's rows over a snapshot of the tables. Row i of the model is table row
 // planetRow(i); sorting permutes the rows, each keeping its cells and colours.
@@ -76,7 +42,9 @@ class PlanetGridModel : public QAbstractTableModel {
   // The text shown in grid row `row` (0 = the first planet row) and `column`.
   QString text(int row, int column) const;
   // The table row shown in grid row `row`.
-  int planetRow(int row) const { return order_[static_cast<size_t>(row)]; }
+  int planetRow(int row) const { return table_.order[static_cast<size_t>(row)]; }
+  // The grid as plain data, in the order shown.
+  const GridTable& table() const { return table_; }
   QColor rowBackground(int row) const;
   QColor rowForeground(int row) const;
   // The twips width the table gives a column.
@@ -89,20 +57,8 @@ class PlanetGridModel : public QAbstractTableModel {
   Qt::ItemFlags flags(const QModelIndex& index) const override;
 
  private:
-  struct GridCell {
-    QString text;
-    std::optional<double> number;  // the value when the text is wholly one number
-  };
-  const GridCell& cell(int tableIndex, int column) const {
-    return cells_[static_cast<size_t>(tableIndex) * static_cast<size_t>(columns_) + static_cast<size_t>(column)];
-  }
-
-  int columns_ = kGridPlanetColumns;
-  std::vector<int> races_;  // the race of each race column
-  std::vector<QString> headings_;
-  std::vector<GridCell> cells_;     // row-major over table rows 1..n (index row - 1)
-  std::vector<QColor> background_;  // per table row (index row - 1)
-  std::vector<int> order_;          // grid row -> table row
+  GridTable table_;
+  std::vector<QString> texts_;  // the cells' texts for the widgets, laid out as table_.cells
 };
 
 }  // namespace corvane::views

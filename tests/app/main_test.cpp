@@ -34,7 +34,7 @@ TEST(Corvane, AnswersItsCommandLineWithoutADisplay) {
   };
   for (const Case& c :
        {Case{"--version", 0, "Corvane 1.7.1"},
-        Case{"--help", 0, "usage: corvane [--help] [--version] [GAME.map | dump|render GAME.map [options]]"},
+        Case{"--help", 0, "usage: corvane [--help] [--version] [GAME.map | dump|render|table GAME.map [options]]"},
         Case{"dump --help", 0, "usage: corvane dump GAME.map"},
         Case{"render --help", 0, "usage: corvane render GAME.map"},
         Case{"--bogus", 2, "corvane: unknown option --bogus"},

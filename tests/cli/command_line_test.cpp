@@ -28,7 +28,8 @@ Outcome read(const Args& args) {
   return o;
 }
 
-const std::string kUsage = "usage: corvane [--help] [--version] [GAME.map | dump|render GAME.map [options]]\n";
+const std::string kUsage =
+    "usage: corvane [--help] [--version] [GAME.map | dump|render|table GAME.map [options]]\n";
 
 TEST(CommandLine, HelpVersionAndFaultsExitTheDesktopStartsOtherwise) {
   struct Case {
@@ -77,7 +78,8 @@ TEST(CommandLine, HelpVersionAndFaultsExitTheDesktopStartsOtherwise) {
 TEST(CommandLine, EveryHelpListsEveryOptionOnOneLine) {
   const std::string program = read({"--help"}).out;
   EXPECT_EQ(program.substr(0, kUsage.size()), kUsage);
-  for (const char* row : {"  GAME.map ", "  dump ", "  render ", "  -h, --help ", "  -v, --version "}) {
+  for (const char* row :
+       {"  GAME.map ", "  dump ", "  render ", "  table ", "  -h, --help ", "  -v, --version "}) {
     EXPECT_NE(program.find(std::string("\n") + row), std::string::npos) << row;
   }
 
@@ -94,8 +96,12 @@ TEST(CommandLine, EveryHelpListsEveryOptionOnOneLine) {
   };
   Args renderOptions = loadOptions;
   renderOptions.insert(renderOptions.end(), pictureOptions.begin(), pictureOptions.end());
+  Args tableOptions = loadOptions;
+  tableOptions.push_back("--sort <COLUMN[:desc]>");
+  Args tableAbsent = pictureOptions;
   for (const Case& c : {Case{"dump", CliCommand::Dump, loadOptions, pictureOptions},
-                        Case{"render", CliCommand::Render, renderOptions, {}}}) {
+                        Case{"render", CliCommand::Render, renderOptions, {}},
+                        Case{"table", CliCommand::Table, tableOptions, tableAbsent}}) {
     SCOPED_TRACE(c.command);
     const Outcome o = read({c.command, "--help"});
     ASSERT_EQ(o.start.exitStatus, 0);

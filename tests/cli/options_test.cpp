@@ -85,7 +85,7 @@ TEST(CliOptions, RefusesInTheOrderGivenThenWhatIsMissing) {
     Args args;
     std::string message;
   };
-  const CliCommand dump = CliCommand::Dump, render = CliCommand::Render;
+  const CliCommand dump = CliCommand::Dump, render = CliCommand::Render, table = CliCommand::Table;
   const std::vector<Case> cases = {
       {dump, {}, "no map file given"},
       {dump, {"a.map", "b.map"}, "more than one map file given"},
@@ -113,12 +113,40 @@ TEST(CliOptions, RefusesInTheOrderGivenThenWhatIsMissing) {
       {render, {"a.map", "--view", "0,0,100"}, "--view needs X0,Y0,X1,Y1 with X0 < X1 and Y0 < Y1"},
       {render, {"a.map", "--size", "15"}, "--size needs a pixel size 16..16384"},
       {render, {"a.map", "--size", "16385"}, "--size needs a pixel size 16..16384"},
+      {dump, {"a.map", "--sort", "Name"}, "unknown option --sort"},  // a table option
+      {render, {"a.map", "--sort", "Name"}, "unknown option --sort"},
+      {table, {"a.map", "--layers", "planets"}, "unknown option --layers"},
+      {table, {"a.map", "--sort"}, "--sort needs a column"},
+      {table, {"a.map", "--sort", ":desc"}, "--sort needs a column"},
+      {table, {"a.map", "--sort", "Name"}, "no --out file given"},
   };
   for (const Case& c : cases) {
     std::string line;
     for (const auto& a : c.args) line += a + " ";
     EXPECT_EQ(refusal(c.command, c.args), c.message) << line;
   }
+}
+
+TEST(CliOptions, TableTakesTheLoadOptionsAndTheSort) {
+  struct Case {
+    std::string sort;
+    std::string column;
+    bool descending;
+  };
+  const std::vector<Case> cases = {
+      {"Name", "Name", false},   {"Population:desc", "Population", true},
+      {"Hab:asc", "Hab", false}, {"Y Co-ord:desc", "Y Co-ord", true},
+      {"a:b", "a:b", false},  // only :desc and :asc say the direction
+  };
+  for (const Case& c : cases) {
+    const CliOptions o =
+        parseCliOptions(CliCommand::Table, {"g.map", "--player", "2", "--sort", c.sort, "--out", "t.csv"});
+    EXPECT_EQ(o.sortColumn, c.column) << c.sort;
+    EXPECT_EQ(o.sortDescending, c.descending) << c.sort;
+    EXPECT_EQ(o.players, std::vector<int>{2});
+    EXPECT_EQ(o.outPath, "t.csv");
+  }
+  EXPECT_EQ(parseCliOptions(CliCommand::Table, {"g.map", "--out", "t.csv"}).sortColumn, "");
 }
 
 TEST(PictureFormat, ByTheExtensionWhateverItsCase) {

@@ -1,4 +1,4 @@
-// The zoom square, the status line under the map, the Find Planet dialog and Save Map,
+// The zoom square, the status line under the map, the Find Planet dialog, Save Map and Export Map Picture,
 // driven through real mouse events on the map widget and the dialog's own controls.
 #include <QAbstractItemView>
 #include <QApplication>
@@ -229,6 +229,9 @@ TEST(MapAidsBeforeLoad, MovingThePointerShowsCoordinatesAndSaveMapIsOff) {
   auto* save = w.findChild<QAction*>("mnuSave");
   ASSERT_NE(save, nullptr);
   EXPECT_FALSE(save->isEnabled());
+  auto* exportItem = w.findChild<QAction*>("mnuExportMap");
+  ASSERT_NE(exportItem, nullptr);
+  EXPECT_FALSE(exportItem->isEnabled());
 }
 
 // ---- Find Planet ---------------------------------------------------------------------------
@@ -433,6 +436,68 @@ TEST_F(MapAidsTest, AMapThatCannotBeWrittenIsReported) {
   ASSERT_EQ(prompter.asked().size(), 2u);
   EXPECT_EQ(prompter.asked()[0].text, interaction::mapSavedMessage(path));
   EXPECT_EQ(prompter.asked()[1].text, interaction::mapNotWrittenMessage(path));
+}
+
+// ---- Export Map Picture ----------------------------------------------------------------------
+
+TEST_F(MapAidsTest, ExportMapPictureWritesTheCanvasInTheFormatChosen) {
+  TempDir dir;
+  Game g = demoGame();
+  g.setMapPath(dir.file("demo.map"));
+  window.showGame(g);
+  button(2)->click();
+  QAction* exportItem = action("mnuExportMap");
+  ASSERT_TRUE(exportItem->isEnabled());
+  EXPECT_EQ(exportItem->text().toStdString(), "Export Map Picture...");
+
+  struct Case {
+    std::string typed;
+    int filter;
+    std::string written;
+    const char* format;
+  };
+  const std::vector<Case> cases = {
+      {"a.png", 0, "a.png", "PNG"},
+      {"b.BMP", 0, "b.BMP", "BMP"},  // the extension typed wins over the filter
+      {"c", 1, "c.bmp", "BMP"},      // without one, the filter's is added
+      {"d", 0, "d.png", "PNG"},
+  };
+  toolkit::SaveFileQuestion asked;
+  for (const Case& c : cases) {
+    window.setFileNameAsker([&](QWidget*, const toolkit::SaveFileQuestion& q) {
+      asked = q;
+      return std::optional<toolkit::SaveFileAnswer>({dir.file(c.typed), c.filter});
+    });
+    exportItem->trigger();
+    const QImage saved(QString::fromStdString(dir.file(c.written)), c.format);
+    ASSERT_FALSE(saved.isNull()) << c.written;
+    EXPECT_EQ(saved.convertToFormat(QImage::Format_RGB32),
+              window.canvas().image().convertToFormat(QImage::Format_RGB32))
+        << c.written;
+  }
+  EXPECT_TRUE(prompter.asked().empty());
+  EXPECT_EQ(asked.filters, (std::vector<std::string>{"PNG picture (*.png)", "BMP picture (*.bmp)"}));
+  EXPECT_EQ(std::filesystem::path(asked.suggested).filename(), "demo Universe Map2410.png");
+  // Save Map keeps its own name and format.
+  EXPECT_EQ(action("mnuSave")->text().toStdString(), "Save Map");
+}
+
+TEST_F(MapAidsTest, AnExportThatCannotBeWrittenIsToldAndACancelWritesNothing) {
+  TempDir dir;
+  window.showGame(demoGame());
+  const std::string path = (dir.path() / "missing" / "m.png").string();
+  window.setFileNameAsker([&](QWidget*, const toolkit::SaveFileQuestion&) {
+    return std::optional<toolkit::SaveFileAnswer>({path, 0});
+  });
+  action("mnuExportMap")->trigger();
+  ASSERT_EQ(prompter.asked().size(), 1u);
+  EXPECT_EQ(prompter.asked()[0].text, interaction::mapNotWrittenMessage(path));
+
+  window.setFileNameAsker(
+      [](QWidget*, const toolkit::SaveFileQuestion&) { return std::optional<toolkit::SaveFileAnswer>(); });
+  action("mnuExportMap")->trigger();
+  EXPECT_EQ(prompter.asked().size(), 1u);
+  EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
 }
 
 }  // namespace

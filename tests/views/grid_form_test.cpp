@@ -11,13 +11,18 @@
 #include <QScrollBar>
 #include <QTableView>
 #include <QTest>
+#include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "support/csv_reader.h"
+#include "support/fixtures.h"
 #include "support/map_fixture.h"
 #include "support/widgets/modal_step.h"
+#include "toolkit/prompter.h"
 #include "views/planet_grid.h"
 
 namespace corvane::views {
@@ -258,6 +263,100 @@ TEST_F(GridFormTest, ColumnsWidenForTheirWidestText) {
   EXPECT_GT(form.columnWidth(3), fm.horizontalAdvance("Betelgeuse Prime Outpost"));
   EXPECT_GT(form.columnWidth(4), fm.horizontalAdvance("Rabbitoids"));
   EXPECT_EQ(form.columnWidth(9), 53);  // "Hab", 800 twips: nothing wider to show
+}
+
+// ---- Save as CSV -----------------------------------------------------------------------------
+
+// Answers the window's file question with `path` and keeps the question it was asked.
+struct FileAnswer {
+  std::optional<std::string> path;
+  toolkit::SaveFileQuestion asked;
+  int times = 0;
+  toolkit::SaveFileAsker asker() {
+    return [this](QWidget*, const toolkit::SaveFileQuestion& q) -> std::optional<toolkit::SaveFileAnswer> {
+      asked = q;
+      ++times;
+      if (!path) return std::nullopt;
+      return toolkit::SaveFileAnswer{*path, 0};
+    };
+  }
+};
+
+TEST_F(GridFormTest, SaveAsCsvWritesTheSortedGridAsShownWithoutItsHiddenColumns) {
+  // Names with a comma and quotes, and Latin-1 letters the files hold as single bytes.
+  planets({"Zeta", "Ross, \"Old\" Jr.", "\xC9toile", "alpha"});
+  f->set(1, Col::Owner, Cell::fromText("Hulk"));
+  f->name(2, "S\xE9lune");
+  form.rebuild(f->game);
+  flipInShowHide(3);                // hides "Owner"
+  pressHeading(3, Qt::LeftButton);  // sorts by Name, ignoring case
+  ASSERT_TRUE(grid()->isColumnHidden(4));
+
+  testing::TempDir dir;
+  FileAnswer answer;
+  answer.path = dir.file("planets");  // typed without an extension
+  form.setFileNameAsker(answer.asker());
+  toolkit::ScriptedPrompter prompter;
+  form.setPrompter(&prompter);
+  ASSERT_EQ(str(form.findChild<QMenu*>("mnuFile")->title()), "&File");
+  QAction* save = form.findChild<QAction*>("mnuSaveCSV");
+  ASSERT_NE(save, nullptr);
+  EXPECT_EQ(str(save->text()), "Save as CSV...");
+  save->trigger();
+
+  ASSERT_EQ(answer.times, 1);
+  EXPECT_EQ(answer.asked.filters, std::vector<std::string>{"CSV table (*.csv)"});
+  EXPECT_TRUE(prompter.asked().empty());
+  std::string fault;
+  const auto records = testing::readCsv(testing::readAll(dir.file("planets.csv")), &fault);
+  ASSERT_TRUE(records) << fault;
+  ASSERT_EQ(records->size(), 5u);
+  const std::vector<std::string>& heading = (*records)[0];
+  ASSERT_EQ(heading.size(), 25u);  // 26 columns, "Owner" hidden
+  EXPECT_EQ(heading[3], "Name");
+  EXPECT_EQ(heading[4], "Starbase");
+  EXPECT_EQ(heading[7], "SOI ");
+  EXPECT_EQ(heading[24], "S\xC3\xA9lune Est Hab %");
+  std::vector<std::string> names, numbers, populations;
+  for (size_t r = 1; r < records->size(); ++r) {
+    ASSERT_EQ((*records)[r].size(), 25u) << r;
+    numbers.push_back((*records)[r][0]);
+    names.push_back((*records)[r][3]);
+    populations.push_back((*records)[r][6]);
+  }
+  EXPECT_EQ(names, (std::vector<std::string>{"alpha", "Ross, \"Old\" Jr.", "Zeta", "\xC3\x89toile"}));
+  EXPECT_EQ(numbers, (std::vector<std::string>{"4", "2", "1", "3"}));
+  EXPECT_EQ(populations, (std::vector<std::string>{"400", "200", "100", "300"}));
+  // Every field is the text the grid shows in that row and column.
+  const std::vector<int> shown = form.visibleColumns();
+  ASSERT_EQ(shown.size(), 25u);
+  for (int r = 0; r < 4; ++r)
+    for (size_t k = 0; k < shown.size(); ++k)
+      EXPECT_EQ((*records)[static_cast<size_t>(r) + 1][k], form.model()->text(r, shown[k]).toUtf8().toStdString());
+}
+
+TEST_F(GridFormTest, SaveAsCsvOffersTheGamesNameAndToldWhenTheFileCannotBeWritten) {
+  planets({"Alpha"});
+  f->game.setMapPath("/games/game1.map");
+  form.rebuild(f->game);
+  testing::TempDir dir;
+  const std::string path = (dir.path() / "missing" / "t.csv").string();
+  FileAnswer answer;
+  answer.path = path;
+  form.setFileNameAsker(answer.asker());
+  toolkit::ScriptedPrompter prompter;
+  form.setPrompter(&prompter);
+  form.findChild<QAction*>("mnuSaveCSV")->trigger();
+  EXPECT_EQ(answer.asked.suggested, "/games/game1 Planet Grid.csv");
+  ASSERT_EQ(prompter.asked().size(), 1u);
+  EXPECT_EQ(prompter.asked()[0].text.rfind("The table could not be written to " + path, 0), 0u)
+      << prompter.asked()[0].text;
+
+  // Cancelled, nothing is written and nothing said.
+  answer.path.reset();
+  form.findChild<QAction*>("mnuSaveCSV")->trigger();
+  EXPECT_EQ(prompter.asked().size(), 1u);
+  EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
 }
 
 }  // namespace

@@ -1,0 +1,54 @@
+#include "cli/table.h"
+
+#include "cli/load_options.h"
+#include "cli/messages.h"
+#include "cli/options.h"
+#include "model/stopwatch.h"
+#include "model/text_io.h"
+#include "views/grid_table.h"
+
+namespace corvane {
+
+namespace {
+
+constexpr const char* kUsage =
+    "usage: corvane table GAME.map [load options of corvane dump] [--sort COLUMN[:desc]] [--timings] "
+    "--out FILE.csv";
+constexpr const char* kAbout =
+    "Loads a game without the window, as the file-set dialog would load it, and writes its planet grid as "
+    "CSV: every column, the texts the grid shows.";
+
+// The column --sort names, by its heading or a race's name, typed in UTF-8 and matched
+// against the grid's Latin-1 headings.
+int sortColumn(const views::GridTable& table, const std::string& typed) {
+  const CliName name = cliName(typed);
+  if (!name.latin1) throw UsageError{unencodableName("--sort", name)};
+  if (auto column = views::gridColumnNamed(table, *name.latin1)) return *column;
+  throw UsageError{"--sort \"" + typed + "\": the planet grid has no column of that name"};
+}
+
+}  // namespace
+
+int runTable(const std::vector<std::string>& args) {
+  return runCommand("table", kUsage, [&]() -> int {
+    const CliOptions options = parseCliOptions(CliCommand::Table, args);
+    if (options.help) {
+      printText(cliHelp(CliCommand::Table, kUsage, kAbout));
+      return 0;
+    }
+    std::vector<StepTime> timings;
+    std::vector<StepTime>* times = options.timings ? &timings : nullptr;
+    Game game = loadForCli(options, times);
+    views::GridTable table;
+    timeStep(times, "grid", [&] { table = views::buildGridTable(game); });
+    // Every column shows, as in a grid just opened; the sort is a press on its heading.
+    if (!options.sortColumn.empty())
+      views::sortGridRows(table, sortColumn(table, options.sortColumn), !options.sortDescending);
+    timeStep(times, "csv",
+             [&] { replaceFile(options.outPath, views::gridCsv(table, views::allGridColumns(table))); });
+    printTimings(timings);
+    return 0;
+  });
+}
+
+}  // namespace corvane

@@ -1,0 +1,98 @@
+#include "cli/table.h"
+
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "cli/load_options.h"
+#include "support/csv_reader.h"
+#include "support/fixtures.h"
+#include "views/grid_table.h"
+
+namespace corvane {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::TempDir;
+
+class TableDemo : public ::testing::Test {
+ protected:
+  int table(std::vector<std::string> args) {
+    args.insert(args.begin(), {testing::repoPath("examples/demo/demo.map"), "--year", "2410"});
+    ::testing::internal::CaptureStderr();
+    int status = runTable(args);
+    err = ::testing::internal::GetCapturedStderr();
+    return status;
+  }
+  // The demo's grid as the window builds it, sorted as a press on a heading would.
+  views::GridTable grid(int column, bool ascending) {
+    CliOptions o;
+    o.mapPath = testing::repoPath("examples/demo/demo.map");
+    o.year = "2410";
+    ::testing::internal::CaptureStderr();
+    Game game = loadForCli(o, nullptr);
+    ::testing::internal::GetCapturedStderr();
+    views::GridTable t = views::buildGridTable(game);
+    if (column >= 0) views::sortGridRows(t, column, ascending);
+    return t;
+  }
+  TempDir out;
+  std::string err;
+};
+
+TEST_F(TableDemo, WritesTheGridSortedByTheNamedColumn) {
+  struct Case {
+    std::string sort;  // "" = no --sort
+    int column;
+    bool ascending;
+  };
+  const std::vector<Case> cases = {
+      {"", -1, true},
+      {"Population:desc", 7, false},
+      {"name", 3, true},
+      {"SOI:asc", 8, true},
+  };
+  for (const Case& c : cases) {
+    const std::string csv = out.file("planets.csv");
+    std::vector<std::string> args = {"--out", csv};
+    if (!c.sort.empty()) args.insert(args.begin(), {"--sort", c.sort});
+    ASSERT_EQ(table(args), 0) << err;
+    const std::string written = testing::readAll(csv);
+    const views::GridTable t = grid(c.column, c.ascending);
+    EXPECT_EQ(written, views::gridCsv(t, views::allGridColumns(t))) << c.sort;
+
+    std::string fault;
+    const auto records = testing::readCsv(written, &fault);
+    ASSERT_TRUE(records) << fault;
+    ASSERT_EQ(records->size(), 129u);  // the heading and the demo's 128 planets
+    for (const auto& r : *records) ASSERT_EQ(r.size(), (*records)[0].size());
+    if (c.column == 3) {
+      // By name, ignoring letter case (the demo's names are plain ASCII).
+      auto lower = [](std::string t) {
+        for (char& ch : t) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+        return t;
+      };
+      for (size_t r = 2; r < records->size(); ++r)
+        ASSERT_LE(lower((*records)[r - 1][3]), lower((*records)[r][3])) << r;
+    }
+  }
+  // Written through a temporary file, of which nothing is left.
+  std::vector<std::string> files;
+  for (const auto& e : fs::directory_iterator(out.path())) files.push_back(e.path().filename().string());
+  EXPECT_EQ(files, std::vector<std::string>{"planets.csv"});
+}
+
+TEST_F(TableDemo, AnUnknownColumnOrAFileThatCannotBeWrittenIsTold) {
+  EXPECT_EQ(table({"--sort", "Planets", "--out", out.file("t.csv")}), 2);
+  EXPECT_NE(err.find("--sort \"Planets\": the planet grid has no column of that name"), std::string::npos) << err;
+  const std::string missing = (out.path() / "missing" / "t.csv").string();
+  EXPECT_EQ(table({"--out", missing}), 1);
+  EXPECT_NE(err.find(missing), std::string::npos) << err;
+  EXPECT_TRUE(fs::is_empty(out.path()));
+}
+
+}  // namespace
+}  // namespace corvane
