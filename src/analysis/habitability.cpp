@@ -164,6 +164,8 @@ int gameGravityClick(double g) {
   return g - kShownGravity[static_cast<size_t>(lower)] <= *at - g ? lowest : upper;
 }
 
+double gameShownGravity(int click) { return kShownGravity[static_cast<size_t>(std::clamp(click, 0, 100))]; }
+
 int gameTemperatureClick(double celsius) { return clampClick(std::floor((celsius + 200) / 4)); }
 
 int gameRadiationClick(double mR) { return clampClick(std::floor(mR)); }

@@ -21,6 +21,8 @@ int calcHabValue(const RaceTable& races, const PlanetTable& planets, int race, i
 // 0..100; a gravity maps to the lowest click showing it, one between two shown values to
 // the nearer (ties to the lower click).
 int gameGravityClick(double g);
+// The gravity the game shows at a click 0..100 (clamped to that scale).
+double gameShownGravity(int click);
 // The game's clicks of a temperature in degrees (multiples of 4 from -200 to 200) and of a
 // radiation in mR, both 0..100.
 int gameTemperatureClick(double celsius);

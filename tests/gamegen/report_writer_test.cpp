@@ -2,9 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <set>
 #include <stdexcept>
 
+#include "analysis/habitability.h"
+#include "model/game.h"
+#include "model/race_data_file.h"
 #include "model/report_file.h"
 #include "model/text_io.h"
 #include "support/fixtures.h"
@@ -66,6 +70,15 @@ TEST(GameGen, RefusesAGameTheUniverseCannotHold) {
       EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
     }
   }
+  // Reports and race data only of players in the game.
+  for (bool report : {true, false}) {
+    gamegen::GameSpec plan;
+    plan.mapPath = dir.write("u.map", gridMap(24, 100));
+    plan.outBase = dir.file("g");
+    plan.players = 4;
+    (report ? plan.reporting : plan.raceData) = {1, 5};
+    EXPECT_THROW(gamegen::writeGame(plan), std::runtime_error) << report;
+  }
   // A map line without coordinates names its line.
   gamegen::GameSpec plan;
   plan.mapPath = dir.write("bad.map", "#\tX\tY\tName\r\n1\t1100\t1200\tA\r\n2\tx\t1200\tB\r\n");
@@ -84,11 +97,71 @@ TEST(GameGen, TheDemoGameIsWhatItsCommandWrites) {
   plan.ownedFraction = 0.45;
   plan.knownFraction = 0.35;
   plan.seed = 2;
+  plan.raceData = {1};
   gamegen::writeGame(plan);
-  for (const char* ext : {".map", ".P1", ".P2", ".P3"})
+  for (const char* ext : {".map", ".P1", ".P2", ".P3", ".CVD"})
     EXPECT_EQ(testing::readAll(dir.file(std::string("demo") + ext)),
               testing::readAll(testing::repoPath(std::string("examples/demo/demo") + ext)))
         << ext;
+}
+
+// Every race has ranges the game can set, and every report's Value is the game's hab of the
+// reporting player's race for the environment the line shows.
+TEST(GameGen, ReportsShowTheGamesHabOfTheReportersRace) {
+  TempDir dir;
+  gamegen::GameSpec plan;
+  plan.mapPath = testing::repoPath("tests/data/maps/small-normal-00001.map");
+  plan.outBase = dir.file("g");
+  plan.players = 6;
+  plan.reporting = {1, 2, 5};
+  plan.raceData = {1, 2, 3, 4, 5, 6};
+  plan.seed = 7;
+  gamegen::writeGame(plan);
+
+  Game game;
+  game.raceDataPath = dir.file("g.CVD");
+  for (int p = 1; p <= plan.players; ++p)
+    game.races.at(Attr::RaceName, p) = Cell::fromText(gamegen::raceNames()[p - 1]);
+  readRaceDataFile(game);
+  EXPECT_TRUE(game.warnings.empty());
+  for (int p = 1; p <= plan.players; ++p) {
+    const RaceTable& r = game.races;
+    for (Attr end : {Attr::MinGrav, Attr::MaxGrav})
+      EXPECT_EQ(gameShownGravity(gameGravityClick(r.num(end, p))), r.num(end, p)) << p;
+    for (Attr end : {Attr::MinTemp, Attr::MaxTemp}) {
+      EXPECT_EQ(static_cast<int>(r.num(end, p)) % 4, 0) << p;
+      EXPECT_LE(std::abs(r.num(end, p)), 200) << p;
+    }
+    for (Attr end : {Attr::MinRad, Attr::MaxRad}) {
+      EXPECT_EQ(r.num(end, p), std::floor(r.num(end, p))) << p;
+      EXPECT_GE(r.num(end, p), 0) << p;
+      EXPECT_LE(r.num(end, p), 100) << p;
+    }
+    EXPECT_LT(r.num(Attr::MinGrav, p), r.num(Attr::MaxGrav, p));
+    EXPECT_LT(r.num(Attr::MinTemp, p), r.num(Attr::MaxTemp, p));
+    EXPECT_LT(r.num(Attr::MinRad, p), r.num(Attr::MaxRad, p));
+  }
+
+  PlanetTable seen(1);
+  std::set<int> values;
+  for (int me : plan.reporting) {
+    ReportLines report = readReportLines(dir.file("g.P" + std::to_string(me)));
+    ASSERT_FALSE(report.lines.empty());
+    for (const auto& line : report.lines) {
+      auto f = cutReportLine(line);
+      auto field = [&](ReportField k) { return f[static_cast<size_t>(k) - 1]; };
+      seen.at(1, Col::Grav) = Cell::fromText(field(ReportField::Grav));
+      seen.at(1, Col::Temp) = Cell::fromText(field(ReportField::Temp));
+      seen.at(1, Col::Rad) = Cell::fromText(field(ReportField::Rad));
+      const int hab = calcHabValue(game.races, seen, me, 1, HabRule::Game);
+      ASSERT_NE(hab, -100) << line;
+      EXPECT_EQ(field(ReportField::HabValue), std::to_string(hab) + "%") << me << ": " << line;
+      values.insert(hab);
+    }
+  }
+  // Habitable planets and uninhabitable ones alike.
+  EXPECT_LT(*values.begin(), 0);
+  EXPECT_GT(*values.rbegin(), 50);
 }
 
 }  // namespace

@@ -3,7 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <set>
 
+#include "analysis/habitability.h"
+#include "model/report_file.h"
+#include "support/demo_game.h"
+#include "support/fixtures.h"
 #include "support/map_fixture.h"
 
 namespace corvane::interaction {
@@ -361,6 +366,34 @@ TEST(StargatePage, UnlimitedGateReachesEveryGateSafely) {
   EXPECT_EQ(page.SGType, "Inf Kt / Inf l.y.");
   EXPECT_EQ(page.SSGList, (std::vector<std::string>{"P2  (5655 l.y.)", "P4  (4000 l.y.)"}));
   EXPECT_TRUE(page.DSGList.empty());
+}
+
+// On the demo the user's own race is known with its real ranges (its race data file), so
+// the Value the user's report shows on page "Planet" is the game's hab of that race, the
+// figure page "Hab" gives for it, on every planet the user's report covers.
+TEST(PlanetDetails, DemoPlanetPageValueIsTheHabOfTheUsersRace) {
+  const Game& game = corvane::testing::demoGame();
+  const int me = game.myRace;
+  ASSERT_EQ(game.races.name(me), "Humanoids");
+  std::set<std::string> mine;
+  for (const auto& line : readReportLines(corvane::testing::repoPath("examples/demo/demo.P1")).lines)
+    mine.insert(cutReportLine(line).front());
+  int covered = 0;
+  for (int row = 1; row <= game.planets.rowCount(); ++row) {
+    const bool reported = !game.planets.at(row, Col::AgeText).isEmpty();
+    if (!mine.count(game.planets.at(row, Col::PlanetName).textValue()) || !reported) {
+      // Only the user's own report fills the reported Value; a planet forgotten as lost
+      // after the load has none either.
+      EXPECT_TRUE(game.planets.at(row, Col::Hab).isEmpty()) << row;
+      continue;
+    }
+    ++covered;
+    const int hab = calcHabValue(game.races, game.planets, me, row, HabRule::Game);
+    EXPECT_NE(hab, -100) << row;  // the report shows the environment
+    EXPECT_EQ(showPlanetDetails(game, row).HabValue, std::to_string(hab) + "%") << row;
+  }
+  // All but the two planets other races lost since somebody saw them theirs.
+  EXPECT_EQ(covered, static_cast<int>(mine.size()) - 2);
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 // corvane-gamegen MAP OUTBASE [--players K] [--report P,P,...] [--owned F] [--known F] [--seed S]
-// Writes OUTBASE.map and the planet reports of a generated game for a real universe.
+//                 [--race-data P,P,...]
+// Writes OUTBASE.map and the planet reports of a generated game for a real universe, and
+// OUTBASE.CVD with the races of the --race-data players as the game holds them.
 #include <cstdio>
 #include <cstdlib>
 #include <sstream>
@@ -12,7 +14,7 @@ int main(int argc, char** argv) {
   if (argc < 3) {
     std::fprintf(stderr,
                  "usage: corvane-gamegen MAP OUTBASE [--players K] [--report P,P,...] [--owned F] [--known F] "
-                 "[--seed S]\n");
+                 "[--seed S] [--race-data P,P,...]\n");
     return 2;
   }
   corvane::gamegen::GameSpec plan;
@@ -38,10 +40,11 @@ int main(int argc, char** argv) {
       plan.knownFraction = std::atof(v.c_str());
     else if (a == "--seed")
       plan.seed = static_cast<uint32_t>(std::strtoul(v.c_str(), nullptr, 10));
-    else if (a == "--report") {
+    else if (a == "--report" || a == "--race-data") {
+      std::vector<int>& players = a == "--report" ? plan.reporting : plan.raceData;
       std::stringstream ss(v);
       std::string item;
-      while (std::getline(ss, item, ',')) plan.reporting.push_back(std::atoi(item.c_str()));
+      while (std::getline(ss, item, ',')) players.push_back(std::atoi(item.c_str()));
     } else {
       std::fprintf(stderr, "unknown option %s\n", a.c_str());
       return 2;

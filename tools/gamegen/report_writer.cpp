@@ -8,8 +8,11 @@
 #include <random>
 #include <stdexcept>
 
+#include "analysis/habitability.h"
 #include "model/numbers.h"
+#include "model/race_data_file.h"
 #include "model/report_file.h"
+#include "model/tables.h"
 #include "model/text_io.h"
 
 namespace corvane::gamegen {
@@ -85,11 +88,27 @@ constexpr double kHomeSpacing = 60;
 // this many, so its homeworlds (and the whole game) are what the seed always gave.
 constexpr int kMissesBeforeCloser = 10000;
 
-// A rough value of the planet for the viewing race (every race here likes 1 g, 0 C, 50 mR).
+// A rough value of the planet (as if every race liked 1 g, 0 C, 50 mR), from which the
+// value after terraforming is made up.
 int valueFor(const Truth& t) {
   double d = std::fabs(std::log2(t.grav)) * 40 + std::abs(t.temp) / 3.0 + std::abs(t.rad - 50) / 1.5;
   return static_cast<int>(100 - d);
 }
+
+// Range ends the game can set, taken outward from a drawn end: a gravity the game shows,
+// a temperature on its 4-degree clicks from -200 C. Radiation ends are whole mR already.
+double shownGravityAtOrBelow(double g) {
+  int click = gameGravityClick(g);
+  while (click > 0 && gameShownGravity(click) > g) --click;
+  return gameShownGravity(click);
+}
+double shownGravityAtOrAbove(double g) {
+  int click = gameGravityClick(g);
+  while (click < 100 && gameShownGravity(click) < g) ++click;
+  return gameShownGravity(click);
+}
+int degreesAtOrBelow(int t) { return -200 + 4 * ((t + 200) / 4); }  // t is -200..200
+int degreesAtOrAbove(int t) { return -200 + 4 * ((t + 200 + 3) / 4); }
 
 // One line of a report, every field followed by a tab as the game writes them.
 struct ReportLine {
@@ -162,6 +181,32 @@ std::vector<std::string> writeGame(const GameSpec& plan) {
     ranges.push_back({std::max(0.12, gc / gw), std::min(8.0, gc * gw), std::max(-200, tc - tw),
                       std::min(200, tc + tw), std::max(1, rc - rw), std::min(100, rc + rw)});
   }
+  // The races as the game holds them: the drawn ranges widened to ends the game can set, so
+  // a colony chosen within its owner's drawn range lies within the race's. Nobody is immune
+  // and no traits are known, as after a load of new-style reports.
+  RaceTable races;
+  for (int p = 1; p <= players; ++p) {
+    const RaceRanges& rr = ranges[p - 1];
+    races.at(Attr::RaceName, p) = Cell::fromText(raceNames()[p - 1]);
+    races.at(Attr::MinGrav, p) = Cell::fromDouble(shownGravityAtOrBelow(rr.gLow));
+    races.at(Attr::MaxGrav, p) = Cell::fromDouble(shownGravityAtOrAbove(rr.gHigh));
+    races.at(Attr::MinTemp, p) = Cell::fromDouble(degreesAtOrBelow(rr.tLow));
+    races.at(Attr::MaxTemp, p) = Cell::fromDouble(degreesAtOrAbove(rr.tHigh));
+    races.at(Attr::MinRad, p) = Cell::fromDouble(rr.rLow);
+    races.at(Attr::MaxRad, p) = Cell::fromDouble(rr.rHigh);
+    for (Attr flag : {Attr::GravImmune, Attr::TempImmune, Attr::RadImmune})
+      races.at(flag, p) = Cell::fromDouble(0);
+    races.at(Attr::PRT, p) = Cell::fromText("");
+    for (int k = 1; k <= 14; ++k) races.at(lrt(k), p) = Cell::fromDouble(0);
+    races.at(Attr::RaceNotes, p) = Cell::fromText("");
+  }
+  // A report's values and a race data record are those of a race in the game.
+  for (const auto* list : {&plan.reporting, &plan.raceData})
+    for (int p : *list)
+      if (p < 1 || p > players)
+        throw std::runtime_error("player " + std::to_string(p) + " is not in a game of " +
+                                 std::to_string(players) + " players");
+
   std::vector<Truth> truth(n);
   std::vector<std::pair<double, int>> byDistance;
   for (int i = 0; i < n; ++i) {
@@ -249,6 +294,27 @@ std::vector<std::string> writeGame(const GameSpec& plan) {
     written.push_back(plan.outBase + ".map");
   }
 
+  if (!plan.raceData.empty()) {
+    RaceTable known;
+    for (int p : plan.raceData)
+      for (int a = 1; a <= kRaceAttributes; ++a) known.at(attrAt(a), p) = races.at(attrAt(a), p);
+    const std::string path = plan.outBase + ".CVD";
+    std::ofstream out(path, std::ios::binary);
+    out << raceDataFileText(known);
+    if (!out) throw std::runtime_error("cannot write " + path);
+    written.push_back(path);
+  }
+
+  // The Value a report shows is the planet's hab for the reporting player's race, from the
+  // environment exactly as the line writes it.
+  PlanetTable seen(1);
+  auto valueShown = [&](int me, ReportLine& f) {
+    seen.at(1, Col::Grav) = Cell::fromText(f[ReportField::Grav]);
+    seen.at(1, Col::Temp) = Cell::fromText(f[ReportField::Temp]);
+    seen.at(1, Col::Rad) = Cell::fromText(f[ReportField::Rad]);
+    return calcHabValue(races, seen, me, 1, HabRule::Game);
+  };
+
   const auto& names = raceNames();
   for (int me : reporting) {
     std::string path = plan.outBase + ".P" + std::to_string(me);
@@ -277,7 +343,6 @@ std::vector<std::string> writeGame(const GameSpec& plan) {
       f[F::Starbase] = viewOwner > 0 ? t.starbase : "";
       f[F::ReportAge] = std::to_string(age);
       f[F::Population] = viewOwner > 0 || viewPop > 0 ? std::to_string(viewPop) : "";
-      f[F::HabValue] = std::to_string(valueFor(t)) + "%";
       f[F::ProductionQueue] = mine ? std::string(t.population > 0 ? "Factory (5), Mine (5)" : "") : "";
       if (mine) {
         f[F::Mines] = std::to_string(t.mines);
@@ -308,6 +373,7 @@ std::vector<std::string> writeGame(const GameSpec& plan) {
       f[F::OrigGrav] = gravText(t.origGrav);
       f[F::OrigTemp] = tempText(t.origTemp);
       f[F::OrigRad] = radText(t.origRad);
+      f[F::HabValue] = std::to_string(valueShown(me, f)) + "%";
       f[F::TerraValue] = std::to_string(std::min(100, valueFor(t) + pick(0, 20))) + "%";
       f[F::CapPercent] = std::to_string(pick(0, 100)) + "%";
       std::string line;

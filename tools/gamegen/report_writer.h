@@ -18,6 +18,9 @@ struct GameSpec {
   int scanRange = 120;          // how far a player sees other races' planets, ly
   double knownFraction = 0.6;   // share of the rest a player has seen at some time
   uint32_t seed = 1;
+  // Players whose races, as the game holds them, are written to outBase.CVD in the
+  // program's race data format (empty: no such file): what a player knows of his own race.
+  std::vector<int> raceData;
   bool stargates = true;    // a few starbases carry stargates
   bool lostPlanets = true;  // stale views of planets their old owners no longer list
 };
@@ -25,9 +28,11 @@ struct GameSpec {
 // The race names used for players 1..16.
 const std::vector<std::string>& raceNames();
 
-// Writes the files; returns the paths written. Throws std::runtime_error on a write failure
-// or a plan the universe cannot hold (more players than planets), LoadError on a map line
-// without a planet's coordinates.
+// Writes the files; returns the paths written. Every report's Value field is the planet's
+// hab for the reporting player's own race by the game's rule. Throws std::runtime_error on a
+// write failure or a plan the universe cannot hold (more players than planets, a reporting
+// or race data player outside the game), LoadError on a map line without a planet's
+// coordinates.
 std::vector<std::string> writeGame(const GameSpec& plan);
 
 }  // namespace corvane::gamegen
