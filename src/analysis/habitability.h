@@ -1,16 +1,13 @@
 // How habitable a planet is for a race, from the race's three environment ranges.
 #pragma once
 
+#include "model/hab_rule.h"
 #include "model/tables.h"
 
 namespace corvane {
 
 // A gravity in g on the 0..100 click scale (0.12 g gives -1, 1 g gives 50, 8 g gives 100).
 int gravityClick(double g);
-
-// How a hab value is computed: the classic formula (a close estimate in real numbers), or
-// the game's own rule in whole-number arithmetic on clicks, which gives the game's figures.
-enum class HabRule { Classic, Game };
 
 // -100 for an unknown environment, -45..-1 penalty points for an uninhabitable planet,
 // 0..100 percent otherwise.

@@ -14,7 +14,7 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: corvane dump GAME.map [--player N]... [--me N] [--year Y] [--report-year N=Y]... "
-    "[--soi S] [--borders] [--basic] [--assign NAME=N]... [--timings] [--out FILE]";
+    "[--soi S] [--borders] [--basic] [--assign NAME=N]... [--timings] [--hab game|classic] [--out FILE]";
 constexpr const char* kAbout =
     "Loads a game without the window, as the file-set dialog would load it, and writes its whole model as JSON.";
 
@@ -47,7 +47,7 @@ nlohmann::ordered_json gameToJson(const Game& game) {
     json hab = json::object();
     for (int r = 1; r <= kMaxPlayers; ++r)
       if (game.races.exists(r))
-        hab[latin1ToUtf8(game.races.name(r))] = calcHabValue(game.races, game.planets, r, row);
+        hab[latin1ToUtf8(game.races.name(r))] = calcHabValue(game.races, game.planets, r, row, game.habRule);
     p["EstHab"] = std::move(hab);
     planets.push_back(std::move(p));
   }

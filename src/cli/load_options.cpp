@@ -111,6 +111,7 @@ Game loadForCli(const CliOptions& o, std::vector<StepTime>* timings) {
   options.timings = timings;
   options.unplaced = &unplaced;
   Game game = loadGame(request, options);
+  game.habRule = o.habRule;
   for (const auto& name : unplaced) printMessage("unplaced race: " + latin1ToUtf8(name));
   // What the load could use only in part; the command still succeeds.
   for (const LoadWarning& w : game.warnings) printMessage("warning: " + warningText(w));

@@ -15,8 +15,8 @@ namespace corvane {
 // would refuse and LoadError when the map has no usable report files.
 LoadRequest buildLoadRequest(const CliOptions& options);
 
-// Loads the game, placing names with --assign, printing unplaced names and (with --timings)
-// the step times on standard error.
+// Loads the game with the hab rule of --hab, placing names with --assign, printing unplaced names and (with
+// --timings) the step times on standard error.
 Game loadForCli(const CliOptions& options, std::vector<StepTime>* timings);
 
 // Prints step times, one line each ("influence grid 12.3 ms").

@@ -79,6 +79,8 @@ std::vector<QCommandLineOption> loadOptions() {
       {"basic", "load the old-style report (GAME.PLA) even where P files lie beside it"},
       {"assign", "place the race NAME, which no report identifies, as player N; repeat for more", "NAME=N"},
       {"timings", "tell each step's time on standard error"},
+      {"hab", "estimated hab values as the game computes them (game) or by the classic formula (the default)",
+       "game|classic"},
   };
 }
 
@@ -151,6 +153,14 @@ bool takeLoadOption(Arguments& in, CliOptions& out) {
     out.assign.emplace_back(cliName(name), playerNumber(n, a));
   } else if (a == "--timings") {
     out.timings = true;
+  } else if (a == "--hab") {
+    const std::string& rule = in.value("game or classic");
+    if (rule == "game")
+      out.habRule = HabRule::Game;
+    else if (rule == "classic")
+      out.habRule = HabRule::Classic;
+    else
+      throw UsageError{"--hab needs game or classic, not \"" + rule + "\""};
   } else {
     return false;
   }

@@ -1,7 +1,7 @@
 // The command lines of `corvane dump`, `corvane render` and `corvane table`: one set of options
 // and one parser. All take the load options (which reports, whose race, years, SOI, borders,
-// placements of races) and --out; render also takes what the picture shows and how large,
-// table the column its rows are sorted by.
+// placements of races, the rule of the estimated hab values) and --out; render also takes what the picture shows
+// and how large, table the column its rows are sorted by.
 #pragma once
 
 #include <array>
@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "map/map_switches.h"
+#include "model/hab_rule.h"
 
 namespace corvane {
 
@@ -42,6 +43,7 @@ struct CliOptions {
   bool basic = false;                           // --basic
   std::vector<std::pair<CliName, int>> assign;  // --assign NAME=N
   bool timings = false;                         // --timings
+  HabRule habRule = HabRule::Classic;           // --hab game|classic: how estimated hab values are computed
 
   std::string outPath;  // --out FILE; dump writes standard output without it
 

@@ -17,6 +17,7 @@ Desktop::Desktop(desktop::MainWindow& window, ProgramSettings settings)
     : window_(window), settings_(std::move(settings)) {
   window_.setLoadDataHandler([this] { loadData(); });
   window_.setOptionsHandler([this] { options(); });
+  window_.setHabRule(loaddialogs::savedHabRule());
 }
 
 Desktop::~Desktop() = default;
@@ -49,6 +50,8 @@ void Desktop::start(const std::string& mapPath) {
       startMap = mapPath;
   }
   starsDir_ = loaddialogs::startUpStarsDir(settings_, window_.prompter(), &window_);
+  // A first run's Setup may have chosen the hab rule.
+  window_.setHabRule(loaddialogs::savedHabRule());
   window_.show();
   if (!startMap.empty()) openFile().openOnMap(startMap);
   loadData();
@@ -57,6 +60,7 @@ void Desktop::start(const std::string& mapPath) {
 void Desktop::options() {
   setup().exec();
   starsDir_ = nonEmptyStarsDir(setup().starsDir(), settings_);
+  window_.setHabRule(setup().habRule());
 }
 
 void Desktop::loadData() {

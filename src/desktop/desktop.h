@@ -18,7 +18,8 @@ class SetupDialog;
 
 class Desktop {
  public:
-  // Messages go through the window's prompter.
+  // Messages go through the window's prompter. The window takes the hab rule kept in the
+  // user's configuration.
   Desktop(desktop::MainWindow& window, ProgramSettings settings);
   ~Desktop();
 
@@ -29,7 +30,8 @@ class Desktop {
   // "Load Data": the file-set dialog, then the load. A load that fails says which file and
   // what is wrong, and the game shown before stays.
   void loadData();
-  // Tools > Options: Setup again; the next "Load Data" opens in the directory given there.
+  // Tools > Options: Setup again; the next "Load Data" opens in the directory given there,
+  // and the hab rule chosen there is in force at once.
   void options();
 
   // StarsDir: the directory the file-set dialog opens in next.

@@ -187,6 +187,7 @@ void MainWindow::setOptionsHandler(std::function<void()> handler) {
 void MainWindow::showProgress(int value, int maximum) { statusRow_->showProgress(value, maximum); }
 
 void MainWindow::showGame(Game game) {
+  game.habRule = habRule_;
   game_ = std::make_unique<Game>(std::move(game));
   const Game& g = *game_;
   ++loadCount_;
@@ -413,12 +414,23 @@ void MainWindow::openPlanetGrid() {
 void MainWindow::openEmpireStatistics() {
   if (!game_) return;
   const bool habChanged = views::showEmpireStatistics(*game_, *prompter_, this);
-  if (!habChanged) return;
-  // New ranges or immunities change the estimated hab of every planet: what is on show is
-  // brought up to date at once rather than at the next click or redraw.
+  // New ranges or immunities change the estimated hab of every planet.
+  if (habChanged) showHabChange();
+}
+
+void MainWindow::setHabRule(HabRule rule) {
+  if (rule == habRule_) return;
+  habRule_ = rule;
+  if (!game_) return;
+  game_->habRule = rule;
+  showHabChange();
+}
+
+void MainWindow::showHabChange() {
+  // What is on show is brought up to date at once rather than at the next click or redraw.
   details_->refresh(*game_);
   if (switches_.button[map::kEstimatedHab]) redrawUniverse();
-  // The grid keeps its order and widths; only its hab columns follow the edit.
+  // The grid keeps its order and widths; only its hab columns follow.
   if (gridForm_ && gridGame_ == loadCount_) gridForm_->refreshHabValues(*game_);
 }
 

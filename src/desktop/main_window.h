@@ -101,6 +101,11 @@ class MainWindow : public QMainWindow {
   // "&Empire Statistics": the modal dialog; after edits of ranges or immunities the details
   // shown, the estimated hab overlay and the grid's hab columns follow at once.
   void openEmpireStatistics();
+  // How hab values are computed, for this game and every one shown after it. A change
+  // brings what shows estimated hab values up to date at once: the details on show, the
+  // estimated hab overlay and the grid's race columns.
+  void setHabRule(HabRule rule);
+  HabRule habRule() const { return habRule_; }
   // "Save Map": the map picture as a bitmap next to the map file.
   void saveMap();
   // "Export Map Picture...": the same picture, as PNG or BMP, under a name the user chooses.
@@ -134,6 +139,7 @@ class MainWindow : public QMainWindow {
   void arrowKeyDown(int key, int modifiers);
   void fitCanvasToUniverse();
   void editRaceColour(int legendIndex);
+  void showHabChange();
   void saveRaceColours();
 
   std::unique_ptr<Game> game_;
@@ -171,6 +177,7 @@ class MainWindow : public QMainWindow {
 
   MainLayout layout_;
   int redrawCount_ = 0;
+  HabRule habRule_ = HabRule::Classic;
 };
 
 }  // namespace corvane::desktop

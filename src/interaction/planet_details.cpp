@@ -163,7 +163,8 @@ PlanetDetails showPlanetDetails(const Game& game, int row) {
     std::array<std::string, kMaxPlayers> hab;
     for (int j = 1; j <= kMaxPlayers; ++j) {
       if (!game.races.exists(j)) continue;
-      hab[j - 1] = environmentKnown ? std::to_string(calcHabValue(game.races, p, j, row)) + "%" : "?? %";
+      hab[j - 1] =
+          environmentKnown ? std::to_string(calcHabValue(game.races, p, j, row, game.habRule)) + "%" : "?? %";
     }
     d.RHab = hab;
     // The environment texts are written with the program's own units; the degree sign is

@@ -19,7 +19,7 @@ int selectedRaceNumber(const LayerContext& ctx) {
 }  // namespace
 
 // The habitability each planet would have for the chosen race, from the race's ranges and
-// the planet's reported environment.
+// the planet's reported environment, by the hab rule the game carries.
 void drawEstimatedHab(const LayerContext& ctx) {
   setHabDrawState(ctx.canvas);
 
@@ -38,7 +38,7 @@ void drawEstimatedHab(const LayerContext& ctx) {
       greyMarker(ctx, p);
       continue;
     }
-    const int e = calcHabValue(ctx.game.races, planets, race, p);
+    const int e = calcHabValue(ctx.game.races, planets, race, p, ctx.game.habRule);
     habDisc(ctx, p, habRadius(e), habBandColour(e));
   }
 }

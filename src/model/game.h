@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "model/hab_rule.h"
 #include "model/tables.h"
 #include "model/text_io.h"
 
@@ -56,6 +57,11 @@ struct Game {
   std::string annotationPath, colourPath, raceDataPath, settingsPath;
 
   uint8_t raceCount = 0;
+
+  // How the estimated hab values are computed (the overlay, the grid's race columns, the
+  // details' Hab page): set by the desktop from the user's choice and by the headless
+  // commands from --hab. The reported Hab column is the game's own figure and never follows it.
+  HabRule habRule = HabRule::Classic;
 
   // What the load could use only in part, file by file, in the order found; empty for a
   // clean load.

@@ -135,7 +135,7 @@ double expansionValue(const PlanetTable& planets, int row) {
 }
 
 std::string habText(const Game& game, int race, int row) {
-  const int v = calcHabValue(game.races, game.planets, race, row);
+  const int v = calcHabValue(game.races, game.planets, race, row, game.habRule);
   return v == -100 ? "N/A" : std::to_string(v);
 }
 

@@ -41,8 +41,8 @@ std::string gateText(const PlanetTable& planets, int row);
 // The empire expansion value: the concentrations weighted 1.5, 1, 2 over 4.5, times the
 // hab value in percent, to 2 decimals (halves to even).
 double expansionValue(const PlanetTable& planets, int row);
-// A race column's cell: the race's habitability of the planet, "N/A" when the environment
-// is unknown.
+// A race column's cell: the race's habitability of the planet by the game's hab rule in
+// force, "N/A" when the environment is unknown.
 std::string habText(const Game& game, int race, int row);
 // The text of planet column 0..24 for table row `row` (Latin-1 bytes as the tables keep
 // them): "Unknown" shows as "0", the coordinates as map coordinates.

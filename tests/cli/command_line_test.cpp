@@ -83,9 +83,9 @@ TEST(CommandLine, EveryHelpListsEveryOptionOnOneLine) {
     EXPECT_NE(program.find(std::string("\n") + row), std::string::npos) << row;
   }
 
-  const Args loadOptions = {"--player <N>", "--me <N>",     "--year <Y>", "--report-year <N=Y>",
-                            "--soi <S>",    "--borders",    "--basic",    "--assign <NAME=N>",
-                            "--timings",    "--out <FILE>", "-h, --help"};
+  const Args loadOptions = {
+      "--player <N>", "--me <N>",          "--year <Y>", "--report-year <N=Y>",  "--soi <S>",    "--borders",
+      "--basic",      "--assign <NAME=N>", "--timings",  "--hab <game|classic>", "--out <FILE>", "-h, --help"};
   const Args pictureOptions = {"--layers <LIST>", "--race <NAME>", "--orbital-radius <D>", "--view <X0,Y0,X1,Y1>",
                                "--size <PIXELS>"};
   struct Case {

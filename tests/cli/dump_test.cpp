@@ -5,6 +5,9 @@
 #include <filesystem>
 #include <set>
 
+#include "analysis/habitability.h"
+#include "cli/load_options.h"
+#include "model/text_io.h"
 #include "support/fixtures.h"
 
 namespace corvane {
@@ -87,6 +90,38 @@ TEST_F(DumpDemo, WritesTheWholeModel) {
     degree =
         degree || (p["Temp"].is_string() && p["Temp"].get<std::string>().find("\xC2\xB0") != std::string::npos);
   EXPECT_TRUE(degree);
+}
+
+// --hab game: every EstHab is the game's rule of the game as loaded, some differ from the
+// classic formula's, and the rest of the model (the reported Hab among it) is the same.
+TEST_F(DumpDemo, HabGameGivesTheGamesRuleInEstHab) {
+  const json classic = dumped({map, "--year", "2410"});
+  const json game = dumped({map, "--year", "2410", "--hab", "game"});
+  EXPECT_EQ(dumped({map, "--year", "2410", "--hab", "classic"}), classic);
+
+  const Game loaded = loadForCli(parseCliOptions(CliCommand::Dump, {map, "--year", "2410"}), nullptr);
+  ASSERT_EQ(game["planets"].size(), static_cast<size_t>(loaded.planets.rowCount()));
+  int differing = 0;
+  for (int row = 1; row <= loaded.planets.rowCount(); ++row) {
+    const json& g = game["planets"][static_cast<size_t>(row - 1)];
+    const json& c = classic["planets"][static_cast<size_t>(row - 1)];
+    EXPECT_EQ(g["Hab"], c["Hab"]) << row;
+    for (int r = 1; r <= kMaxPlayers; ++r) {
+      if (!loaded.races.exists(r)) continue;
+      const std::string name = latin1ToUtf8(loaded.races.name(r));
+      ASSERT_EQ(g["EstHab"][name], calcHabValue(loaded.races, loaded.planets, r, row, HabRule::Game))
+          << row << " " << name;
+      ASSERT_EQ(c["EstHab"][name], calcHabValue(loaded.races, loaded.planets, r, row, HabRule::Classic))
+          << row << " " << name;
+      if (g["EstHab"][name] != c["EstHab"][name]) ++differing;
+    }
+  }
+  EXPECT_GT(differing, 0);
+  // Nothing but EstHab follows the rule.
+  json gameWithoutEst = game, classicWithoutEst = classic;
+  for (json* j : {&gameWithoutEst, &classicWithoutEst})
+    for (json& p : (*j)["planets"]) p.erase("EstHab");
+  EXPECT_EQ(gameWithoutEst, classicWithoutEst);
 }
 
 TEST_F(DumpDemo, ChoosesReportsAndPlacesRaces) {

@@ -22,11 +22,11 @@ std::string refusal(CliCommand command, const Args& args) {
   }
 }
 
-TEST(CliOptions, BothCommandsTakeTheLoadOptions) {
-  const Args args = {"g.map",     "--player",      "2",      "--player", "5",   "--me",      "5",        "--year",
-                     "2410",      "--report-year", "2=2408", "--soi",    "120", "--borders", "--assign", "Ants=3",
-                     "--timings", "--out",         "x.png"};
-  for (CliCommand command : {CliCommand::Dump, CliCommand::Render}) {
+TEST(CliOptions, EveryCommandTakesTheLoadOptions) {
+  const Args args = {"g.map",     "--player",      "2",      "--player", "5",    "--me",      "5",        "--year",
+                     "2410",      "--report-year", "2=2408", "--soi",    "120",  "--borders", "--assign", "Ants=3",
+                     "--timings", "--hab",         "game",   "--out",    "x.png"};
+  for (CliCommand command : {CliCommand::Dump, CliCommand::Render, CliCommand::Table}) {
     Args withLayers = args;
     if (command == CliCommand::Render) withLayers.insert(withLayers.end(), {"--layers", "planets"});
     const CliOptions o = parseCliOptions(command, withLayers);
@@ -42,8 +42,13 @@ TEST(CliOptions, BothCommandsTakeTheLoadOptions) {
     EXPECT_EQ(o.assign[0].first.typed, "Ants");
     EXPECT_EQ(o.assign[0].second, 3);
     EXPECT_TRUE(o.timings);
+    EXPECT_EQ(o.habRule, HabRule::Game);
     EXPECT_EQ(o.outPath, "x.png");
   }
+  // Without --hab, and with "classic", the classic formula.
+  EXPECT_EQ(parseCliOptions(CliCommand::Dump, {"g.map"}).habRule, HabRule::Classic);
+  EXPECT_EQ(parseCliOptions(CliCommand::Dump, {"g.map", "--hab", "game", "--hab=classic"}).habRule,
+            HabRule::Classic);
 }
 
 TEST(CliOptions, RenderTakesWhatThePictureShows) {
@@ -98,6 +103,8 @@ TEST(CliOptions, RefusesInTheOrderGivenThenWhatIsMissing) {
       {dump, {"a.map", "--me", "2.5"}, "--me needs a player number 1..16, not \"2.5\""},
       {dump, {"a.map", "--assign", "=3"}, "--assign needs the form X=Y, not \"=3\""},
       {dump, {"a.map", "--report-year", "0=2400"}, "--report-year needs a player number 1..16, not \"0\""},
+      {dump, {"a.map", "--hab", "Game"}, "--hab needs game or classic, not \"Game\""},
+      {table, {"a.map", "--hab"}, "--hab needs game or classic"},
       // The first bad argument is told, before anything missing.
       {render, {"--layers", "nebula", "--bogus"}, "unknown layer \"nebula\""},
       {render, {"a.map", "--bogus", "--layers", "nebula"}, "unknown option --bogus"},

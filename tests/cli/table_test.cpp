@@ -85,6 +85,31 @@ TEST_F(TableDemo, WritesTheGridSortedByTheNamedColumn) {
   EXPECT_EQ(files, std::vector<std::string>{"planets.csv"});
 }
 
+// --hab game: the race columns are the grid's by the game's rule; the reported Hab stays.
+TEST_F(TableDemo, HabGameGivesTheRaceColumnsTheGamesRule) {
+  CliOptions o;
+  o.mapPath = testing::repoPath("examples/demo/demo.map");
+  o.year = "2410";
+  o.habRule = HabRule::Game;
+  ::testing::internal::CaptureStderr();
+  const Game game = loadForCli(o, nullptr);
+  ::testing::internal::GetCapturedStderr();
+  const views::GridTable byGame = views::buildGridTable(game);
+  const views::GridTable classic = grid(-1, true);
+
+  const std::string csv = out.file("planets.csv");
+  ASSERT_EQ(table({"--hab", "game", "--out", csv}), 0) << err;
+  EXPECT_EQ(testing::readAll(csv), views::gridCsv(byGame, views::allGridColumns(byGame)));
+  const int hab = *views::gridColumnNamed(byGame, "Hab");
+  int differing = 0;
+  for (int row = 1; row <= game.planetRows(); ++row) {
+    EXPECT_EQ(byGame.cell(row, hab).text, classic.cell(row, hab).text) << row;
+    for (int c = views::kGridPlanetColumns; c < byGame.columns; ++c)
+      if (byGame.cell(row, c).text != classic.cell(row, c).text) ++differing;
+  }
+  EXPECT_GT(differing, 0);
+}
+
 TEST_F(TableDemo, AnUnknownColumnOrAFileThatCannotBeWrittenIsTold) {
   EXPECT_EQ(table({"--sort", "Planets", "--out", out.file("t.csv")}), 2);
   EXPECT_NE(err.find("--sort \"Planets\": the planet grid has no column of that name"), std::string::npos) << err;

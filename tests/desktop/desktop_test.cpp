@@ -15,11 +15,20 @@
 #include <fstream>
 #include <functional>
 
+#include <QImage>
+#include <QLabel>
+
+#include "analysis/habitability.h"
 #include "load/dialogs/open_file_dialog.h"
+#include "load/dialogs/setup_dialog.h"
 #include "support/fixtures.h"
 #include "support/widgets/file_set_dialog.h"
 #include "support/widgets/modal_step.h"
 #include "toolkit/prompter.h"
+#include "toolkit/qt_text.h"
+#include "views/grid_form.h"
+#include "views/grid_table.h"
+#include "views/planet_grid.h"
 
 namespace corvane {
 namespace {
@@ -38,6 +47,8 @@ class DesktopTest : public ::testing::Test {
     settings.examplesDir = (games / "demo").string();
     window.setPrompter(&prompter);
     window.resize(1200, 800);
+    // Every test starts from the classic formula kept in the (scratch) user configuration.
+    ASSERT_TRUE(loaddialogs::saveHabRule(HabRule::Classic));
   }
 
   // Runs `step` on the file-set dialog once it is shown modally; the dialog is cancelled if
@@ -63,6 +74,14 @@ class DesktopTest : public ::testing::Test {
   }
   QToolButton* button(int i) { return window.findChild<QToolButton*>(QString("OvButt(%1)").arg(i)); }
   QAction* action(const char* name) { return window.findChild<QAction*>(name); }
+  // Tools > Options, the hab rule chosen by a click on its option button, then OK.
+  void chooseHabRule(const char* optionButton) {
+    const testing::ModalStep setup("Setup", [optionButton](QWidget& w) {
+      w.findChild<QRadioButton*>(optionButton)->click();
+      w.findChild<QPushButton*>("butOK")->click();
+    });
+    action("mnuOptions")->trigger();
+  }
 
   testing::TempDir dir;
   fs::path games;
@@ -282,6 +301,98 @@ TEST_F(DesktopTest, APathThatIsNoMapIsToldAndTheStartGoesOn) {
     EXPECT_FALSE(chosen);
     EXPECT_EQ(window.game(), nullptr);
   }
+}
+
+// The hab rule chosen in Tools > Options reaches every place that shows an estimated hab
+// value at once: the details' Hab page, the grid's race columns and the estimated hab map;
+// the reported hab stays the game's own figure. It is kept for the next start.
+TEST_F(DesktopTest, TheHabRuleOfOptionsReachesTheDetailsTheGridAndTheMap) {
+  Desktop desktop(window, settings);
+  EXPECT_EQ(window.habRule(), HabRule::Classic);
+  loadDemo(desktop, false);
+  ASSERT_NE(window.game(), nullptr);
+  const Game& game = *window.game();
+  EXPECT_EQ(game.habRule, HabRule::Classic);
+
+  // A planet, clicked on the map, for which the two rules give some race different values.
+  auto differingRace = [&](int row) {
+    for (int r = 1; r <= kMaxPlayers; ++r)
+      if (game.races.exists(r) && calcHabValue(game.races, game.planets, r, row, HabRule::Classic) !=
+                                      calcHabValue(game.races, game.planets, r, row, HabRule::Game))
+        return r;
+    return 0;
+  };
+  const map::ViewState& v = window.view();
+  int row = 0, race = 0;
+  for (int r = 1; r <= game.planetCount && row == 0; ++r) {
+    if (differingRace(r) == 0 || !(game.planets.num(r, Col::Rad) > 0)) continue;
+    window.universeMouseDown((game.planets.num(r, Col::PosX) - v.window.x0) * v.drawScale,
+                             (game.planets.num(r, Col::PosY) - v.window.y0) * v.drawScale);
+    if (window.findChild<QLabel*>("PlanetName")->text() ==
+        toolkit::fromLatin1(game.planets.at(r, Col::PlanetName).textValue())) {
+      row = r;
+      race = differingRace(r);
+    }
+  }
+  ASSERT_GT(row, 0);
+  QLabel* hab = window.findChild<QLabel*>(QString("RHab(%1)").arg(race - 1));
+  QLabel* reported = window.findChild<QLabel*>("HabValue");
+  const QString reportedBefore = reported->text();
+  EXPECT_EQ(hab->text().toStdString(), std::to_string(calcHabValue(game.races, game.planets, race, row)) + "%");
+
+  button(map::kEstimatedHab)->click();
+  const QImage classicMap = window.canvas().image().copy();
+  action("mnuGrid")->trigger();
+  views::GridForm* grid = window.gridForm();
+  ASSERT_NE(grid, nullptr);
+  grid->model()->sortByColumn(3, true);
+  std::vector<int> order;
+  for (int r = 0; r < grid->model()->rowCount(); ++r) order.push_back(grid->model()->planetRow(r));
+  const std::vector<int> named = views::gridRaces(game.races);
+  const int raceColumn =
+      views::kGridPlanetColumns + static_cast<int>(std::find(named.begin(), named.end(), race) - named.begin());
+  const int redraws = window.redrawCount();
+
+  chooseHabRule("optHabGame");
+
+  EXPECT_EQ(window.habRule(), HabRule::Game);
+  EXPECT_EQ(game.habRule, HabRule::Game);
+  EXPECT_EQ(loaddialogs::savedHabRule(), HabRule::Game);
+  EXPECT_EQ(window.redrawCount(), redraws + 1);
+  EXPECT_EQ(hab->text().toStdString(),
+            std::to_string(calcHabValue(game.races, game.planets, race, row, HabRule::Game)) + "%");
+  EXPECT_EQ(reported->text(), reportedBefore);
+  // The grid keeps its order; its race columns show the game's rule.
+  bool gridDiffers = false;
+  for (int r = 0; r < grid->model()->rowCount(); ++r) {
+    const int planet = order[static_cast<size_t>(r)];
+    ASSERT_EQ(grid->model()->planetRow(r), planet);
+    const std::string shown = grid->model()->text(r, raceColumn).toStdString();
+    ASSERT_EQ(shown, views::habText(game, race, planet));
+    if (planet == row) {
+      EXPECT_EQ(shown, std::to_string(calcHabValue(game.races, game.planets, race, row, HabRule::Game)));
+      gridDiffers = true;
+    }
+  }
+  EXPECT_TRUE(gridDiffers);
+  const QImage gameMap = window.canvas().image().copy();
+  EXPECT_NE(gameMap, classicMap);  // the estimated hab map was drawn again by the game's rule
+
+  // The next game loaded is shown with the rule in force.
+  loadDemo(desktop, false);
+  EXPECT_EQ(window.game()->habRule, HabRule::Game);
+  // A new start takes the kept rule; the classic formula chosen again draws the map as before.
+  {
+    desktop::MainWindow other;
+    Desktop again(other, settings);
+    EXPECT_EQ(other.habRule(), HabRule::Game);
+  }
+  button(map::kEstimatedHab)->click();
+  EXPECT_EQ(window.canvas().image(), gameMap);
+  chooseHabRule("optHabClassic");
+  EXPECT_EQ(window.game()->habRule, HabRule::Classic);
+  EXPECT_EQ(loaddialogs::savedHabRule(), HabRule::Classic);
+  EXPECT_EQ(window.canvas().image(), classicMap);
 }
 
 }  // namespace

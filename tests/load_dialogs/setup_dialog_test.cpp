@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTest>
 #include <filesystem>
 
@@ -27,6 +28,8 @@ class SetupDialogTest : public ::testing::Test {
     settings.configDir = dir.file("config");
     settings.starsIniCandidates = {dir.file("WINDOWS/STARS.INI")};
     settings.examplesDir = dir.file("examples");
+    // The (scratch) user configuration starts with the classic formula.
+    EXPECT_TRUE(saveHabRule(HabRule::Classic));
   }
   void starsIni(std::string_view content) {
     fs::create_directories(dir.path() / "WINDOWS");
@@ -108,6 +111,43 @@ TEST_F(SetupDialogTest, OptionsChangeTheDirectoryOfTheNextStart) {
   // Shown again, the same form keeps the text as it was left.
   d.show();
   EXPECT_EQ(path(d)->text(), "F:\\New Games");
+}
+
+// The hab rule: two option buttons and one line saying what they are; OK keeps the choice
+// in the user's configuration, never in CV.INI, and the next form shows it.
+TEST_F(SetupDialogTest, TheHabRuleIsChosenHereAndKeptInTheUsersConfiguration) {
+  cvIni("\"E:\\Games\"\r\n");
+  SetupDialog d(settings, prompter);
+  auto* game = d.findChild<QRadioButton*>("optHabGame");
+  auto* classic = d.findChild<QRadioButton*>("optHabClassic");
+  ASSERT_TRUE(game && classic);
+  EXPECT_EQ(d.findChild<QLabel*>("lblHabRule")->text(), "Habitability:");
+  EXPECT_EQ(game->text(), "as the game computes it");
+  EXPECT_EQ(classic->text(), "classic formula");
+  const QString about = d.findChild<QLabel*>("lblHabAbout")->text();
+  EXPECT_FALSE(about.contains('\n'));
+  EXPECT_TRUE(about.contains("game") && about.contains("classic formula")) << about.toStdString();
+  EXPECT_TRUE(classic->isChecked());
+  EXPECT_FALSE(game->isChecked());
+  EXPECT_EQ(d.habRule(), HabRule::Classic);
+
+  d.show();
+  game->click();
+  EXPECT_FALSE(classic->isChecked());
+  EXPECT_EQ(savedHabRule(), HabRule::Classic);  // only OK keeps it
+  ok(d)->click();
+  EXPECT_EQ(d.habRule(), HabRule::Game);
+  EXPECT_EQ(savedHabRule(), HabRule::Game);
+  EXPECT_EQ(readAll(settings.cvIniPath()), "\"E:\\Games\"\r\n");  // CV.INI's layout stays
+  EXPECT_TRUE(prompter.asked().empty());
+
+  SetupDialog next(settings, prompter);
+  EXPECT_TRUE(next.findChild<QRadioButton*>("optHabGame")->isChecked());
+  EXPECT_EQ(next.habRule(), HabRule::Game);
+  next.show();
+  next.findChild<QRadioButton*>("optHabClassic")->click();
+  ok(next)->click();
+  EXPECT_EQ(savedHabRule(), HabRule::Classic);
 }
 
 TEST_F(SetupDialogTest, OnlyOkLeavesIt) {

@@ -12,6 +12,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QSettings>
 #include <QStandardPaths>
 #include <QTemporaryFile>
 #include <QVBoxLayout>
@@ -29,6 +31,11 @@ constexpr int kWidth = 6285 / 15;
 constexpr int kHeight = 1965 / 15;
 
 constexpr const char* kCaption = "Corvane Setup";
+
+// The user's configuration is named here, whatever names the application was given.
+constexpr const char* kOrganisation = "Corvane";
+constexpr const char* kApplication = "Corvane";
+constexpr const char* kHabRuleKey = "Habitability";
 
 // Paths travel as the file system's own bytes, so the directory typed is the one opened.
 std::string pathBytes(const QString& text) { return QFile::encodeName(text).toStdString(); }
@@ -54,6 +61,19 @@ SetupDialog::SetupDialog(ProgramSettings settings, toolkit::Prompter& prompter, 
   path_ = new QLineEdit(this);
   path_->setObjectName("txtPath");
 
+  // How hab values are computed, for every place that estimates one.
+  auto* habLabel = new QLabel("Habitability:", this);
+  habLabel->setObjectName("lblHabRule");
+  habGame_ = new QRadioButton("as the game computes it", this);
+  habGame_->setObjectName("optHabGame");
+  habClassic_ = new QRadioButton("classic formula", this);
+  habClassic_->setObjectName("optHabClassic");
+  auto* habAbout = new QLabel(
+      "The game's rule gives the hab values the game itself shows; the classic formula is a close estimate.",
+      this);
+  habAbout->setObjectName("lblHabAbout");
+  habAbout->setWordWrap(true);
+
   ok_ = new QPushButton("OK", this);
   ok_->setObjectName("butOK");
   ok_->setDefault(true);
@@ -62,9 +82,16 @@ SetupDialog::SetupDialog(ProgramSettings settings, toolkit::Prompter& prompter, 
   auto* buttons = new QHBoxLayout;
   buttons->addStretch();
   buttons->addWidget(ok_);
+  auto* habRow = new QHBoxLayout;
+  habRow->addWidget(habLabel);
+  habRow->addWidget(habGame_);
+  habRow->addWidget(habClassic_);
+  habRow->addStretch();
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(prompt_);
   layout->addWidget(path_);
+  layout->addLayout(habRow);
+  layout->addWidget(habAbout);
   layout->addStretch();
   layout->addLayout(buttons);
 
@@ -78,6 +105,8 @@ SetupDialog::SetupDialog(ProgramSettings settings, toolkit::Prompter& prompter, 
   const std::optional<std::string> kept = readStarsDir(settings_.cvIniPath());
   starsDir_ = kept ? *kept : proposedStarsDir(settings_);
   path_->setText(pathText(starsDir_));
+  habRule_ = savedHabRule();
+  (habRule_ == HabRule::Game ? habGame_ : habClassic_)->setChecked(true);
 }
 
 void SetupDialog::reject() {}
@@ -103,7 +132,23 @@ void SetupDialog::confirm() {
                       kCaption, toolkit::MessageIcon::Warning);
   }
   starsDir_ = dir;
+  habRule_ = habGame_->isChecked() ? HabRule::Game : HabRule::Classic;
+  if (!saveHabRule(habRule_))
+    prompter_.message("The habitability choice could not be saved. Corvane uses it until the program is closed.",
+                      kCaption, toolkit::MessageIcon::Warning);
   accept();
+}
+
+HabRule savedHabRule() {
+  const QSettings settings(QSettings::NativeFormat, QSettings::UserScope, kOrganisation, kApplication);
+  return settings.value(kHabRuleKey).toString() == "game" ? HabRule::Game : HabRule::Classic;
+}
+
+bool saveHabRule(HabRule rule) {
+  QSettings settings(QSettings::NativeFormat, QSettings::UserScope, kOrganisation, kApplication);
+  settings.setValue(kHabRuleKey, rule == HabRule::Game ? "game" : "classic");
+  settings.sync();
+  return settings.status() == QSettings::NoError;
 }
 
 ProgramSettings desktopProgramSettings(const std::string& sourceTreeDemo) {

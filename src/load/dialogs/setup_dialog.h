@@ -1,5 +1,7 @@
-// The `Setup` form: asks for the directory of the user's Stars! games and keeps it in CV.INI.
-// Shown on the first run (no CV.INI yet) and from Tools -> Options.
+// The `Setup` form: asks for the directory of the user's Stars! games and keeps it in CV.INI,
+// and how hab values are computed, kept in the user's configuration (CV.INI's layout is fixed:
+// it holds the directory and nothing else). Shown on the first run (no CV.INI yet) and from
+// Tools -> Options.
 #pragma once
 
 #include <string>
@@ -7,10 +9,12 @@
 #include <QDialog>
 
 #include "load/program_settings.h"
+#include "model/hab_rule.h"
 
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QRadioButton;
 
 namespace corvane::toolkit {
 class Prompter;
@@ -31,6 +35,8 @@ class SetupDialog : public QDialog {
   // StarsDir: the text of txtPath at the last OK (before one, the directory loaded). May be
   // "", which the caller turns into the fallback (nonEmptyStarsDir).
   const std::string& starsDir() const { return starsDir_; }
+  // The hab rule chosen at the last OK (before one, the one kept in the user's configuration).
+  HabRule habRule() const { return habRule_; }
 
   // Escape does nothing: there is no cancel.
   void reject() override;
@@ -44,10 +50,20 @@ class SetupDialog : public QDialog {
   ProgramSettings settings_;
   toolkit::Prompter& prompter_;
   std::string starsDir_;
+  HabRule habRule_ = HabRule::Classic;
   QLabel* prompt_ = nullptr;
   QLineEdit* path_ = nullptr;
+  QRadioButton* habGame_ = nullptr;
+  QRadioButton* habClassic_ = nullptr;
   QPushButton* ok_ = nullptr;
 };
+
+// The hab rule kept in the user's configuration: QSettings of organisation and application
+// "Corvane", key "Habitability", "game" or "classic". The classic formula when nothing (or
+// nothing known) is kept.
+HabRule savedHabRule();
+// Keeps `rule` there; false when the configuration could not be written.
+bool saveHabRule(HabRule rule);
 
 // The desktop's settings: CV.INI beside the executable on Windows when that folder is
 // writable (or already holds one), otherwise in the user's configuration folder
