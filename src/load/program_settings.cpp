@@ -3,6 +3,7 @@
 #include <cctype>
 #include <filesystem>
 #include <system_error>
+#include <vector>
 
 #include "model/text_io.h"
 
@@ -76,12 +77,31 @@ void writeStarsDir(const std::string& cvIniPath, const std::string& dir) {
     throw WriteError("A directory containing a double quote cannot be kept in " + cvIniPath);
   // The user's configuration folder does not exist before the program's first save.
   const fs::path folder = fs::path(cvIniPath).parent_path();
-  if (!folder.empty()) {
-    std::error_code ec;
-    fs::create_directories(folder, ec);
-    if (ec) throw WriteError("Cannot create " + folder.string() + ": " + ec.message());
+  // The folders this save creates, deepest first: a failed save takes them away again, so it
+  // leaves the user's configuration as it found it.
+  std::vector<fs::path> created;
+  std::error_code ec;
+  for (fs::path p = folder; !p.empty() && !fs::exists(p, ec); p = p.parent_path()) {
+    created.push_back(p);
+    if (p == p.parent_path()) break;
   }
-  replaceFile(cvIniPath, cvIniText(dir));
+  auto removeCreated = [&] {
+    for (const fs::path& p : created) fs::remove(p, ec);
+  };
+  if (!created.empty()) {
+    fs::create_directories(folder, ec);
+    if (ec) {
+      const std::string reason = ec.message();
+      removeCreated();
+      throw WriteError("Cannot create " + folder.string() + ": " + reason);
+    }
+  }
+  try {
+    replaceFile(cvIniPath, cvIniText(dir));
+  } catch (const WriteError&) {
+    removeCreated();
+    throw;
+  }
 }
 
 std::string starsInstallDir(std::string_view starsIniText) {

@@ -8,6 +8,12 @@
 #include <random>
 #include <sstream>
 
+#if defined(__unix__) || defined(__APPLE__)
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
 namespace corvane {
 
 namespace {
@@ -112,30 +118,237 @@ std::vector<std::string_view> splitLines(std::string_view text) {
   return lines;
 }
 
+namespace {
+
+std::optional<ReplaceStep> g_faultStep;
+int g_faultError = 0;
+
+// True when a test asked this step to fail; errno then holds the injected error.
+bool injected(ReplaceStep step) {
+  if (g_faultError == 0 || g_faultStep != step) return false;
+  errno = g_faultError;
+  return true;
+}
+
+[[noreturn]] void failWrite(const std::string& path, const std::string& reason) {
+  throw WriteError("Cannot write " + path + ": " + reason);
+}
+
+[[noreturn]] void failWrite(const std::string& path, int error) { failWrite(path, std::strerror(error)); }
+
+}  // namespace
+
+void injectReplaceFault(ReplaceStep step, int error) {
+  g_faultStep = step;
+  g_faultError = error;
+}
+
+#if defined(__unix__) || defined(__APPLE__)
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The file a save replaces: `path` itself, or the file its chain of symbolic links ends at
+// (which need not exist yet). Replacing the link itself would turn it into a plain file and
+// leave its target, the file the user meant, with the old bytes.
+fs::path fileBehindLinks(const std::string& path) {
+  fs::path p(path);
+  for (int hops = 0; hops < 40; ++hops) {
+    struct stat st;
+    if (::lstat(p.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return p;
+    std::error_code ec;
+    fs::path next = fs::read_symlink(p, ec);
+    if (ec) failWrite(path, ec.message());
+    p = next.is_absolute() ? next : p.parent_path() / next;
+  }
+  failWrite(path, ELOOP);
+}
+
+bool writeAll(int fd, std::string_view bytes) {
+  size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    done += static_cast<size_t>(n);
+  }
+  return true;
+}
+
+bool readAll(int fd, std::string& out) {
+  char buffer[65536];
+  for (;;) {
+    const ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (n == 0) return true;
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    out.append(buffer, static_cast<size_t>(n));
+  }
+}
+
+// A new file beside `name` in `dir`, created exclusively so that no other file (another
+// program's, or a link planted there) is ever written over; -1 with errno on failure.
+int createBeside(const fs::path& dir, const std::string& name, mode_t mode, std::string& created) {
+  std::random_device rd;
+  std::mt19937 gen(rd());
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    created = (dir / (name + ".tmp" + std::to_string(gen() % 1000000))).string();
+    const int fd = ::open(created.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+    if (fd >= 0 || errno != EEXIST) return fd;
+  }
+  errno = EEXIST;
+  return -1;
+}
+
+// The rename is on the disk only once the folder is: without this a crash can bring back the
+// old file, or none.
+void syncFolder(const fs::path& dir, const std::string& path) {
+  if (injected(ReplaceStep::SyncFolder)) failWrite(path, errno);
+  const int fd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) failWrite(path, errno);
+  const int result = ::fsync(fd);
+  const int error = errno;
+  ::close(fd);
+  // Some file systems cannot sync a folder at all; the rename is then as safe as they make it.
+  if (result != 0 && error != EINVAL) failWrite(path, error);
+}
+
+// A file with several names: a rename would give this name a new file and leave the others
+// with the old bytes, so the bytes are written into the file itself. A copy of the old bytes
+// beside it, on the disk before the file is touched, stands in for the atomic rename: a failed
+// write puts them back, and a crash leaves them there.
+void rewriteInPlace(const std::string& path, const fs::path& target, const struct stat& st,
+                    std::string_view content) {
+  const int fd = ::open(target.c_str(), O_RDWR | O_CLOEXEC);
+  if (fd < 0) failWrite(path, errno);
+  std::string old;
+  if (!readAll(fd, old)) {
+    const int error = errno;
+    ::close(fd);
+    failWrite(path, error);
+  }
+  std::string backup;
+  const int bfd = createBeside(target.parent_path(), target.filename().string(), st.st_mode & 0777, backup);
+  if (bfd < 0) {
+    const int error = errno;
+    ::close(fd);
+    failWrite(path, error);
+  }
+  if (!writeAll(bfd, old) || ::fsync(bfd) != 0 || ::close(bfd) != 0) {
+    const int error = errno;
+    ::close(bfd);
+    ::unlink(backup.c_str());
+    ::close(fd);
+    failWrite(path, error);
+  }
+  auto put = [&](std::string_view bytes, bool seam) {
+    if (::lseek(fd, 0, SEEK_SET) != 0) return false;
+    if ((seam && injected(ReplaceStep::Write)) || !writeAll(fd, bytes)) return false;
+    if (::ftruncate(fd, static_cast<off_t>(bytes.size())) != 0) return false;
+    return !(seam && injected(ReplaceStep::Sync)) && ::fsync(fd) == 0;
+  };
+  if (!put(content, true)) {
+    const int error = errno;
+    const bool restored = put(old, false);
+    ::close(fd);
+    if (!restored) failWrite(path, std::string(std::strerror(error)) + "; its old bytes are kept in " + backup);
+    ::unlink(backup.c_str());
+    failWrite(path, error);
+  }
+  if (::close(fd) != 0) {
+    const int error = errno;
+    failWrite(path, std::string(std::strerror(error)) + "; its old bytes are kept in " + backup);
+  }
+  ::unlink(backup.c_str());
+  syncFolder(target.parent_path(), path);
+}
+
+}  // namespace
+
+void replaceFile(const std::string& path, std::string_view content) {
+  const fs::path target = fileBehindLinks(path);
+  const fs::path dir = target.parent_path();
+  struct stat st;
+  const bool exists = ::stat(target.c_str(), &st) == 0;
+  if (!exists && errno != ENOENT) failWrite(path, errno);
+  if (exists) {
+    if (!S_ISREG(st.st_mode)) failWrite(path, "it is not a regular file");
+    // The mode bits are checked here as well as by the system: a program run as root passes
+    // the system's check, yet a file the user made read-only is still meant to stay as it is.
+    if ((st.st_mode & 0222) == 0 || (::access(target.c_str(), W_OK) != 0 && errno == EACCES))
+      failWrite(path, "the file is read-only");
+    if (st.st_nlink > 1) {
+      rewriteInPlace(path, target, st, content);
+      return;
+    }
+  }
+  // A new file gets the user's default (0666 less the umask); a replaced one keeps its bits.
+  std::string tmp;
+  int fd = createBeside(dir, target.filename().string(), exists ? (st.st_mode & 07777) : 0666, tmp);
+  if (fd < 0) failWrite(path, errno);
+  auto abandon = [&](int error) {
+    if (fd >= 0) ::close(fd);
+    ::unlink(tmp.c_str());
+    failWrite(path, error);
+  };
+  if (exists) {
+    // The owner and group too where the writer may set them (root saving another's file);
+    // the bits after, as a change of owner clears the set-id bits.
+    [[maybe_unused]] const bool owned =
+        ::fchown(fd, st.st_uid, st.st_gid) == 0 || ::fchown(fd, static_cast<uid_t>(-1), st.st_gid) == 0;
+    if (::fchmod(fd, st.st_mode & 07777) != 0) abandon(errno);
+  }
+  if (injected(ReplaceStep::Write) || !writeAll(fd, content)) abandon(errno);
+  if (injected(ReplaceStep::Sync) || ::fsync(fd) != 0) abandon(errno);
+  const int closed = ::close(fd);
+  fd = -1;
+  if (closed != 0) abandon(errno);
+  if (injected(ReplaceStep::Rename) || ::rename(tmp.c_str(), target.c_str()) != 0) abandon(errno);
+  syncFolder(dir, path);
+}
+
+#else
+
+// Without POSIX calls: the temporary file and the rename, no sync and no mode to keep.
 void replaceFile(const std::string& path, std::string_view content) {
   namespace fs = std::filesystem;
   fs::path target(path);
   fs::path dir = target.parent_path();
   std::random_device rd;
   fs::path tmp = dir / (target.filename().string() + ".tmp" + std::to_string(rd() % 1000000));
+  std::error_code ec;
+  if (fs::exists(tmp, ec)) failWrite(path, "a temporary file of that name is there");
   {
     std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-    if (!out) throw WriteError("Cannot write " + path + ": " + std::strerror(errno));
+    if (!out) failWrite(path, std::strerror(errno));
     out.write(content.data(), static_cast<std::streamsize>(content.size()));
     out.flush();
-    if (!out) {
-      std::error_code ec;
+    if (!out || injected(ReplaceStep::Write)) {
+      const int error = errno;
+      out.close();
       fs::remove(tmp, ec);
-      throw WriteError("Cannot write " + path);
+      failWrite(path, error);
     }
   }
-  std::error_code ec;
+  if (injected(ReplaceStep::Rename)) {
+    const int error = errno;
+    fs::remove(tmp, ec);
+    failWrite(path, error);
+  }
   fs::rename(tmp, target, ec);
   if (ec) {
+    const std::string reason = ec.message();
     fs::remove(tmp, ec);
-    throw WriteError("Cannot replace " + path + ": " + ec.message());
+    failWrite(path, reason);
   }
 }
+
+#endif
 
 std::string companionPath(const std::string& mapPath, std::string_view ext) {
   std::string base = mapPath.size() >= 4 ? mapPath.substr(0, mapPath.size() - 4) : mapPath;

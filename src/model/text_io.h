@@ -66,9 +66,22 @@ std::string readFileBytes(const std::string& path);
 // line end counts; the text after the last line end is no line when it is empty.
 std::vector<std::string_view> splitLines(std::string_view text);
 
-// Replaces the file at `path` with `content` through a temporary file in the same folder,
-// so a failed write never leaves a half-written file. Throws WriteError.
+// Replaces the file at `path` with `content` as a careful editor saves: the bytes go to a
+// temporary file created exclusively beside the file (beside a symbolic link's target, so the
+// link is kept and written through), are synced to the disk, and the temporary file is renamed
+// over the old one and the folder synced, so a failed or interrupted save never leaves a
+// half-written file. The old file's permission bits are kept; a new file gets the user's
+// default. A file without write permission is not replaced: the save fails saying so. A file
+// with other hard links is rewritten in place after a backup of its old bytes beside it, so
+// every name keeps seeing the same file. Throws WriteError naming the file and the system's
+// reason; nothing of the attempt is left behind.
 void replaceFile(const std::string& path, std::string_view content);
+
+// The steps of replaceFile at which a test can make the system call fail.
+enum class ReplaceStep { Write, Sync, Rename, SyncFolder };
+// For tests: the next replaceFile calls fail at `step` as if the call had failed with the
+// error number `error`; error 0 ends the injection.
+void injectReplaceFault(ReplaceStep step, int error);
 
 // Companion file name: the map path with its last four characters replaced by `ext`.
 std::string companionPath(const std::string& mapPath, std::string_view ext);

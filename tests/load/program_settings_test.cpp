@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <filesystem>
 
 #include "model/text_io.h"
@@ -174,6 +175,19 @@ TEST(ProgramSettings, WriteReplacesAndRefusesWhatItCannotKeep) {
   // A folder that cannot be made (a file is in its way).
   const std::string blocker = s.put("blocked", "x");
   EXPECT_THROW(writeStarsDir(blocker + "/CV.INI", "C:\\Stars"), WriteError);
+}
+
+TEST(ProgramSettings, AFailedFirstSaveTakesAwayTheFoldersItMade) {
+  TempDir dir;
+  const std::string path = dir.file("home/.config/corvane/CV.INI");
+  fs::create_directories(dir.file("home"));
+  injectReplaceFault(ReplaceStep::Sync, EIO);
+  EXPECT_THROW(writeStarsDir(path, "C:\\Stars"), WriteError);
+  injectReplaceFault(ReplaceStep::Sync, 0);
+  EXPECT_TRUE(fs::exists(dir.file("home")));
+  EXPECT_FALSE(fs::exists(dir.file("home/.config")));
+  writeStarsDir(path, "C:\\Stars");
+  EXPECT_EQ(readStarsDir(path), "C:\\Stars");
 }
 
 }  // namespace

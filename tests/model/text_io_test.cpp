@@ -2,7 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <filesystem>
+#include <fstream>
+#include <functional>
+#include <optional>
+#include <set>
 
 #include "support/fixtures.h"
 
@@ -55,17 +63,194 @@ TEST(ListReader, ReportsLinesAndQuoting) {
   EXPECT_FALSE(r.next().has_value());
 }
 
-TEST(ReplaceFile, WritesWholeFilesOnly) {
+namespace fs = std::filesystem;
+
+// Every name under `root` (folders, files and links, not followed), in order.
+std::set<std::string> entriesUnder(const fs::path& root) {
+  std::set<std::string> names;
+  for (const auto& e : fs::recursive_directory_iterator(root))
+    names.insert(e.path().lexically_relative(root).generic_string());
+  return names;
+}
+
+fs::perms modeOf(const fs::path& p) { return fs::status(p).permissions(); }
+
+struct ReplaceCase {
+  const char* what;
+  std::function<void(const fs::path&)> setup;  // prepares the case's folder
+  const char* saveTo;                          // the name the save is given
+  const char* fileAt;                          // the file whose bytes are checked
+  std::optional<ReplaceStep> fault;
+  int error;
+  const char* reason;             // the failure's reason after the path; "" when the save succeeds
+  const char* bytes;              // fileAt's bytes afterwards
+  fs::perms mode;                 // fileAt's mode afterwards
+  std::set<std::string> entries;  // all that is in the folder afterwards
+};
+
+void put(const fs::path& p, std::string_view bytes, fs::perms mode) {
+  fs::create_directories(p.parent_path());
+  std::ofstream(p, std::ios::binary) << bytes;
+  fs::permissions(p, mode);
+}
+
+constexpr auto rw_r = fs::perms(0640);
+constexpr auto r_r_r = fs::perms(0444);
+
+TEST(ReplaceFile, SavesAsACarefulEditor) {
+  const mode_t oldMask = ::umask(022);
   testing::TempDir dir;
-  std::string path = dir.file("GAME.CVC");
-  replaceFile(path, "first\r\n");
-  replaceFile(path, "second\r\n");
-  EXPECT_EQ(testing::readAll(path), "second\r\n");
-  // Nothing but the file itself is left in the folder.
-  int entries = 0;
-  for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(dir.path())) ++entries;
-  EXPECT_EQ(entries, 1);
-  EXPECT_THROW(replaceFile(dir.file("no/such/folder/x"), "x"), WriteError);
+  auto plain = [](const fs::path& d) { put(d / "GAME.CVC", "old", rw_r); };
+  auto linked = [](const fs::path& d) {
+    put(d / "real/GAME.CVC", "old", fs::perms(0600));
+    fs::create_symlink("real/GAME.CVC", d / "GAME.CVC");
+  };
+  auto hardLinked = [](const fs::path& d) {
+    put(d / "GAME.CVC", "old", rw_r);
+    fs::create_hard_link(d / "GAME.CVC", d / "OTHER.CVC");
+  };
+  const std::set<std::string> one{"GAME.CVC"}, two{"GAME.CVC", "OTHER.CVC"};
+  const std::set<std::string> link{"GAME.CVC", "real", "real/GAME.CVC"};
+  const ReplaceCase cases[] = {
+      {"plain file", plain, "GAME.CVC", "GAME.CVC", {}, 0, "", "new", rw_r, one},
+      {"new file, the user's default",
+       [](const fs::path& d) { fs::create_directories(d); },
+       "GAME.CVC",
+       "GAME.CVC",
+       {},
+       0,
+       "",
+       "new",
+       fs::perms(0644),
+       one},
+      {"read-only file",
+       [](const fs::path& d) { put(d / "GAME.CVC", "old", r_r_r); },
+       "GAME.CVC",
+       "GAME.CVC",
+       {},
+       0,
+       "the file is read-only",
+       "old",
+       r_r_r,
+       one},
+      {"symbolic link, written through",
+       linked,
+       "GAME.CVC",
+       "real/GAME.CVC",
+       {},
+       0,
+       "",
+       "new",
+       fs::perms(0600),
+       link},
+      {"link to a file not there yet",
+       [](const fs::path& d) {
+         fs::create_directories(d / "real");
+         fs::create_symlink("real/GAME.CVC", d / "GAME.CVC");
+       },
+       "GAME.CVC",
+       "real/GAME.CVC",
+       {},
+       0,
+       "",
+       "new",
+       fs::perms(0644),
+       link},
+      {"read-only file behind a link",
+       [](const fs::path& d) {
+         put(d / "real/GAME.CVC", "old", r_r_r);
+         fs::create_symlink("real/GAME.CVC", d / "GAME.CVC");
+       },
+       "GAME.CVC",
+       "real/GAME.CVC",
+       {},
+       0,
+       "the file is read-only",
+       "old",
+       r_r_r,
+       link},
+      {"hard link, the other name sees it", hardLinked, "GAME.CVC", "OTHER.CVC", {}, 0, "", "new", rw_r, two},
+      {"write fails", plain, "GAME.CVC", "GAME.CVC", ReplaceStep::Write, ENOSPC, "No space left on device", "old",
+       rw_r, one},
+      {"sync fails", plain, "GAME.CVC", "GAME.CVC", ReplaceStep::Sync, EIO, "Input/output error", "old", rw_r,
+       one},
+      {"rename fails", plain, "GAME.CVC", "GAME.CVC", ReplaceStep::Rename, EACCES, "Permission denied", "old",
+       rw_r, one},
+      // After the rename the new bytes are in place; the save still says it is not on the disk.
+      {"folder sync fails", plain, "GAME.CVC", "GAME.CVC", ReplaceStep::SyncFolder, EIO, "Input/output error",
+       "new", rw_r, one},
+      {"hard link, write fails", hardLinked, "GAME.CVC", "OTHER.CVC", ReplaceStep::Write, ENOSPC,
+       "No space left on device", "old", rw_r, two},
+      {"hard link, sync fails", hardLinked, "GAME.CVC", "GAME.CVC", ReplaceStep::Sync, EIO, "Input/output error",
+       "old", rw_r, two},
+      {"a folder in the way",
+       [](const fs::path& d) { fs::create_directories(d / "GAME.CVC"); },
+       "GAME.CVC",
+       "",
+       {},
+       0,
+       "it is not a regular file",
+       "",
+       {},
+       one},
+      {"no such folder",
+       [](const fs::path& d) { fs::create_directories(d); },
+       "no/GAME.CVC",
+       "",
+       {},
+       0,
+       "No such file or directory",
+       "",
+       {},
+       {}},
+  };
+  int n = 0;
+  for (const ReplaceCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    const fs::path d = dir.path() / std::to_string(++n);
+    c.setup(d);
+    const std::string path = (d / c.saveTo).string();
+    if (c.fault) injectReplaceFault(*c.fault, c.error);
+    std::string message;
+    try {
+      replaceFile(path, "new");
+    } catch (const WriteError& e) {
+      message = e.what();
+    }
+    injectReplaceFault(ReplaceStep::Write, 0);
+    EXPECT_EQ(message, *c.reason ? "Cannot write " + path + ": " + c.reason : "");
+    if (*c.fileAt) {
+      EXPECT_EQ(testing::readAll((d / c.fileAt).string()), c.bytes);
+      EXPECT_EQ(modeOf(d / c.fileAt), c.mode);
+    }
+    EXPECT_EQ(entriesUnder(d), c.entries);
+    if (c.entries.count("real")) {
+      EXPECT_TRUE(fs::is_symlink(d / "GAME.CVC"));
+    }
+    if (c.entries.count("OTHER.CVC")) {
+      EXPECT_TRUE(fs::equivalent(d / "GAME.CVC", d / "OTHER.CVC"));
+    }
+  }
+  ::umask(oldMask);
+}
+
+TEST(ReplaceFile, AReadOnlyFolderGivesTheReason) {
+  // The system's permission check is what is tested here, and root passes it.
+  if (::geteuid() == 0) GTEST_SKIP() << "run as root: a read-only folder does not stop root's writes";
+  testing::TempDir dir;
+  const fs::path ro = dir.path() / "ro";
+  put(ro / "GAME.CVC", "old", rw_r);
+  fs::permissions(ro, fs::perms(0555));
+  const std::string path = (ro / "GAME.CVC").string();
+  try {
+    replaceFile(path, "new");
+    ADD_FAILURE() << "saved into a read-only folder";
+  } catch (const WriteError& e) {
+    EXPECT_EQ(std::string(e.what()), "Cannot write " + path + ": Permission denied");
+  }
+  EXPECT_EQ(testing::readAll(path), "old");
+  EXPECT_EQ(entriesUnder(ro), std::set<std::string>{"GAME.CVC"});
+  fs::permissions(ro, fs::perms(0755));
 }
 
 TEST(CompanionPath, ReplacesTheLastFourCharacters) {
