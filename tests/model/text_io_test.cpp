@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -234,23 +235,59 @@ TEST(ReplaceFile, SavesAsACarefulEditor) {
   ::umask(oldMask);
 }
 
-TEST(ReplaceFile, AReadOnlyFolderGivesTheReason) {
-  // The system's permission check is what is tested here, and root passes it.
-  if (::geteuid() == 0) GTEST_SKIP() << "run as root: a read-only folder does not stop root's writes";
+// The message of saving "new" to `path`, "" when it is saved, by a user the system's permission
+// checks apply to: root passes them, so under root the save runs in a child process that has
+// given up root for the user nobody.
+std::string saveUnprivileged(const std::string& path) {
+  auto save = [&]() -> std::string {
+    try {
+      replaceFile(path, "new");
+      return "";
+    } catch (const WriteError& e) {
+      return e.what();
+    }
+  };
+  if (::geteuid() != 0) return save();
+  int fds[2];
+  if (::pipe(fds) != 0) return "no pipe";
+  const pid_t child = ::fork();
+  if (child == 0) {
+    ::close(fds[0]);
+    std::string message = ::setgid(65534) == 0 && ::setuid(65534) == 0 ? save() : "cannot become nobody";
+    [[maybe_unused]] const ssize_t written = ::write(fds[1], message.data(), message.size());
+    ::_exit(0);
+  }
+  ::close(fds[1]);
+  std::string message;
+  char buffer[512];
+  for (ssize_t n; (n = ::read(fds[0], buffer, sizeof buffer)) > 0;) message.append(buffer, static_cast<size_t>(n));
+  ::close(fds[0]);
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  return message;
+}
+
+TEST(ReplaceFile, WhatTheSystemForbidsGivesItsReason) {
   testing::TempDir dir;
+  // A folder the writer may not write in: the file stays, nothing is left beside it.
   const fs::path ro = dir.path() / "ro";
-  put(ro / "GAME.CVC", "old", rw_r);
+  put(ro / "GAME.CVC", "old", fs::perms(0666));
   fs::permissions(ro, fs::perms(0555));
   const std::string path = (ro / "GAME.CVC").string();
-  try {
-    replaceFile(path, "new");
-    ADD_FAILURE() << "saved into a read-only folder";
-  } catch (const WriteError& e) {
-    EXPECT_EQ(std::string(e.what()), "Cannot write " + path + ": Permission denied");
-  }
+  EXPECT_EQ(saveUnprivileged(path), "Cannot write " + path + ": Permission denied");
   EXPECT_EQ(testing::readAll(path), "old");
   EXPECT_EQ(entriesUnder(ro), std::set<std::string>{"GAME.CVC"});
   fs::permissions(ro, fs::perms(0755));
+
+  // Another user's file, writable by its owner only: read-only to the writer.
+  if (::geteuid() != 0) GTEST_SKIP() << "another user's file needs root to make";
+  const fs::path other = dir.path() / "other";
+  put(other / "GAME.CVC", "old", fs::perms(0644));
+  fs::permissions(other, fs::perms(0777));
+  const std::string otherPath = (other / "GAME.CVC").string();
+  EXPECT_EQ(saveUnprivileged(otherPath), "Cannot write " + otherPath + ": the file is read-only");
+  EXPECT_EQ(testing::readAll(otherPath), "old");
+  EXPECT_EQ(entriesUnder(other), std::set<std::string>{"GAME.CVC"});
 }
 
 TEST(CompanionPath, ReplacesTheLastFourCharacters) {
