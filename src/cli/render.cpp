@@ -90,7 +90,7 @@ void drawMap(Game& game, map::ViewState& view, map::MapSwitches& switches, toolk
 // the program writes.
 void writePicture(const QImage& image, const std::string& path) {
   const std::optional<std::string> bytes = toolkit::imageBytes(image, pictureFormat(path));
-  if (!bytes) throw WriteError("Cannot write " + path);
+  if (!bytes) throw WriteError("Cannot write " + path + ": the picture cannot be encoded");
   replaceFile(path, *bytes);
 }
 
