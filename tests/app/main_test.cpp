@@ -13,10 +13,9 @@ struct Outcome {
   std::string out;
 };
 
-Outcome corvane(const std::string& args) {
-  const std::string command =
-      "env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=xcb " CORVANE_BINARY_DIR "/app/corvane " + args + " 2>&1";
-  FILE* pipe = popen(command.c_str(), "r");
+// Runs a shell command; its exit status and its output, standard error included.
+Outcome capture(const std::string& command) {
+  FILE* pipe = popen((command + " 2>&1").c_str(), "r");
   Outcome run{-1, ""};
   if (!pipe) return run;
   char buffer[4096];
@@ -24,6 +23,11 @@ Outcome corvane(const std::string& args) {
   const int status = pclose(pipe);
   run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   return run;
+}
+
+Outcome corvane(const std::string& args) {
+  return capture("env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=xcb " CORVANE_BINARY_DIR "/app/corvane " +
+                 args);
 }
 
 TEST(Corvane, AnswersItsCommandLineWithoutADisplay) {
@@ -43,6 +47,24 @@ TEST(Corvane, AnswersItsCommandLineWithoutADisplay) {
     EXPECT_EQ(run.status, c.status) << c.args << "\n" << run.out;
     EXPECT_EQ(run.out.rfind(c.firstLine, 0), 0u) << c.args << "\n" << run.out;
   }
+}
+
+// A headless command needs neither Qt Widgets nor the desktop part: the executable does not
+// link them (the dynamic linker's list of what it loads, without running the program).
+TEST(Corvane, TheExecutableLinksNoWidgets) {
+  const Outcome run = capture("env LD_TRACE_LOADED_OBJECTS=1 " CORVANE_BINARY_DIR "/app/corvane");
+  ASSERT_EQ(run.status, 0) << run.out;
+  EXPECT_NE(run.out.find("libQt6Core"), std::string::npos) << run.out;
+  EXPECT_EQ(run.out.find("libQt6Widgets"), std::string::npos) << run.out;
+  EXPECT_EQ(run.out.find("libcorvane_desktop"), std::string::npos) << run.out;
+}
+
+// The desktop program starts from its module: without a display, Qt's own complaint about the
+// display shows the module was found and its QApplication reached.
+TEST(Corvane, TheDesktopProgramLoadsItsDesktopPart) {
+  const Outcome run = corvane("");
+  EXPECT_NE(run.out.find("could not connect to display"), std::string::npos) << run.out;
+  EXPECT_EQ(run.out.find("cannot start the desktop program"), std::string::npos) << run.out;
 }
 
 }  // namespace

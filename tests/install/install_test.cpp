@@ -71,6 +71,7 @@ class Install : public ::testing::Test {
 TEST_F(Install, EveryFileAndNothingElse) {
   std::set<std::string> expected = {
       "bin/corvane",
+      CORVANE_DESKTOP_MODULE_INSTALLED,
       "share/applications/corvane.desktop",
       "share/icons/hicolor/scalable/apps/corvane.svg",
       "share/icons/hicolor/256x256/apps/corvane.png",
@@ -132,6 +133,16 @@ TEST_F(Install, TheInstalledProgramLoadsItsInstalledDemoAndFindsItFromItsOwnFold
   const std::string found =
       findBundledDemo({installedDemoDir((prefix_ / "bin").string()), repoPath("examples/demo")});
   EXPECT_EQ(fs::path(found), fs::path(demo()));
+}
+
+// The installed executable finds its desktop part in the installation: without a display, Qt's
+// own complaint about the display shows the module was loaded and its QApplication reached.
+TEST_F(Install, TheInstalledProgramStartsItsDesktopPart) {
+  const std::string log = scratch_->file("desktop.log");
+  run("env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=xcb " + q(prefix_ / "bin/corvane"), log);
+  const std::string out = readAll(log);
+  EXPECT_NE(out.find("could not connect to display"), std::string::npos) << out;
+  EXPECT_EQ(out.find("cannot start the desktop program"), std::string::npos) << out;
 }
 
 }  // namespace
