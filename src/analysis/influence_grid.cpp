@@ -14,9 +14,10 @@
 #include <atomic>
 #include <cmath>
 #include <condition_variable>
+#include <cstdlib>
 #include <cstring>
 #include <exception>
-#include <latch>
+#include <functional>
 #include <mutex>
 #include <thread>
 
@@ -607,52 +608,123 @@ void computeOnThisThread(Stamp& st, const Bands& bands, GridColumns& columns, Pr
   }
 }
 
-// The work on `threads` workers. They first share the making of the tables and wait for each
-// other, then take bands in ascending order, each counting its cells apart. The calling
-// thread reports progress as the finished bands close up from column 0. The first failure,
-// of a worker or of the calling thread, stops every worker and is passed on.
-class BandWorkers {
+// Threads kept for the program's life that help with the bands. Waking a parked thread is
+// cheap next to starting one, and a job never waits for a helper: the calling thread works
+// on the job itself, helpers join it as they get to run, and a helper the machine has not
+// scheduled by the time the work is done never enters it. So extra threads cannot make a
+// grid wait for a core the machine does not give.
+class HelperPool {
  public:
-  BandWorkers(Stamp& st, const Bands& bands, GridColumns& columns, int threads)
-      : st_(st),
-        bands_(bands),
-        columns_(columns),
-        threads_(threads),
-        done_(bands.count, 0),
-        counts_(threads, TerritoryCounts{}),
-        tablesReady_(threads) {
-    workers_.reserve(static_cast<size_t>(threads));
+  static HelperPool& instance() {
+    static HelperPool pool;
+    return pool;
   }
 
-  // Runs the workers to the end; the cells each race holds, summed over the workers.
-  TerritoryCounts run(ProgressSteps& steps) {
-    try {
-      for (; started_ < threads_; ++started_) workers_.emplace_back(&BandWorkers::work, this, started_);
-      reportProgress(steps);
-    } catch (...) {
-      // A failing progress callback, or a thread that could not be started: let the workers
-      // stop, then pass the failure on.
-      stop_ = true;
-      if (started_ < threads_) tablesReady_.count_down(threads_ - started_);
-      joinAll();
-      throw;
+  ~HelperPool() {
+    {
+      std::lock_guard lock(mutex_);
+      quit_ = true;
     }
-    joinAll();
-    if (failure_) std::rethrow_exception(failure_);
-    TerritoryCounts territory{};
-    for (const TerritoryCounts& c : counts_)
-      for (int r = 0; r <= kMaxPlayers; ++r) territory[r] += c[r];
-    return territory;
+    wake_.notify_all();
+    for (std::thread& t : threads_) t.join();
+  }
+
+  // One job at a time: a second grid computed at the same moment on another thread runs
+  // without helpers instead of waiting.
+  bool tryReserve() { return reserved_.try_lock(); }
+  void release() { reserved_.unlock(); }
+
+  // Lets up to `helpers` pool threads run `job`; fewer when threads cannot be started.
+  void open(const std::function<void()>& job, int helpers) {
+    {
+      std::lock_guard lock(mutex_);
+      try {
+        while (static_cast<int>(threads_.size()) < helpers) threads_.emplace_back([this] { loop(); });
+      } catch (...) {  // no more threads to be had: the ones there are do the work
+      }
+      job_ = &job;
+      wanted_ = std::min<int>(helpers, static_cast<int>(threads_.size()));
+      ++generation_;
+    }
+    wake_.notify_all();
+  }
+
+  // Lets no more helpers enter the job and waits for those inside to leave it.
+  void close() {
+    std::unique_lock lock(mutex_);
+    job_ = nullptr;
+    wanted_ = 0;
+    idle_.wait(lock, [&] { return active_ == 0; });
   }
 
  private:
-  void work(int t) {
+  HelperPool() = default;
+
+  void loop() {
+    uint64_t seen = 0;
+    std::unique_lock lock(mutex_);
+    for (;;) {
+      wake_.wait(lock, [&] { return quit_ || (job_ && wanted_ > 0 && generation_ != seen); });
+      if (quit_) return;
+      seen = generation_;
+      --wanted_;
+      ++active_;
+      const std::function<void()>* job = job_;
+      lock.unlock();
+      (*job)();  // catches its own failures
+      lock.lock();
+      if (--active_ == 0) idle_.notify_all();
+    }
+  }
+
+  std::mutex reserved_;
+  std::mutex mutex_;
+  std::condition_variable wake_, idle_;
+  std::vector<std::thread> threads_;
+  const std::function<void()>* job_ = nullptr;  // under mutex_, as are the counts below
+  uint64_t generation_ = 0;
+  int wanted_ = 0;
+  int active_ = 0;
+  bool quit_ = false;
+};
+
+// The bands shared by the calling thread and `helpers` pool threads, taken in ascending
+// order, each thread counting its cells apart. The calling thread reports progress as the
+// finished bands close up from column 0. The first failure, of a helper or of the calling
+// thread, stops every thread and is passed on.
+class SharedBands {
+ public:
+  SharedBands(const Stamp& st, const Bands& bands, GridColumns& columns)
+      : st_(st), bands_(bands), columns_(columns), done_(bands.count, 0) {}
+
+  TerritoryCounts run(ProgressSteps& steps, int helpers) {
+    HelperPool& pool = HelperPool::instance();
+    const std::function<void()> job = [this] { help(); };
+    pool.open(job, helpers);
     try {
-      fillTables(st_, t, threads_);
+      Band band(st_);
+      TerritoryCounts own{};
+      int closed = 0;
+      for (int b; !stop_ && (b = nextBand_++) < bands_.count;) {
+        band.compute(bands_.first(b), bands_.columns(b), columns_.owner.data(), columns_.strength.data(), own);
+        {
+          std::lock_guard lock(mutex_);
+          done_[b] = 1;
+        }
+        closed = reportClosed(steps, closed, false);
+      }
+      addCounts(own);
+      if (!stop_) reportClosed(steps, closed, true);
     } catch (...) {
       fail();
     }
-    tablesReady_.arrive_and_wait();
+    pool.close();
+    if (failure_) std::rethrow_exception(failure_);
+    return territory_;
+  }
+
+ private:
+  void help() {
     try {
       Band band(st_);
       TerritoryCounts own{};  // counted apart: neighbouring counters would share cache lines
@@ -662,10 +734,31 @@ class BandWorkers {
         done_[b] = 1;
         changed_.notify_one();
       }
-      counts_[t] = own;
+      addCounts(own);
     } catch (...) {
       fail();
     }
+  }
+
+  // Reports the finished bands from `closed` on; with `all`, waits for every band.
+  int reportClosed(ProgressSteps& steps, int closed, bool all) {
+    while (closed < bands_.count) {
+      const int before = closed;
+      {
+        std::unique_lock lock(mutex_);
+        if (all) changed_.wait(lock, [&] { return failure_ || done_[closed]; });
+        if (failure_) return closed;
+        while (closed < bands_.count && done_[closed]) ++closed;
+      }
+      if (closed > before) steps.doneThrough(bands_.last(closed - 1));
+      if (!all) break;
+    }
+    return closed;
+  }
+
+  void addCounts(const TerritoryCounts& own) {
+    std::lock_guard lock(mutex_);
+    for (int r = 0; r <= kMaxPlayers; ++r) territory_[r] += own[r];
   }
 
   void fail() {
@@ -675,49 +768,60 @@ class BandWorkers {
     changed_.notify_one();
   }
 
-  // Waits for the bands in column order and reports each run of finished ones.
-  void reportProgress(ProgressSteps& steps) {
-    for (int closed = 0; closed < bands_.count;) {
-      {
-        std::unique_lock lock(mutex_);
-        changed_.wait(lock, [&] { return failure_ || done_[closed]; });
-        if (failure_) return;
-        while (closed < bands_.count && done_[closed]) ++closed;
-      }
-      steps.doneThrough(bands_.last(closed - 1));
-    }
-  }
-
-  void joinAll() {
-    for (std::thread& w : workers_)
-      if (w.joinable()) w.join();
-  }
-
-  Stamp& st_;
+  const Stamp& st_;
   const Bands& bands_;
   GridColumns& columns_;
-  const int threads_;
   std::atomic<int> nextBand_{0};
   std::atomic<bool> stop_{false};
   std::mutex mutex_;
   std::condition_variable changed_;
   std::vector<char> done_;  // per band, under mutex_
   std::exception_ptr failure_;
-  std::vector<TerritoryCounts> counts_;  // per worker
-  std::latch tablesReady_;
-  std::vector<std::thread> workers_;
-  int started_ = 0;
+  TerritoryCounts territory_{};  // under mutex_
 };
 
-// The threads asked for (0: one per core), no more than there are bands.
-int workerCount(int threads, int bands) {
-  if (threads <= 0) threads = static_cast<int>(std::thread::hardware_concurrency());
+// A thread pays for itself only with enough cells to add up: about this many pairs of a
+// planet and a cell within its reach per thread (the large game at SOI 100 has about a
+// million).
+constexpr int64_t kPairsPerThread = 300000;
+
+// Pairs of a planet and a cell within its reach, from each planet's square of reach.
+int64_t pairsWithinReach(const Stamp& st) {
+  int64_t pairs = 0;
+  const int r = st.reach;
+  for (const InfluenceSource& p : st.sources) {
+    const int64_t cols = st.atLeast(p.x + r) - st.atLeast(p.x - (r - 1));
+    const int64_t rows = st.atLeast(p.y + r) - st.atLeast(p.y - (r - 1));
+    pairs += cols * rows * 785 / 1000;  // the disc within its square
+  }
+  return pairs;
+}
+
+// CORVANE_THREADS=N, when set to a whole number of at least 1.
+int threadsFromEnvironment() {
+  const char* v = std::getenv("CORVANE_THREADS");
+  if (!v || !*v) return 0;
+  char* end = nullptr;
+  const long n = std::strtol(v, &end, 10);
+  if (*end != '\0' || n < 1) return 0;
+  return static_cast<int>(std::min<long>(n, 1024));
+}
+
+// How many threads compute the grid: `forced` when above 0; else CORVANE_THREADS when the
+// caller left the choice open (`asked` 0); else as many as the work pays for, at most `asked`
+// (0: one per core). Never more than there are bands.
+int threadCount(const Stamp& st, int asked, int forced, int bands) {
+  int threads = forced;
+  if (threads <= 0 && asked <= 0) threads = threadsFromEnvironment();
+  if (threads <= 0) {
+    int limit = asked > 0 ? asked : static_cast<int>(std::thread::hardware_concurrency());
+    const int64_t byWork = 1 + pairsWithinReach(st) / kPairsPerThread;
+    threads = static_cast<int>(std::min<int64_t>(std::max(limit, 1), byWork));
+  }
   return std::clamp(threads, 1, bands);
 }
 
-}  // namespace
-
-void buildInfluenceGrid(Game& game, const GridProgress& progress, int threads) {
+void buildGrid(Game& game, const GridProgress& progress, int asked, int forced) {
   const int n = game.geometry.gridCells < 0 ? 0 : game.geometry.gridCells;
   if (!tabledPathFits(game, n) && game.soiSetting >= 1) {
     buildInfluenceGridReference(game, progress);
@@ -732,15 +836,38 @@ void buildInfluenceGrid(Game& game, const GridProgress& progress, int threads) {
     Stamp st = prepare(game, n);
     const Bands bands(n);
     GridColumns columns(grid, n);
-    threads = workerCount(threads, bands.count);
-    if (threads == 1)
+    const int threads = threadCount(st, asked, forced, bands.count);
+    HelperPool& pool = HelperPool::instance();
+    if (threads == 1 || !pool.tryReserve()) {
       computeOnThisThread(st, bands, columns, steps, territory);
-    else
-      territory = BandWorkers(st, bands, columns, threads).run(steps);
+    } else {
+      // The tables are quick to make on one thread; sharing them would make every thread
+      // wait for the slowest before the bands start.
+      struct Release {
+        HelperPool& pool;
+        ~Release() { pool.release(); }
+      } release{pool};
+      fillTables(st, 0, 1);
+      territory = SharedBands(st, bands, columns).run(steps, threads - 1);
+    }
   }
   steps.finish();
   game.grid = std::move(grid);
   addTerritory(game, territory);
+}
+
+}  // namespace
+
+namespace influence_detail {
+
+void buildInfluenceGridOn(Game& game, const GridProgress& progress, int threads) {
+  buildGrid(game, progress, threads, std::max(threads, 1));
+}
+
+}  // namespace influence_detail
+
+void buildInfluenceGrid(Game& game, const GridProgress& progress, int threads) {
+  buildGrid(game, progress, threads, 0);
 }
 
 }  // namespace corvane

@@ -13,10 +13,12 @@ namespace corvane {
 // Progress as the grid is computed: value 0..maximum, touched every ten columns.
 using GridProgress = std::function<void(int value, int maximum)>;
 
-// Replaces game.grid and adds each race's cells to its Territory. `threads` 0 means one per
-// core; the result is the same for every thread count. Progress is reported on the calling
-// thread: 0 at the start, then every tenth column as the columns before it are done, then
-// GridCells + 1.
+// Replaces game.grid and adds each race's cells to its Territory. Threads help only as far as
+// the work (pairs of a planet and a cell within its reach) pays for them, `threads` at most;
+// `threads` 0 means up to one per core, or exactly N when the environment sets
+// CORVANE_THREADS=N. The result is the same for every thread count. Progress is reported on
+// the calling thread: 0 at the start, then every tenth column as the columns before it are
+// done, then GridCells + 1.
 void buildInfluenceGrid(Game& game, const GridProgress& progress = {}, int threads = 0);
 
 // The plain cell-by-cell computation, kept as the reference the fast one is checked against.

@@ -28,4 +28,8 @@ inline int32_t cellPoint(int i, double lyPerCell) { return toInt32(i * lyPerCell
 // run in which nothing radiates changes no Territory at all.
 void addTerritory(Game& game, const TerritoryCounts& counts);
 
+// buildInfluenceGrid on exactly `threads` threads (at most one per band of columns),
+// whatever the work would pay for: for checking that every count gives the same grid.
+void buildInfluenceGridOn(Game& game, const GridProgress& progress, int threads);
+
 }  // namespace corvane::influence_detail

@@ -1,7 +1,9 @@
 #include "analysis/influence_grid.h"
+#include "analysis/influence_grid_detail.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <functional>
 #include <stdexcept>
 #include <string>
@@ -51,8 +53,9 @@ std::vector<Builder> allBuilders() {
   std::vector<Builder> b = {
       {"reference", [](Game& g, const GridProgress& p) { buildInfluenceGridReference(g, p); }}};
   for (int threads : {1, 2, 3, 7})
-    b.push_back({"fast on " + std::to_string(threads) + " threads",
-                 [threads](Game& g, const GridProgress& p) { buildInfluenceGrid(g, p, threads); }});
+    b.push_back({"fast on " + std::to_string(threads) + " threads", [threads](Game& g, const GridProgress& p) {
+                   influence_detail::buildInfluenceGridOn(g, p, threads);
+                 }});
   return b;
 }
 
@@ -277,7 +280,7 @@ void expectSameAsReference(const Game& game, const std::string& what) {
   buildInfluenceGridReference(ref, {});
   for (int threads : {1, 2, 3, 7}) {
     Game fast = game;
-    buildInfluenceGrid(fast, {}, threads);
+    influence_detail::buildInfluenceGridOn(fast, {}, threads);
     ASSERT_TRUE(fast.grid.has_value());
     int differing = 0;
     for (int i = 0; i <= ref.grid->cells() && differing < 5; ++i)
@@ -292,6 +295,27 @@ void expectSameAsReference(const Game& game, const std::string& what) {
     EXPECT_EQ(*fast.grid, *ref.grid) << what << ", " << threads << " threads";
     EXPECT_EQ(territory(fast), territory(ref)) << what << ", " << threads << " threads";
   }
+}
+
+// The count chosen by the work, at most 15 threads or as CORVANE_THREADS forces it, gives the
+// reference's grid as well.
+void expectAutomaticCountSameAsReference(const Game& game, const std::string& what) {
+  Game ref = game;
+  buildInfluenceGridReference(ref, {});
+  for (const char* forced : {"", "4", "15"}) {
+    if (*forced)
+      setenv("CORVANE_THREADS", forced, 1);
+    else
+      unsetenv("CORVANE_THREADS");
+    for (int threads : {0, 15}) {
+      Game fast = game;
+      buildInfluenceGrid(fast, {}, threads);
+      ASSERT_TRUE(fast.grid.has_value());
+      EXPECT_EQ(*fast.grid, *ref.grid) << what << ", CORVANE_THREADS=" << forced << ", threads " << threads;
+      EXPECT_EQ(territory(fast), territory(ref)) << what << ", CORVANE_THREADS=" << forced;
+    }
+  }
+  unsetenv("CORVANE_THREADS");
 }
 
 // A small crowded universe: random planets, some of them stacked on one point for one race,
@@ -387,6 +411,14 @@ TEST(InfluenceGridFast, SameAsReferenceOnTheLargeUniverse) {
   how.seed = 2026;
   gamegen::settle(game, how);
   expectSameAsReference(game, "huge universe, SOI 500");
+  expectAutomaticCountSameAsReference(game, "huge universe, SOI 500");
+}
+
+TEST(InfluenceGridFast, AutomaticThreadCountSameAsReferenceOnCrowdedGames) {
+  for (uint64_t seed = 200; seed <= 203; ++seed) {
+    const Game game = crowdedGame(seed);
+    expectAutomaticCountSameAsReference(game, "seed " + std::to_string(seed));
+  }
 }
 
 }  // namespace
