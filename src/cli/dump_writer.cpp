@@ -1,5 +1,6 @@
 #include "cli/dump_writer.h"
 
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <string_view>
@@ -85,19 +86,35 @@ class Writer {
   std::string& out_;
 };
 
-// Grid values are int16, so a row of 651 fits easily in a stack buffer.
-void writeGridRows(std::string& out, const InfluenceGrid& g, int16_t (InfluenceGrid::*value)(int, int) const) {
+// Grid values are int16, so a row of 651 fits easily in one buffer. The JSON's rows are the
+// grid's columns i, which the grid keeps contiguous; the values of one- and two-digit numbers,
+// nearly all of them (owners 0..16, most strengths), are copied from a table.
+void writeGridRows(std::string& out, const InfluenceGrid& g, const int16_t* (InfluenceGrid::*column)(int) const) {
+  static const auto small = [] {
+    std::array<std::array<char, 2>, 100> t{};
+    for (int v = 0; v < 100; ++v) t[v] = {static_cast<char>('0' + v / 10), static_cast<char>('0' + v % 10)};
+    return t;
+  }();
   const int n = g.cells();
   std::vector<char> row(static_cast<size_t>(n + 1) * 7 + 2);
   out.push_back('[');
   for (int i = 0; i <= n; ++i) {
     if (i) out.push_back(',');
+    const int16_t* values = (g.*column)(i);
     char* p = row.data();
     char* const last = row.data() + row.size();
     *p++ = '[';
     for (int j = 0; j <= n; ++j) {
       if (j) *p++ = ',';
-      p = std::to_chars(p, last, (g.*value)(i, j)).ptr;
+      const int v = values[j];
+      if (v >= 0 && v < 10) {
+        *p++ = static_cast<char>('0' + v);
+      } else if (v >= 10 && v < 100) {
+        *p++ = small[v][0];
+        *p++ = small[v][1];
+      } else {
+        p = std::to_chars(p, last, v).ptr;
+      }
     }
     *p++ = ']';
     out.append(row.data(), p);
@@ -198,9 +215,9 @@ void writeGameJson(const Game& game, std::string& out) {
 
   if (game.grid) {
     w.raw(",\"grid\":{\"owner\":");
-    writeGridRows(out, *game.grid, &InfluenceGrid::owner);
+    writeGridRows(out, *game.grid, &InfluenceGrid::ownerColumn);
     w.raw(",\"strength\":");
-    writeGridRows(out, *game.grid, &InfluenceGrid::strength);
+    writeGridRows(out, *game.grid, &InfluenceGrid::strengthColumn);
     w.ch('}');
   }
   w.ch('}');
