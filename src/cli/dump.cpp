@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "analysis/habitability.h"
+#include "cli/dump_writer.h"
 #include "cli/load_options.h"
 #include "cli/messages.h"
 #include "model/stopwatch.h"
@@ -104,7 +105,8 @@ int runDump(const std::vector<std::string>& args) {
     std::vector<StepTime>* times = options.timings ? &timings : nullptr;
     Game game = loadForCli(options, times);
     timeStep(times, "json", [&] {
-      std::string text = gameToJson(game).dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+      std::string text;
+      writeGameJson(game, text);
       text += '\n';
       if (options.outPath.empty()) {
         std::fwrite(text.data(), 1, text.size(), stdout);

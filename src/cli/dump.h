@@ -10,7 +10,8 @@
 
 namespace corvane {
 
-// The model of a loaded game as the dump writes it.
+// The model of a loaded game as a JSON tree: the reference the dump's streamed writer
+// (writeGameJson) is held to, for tests and for callers that want to walk the model.
 nlohmann::ordered_json gameToJson(const Game& game);
 
 int runDump(const std::vector<std::string>& args);

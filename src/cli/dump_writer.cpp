@@ -1,0 +1,226 @@
+#include "cli/dump_writer.h"
+
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "analysis/habitability.h"
+#include "model/text_io.h"
+
+namespace corvane {
+
+namespace {
+
+class Writer {
+ public:
+  explicit Writer(std::string& out) : out_(out) {}
+
+  void raw(std::string_view s) { out_.append(s); }
+  void ch(char c) { out_.push_back(c); }
+
+  void integer(int64_t v) {
+    char buf[24];
+    auto r = std::to_chars(buf, buf + sizeof buf, v);
+    out_.append(buf, r.ptr);
+  }
+
+  // The digits come from the JSON library's own double printer (Grisu2), which is not always
+  // the shortest form std::to_chars would give; using it keeps the output identical to the tree's.
+  void number(double v) {
+    if (!std::isfinite(v)) {
+      raw("null");
+      return;
+    }
+    char buf[64];
+    char* end = nlohmann::detail::to_chars(buf, buf + sizeof buf, v);
+    out_.append(buf, end);
+  }
+
+  // Plain printable ASCII is copied as it is; anything else (escapes, UTF-8, invalid bytes to
+  // replace) goes through the library's serializer, as rare as it is exact.
+  void string(std::string_view s) {
+    bool plain = true;
+    for (unsigned char c : s)
+      if (c < 0x20 || c >= 0x7F || c == '"' || c == '\\') {
+        plain = false;
+        break;
+      }
+    if (plain) {
+      ch('"');
+      out_.append(s);
+      ch('"');
+    } else {
+      out_.append(nlohmann::ordered_json(std::string(s))
+                      .dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace));
+    }
+  }
+
+  void key(std::string_view k) {
+    string(k);
+    ch(':');
+  }
+
+  void cell(const Cell& c) {
+    switch (c.kind()) {
+      case Cell::Kind::Empty: raw("null"); return;
+      case Cell::Kind::Int16:
+      case Cell::Kind::Int32: integer(static_cast<int64_t>(c.numericValue())); return;
+      case Cell::Kind::Double: number(c.numericValue()); return;
+      case Cell::Kind::Text: string(latin1ToUtf8(c.textValue())); return;
+    }
+    raw("null");
+  }
+
+  // A comma before every element but the first of the array or object being written.
+  void separate(bool& first) {
+    if (!first) ch(',');
+    first = false;
+  }
+
+ private:
+  std::string& out_;
+};
+
+// Grid values are int16, so a row of 651 fits easily in one buffer. The JSON's rows are the
+// grid's columns i, which the grid keeps contiguous; the values of one- and two-digit numbers,
+// nearly all of them (owners 0..16, most strengths), are copied from a table.
+void writeGridRows(std::string& out, const InfluenceGrid& g, const int16_t* (InfluenceGrid::*column)(int) const) {
+  static const auto small = [] {
+    std::array<std::array<char, 2>, 100> t{};
+    for (int v = 0; v < 100; ++v) t[v] = {static_cast<char>('0' + v / 10), static_cast<char>('0' + v % 10)};
+    return t;
+  }();
+  const int n = g.cells();
+  std::vector<char> row(static_cast<size_t>(n + 1) * 7 + 2);
+  out.push_back('[');
+  for (int i = 0; i <= n; ++i) {
+    if (i) out.push_back(',');
+    const int16_t* values = (g.*column)(i);
+    char* p = row.data();
+    char* const last = row.data() + row.size();
+    *p++ = '[';
+    for (int j = 0; j <= n; ++j) {
+      if (j) *p++ = ',';
+      const int v = values[j];
+      if (v >= 0 && v < 10) {
+        *p++ = static_cast<char>('0' + v);
+      } else if (v >= 10 && v < 100) {
+        *p++ = small[v][0];
+        *p++ = small[v][1];
+      } else {
+        p = std::to_chars(p, last, v).ptr;
+      }
+    }
+    *p++ = ']';
+    out.append(row.data(), p);
+  }
+  out.push_back(']');
+}
+
+}  // namespace
+
+void writeGameJson(const Game& game, std::string& out) {
+  Writer w(out);
+  // Room for the grid's 2 x 651 x 651 values at about two characters and a comma each.
+  if (game.grid)
+    out.reserve(out.size() + static_cast<size_t>(game.grid->cells() + 1) * (game.grid->cells() + 1) * 5);
+
+  w.raw("{\"geometry\":{\"MaxCoord\":");
+  w.integer(game.geometry.maxCoord);
+  w.raw(",\"GridCells\":");
+  w.integer(game.geometry.gridCells);
+  w.raw(",\"LyPerCell\":");
+  w.number(game.geometry.lyPerCell);
+  w.raw(",\"DrawScale\":");
+  w.number(game.geometry.drawScale);
+  w.raw("},\"planets\":[");
+
+  // Race names as keys of EstHab: an object keeps one entry per name, at the place of its first
+  // race and with the value of its last, as the tree's operator[] does when two races share a name.
+  std::vector<std::pair<std::string, int>> hab;
+  for (int row = 1; row <= game.planets.rowCount(); ++row) {
+    if (row > 1) w.ch(',');
+    w.ch('{');
+    for (int c = 1; c <= kPlanetColumns; ++c) {
+      if (c > 1) w.ch(',');
+      w.key(columnName(colAt(c)));
+      w.cell(game.planets.at(row, colAt(c)));
+    }
+    hab.clear();
+    for (int r = 1; r <= kMaxPlayers; ++r) {
+      if (!game.races.exists(r)) continue;
+      std::string name = latin1ToUtf8(game.races.name(r));
+      int value = calcHabValue(game.races, game.planets, r, row, game.habRule);
+      auto it = hab.begin();
+      while (it != hab.end() && it->first != name) ++it;
+      if (it == hab.end())
+        hab.emplace_back(std::move(name), value);
+      else
+        it->second = value;
+    }
+    w.raw(",\"EstHab\":{");
+    bool first = true;
+    for (const auto& [name, value] : hab) {
+      w.separate(first);
+      w.key(name);
+      w.integer(value);
+    }
+    w.raw("}}");
+  }
+
+  w.raw("],\"races\":[");
+  for (int r = 0; r <= kMaxPlayers; ++r) {
+    if (r > 0) w.ch(',');
+    w.ch('{');
+    for (int a = 1; a <= kRaceAttributes; ++a) {
+      if (a > 1) w.ch(',');
+      w.key(attributeName(attrAt(a)));
+      w.cell(game.races.at(attrAt(a), r));
+    }
+    w.ch('}');
+  }
+
+  w.raw("],\"colours\":[");
+  for (int p = 1; p <= kMaxPlayers; ++p) {
+    if (p > 1) w.ch(',');
+    Rgb c = game.colours.of(p);
+    w.ch('[');
+    w.integer(c.red);
+    w.ch(',');
+    w.integer(c.green);
+    w.ch(',');
+    w.integer(c.blue);
+    w.ch(']');
+  }
+  w.raw("],\"annotations\":");
+  w.string(latin1ToUtf8(game.annotationList));
+  w.raw(",\"warnings\":[");
+  bool first = true;
+  for (const LoadWarning& lw : game.warnings) {
+    w.separate(first);
+    w.raw("{\"file\":");
+    w.string(lw.file);
+    w.raw(",\"line\":");
+    w.integer(lw.line);
+    w.raw(",\"fault\":");
+    w.string(lw.fault);
+    w.ch('}');
+  }
+  w.ch(']');
+
+  if (game.grid) {
+    w.raw(",\"grid\":{\"owner\":");
+    writeGridRows(out, *game.grid, &InfluenceGrid::ownerColumn);
+    w.raw(",\"strength\":");
+    writeGridRows(out, *game.grid, &InfluenceGrid::strengthColumn);
+    w.ch('}');
+  }
+  w.ch('}');
+}
+
+}  // namespace corvane

@@ -1,0 +1,148 @@
+// The dump's streamed writer against the JSON tree it replaced: for real loads (the demo, a
+// damaged demo, a generated 16-player game) and for a game made by hand with the values whose
+// printing is easiest to get wrong, the two texts must be the same bytes.
+#include "cli/dump_writer.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <limits>
+
+#include "cli/dump.h"
+#include "cli/load_options.h"
+#include "cli/options.h"
+#include "gamegen/report_writer.h"
+#include "support/fixtures.h"
+
+namespace corvane {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string treeText(const Game& game) {
+  return gameToJson(game).dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+}
+
+std::string streamedText(const Game& game) {
+  std::string out;
+  writeGameJson(game, out);
+  return out;
+}
+
+// The first differing byte with some context, rather than two multi-megabyte strings.
+void expectSameText(const Game& game) {
+  const std::string tree = treeText(game);
+  const std::string streamed = streamedText(game);
+  if (tree == streamed) return;
+  size_t at = 0;
+  while (at < tree.size() && at < streamed.size() && tree[at] == streamed[at]) ++at;
+  const size_t from = at > 60 ? at - 60 : 0;
+  ADD_FAILURE() << "differ at byte " << at << " of " << tree.size() << " / " << streamed.size()
+                << "\ntree:     " << tree.substr(from, 120) << "\nstreamed: " << streamed.substr(from, 120);
+}
+
+Game load(std::vector<std::string> args) {
+  ::testing::internal::CaptureStderr();
+  Game game = loadForCli(parseCliOptions(CliCommand::Dump, args), nullptr);
+  ::testing::internal::GetCapturedStderr();
+  return game;
+}
+
+TEST(DumpWriter, DemoWithBordersAndDamagedReports) {
+  testing::TempDir dir;
+  for (const auto& e : fs::directory_iterator(testing::repoPath("examples/demo")))
+    fs::copy_file(e.path(), dir.path() / e.path().filename());
+  Game clean = load({dir.file("demo.map"), "--year", "2410", "--borders"});
+  ASSERT_TRUE(clean.grid.has_value());
+  expectSameText(clean);
+
+  // Junk bytes in a report reach the warnings' faults; a cut report leaves rows half filled.
+  std::string junk(5000, '\0');
+  for (size_t i = 0; i < junk.size(); ++i) junk[i] = static_cast<char>((i * 7919 + 13) % 256);
+  dir.write("demo.P2", junk);
+  std::string p3 = testing::readAll(dir.file("demo.P3"));
+  p3.resize(p3.size() / 2);
+  dir.write("demo.P3", p3 + std::string("\x01\x02\x00zz", 5));
+  Game damaged = load({dir.file("demo.map"), "--year", "2410"});
+  ASSERT_FALSE(damaged.warnings.empty());
+  expectSameText(damaged);
+}
+
+TEST(DumpWriter, GeneratedSixteenPlayerGame) {
+  testing::TempDir dir;
+  gamegen::GameSpec plan;
+  plan.mapPath = testing::repoPath("tests/data/maps/huge-packed-00001.map");
+  plan.outBase = dir.file("big");
+  plan.players = 16;
+  plan.reporting = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16};
+  plan.seed = 7;
+  gamegen::writeGame(plan);
+  Game game = load({dir.file("big.map"), "--borders"});
+  ASSERT_TRUE(game.grid.has_value());
+  expectSameText(game);
+}
+
+TEST(DumpWriter, ValuesHardToPrint) {
+  Game game;
+  game.geometry = {1800, 650, 800.0 / 650, 10000.0 / 800};
+  const double doubles[] = {1e20,
+                            -0.0,
+                            0.0,
+                            3.0,
+                            -2.0,
+                            0.1,
+                            1.0 / 3,
+                            1e-5,
+                            0.0001,
+                            123456789012345.0,
+                            1234567890123456.0,
+                            1e15,
+                            1e16,
+                            1e300,
+                            5e-324,
+                            -1.5e-7,
+                            std::numeric_limits<double>::max(),
+                            std::numeric_limits<double>::quiet_NaN(),
+                            std::numeric_limits<double>::infinity(),
+                            2.0 / 3 * 1e21};
+  const std::string texts[] = {"",
+                               "plain",
+                               "Caf\xE9 \xC6gir",
+                               "quote \" and back\\slash",
+                               std::string("ctl \x01\x1F\t\r\n\b\f\x7F\0z", 14),
+                               "\xFF\xA0\x80"};
+  const int rows = 40;
+  game.planets = PlanetTable(rows);
+  for (int row = 1; row <= rows; ++row)
+    for (int c = 1; c <= kPlanetColumns; ++c) {
+      Cell& cell = game.planets.at(row, colAt(c));
+      switch ((row + c) % 5) {
+        case 0: break;  // Empty
+        case 1: cell = Cell::fromInt16(static_cast<int16_t>(-32768 + row * 977)); break;
+        case 2: cell = Cell::fromInt32(static_cast<int32_t>(-2147483647 + row * 104729)); break;
+        case 3: cell = Cell::fromDouble(doubles[(row * 7 + c) % std::size(doubles)]); break;
+        default: cell = Cell::fromText(texts[(row + c * 3) % std::size(texts)]); break;
+      }
+    }
+  // Two races share a Latin-1 name: the object keeps one key for both.
+  const char* names[] = {"Hum\xE4noids", "Rabbitoids", "Hum\xE4noids", "X\"Y"};
+  for (int r = 1; r <= 4; ++r) game.races.at(Attr::RaceName, r + 2) = Cell::fromText(names[r - 1]);
+  for (int a = 2; a <= kRaceAttributes; ++a)
+    game.races.at(attrAt(a), 4) = Cell::fromDouble(doubles[a % std::size(doubles)]);
+  game.annotationList = "note \xB0 one\r\nnote two\r\n";
+  game.warnings = {{"d\xC3\xA9mo.P2", 1, "junk \xFF\xFE here"}, {"demo.P3", 0, "holds a NUL"}};
+  game.grid = InfluenceGrid(4);
+  for (int i = 0; i <= 4; ++i)
+    for (int j = 0; j <= 4; ++j)
+      game.grid->set(i, j, static_cast<int16_t>((i * 5 + j) % 17), static_cast<int16_t>(i * 9000 - j * 4000));
+  expectSameText(game);
+
+  game.planets = PlanetTable(0);
+  game.warnings.clear();
+  game.grid.reset();
+  expectSameText(game);
+}
+
+}  // namespace
+}  // namespace corvane
