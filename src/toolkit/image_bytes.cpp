@@ -2,7 +2,9 @@
 
 #include <QBuffer>
 #include <QByteArray>
+#include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <string_view>
@@ -47,11 +49,160 @@ void putChunk(std::string& out, const char type[4], std::string_view data) {
   putBigEndian(out, crc32Of(out.data() + start, out.size() - start) ^ 0xffffffffu);
 }
 
+// The zlib stream of `data` as one deflate block of the fixed codes, its only back references
+// the runs the map is made of: a byte repeated (the black sky, and rows filtered to zeros
+// against a same row above) or a pixel repeated (a row of one colour). zlib at its fastest
+// level still spent some 50 ms of a whole `corvane render` looking for longer matches the
+// map hardly has; these runs are found in one pass for a somewhat larger file.
+// Writes into a buffer made large enough beforehand, four whole bytes at a time.
+class BitWriter {
+ public:
+  explicit BitWriter(uint8_t* out) : out_(out) {}
+  void put(uint32_t bits, int count) {
+    acc_ |= static_cast<uint64_t>(bits) << used_;
+    used_ += count;
+    if (used_ >= 32) {
+      const uint32_t word = static_cast<uint32_t>(acc_);
+      out_[0] = static_cast<uint8_t>(word);
+      out_[1] = static_cast<uint8_t>(word >> 8);
+      out_[2] = static_cast<uint8_t>(word >> 16);
+      out_[3] = static_cast<uint8_t>(word >> 24);
+      out_ += 4;
+      acc_ >>= 32;
+      used_ -= 32;
+    }
+  }
+  // The bits left, padded to a whole byte; returns the end of what was written.
+  uint8_t* finish() {
+    while (used_ > 0) {
+      *out_++ = static_cast<uint8_t>(acc_ & 0xff);
+      acc_ >>= 8;
+      used_ = used_ > 8 ? used_ - 8 : 0;
+    }
+    return out_;
+  }
+
+ private:
+  uint8_t* out_;
+  uint64_t acc_ = 0;
+  int used_ = 0;
+};
+
+uint32_t reversedBits(uint32_t code, int length) {
+  uint32_t r = 0;
+  for (int i = 0; i < length; ++i) r |= ((code >> i) & 1u) << (length - 1 - i);
+  return r;
+}
+
+struct FixedCodes {
+  std::array<uint32_t, 288> literal{};  // the fixed literal/length codes, bit-reversed for the stream
+  std::array<int, 288> literalLength{};
+  std::array<uint32_t, 259> lengthBits{};  // per match length 3..258: its code and extra bits
+  std::array<int, 259> lengthCount{};
+  FixedCodes() {
+    for (int v = 0; v < 288; ++v) {
+      uint32_t code;
+      int len;
+      if (v < 144)
+        code = 0x30 + v, len = 8;
+      else if (v < 256)
+        code = 0x190 + (v - 144), len = 9;
+      else if (v < 280)
+        code = v - 256, len = 7;
+      else
+        code = 0xc0 + (v - 280), len = 8;
+      literal[static_cast<size_t>(v)] = reversedBits(code, len);
+      literalLength[static_cast<size_t>(v)] = len;
+    }
+    static constexpr int kBase[29] = {3,  4,  5,  6,  7,  8,  9,  10, 11,  13,  15,  17,  19,  23, 27,
+                                      31, 35, 43, 51, 59, 67, 83, 99, 115, 131, 163, 195, 227, 258};
+    static constexpr int kExtra[29] = {0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2,
+                                       2, 3, 3, 3, 3, 4, 4, 4, 4, 5, 5, 5, 5, 0};
+    for (int length = 3; length <= 258; ++length) {
+      int k = 28;
+      while (kBase[k] > length) --k;
+      const size_t sym = static_cast<size_t>(257 + k);
+      // The symbol's code, then the extra bits (least significant first), in one field.
+      lengthBits[static_cast<size_t>(length)] = literal[sym] | static_cast<uint32_t>(length - kBase[k])
+                                                                   << literalLength[sym];
+      lengthCount[static_cast<size_t>(length)] = literalLength[sym] + kExtra[k];
+    }
+  }
+};
+
+uint32_t adler32Of(const uint8_t* data, size_t size) {
+  uint32_t a = 1, b = 0;
+  while (size > 0) {
+    const size_t n = std::min<size_t>(size, 5552);  // the most bytes before the sums can overflow
+    for (size_t i = 0; i < n; ++i) {
+      a += data[i];
+      b += a;
+    }
+    a %= 65521;
+    b %= 65521;
+    data += n;
+    size -= n;
+  }
+  return b << 16 | a;
+}
+
+// How many bytes from p on equal those `distance` before them, up to `limit`: eight bytes
+// compared at a time.
+size_t runLength(const uint8_t* p, size_t distance, size_t limit) {
+  const uint8_t* q = p - distance;
+  size_t r = 0;
+  if constexpr (std::endian::native == std::endian::little) {
+    for (; r + 8 <= limit; r += 8) {
+      uint64_t a, b;
+      std::memcpy(&a, p + r, 8);
+      std::memcpy(&b, q + r, 8);
+      if (a != b) return r + static_cast<size_t>(std::countr_zero(a ^ b) / 8);
+    }
+  }
+  while (r < limit && p[r] == q[r]) ++r;
+  return r;
+}
+
+std::string runsDeflated(const uint8_t* data, size_t size) {
+  static const FixedCodes codes;
+  // At most 9 bits a byte (a literal), a 2-byte header, the end code and the check.
+  std::string out(size + size / 8 + 16, '\0');
+  out[0] = '\x78';  // deflate, 32 KB window
+  out[1] = '\x01';  // fastest, no dictionary (0x7801 is a multiple of 31)
+  BitWriter bits(reinterpret_cast<uint8_t*>(out.data()) + 2);
+  bits.put(1, 1);  // the last block
+  bits.put(1, 2);  // of the fixed codes
+  auto literal = [&](uint8_t v) { bits.put(codes.literal[v], codes.literalLength[v]); };
+  size_t i = 0;
+  while (i < size) {
+    // The longer of the run of the byte before (distance 1) and of the pixel before (3).
+    size_t best = 0;
+    uint32_t distanceCode = 0;  // the 5-bit distance codes 0 (1) and 2 (3), bit-reversed: 0, 8
+    const size_t limit = std::min<size_t>(258, size - i);
+    if (i >= 1) best = runLength(data + i, 1, limit);
+    if (i >= 3 && best < limit) {
+      const size_t r = runLength(data + i, 3, limit);
+      if (r > best) best = r, distanceCode = 8;
+    }
+    if (best >= 3) {
+      bits.put(codes.lengthBits[best], codes.lengthCount[best]);
+      bits.put(distanceCode, 5);
+      i += best;
+    } else {
+      literal(data[i]);
+      ++i;
+    }
+  }
+  bits.put(codes.literal[256], codes.literalLength[256]);  // end of block
+  out.resize(static_cast<size_t>(bits.finish() - reinterpret_cast<uint8_t*>(out.data())));
+  putBigEndian(out, adler32Of(data, size));
+  return out;
+}
+
 // An opaque picture as an 8-bit RGB PNG. zlib's default level spent two thirds of a whole
-// `corvane render` squeezing the map's long runs of black and territory colour; its fastest
-// level does them in a fraction of that for a somewhat larger file. Each row is filtered
-// against the row above ("Up"): the territory's dots repeat row after row, so most of a row
-// becomes zeros, which the fast level packs well.
+// `corvane render` squeezing the map's long runs of black and territory colour. Each row is
+// filtered against the row above ("Up"): the territory's dots repeat row after row, so most
+// of a row becomes zeros, which the runs pack well.
 std::optional<std::string> opaquePng(const QImage& image) {
   const int w = image.width(), h = image.height();
   const size_t rowBytes = 1 + 3 * static_cast<size_t>(w);
@@ -69,9 +220,8 @@ std::optional<std::string> opaquePng(const QImage& image) {
     for (size_t i = 0; i < current.size(); ++i) row[1 + i] = static_cast<uint8_t>(current[i] - previous[i]);
     previous.swap(current);
   }
-  // qCompress gives the zlib stream PNG's IDAT holds, behind four bytes of length.
-  const QByteArray packed = qCompress(raw, 1);
-  if (packed.size() < 4) return std::nullopt;
+  const std::string packed =
+      runsDeflated(reinterpret_cast<const uint8_t*>(raw.constData()), static_cast<size_t>(raw.size()));
 
   std::string out("\x89PNG\r\n\x1a\n", 8);
   std::string header;
@@ -86,7 +236,7 @@ std::optional<std::string> opaquePng(const QImage& image) {
     phys.push_back('\x01');  // per metre
     putChunk(out, "pHYs", phys);
   }
-  putChunk(out, "IDAT", std::string_view(packed.constData() + 4, static_cast<size_t>(packed.size() - 4)));
+  putChunk(out, "IDAT", packed);
   putChunk(out, "IEND", {});
   return out;
 }
