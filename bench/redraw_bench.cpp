@@ -1,11 +1,13 @@
 // Redrawing the map of the large game on a 1400 x 1400 pixel canvas: the first borders
-// painting, and a full-view redraw with every layer on and the territory picture cached.
+// painting, a full-view redraw with every layer on and the territory picture cached, and the
+// picture of every layer encoded as the PNG `corvane render` writes.
 #include <benchmark/benchmark.h>
 
 #include <QGuiApplication>
 
 #include "big_game.h"
 #include "map/redraw.h"
+#include "toolkit/image_bytes.h"
 #include "toolkit/prompter.h"
 #include "toolkit/raster_canvas.h"
 
@@ -69,6 +71,23 @@ void BM_FullRedrawEveryLayer(benchmark::State& state) {
   for (const auto& t : times) state.counters[t.step] = t.milliseconds;
 }
 BENCHMARK(BM_FullRedrawEveryLayer)->Unit(benchmark::kMillisecond);
+
+void BM_EveryLayerAsPng(benchmark::State& state) {
+  RedrawSetup& s = setup();
+  s.switches = {};
+  for (int b = map::kPlanets; b <= map::kEstimatedHab; ++b) s.switches.button[b] = true;
+  s.switches.namesColoured = true;
+  s.switches.iron = s.switches.bora = s.switches.germ = s.switches.avgMC = true;
+  s.switches.age = s.switches.terra = s.switches.territoryEdges = s.switches.expansion = true;
+  s.switches.orbitalRadius = s.switches.completeStargates = s.switches.lowRiskStargates = true;
+  map::MapContext ctx = s.context();
+  map::redrawUniverse(ctx);
+  const QImage picture = s.canvas.image();
+  size_t bytes = 0;
+  for (auto _ : state) bytes = toolkit::imageBytes(picture, "PNG").value_or(std::string()).size();
+  state.counters["bytes"] = static_cast<double>(bytes);
+}
+BENCHMARK(BM_EveryLayerAsPng)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -78,17 +78,21 @@ void drawBorders(const LayerContext& ctx, TerritoryCache& territory) {
   }
 
   const TerritoryColours colours(ctx.game);
+  std::vector<toolkit::ColumnDot> dots;  // one column's held cells, drawn together
+  dots.reserve(rows.size());
   for (int i = 0; i <= n; ++i) {
     const int x = cellCoordinate(lyPerCell, i);
     if (w.x0 < x && x < w.x1) {
       const float cx = static_cast<float>((x - w.x0) * scale);
       const int16_t* owner = grid.ownerColumn(i);
       const int16_t* strength = grid.strengthColumn(i);
+      dots.clear();
       for (const ViewRow& row : rows) {
         const int p = owner[row.j];
         if (p == 0) continue;  // nobody holds it: the black background shows
-        ctx.canvas.point(cx, row.cy, colours.of(ctx.game, p, strength[row.j]));
+        dots.push_back({row.cy, colours.of(ctx.game, p, strength[row.j])});
       }
+      ctx.canvas.points(cx, dots);
     }
     if (i % 10 == 0 && ctx.progress) ctx.progress(i, n + 1);
   }

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -31,6 +32,12 @@ struct DrawState {
   Colour textColour{255, 255, 255};
   double fontSize = 8.25;  // points, in the canvas font (Arial)
   bool operator==(const DrawState&) const = default;
+};
+
+// One dot of a column drawn by Canvas::points: its canvas y and its colour.
+struct ColumnDot {
+  float y = 0;
+  Colour colour;
 };
 
 // A picture taken of a canvas (the cached territory picture); opaque to the layers.
@@ -65,6 +72,11 @@ class Canvas {
 
   // A filled round dot whose diameter is the line width, in `colour`.
   virtual void point(float x, float y, Colour colour) = 0;
+  // Dots down the canvas column x, each exactly as point(x, dot.y, dot.colour) draws it, in
+  // order; a canvas may stamp them together, with what every dot shares worked out once.
+  virtual void points(float x, std::span<const ColumnDot> dots) {
+    for (const ColumnDot& d : dots) point(x, d.y, d.colour);
+  }
   // A straight line in `colour` with the line width.
   virtual void line(float x1, float y1, float x2, float y2, Colour colour) = 0;
   // A circle of radius r (canvas units): outline in `outline` unless the outline style is

@@ -191,6 +191,43 @@ void RasterCanvas::point(float x, float y, Colour colour) {
   }
 }
 
+void RasterCanvas::points(float x, std::span<const ColumnDot> dots) {
+  // The territory's dots come a grid column at a time: the set-up, the column's left edge and
+  // the scan lines are settled once, and each dot wholly on the canvas is one stamp of the
+  // dot's pixel offsets. A dot the canvas edge cuts goes through point(), which clips it.
+  if (dots.empty()) return;
+  if (painter_ || !batch_.empty()) settle();
+  const int width = state().lineWidth;
+  if (width != maskWidth_) buildDot(width);
+  const double cx = toPixels(x) - width / 2.0 + 0.5;
+  constexpr double kFar = 1e15;
+  if (!(cx > -kFar && cx < kFar)) return;
+  const int64_t left = floorToInt(cx);
+  if (left >= pixels_ || left + width <= 0) return;
+  if (dotOffsets_.empty() || left < 0 || left + width > pixels_) {
+    for (const ColumnDot& d : dots) point(x, d.y, d.colour);
+    return;
+  }
+  const bool merge = state().penMode == PenMode::Merge;
+  uchar* bits = image_.bits();  // detaches the image from any copy handed out
+  const qsizetype stride = image_.bytesPerLine();
+  for (const ColumnDot& d : dots) {
+    const double cy = toPixels(d.y) - width / 2.0 + 0.5;
+    if (!(cy > -kFar && cy < kFar)) continue;
+    const int64_t top = floorToInt(cy);
+    if (top < 0 || top + width > pixels_) {
+      if (top < pixels_ && top + width > 0) point(x, d.y, d.colour);
+      continue;
+    }
+    QRgb* corner = reinterpret_cast<QRgb*>(bits + static_cast<qsizetype>(top) * stride) + left;
+    const QRgb value = rgbOf(d.colour);
+    if (merge)
+      for (const qsizetype offset : dotOffsets_) corner[offset] |= value;
+    else
+      for (const qsizetype offset : dotOffsets_) corner[offset] = value;
+  }
+}
+
 void RasterCanvas::preparePen(Colour outline) {
   QPainter& p = painter();
   p.setCompositionMode(state().penMode == PenMode::Merge ? QPainter::RasterOp_SourceOrDestination

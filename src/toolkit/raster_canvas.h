@@ -26,6 +26,7 @@ class RasterCanvas : public Canvas {
   void setBackground(const CanvasPicture& picture) override;
   CanvasPicture snapshot() override;
   void point(float x, float y, Colour colour) override;
+  void points(float x, std::span<const ColumnDot> dots) override;
   void line(float x1, float y1, float x2, float y2, Colour colour) override;
   void circle(float cx, float cy, float r, Colour outline) override;
   void pie(float cx, float cy, float r, double start, double end, Colour outline) override;

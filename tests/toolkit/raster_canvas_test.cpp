@@ -1,11 +1,14 @@
 #include "toolkit/raster_canvas.h"
 
+#include "toolkit/image_bytes.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
 #include <set>
 #include <utility>
+#include <vector>
 
 namespace corvane::toolkit {
 namespace {
@@ -92,6 +95,65 @@ TEST(RasterCanvasPoint, ClippedAtTheCanvasEdgesAndSafeFarOff) {
     c.point(250 * kUnitsPerPixel, 250 * kUnitsPerPixel, kRed);
     EXPECT_EQ(litPixels(c).size(), static_cast<size_t>(kPixels) * kPixels);
   }
+}
+
+// A column of dots drawn together lands on exactly the pixels of the same dots drawn one by
+// one: over the canvas and cut by its edges, on a picture shared with a snapshot, in both pen
+// modes, for dots kept as offsets and for larger ones.
+TEST(RasterCanvasPoints, AColumnIsItsDotsOneByOne) {
+  std::vector<ColumnDot> dots;
+  uint32_t seed = 12345;
+  auto next = [&] { return seed = seed * 1664525u + 1013904223u; };
+  for (int k = 0; k < 300; ++k) {
+    const float y = static_cast<float>(static_cast<int>(next() % 11000) - 500) + (next() % 7) / 7.0f;
+    dots.push_back({y, Colour{static_cast<int>(next() % 256), static_cast<int>(next() % 256),
+                              static_cast<int>(next() % 256)}});
+  }
+  dots.push_back({std::numeric_limits<float>::quiet_NaN(), kRed});
+  for (const PenMode mode : {PenMode::Copy, PenMode::Merge}) {
+    for (const int w : {1, 2, 3, 5, 16, 17, 40}) {
+      for (const float x : {-300.0f, -10.0f, 0.0f, 37.3f, 5000.0f, 10010.0f, 10020.0f, 10400.0f, 1e30f}) {
+        SCOPED_TRACE(testing::Message() << "width " << w << " x " << x);
+        RasterCanvas one(kPixels), many(kPixels);
+        for (RasterCanvas* c : {&one, &many}) {
+          c->setLineWidth(3);
+          c->circle(5000, 5000, 3000, kBlue);  // queued shapes are painted first
+          c->setLineWidth(w);
+          c->setPenMode(mode);
+        }
+        const CanvasPicture shot = many.snapshot();
+        const QImage before = *std::static_pointer_cast<const QImage>(shot.data);
+        for (const ColumnDot& d : dots) one.point(x, d.y, d.colour);
+        many.points(x, dots);
+        EXPECT_TRUE(one.image() == many.image());
+        EXPECT_TRUE(*std::static_pointer_cast<const QImage>(shot.data) == before);  // the snapshot kept
+      }
+    }
+  }
+}
+
+// The PNG written for an opaque picture decodes to its very pixels: noise, gradients, rows of
+// one colour and rows repeating the row above, runs shorter and longer than deflate's longest.
+TEST(ImageBytes, OpaquePngDecodesToTheSamePixels) {
+  QImage image(257, 130, QImage::Format_RGB32);
+  uint32_t seed = 99;
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x) {
+      seed = seed * 1664525u + 1013904223u;
+      QRgb v = (seed >> 8) | 0xff000000u;
+      if (y % 3 == 0) v = qRgb(x & 255, 0, 255 - (x & 255));
+      if (y >= 40 && y < 80) v = qRgb(10, 200, 30);
+      if (y >= 90 && y < 100 && x % 50 < 3) v = qRgb(0, 0, 0);
+      if (y >= 100 && y < 110) v = x < 200 ? qRgb(0, 0, 0) : qRgb(7, 7, 7);
+      image.setPixel(x, y, v);
+    }
+  const std::optional<std::string> bytes = imageBytes(image, "PNG");
+  ASSERT_TRUE(bytes);
+  QImage decoded;
+  ASSERT_TRUE(
+      decoded.loadFromData(reinterpret_cast<const uchar*>(bytes->data()), static_cast<int>(bytes->size()), "PNG"));
+  EXPECT_EQ(decoded.size(), image.size());
+  EXPECT_TRUE(decoded.convertToFormat(QImage::Format_RGB32) == image);
 }
 
 TEST(RasterCanvasPenMode, MergeIsTheBitwiseOrOfThePixels) {
