@@ -51,14 +51,20 @@ void BM_FirstBordersPainting(benchmark::State& state) {
 }
 BENCHMARK(BM_FirstBordersPainting)->Unit(benchmark::kMillisecond);
 
+// Every layer on, coloured names rather than white ones.
+map::MapSwitches everyLayer() {
+  map::MapSwitches sw;
+  for (int b = map::kPlanets; b <= map::kEstimatedHab; ++b) sw.button[b] = true;
+  sw.namesColoured = true;
+  sw.iron = sw.bora = sw.germ = sw.avgMC = true;
+  sw.age = sw.terra = sw.territoryEdges = sw.expansion = true;
+  sw.orbitalRadius = sw.completeStargates = sw.lowRiskStargates = true;
+  return sw;
+}
+
 void BM_FullRedrawEveryLayer(benchmark::State& state) {
   RedrawSetup& s = setup();
-  s.switches = {};
-  for (int b = map::kPlanets; b <= map::kEstimatedHab; ++b) s.switches.button[b] = true;
-  s.switches.namesColoured = true;
-  s.switches.iron = s.switches.bora = s.switches.germ = s.switches.avgMC = true;
-  s.switches.age = s.switches.terra = s.switches.territoryEdges = s.switches.expansion = true;
-  s.switches.orbitalRadius = s.switches.completeStargates = s.switches.lowRiskStargates = true;
+  s.switches = everyLayer();
   map::MapContext ctx = s.context();
   map::redrawUniverse(ctx);  // paints and caches the territory picture
   std::vector<StepTime> times;
@@ -74,12 +80,7 @@ BENCHMARK(BM_FullRedrawEveryLayer)->Unit(benchmark::kMillisecond);
 
 void BM_EveryLayerAsPng(benchmark::State& state) {
   RedrawSetup& s = setup();
-  s.switches = {};
-  for (int b = map::kPlanets; b <= map::kEstimatedHab; ++b) s.switches.button[b] = true;
-  s.switches.namesColoured = true;
-  s.switches.iron = s.switches.bora = s.switches.germ = s.switches.avgMC = true;
-  s.switches.age = s.switches.terra = s.switches.territoryEdges = s.switches.expansion = true;
-  s.switches.orbitalRadius = s.switches.completeStargates = s.switches.lowRiskStargates = true;
+  s.switches = everyLayer();
   map::MapContext ctx = s.context();
   map::redrawUniverse(ctx);
   const QImage picture = s.canvas.image();

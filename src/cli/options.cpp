@@ -1,6 +1,5 @@
 #include "cli/options.h"
 
-#include <cctype>
 #include <sstream>
 
 #include "cli/arguments.h"
@@ -232,19 +231,6 @@ void checkPicture(CliOptions& o, bool layersGiven) {
 }  // namespace
 
 CliName cliName(const std::string& typed) { return CliName{typed, utf8ToLatin1(typed)}; }
-
-const char* pictureFormat(const std::string& path) {
-  auto endsWith = [&](std::string_view suffix) {
-    if (path.size() < suffix.size()) return false;
-    for (size_t i = 0; i < suffix.size(); ++i)
-      if (std::tolower(static_cast<unsigned char>(path[path.size() - suffix.size() + i])) != suffix[i])
-        return false;
-    return true;
-  };
-  if (endsWith(".png")) return "PNG";
-  if (endsWith(".bmp")) return "BMP";
-  return nullptr;
-}
 
 const std::vector<std::string>& renderLayerNames() {
   static const std::vector<std::string> names = [] {

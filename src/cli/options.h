@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "interaction/map_export.h"
 #include "map/map_switches.h"
 #include "model/hab_rule.h"
 
@@ -81,8 +82,7 @@ bool switchLayer(const std::string& name, map::MapSwitches& switches);
 // The layer names in the redraw's order.
 const std::vector<std::string>& renderLayerNames();
 
-// The picture format a file name asks for by its extension, whatever its case: "PNG" for
-// .png, "BMP" for .bmp, nothing for any other.
-const char* pictureFormat(const std::string& path);
+// The picture format a file name asks for by its extension is the export's own rule.
+using interaction::pictureFormat;
 
 }  // namespace corvane

@@ -469,7 +469,7 @@ void MainWindow::exportMapPicture() {
   // The persistent picture of the canvas at its on-screen size, as Save Map writes it.
   try {
     const std::optional<std::string> bytes =
-        toolkit::imageBytes(canvas_.image(), interaction::exportPictureFormat(path));
+        toolkit::imageBytes(canvas_.image(), interaction::pictureFormat(path));
     if (!bytes) throw WriteError("Cannot encode " + path);
     replaceFile(path, *bytes);
   } catch (const std::exception&) {

@@ -26,9 +26,9 @@ const std::vector<std::string>& exportPictureFilters() {
   return filters;
 }
 
-const char* exportPictureFormat(std::string_view path) {
+const char* pictureFormat(std::string_view path) {
   auto endsWith = [&](std::string_view suffix) {
-    if (path.size() <= suffix.size()) return false;
+    if (path.size() < suffix.size()) return false;
     for (size_t i = 0; i < suffix.size(); ++i)
       if (std::tolower(static_cast<unsigned char>(path[path.size() - suffix.size() + i])) != suffix[i])
         return false;
@@ -41,7 +41,7 @@ const char* exportPictureFormat(std::string_view path) {
 
 std::string exportPicturePath(std::string_view path, int filter) {
   std::string out(path);
-  if (!exportPictureFormat(out)) out += filter == 1 ? ".bmp" : ".png";
+  if (!pictureFormat(out)) out += filter == 1 ? ".bmp" : ".png";
   return out;
 }
 

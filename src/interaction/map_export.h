@@ -29,7 +29,7 @@ std::string mapNotWrittenMessage(std::string_view picturePath);
 // case ("PNG", "BMP", nothing for any other); and the path to write: the one given, with the
 // extension of the chosen filter added when it has neither.
 const std::vector<std::string>& exportPictureFilters();
-const char* exportPictureFormat(std::string_view path);
+const char* pictureFormat(std::string_view path);
 std::string exportPicturePath(std::string_view path, int filter);
 // The name offered: Save Map's, as a PNG.
 std::string exportPictureSuggestion(std::string_view mapPath, int16_t gameYear);

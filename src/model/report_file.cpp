@@ -110,14 +110,16 @@ class PlanetNameIndex {
     }
   }
 
-  bool contains(std::string_view name) const { return chains_.count(name) != 0; }
-
-  // Visits every row whose trimmed name equals `name`, in row order.
-  template <typename F>
-  void forEachRow(std::string_view name, F&& f) const {
+  // The first row whose trimmed name equals `name`; 0 when the map has no such planet.
+  int firstRow(std::string_view name) const {
     auto it = chains_.find(name);
-    if (it == chains_.end()) return;
-    for (int k = it->second.first; k != 0; k = next_[static_cast<size_t>(k)]) f(k);
+    return it == chains_.end() ? 0 : it->second.first;
+  }
+
+  // Visits `first` and every later row of the same name, in row order.
+  template <typename F>
+  void forEachRowFrom(int first, F&& f) const {
+    for (int k = first; k != 0; k = next_[static_cast<size_t>(k)]) f(k);
   }
 
  private:
@@ -317,7 +319,8 @@ ReportReading readPlanetReport(Game& game, int slot, const ReportLines& report, 
       if (!trimBlanks(line).empty()) unmatched(li);
       continue;
     }
-    if (!index.contains(name)) {
+    const int first = index.firstRow(name);
+    if (first == 0) {
       unmatched(li);
       continue;
     }
@@ -334,7 +337,7 @@ ReportReading readPlanetReport(Game& game, int slot, const ReportLines& report, 
         f.missing(ReportField::ProductionQueue) || f.text(ReportField::ProductionQueue) != "Unknown";
     std::optional<int32_t> population;  // the population once a starbase default replaced it
 
-    index.forEachRow(name, [&](int k) {
+    index.forEachRowFrom(first, [&](int k) {
       PlanetTable& t = game.planets;
       // The user's own planets keep the user's own view.
       if (ownPlayer >= 1 && t.num(k, Col::OwnerNo) == ownPlayer) return;
