@@ -1,13 +1,14 @@
 // The influence grid of a large game: the real 955-planet universe, sixteen races holding
 // about 85% of the planets, with the spheres of influence the report reader would give them.
-// The fast grid on 1, 2 and all cores against the cell-by-cell reference, at the default SOI
-// setting 100 and the largest, 500.
+// The fast grid on 1, 2 and all cores, and its portable inner loops on one, against the
+// cell-by-cell reference, at the default SOI setting 100 and the largest, 500.
 #include <benchmark/benchmark.h>
 
 #include <map>
 #include <thread>
 
 #include "analysis/influence_grid.h"
+#include "analysis/influence_grid_detail.h"
 #include "gamegen/random_game.h"
 
 namespace {
@@ -42,6 +43,15 @@ void BM_InfluenceGrid(benchmark::State& state) {
   state.counters["threads"] = threads;
 }
 
+// The portable inner loops, which processors without AVX2 run.
+void BM_InfluenceGridPortable(benchmark::State& state) {
+  corvane::Game& game = bigGame(static_cast<int>(state.range(0)));
+  for (auto _ : state) {
+    corvane::influence_detail::buildInfluenceGridOn(game, {}, 1, corvane::influence_detail::GridKernel::Portable);
+    benchmark::DoNotOptimize(game.grid->owner(325, 325));
+  }
+}
+
 void BM_InfluenceGridReference(benchmark::State& state) {
   corvane::Game& game = bigGame(static_cast<int>(state.range(0)));
   for (auto _ : state) {
@@ -58,6 +68,7 @@ void fastArgs(benchmark::internal::Benchmark* b) {
 }  // namespace
 
 BENCHMARK(BM_InfluenceGrid)->Apply(fastArgs)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_InfluenceGridPortable)->Arg(100)->Arg(500)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_InfluenceGridReference)->Arg(100)->Arg(500)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 BENCHMARK_MAIN();

@@ -1,9 +1,10 @@
 // The influence grid, computed by stamping each planet's disc of reach into per-race
 // accumulator planes. Each cell still receives its planets' contributions in planet-table
 // order, so the totals, including the rounding of the far zone, are those of the
-// cell-by-cell rule (influence_grid_reference.cpp) to the last bit. Everything that depends
-// only on the distance is looked up in tables, and in each block of cells only the races
-// that can still hold one of its cells are added up at all (see Band).
+// cell-by-cell rule (influence_grid_reference.cpp) to the last bit. In each block of cells
+// only the races that can still hold one of its cells are added up at all (see Band), and
+// the adding up is done by the inner loops of influence_grid_kernels, eight cells at a time
+// where the processor has AVX2.
 //
 // The grid is cut into bands of whole columns. A band is computed on its own from the
 // read-only tables, so neither the number of threads nor the order in which they take the
@@ -22,6 +23,7 @@
 #include <thread>
 
 #include "analysis/influence_grid_detail.h"
+#include "analysis/influence_grid_kernels.h"
 
 namespace corvane {
 
@@ -59,9 +61,9 @@ void addTerritory(Game& game, const TerritoryCounts& counts) {
 namespace {
 
 // Columns per band and rows per block: a block is the unit in which the races that can
-// still hold a cell are sorted out.
+// still hold a cell are sorted out, and a group of rows of the inner loops.
 constexpr int kBandColumns = 8;
-constexpr int kBlockRows = 8;
+constexpr int kBlockRows = kGroupRows;
 
 // The distance table grows as (S + 25)^2; beyond this setting (never offered to the user)
 // the grid is computed cell by cell instead.
@@ -70,9 +72,9 @@ constexpr int kLargestTabledSoi = 2000;
 // Cell points beyond this are no universe; such a grid is computed cell by cell as well.
 constexpr int32_t kLargestTabledPoint = 1 << 20;
 
-// With at most this many planets no accumulator can come near 2^51 (no single contribution
-// reaches 2^17), which the far zone's rounding and its bounds rely on.
-constexpr int kLargestTabledPlanetCount = 1 << 24;
+// The point given to the rows past the grid that fill its last group: out of every planet's
+// reach (planet coordinates are 16-bit, reaches below 2100).
+constexpr int32_t kPastTheGrid = kLargestTabledPoint * 2;
 
 // What the influence of a planet of value E is at each rounded distance D.
 //
@@ -86,7 +88,8 @@ constexpr int kLargestTabledPlanetCount = 1 << 24;
 //
 // Near contributions and both bounds are kept only up to the accumulator cap: totals never
 // fall (every contribution is at least 0), so once one contribution reaches the cap the
-// capped total is the cap, however much more the contribution was.
+// capped total is the cap, however much more the contribution was. Each 16-bit table has one
+// entry more than it needs, 0, as the vector loops read 32 bits at an entry.
 struct Strength {
   std::vector<uint16_t> near;         // D = 0..s: floor(s * E / D) (0 unused)
   std::vector<double> far;            // D = s + 1..reach at [D - s - 1]: g(D) * E
@@ -96,18 +99,25 @@ struct Strength {
 // Everything that depends only on the grid, the SOI setting and the planets, shared read-only
 // by all bands.
 struct Stamp {
-  int n = 0;                                   // cells run 0..n in both directions
-  int s = 0;                                   // SOI setting
-  int reach = 0;                               // s + 25
-  int64_t reach2 = 0;                          // reach^2
-  std::vector<int32_t> point;                  // cell point of column (row) i, the same for both axes
-  std::vector<int32_t> firstAtLeast;           // for w = 0..point[n]: first i with point[i] >= w
-  std::vector<int32_t> blockTop, blockBottom;  // per block of rows: its first and last point
+  int n = 0;           // cells run 0..n in both directions
+  int height = 0;      // n + 1 rounded up to whole groups
+  int blockRows = 0;   // groups (blocks) of rows
+  int s = 0;           // SOI setting
+  int reach = 0;       // s + 25
+  int32_t reach2 = 0;  // reach^2
+  const GridKernels* kernels = nullptr;
+  std::vector<int32_t> point;                  // cell point of column (row) i, the same for both axes;
+                                               // kPastTheGrid for the rows n + 1..height - 1
+  std::vector<float> pointAsFloat;             // the same as floats (exact: below 2^24)
+  std::vector<int32_t> firstAtLeast;           // for w = 0..point[n] + 1: first i with point[i] >= w
+  std::vector<int32_t> blockTop, blockBottom;  // per block of rows: its first and last point,
+                                               // padded to whole vectors with kPastTheGrid
 
-  // Rounded distance D for |dx|, |dy| = 0..reach, row |dx| at dist[|dx| * (reach + 1)].
+  // Rounded distance D for |dx|, |dy| = 0..reach, row |dx| at dist[|dx| * (reach + 1)]; made
+  // only for the kernels that read it.
   std::vector<uint16_t> dist;
-  // Per |dx| = 0..reach: the largest |dy| still within reach and the largest with D <= s,
-  // -1 when there is none.
+  // Per |dx| = 0..reach: the largest |dy| still within reach and the largest with D <= s, -1
+  // when there is none.
   std::vector<int32_t> reachRows, nearRows;
 
   std::vector<InfluenceSource> sources;
@@ -117,20 +127,11 @@ struct Stamp {
   std::vector<int32_t> strengthOf;                            // per source: its entry in strengths
 
   // First column (row) whose point is at least w; n + 1 when there is none.
-  int atLeast(int32_t w) const {
-    if (w <= 0) return 0;
-    if (w > point[n]) return n + 1;
-    return firstAtLeast[w];
+  int atLeast(int32_t w) const { return firstAtLeast[std::clamp(w, 0, point[n] + 1)]; }
+  const uint16_t* distRow(int ax) const {
+    return dist.empty() ? nullptr : dist.data() + static_cast<size_t>(ax) * (reach + 1);
   }
 };
-
-// roundHalfEven for the far zone's totals, which are never negative and far below 2^52:
-// adding 2^52 leaves no fraction bits, so the addition itself rounds to the nearest whole
-// number, halves to even, exactly as the library's rounding does; subtracting is exact.
-inline double roundTotal(double v) {
-  constexpr double kNoFraction = 4503599627370496.0;  // 2^52
-  return (v + kNoFraction) - kNoFraction;
-}
 
 // g(D) of the far zone, evaluated in the order of the rule; times E and plus the accumulator
 // it gives the new total before rounding.
@@ -139,12 +140,13 @@ double farFactor(int s, int d) {
   return ((-sd / 25) * (d - s) + (s + 2)) / sd;
 }
 
-// Whether the tables can stand in for the rule: a sensible SOI setting and cell points that
-// rise from 0 along the axes as in every real universe.
+// Whether the tables can stand in for the rule: a sensible SOI setting, no more planets than
+// the totals have room for, and cell points that rise from 0 along the axes as in every real
+// universe.
 bool tabledPathFits(const Game& game, int n) {
   const int s = game.soiSetting;
   if (s < 1 || s > kLargestTabledSoi) return false;
-  if (game.planets.rowCount() > kLargestTabledPlanetCount) return false;
+  if (game.planets.rowCount() > kMaxSources) return false;
   const double lyPerCell = game.geometry.lyPerCell;
   if (!(lyPerCell >= 0)) return false;
   const int32_t last = cellPoint(n, lyPerCell);
@@ -155,11 +157,14 @@ Strength strengthFor(int s, int e) {
   const int r = s + kReachBeyondSoi;
   auto clampToCap = [](int64_t v) { return static_cast<uint16_t>(std::min<int64_t>(v, kAccumulatorCap)); };
   Strength t;
-  t.near.assign(s + 1, 0);
+  t.near.assign(s + 2, 0);
   t.far.assign(kReachBeyondSoi, 0);
-  t.least.assign(r + 1, 0);
-  t.most.assign(r + 1, 0);
-  for (int d = 1; d <= s; ++d) t.near[d] = t.least[d] = t.most[d] = clampToCap((s * e) / d);
+  t.least.assign(r + 2, 0);
+  t.most.assign(r + 2, 0);
+  // floor(s * E / D) by a double division: s * E is below 2^31, so the rounded quotient
+  // stays below the next whole number and truncating it gives the whole-number quotient.
+  const double se = static_cast<double>(s) * e;
+  for (int d = 1; d <= s; ++d) t.near[d] = t.least[d] = t.most[d] = clampToCap(static_cast<int64_t>(se / d));
   for (int d = s + 1; d <= r; ++d) {
     const double v = farFactor(s, d) * e;
     t.far[d - s - 1] = v;
@@ -172,31 +177,61 @@ Strength strengthFor(int s, int e) {
   return t;
 }
 
+// The kernels asked for, where they can do the job: the AVX2 ones need the processor's
+// support and distances below 1024.
+const GridKernels& kernelsFor(GridKernel asked, int reach) {
+  const bool avx2Fits = avx2Available() && reach <= kLargestAvx2Reach;
+  if (asked != GridKernel::Portable && avx2Fits) return avx2Kernels();
+  return portableKernels();
+}
+
 // The parts of the tables that are quick to make. The distance table and the strengths,
 // the slow parts, are sized but left to fillTables.
-Stamp prepare(const Game& game, int n) {
+Stamp prepare(const Game& game, int n, GridKernel kernel) {
   Stamp st;
   st.n = n;
+  st.blockRows = (n + 1 + kBlockRows - 1) / kBlockRows;
+  st.height = st.blockRows * kBlockRows;
   st.s = game.soiSetting;
   st.reach = st.s + kReachBeyondSoi;
-  st.reach2 = static_cast<int64_t>(st.reach) * st.reach;
+  st.reach2 = st.reach * st.reach;
+  st.kernels = &kernelsFor(kernel, st.reach);
 
-  st.point.resize(n + 1);
+  st.point.assign(st.height, kPastTheGrid);
   for (int i = 0; i <= n; ++i) st.point[i] = cellPoint(i, game.geometry.lyPerCell);
-  st.firstAtLeast.resize(static_cast<size_t>(st.point[n]) + 1);
+  st.pointAsFloat.assign(st.point.begin(), st.point.end());
+  st.firstAtLeast.resize(static_cast<size_t>(st.point[n]) + 2);
+  st.firstAtLeast[st.point[n] + 1] = n + 1;
   for (int i = n, w = st.point[n]; i >= 0; --i) {
     const int32_t lo = i == 0 ? 0 : st.point[i - 1] + 1;
     for (; w >= lo; --w) st.firstAtLeast[w] = i;
   }
-  for (int j0 = 0; j0 <= n; j0 += kBlockRows) {
-    st.blockTop.push_back(st.point[j0]);
-    st.blockBottom.push_back(st.point[std::min(n, j0 + kBlockRows - 1)]);
+  const int paddedBlocks = (st.blockRows + kGroupRows - 1) / kGroupRows * kGroupRows;
+  st.blockTop.assign(paddedBlocks, kPastTheGrid);
+  st.blockBottom.assign(paddedBlocks, kPastTheGrid);
+  for (int br = 0; br < st.blockRows; ++br) {
+    st.blockTop[br] = st.point[br * kBlockRows];
+    st.blockBottom[br] = st.point[std::min(n, br * kBlockRows + kBlockRows - 1)];
   }
 
-  const size_t side = static_cast<size_t>(st.reach) + 1;
-  st.dist.assign(side * side, 0);
-  st.reachRows.assign(side, -1);
-  st.nearRows.assign(side, -1);
+  const int r = st.reach;
+  // The largest |dy| with ax^2 + ay^2 + 1 <= limit, -1 when there is none.
+  auto rowsWithin = [](int64_t limit, int ax) {
+    const int64_t room = limit - 1 - static_cast<int64_t>(ax) * ax;  // ay^2 at most this
+    if (room < 0) return -1;
+    auto ay = static_cast<int64_t>(std::sqrt(static_cast<double>(room)));
+    while (ay * ay > room) --ay;
+    while ((ay + 1) * (ay + 1) <= room) ++ay;
+    return static_cast<int>(ay);
+  };
+  st.reachRows.assign(r + 1, -1);
+  st.nearRows.assign(r + 1, -1);
+  for (int ax = 0; ax < r; ++ax) {
+    st.reachRows[ax] = rowsWithin(st.reach2, ax);
+    // D <= s exactly when sqrt(C) < s + 1/2, that is C <= s^2 + s.
+    st.nearRows[ax] = rowsWithin(static_cast<int64_t>(st.s) * st.s + st.s, ax);
+  }
+  if (st.kernels->usesDistanceTable) st.dist.assign(static_cast<size_t>(r + 1) * (r + 1), 0);
 
   st.sources = influenceSources(game);
   std::vector<int32_t> strengthOfE(32768, -1);
@@ -215,38 +250,26 @@ Stamp prepare(const Game& game, int n) {
   return st;
 }
 
-// Fills every parts-th row of the distance table and every parts-th strength, starting at
-// `part`, so that several threads can share the work; each writes only its own entries.
-void fillTables(Stamp& st, int part, int parts) {
-  const int s = st.s;
+// Fills the distance table (where the kernels read it) and the strengths.
+void fillTables(Stamp& st) {
   const int r = st.reach;
-  const size_t side = static_cast<size_t>(r) + 1;
   // D = round(sqrt(C)) is d exactly when d^2 - d < C <= d^2 + d (C is a whole number, so
   // sqrt(C) is never a half): along a row C grows, so D is found by stepping up from the
   // row's first value instead of taking a root per cell.
-  for (int ax = part; ax < r; ax += parts) {
-    uint16_t* row = st.dist.data() + ax * side;
-    const int64_t ax2 = static_cast<int64_t>(ax) * ax;
-    int64_t d = static_cast<int64_t>(roundHalfEven(std::sqrt(static_cast<double>(ax2 + 1))));
-    for (int ay = 0; ay <= r; ++ay) {
-      const int64_t c = ax2 + static_cast<int64_t>(ay) * ay + 1;
-      if (c > st.reach2) break;
-      while (d * d + d < c) ++d;
-      row[ay] = static_cast<uint16_t>(d);
-      st.reachRows[ax] = ay;
-      if (d <= s) st.nearRows[ax] = ay;  // D grows with |dy|: the near rows come first
+  if (!st.dist.empty()) {
+    for (int ax = 0; ax < r; ++ax) {
+      uint16_t* row = st.dist.data() + static_cast<size_t>(ax) * (r + 1);
+      const int64_t ax2 = static_cast<int64_t>(ax) * ax;
+      int64_t d = static_cast<int64_t>(roundHalfEven(std::sqrt(static_cast<double>(ax2 + 1))));
+      for (int ay = 0; ay <= st.reachRows[ax]; ++ay) {
+        const int64_t c = ax2 + static_cast<int64_t>(ay) * ay + 1;
+        while (d * d + d < c) ++d;
+        row[ay] = static_cast<uint16_t>(d);
+      }
     }
   }
-  for (size_t k = part; k < st.strengthE.size(); k += parts) st.strengths[k] = strengthFor(s, st.strengthE[k]);
+  for (size_t k = 0; k < st.strengthE.size(); ++k) st.strengths[k] = strengthFor(st.s, st.strengthE[k]);
 }
-
-// The rows one planet reaches in one column: [ra, rb], of which [na, nb] is the near zone
-// (D <= S) and the rest, at both ends, the far zone. For one column the rows reached form
-// one run, |dy| growing from the middle outwards, so no cell needs its own range test.
-struct Run {
-  int32_t ax = 0;
-  int32_t ra = 0, na = 0, nb = 0, rb = -1;
-};
 
 // The work of one band, reused from band to band by one thread.
 //
@@ -262,9 +285,11 @@ class Band {
  public:
   explicit Band(const Stamp& st)
       : st_(st),
-        height_(st.n + 1),
-        blockRows_((st.n + 1 + kBlockRows - 1) / kBlockRows),
-        least_(static_cast<size_t>(kMaxPlayers + 1) * blockRows_),
+        kernels_(*st.kernels),
+        height_(st.height),
+        blockRows_(st.blockRows),
+        blockStride_(static_cast<int>(st.blockTop.size())),
+        least_(static_cast<size_t>(kMaxPlayers + 1) * blockStride_),
         most_(least_.size()),
         reaches_(least_.size()),
         candidate_(least_.size()),
@@ -273,7 +298,7 @@ class Band {
         acc_(static_cast<size_t>(kBandColumns) * height_, 0),
         best_(acc_.size(), 0),
         holder_(acc_.size(), 0),
-        touched_(acc_.size(), 0) {}
+        touched_(static_cast<size_t>(kBandColumns) * blockRows_, 0) {}
 
   // Computes columns first..first + count - 1 into the grid's columns and counts their cells.
   void compute(int first, int count, int16_t* const* ownerCols, int16_t* const* strengthCols,
@@ -287,73 +312,58 @@ class Band {
   }
 
  private:
-  size_t at(int owner, int br) const { return static_cast<size_t>(owner) * blockRows_ + br; }
+  size_t at(int owner, int br) const { return static_cast<size_t>(owner) * blockStride_ + br; }
 
-  // Finds every planet's runs in the band's columns and adds its bounds to the blocks it
-  // may reach. Owners in ascending order, so that each owner's planets take consecutive
-  // slots in list order.
+  // The distance from x to the band's nearest column.
+  int nearestColumnDistance(int32_t x) const {
+    const int last = first_ + count_ - 1;
+    const int i = std::clamp(st_.atLeast(x), first_, last);
+    int ax = std::abs(x - st_.point[i]);
+    if (i > first_) ax = std::min(ax, std::abs(x - st_.point[i - 1]));
+    return ax;
+  }
+
+  // Adds every planet's bounds to the blocks it may reach and keeps the planets that reach
+  // the band. Owners in ascending order, so that each owner's planets take consecutive slots
+  // in list order.
   void boundBlocks() {
     std::fill(least_.begin(), least_.end(), 0);
     std::fill(most_.begin(), most_.end(), 0);
     std::fill(reached_.begin(), reached_.end(), 0);
-    runs_.clear();
     slotSource_.clear();
+    slotBlocks_.clear();
 
     const int r = st_.reach;
-    const int last = first_ + count_ - 1;
-    const int32_t u0 = st_.point[first_], u1 = st_.point[last];
+    const int32_t u0 = st_.point[first_], u1 = st_.point[first_ + count_ - 1];
+    BoundArgs args;
+    args.reach2 = st_.reach2;
+    args.clampAy = r + 1;
     for (int owner = 1; owner <= kMaxPlayers; ++owner) {
       slotBegin_[owner] = static_cast<int>(slotSource_.size());
-      int64_t* least = least_.data() + at(owner, 0);
-      int64_t* most = most_.data() + at(owner, 0);
       for (int32_t k : st_.byOwner[owner]) {
         const InfluenceSource& p = st_.sources[k];
-        const int from = std::max(first_, st_.atLeast(p.x - (r - 1)));
-        const int to = std::min(last, st_.atLeast(p.x + r) - 1);
-        if (from > to) continue;
-        int lowRow = height_, highRow = -1;
-        const size_t firstRun = runs_.size();
-        runs_.resize(firstRun + count_);
-        for (int i = from; i <= to; ++i) {
-          Run& run = runs_[firstRun + (i - first_)];
-          fillRun(p, i, run);
-          if (run.ra <= run.rb) {
-            lowRow = std::min(lowRow, run.ra);
-            highRow = std::max(highRow, run.rb);
-          }
-        }
-        if (lowRow > highRow) {
-          runs_.resize(firstRun);
-          continue;
-        }
+        // The rows the planet reaches in the band are those it reaches in the nearest column.
+        const int axNear = nearestColumnDistance(p.x);
+        if (axNear >= r) continue;
+        const int rows = st_.reachRows[axNear];
+        const int lowRow = st_.atLeast(p.y - rows), highRow = st_.atLeast(p.y + rows + 1) - 1;
+        if (lowRow > highRow) continue;
         slotSource_.push_back(k);
+        slotBlocks_.emplace_back(lowRow / kBlockRows, highRow / kBlockRows);
 
         const Strength& str = st_.strengths[st_.strengthOf[k]];
-        const uint16_t* mostFrom = str.most.data();
-        const uint16_t* leastTo = str.least.data();
-        const int axNear = p.x < u0 ? u0 - p.x : p.x > u1 ? p.x - u1 : 0;
         const int axFar = std::max(std::abs(p.x - u0), std::abs(p.x - u1));
-        const int y = p.y;
-        const int32_t* top = st_.blockTop.data();
-        const int32_t* bottom = st_.blockBottom.data();
-        const int brFirst = lowRow / kBlockRows, brLast = highRow / kBlockRows;
-        // The block's cells nearest to the planet: some planet may reach the block.
-        const uint16_t* nearRow = st_.dist.data() + static_cast<size_t>(axNear) * (r + 1);
-        const int nearLimit = st_.reachRows[axNear];
-        for (int br = brFirst; br <= brLast; ++br) {
-          const int ayNear = std::max(0, std::max(top[br] - y, y - bottom[br]));  // top <= bottom
-          if (ayNear > nearLimit) continue;
-          most[br] += mostFrom[nearRow[ayNear]];
-        }
-        // The block's cells farthest from it: the planet reaches the whole block.
-        const int farLimit = axFar < r ? st_.reachRows[axFar] : -1;
-        if (farLimit < 0) continue;
-        const uint16_t* farRow = st_.dist.data() + static_cast<size_t>(axFar) * (r + 1);
-        for (int br = brFirst; br <= brLast; ++br) {
-          const int ayFar = std::max(y - top[br], bottom[br] - y);
-          if (ayFar > farLimit) continue;
-          least[br] += leastTo[farRow[ayFar]];
-        }
+        args.y = p.y;
+        args.s = st_.s;
+        args.sE = st_.s * p.e;
+        args.nearAx2p1 = axNear * axNear + 1;
+        args.farAx2p1 = axFar < r ? axFar * axFar + 1 : st_.reach2 + 1;
+        args.most = str.most.data();
+        args.least = str.least.data();
+        args.nearDistRow = st_.distRow(axNear);
+        args.farDistRow = axFar < r ? st_.distRow(axFar) : nullptr;
+        kernels_.bound(args, st_.blockTop.data(), st_.blockBottom.data(), most_.data() + at(owner, 0),
+                       least_.data() + at(owner, 0), lowRow / kBlockRows, highRow / kBlockRows);
       }
       slotEnd_[owner] = static_cast<int>(slotSource_.size());
     }
@@ -365,41 +375,23 @@ class Band {
       }
   }
 
-  void fillRun(const InfluenceSource& p, int i, Run& run) const {
-    const int ax = std::abs(p.x - st_.point[i]);
-    if (ax > st_.reach) return;
-    const int32_t reachRows = st_.reachRows[ax];
-    if (reachRows < 0) return;
-    run.ax = ax;
-    run.ra = st_.atLeast(p.y - reachRows);
-    run.rb = st_.atLeast(p.y + reachRows + 1) - 1;
-    run.na = run.rb + 1;  // near part empty unless the column comes within S
-    run.nb = run.rb;
-    if (st_.nearRows[ax] >= 0) {
-      run.na = std::max(run.ra, st_.atLeast(p.y - st_.nearRows[ax]));
-      run.nb = std::min(run.rb, st_.atLeast(p.y + st_.nearRows[ax] + 1) - 1);
-    }
-  }
-
-  static int64_t capped(int64_t v) { return v > kAccumulatorCap ? kAccumulatorCap : v; }
-
   // Per block: which races can still hold one of its cells, and whether one race holds the
-  // whole block at full strength.
+  // whole block at full strength. (The bounds are kept at the cap already.)
   void chooseCandidates() {
     std::fill(candidate_.begin(), candidate_.end(), 0);
     for (int br = 0; br < blockRows_; ++br) {
       decided_[br] = 0;
       if (!reached_[br]) continue;
-      int64_t surest = 0;
+      int32_t surest = 0;
       int leader = 0;
       for (int o = 1; o <= kMaxPlayers; ++o)
-        if (capped(least_[at(o, br)]) > surest) {
-          surest = capped(least_[at(o, br)]);
+        if (least_[at(o, br)] > surest) {
+          surest = least_[at(o, br)];
           leader = o;
         }
       int count = 0;
       for (int o = 1; o <= kMaxPlayers; ++o)
-        if (reaches_[at(o, br)] && capped(most_[at(o, br)]) >= surest) {
+        if (reaches_[at(o, br)] && most_[at(o, br)] >= surest) {
           candidate_[at(o, br)] = 1;
           ++count;
         }
@@ -417,87 +409,86 @@ class Band {
     const int16_t* cand = candidate_.data() + at(owner, 0);
     for (int br = 0; br < blockRows_; ++br) {
       if (!cand[br]) continue;
-      const int j0 = br * kBlockRows, j1 = std::min(height_ - 1, j0 + kBlockRows - 1);
-      if (!intervals_.empty() && intervals_.back().second == j0 - 1)
-        intervals_.back().second = j1;
+      if (!intervals_.empty() && intervals_.back().second == br - 1)
+        intervals_.back().second = br;
       else
-        intervals_.emplace_back(j0, j1);
+        intervals_.emplace_back(br, br);
     }
     if (intervals_.empty()) return;
+    // For each block the first candidate block from it on, and for a candidate block the
+    // last block of its interval: a column's run of rows is cut into pieces in one step each.
+    nextCandidate_.assign(blockRows_ + 1, blockRows_);
+    for (const auto& [a, b] : intervals_)
+      for (int br = a; br <= b; ++br) intervalEnd_[br] = b;
+    for (int br = blockRows_ - 1; br >= 0; --br) nextCandidate_[br] = cand[br] ? br : nextCandidate_[br + 1];
     for (int slot = slotBegin_[owner]; slot < slotEnd_[owner]; ++slot) stampSlot(slot);
     // The walk over the players: ascending, and only a strictly larger (capped) total
     // displaces the holder so far.
-    int64_t* acc = acc_.data();
-    int32_t* best = best_.data();
-    int16_t* holder = holder_.data();
     for (int c = 0; c < count_; ++c) {
       const size_t base = static_cast<size_t>(c) * height_;
-      for (const auto& [a, b] : intervals_)
-        for (size_t cell = base + a; cell <= base + b; ++cell) {
-          const auto v = static_cast<int32_t>(capped(acc[cell]));
-          const bool wins = v > best[cell];
-          best[cell] = wins ? v : best[cell];
-          holder[cell] = wins ? static_cast<int16_t>(owner) : holder[cell];
-          acc[cell] = 0;
-        }
-    }
-  }
-
-  // Adds the planet of `slot` to the accumulators of the rows of the current intervals.
-  void stampSlot(int slot) {
-    const int32_t k = slotSource_[slot];
-    const InfluenceSource& p = st_.sources[k];
-    const Strength& str = st_.strengths[st_.strengthOf[k]];
-    const uint16_t* near = str.near.data();
-    const double* far = str.far.data();  // far[D - farFrom] for D = s + 1..reach
-    const int farFrom = st_.s + 1;
-    const int32_t* point = st_.point.data();
-    const int y = p.y;
-    const int mid = st_.atLeast(y + 1);
-    for (int c = 0; c < count_; ++c) {
-      const Run& run = runs_[static_cast<size_t>(slot) * count_ + c];
-      if (run.ra > run.rb) continue;
-      const size_t base = static_cast<size_t>(c) * height_;
-      int64_t* acc = acc_.data() + base;
-      uint8_t* touched = touched_.data() + base;
-      const uint16_t* dist = st_.dist.data() + static_cast<size_t>(run.ax) * (st_.reach + 1);
-      // The far zone is order-sensitive (the rounding sees the total so far); the near zone
-      // only adds whole numbers. Within one planet every cell is visited once, so the order
-      // of the three parts does not matter. Rows before `mid` lie at or above the planet.
-      auto farPart = [&](int from, int to) {
-        auto add = [&](int j, uint32_t ay) {
-          acc[j] = static_cast<int64_t>(roundTotal(far[dist[ay] - farFrom] + static_cast<double>(acc[j])));
-        };
-        const int m = std::min(to, mid - 1);
-        for (int j = from; j <= m; ++j) add(j, static_cast<uint32_t>(y - point[j]));
-        for (int j = std::max(from, mid); j <= to; ++j) add(j, static_cast<uint32_t>(point[j] - y));
-      };
-      auto nearPart = [&](int from, int to) {
-        const int m = std::min(to, mid - 1);
-        for (int j = from; j <= m; ++j) acc[j] += near[dist[static_cast<uint32_t>(y - point[j])]];
-        for (int j = std::max(from, mid); j <= to; ++j) acc[j] += near[dist[static_cast<uint32_t>(point[j] - y)]];
-      };
-      for (const auto& [i0, i1] : intervals_) {
-        if (i1 < run.ra) continue;
-        if (i0 > run.rb) break;
-        const int a = std::max(run.ra, i0), b = std::min(run.rb, i1);
-        std::memset(touched + a, 1, static_cast<size_t>(b - a + 1));
-        const int na = std::max(run.na, a), nb = std::min(run.nb, b);
-        if (na > nb) {
-          farPart(a, b);
-        } else {
-          farPart(a, na - 1);
-          nearPart(na, nb);
-          farPart(nb + 1, b);
-        }
+      for (const auto& [a, b] : intervals_) {
+        int32_t* acc = acc_.data() + base + static_cast<size_t>(a) * kBlockRows;
+        int32_t* best = best_.data() + base + static_cast<size_t>(a) * kBlockRows;
+        int32_t* holder = holder_.data() + base + static_cast<size_t>(a) * kBlockRows;
+        kernels_.walk(acc, best, holder, (b - a + 1) * kBlockRows, owner);
       }
     }
   }
 
+  // Adds the planet of `slot` to the accumulators of the rows of the current intervals, one
+  // column after another. In one column the rows reached form one run, |dy| growing from the
+  // middle outwards; the loops take the groups of rows the run touches and leave out, cell by
+  // cell, what lies beyond the planet's reach.
+  void stampSlot(int slot) {
+    if (nextCandidate_[slotBlocks_[slot].first] > slotBlocks_[slot].second) return;  // not a candidate there
+    const int32_t k = slotSource_[slot];
+    const InfluenceSource& p = st_.sources[k];
+    const Strength& str = st_.strengths[st_.strengthOf[k]];
+    const int r = st_.reach;
+    pieces_.clear();
+    for (int c = 0; c < count_; ++c) {
+      const int ax = std::abs(p.x - st_.point[first_ + c]);
+      if (ax >= r) continue;
+      const int rows = st_.reachRows[ax];
+      const int ra = st_.atLeast(p.y - rows), rb = st_.atLeast(p.y + rows + 1) - 1;
+      if (ra > rb) continue;
+      const int ga = ra / kBlockRows, gb = rb / kBlockRows;
+      int g = nextCandidate_[ga];
+      if (g > gb) continue;
+      StampPiece piece{ax, c, 0, 0, ra, rb, rb + 1, rb};
+      if (kernels_.usesDistanceTable && st_.nearRows[ax] >= 0) {  // the portable loops split the run
+        piece.na = st_.atLeast(p.y - st_.nearRows[ax]);
+        piece.nb = st_.atLeast(p.y + st_.nearRows[ax] + 1) - 1;
+      }
+      while (g <= gb) {
+        piece.g0 = g;
+        piece.g1 = std::min(intervalEnd_[g], gb);
+        pieces_.push_back(piece);
+        g = nextCandidate_[piece.g1 + 1];
+      }
+    }
+    if (pieces_.empty()) return;
+    StampArgs args;
+    args.y = p.y;
+    args.firstBelow = st_.atLeast(p.y + 1);
+    args.reach2 = st_.reach2;
+    args.clampAy = r + 1;
+    args.s = st_.s;
+    args.sE = st_.s * p.e;
+    args.near = str.near.data();
+    args.far = str.far.data();
+    args.rowPoint = st_.pointAsFloat.data();
+    args.dist = st_.dist.empty() ? nullptr : st_.dist.data();
+    args.distRowLength = r + 1;
+    const BandPlanes planes{acc_.data(), touched_.data(), height_, blockRows_};
+    kernels_.stamp(args, st_.point.data(), planes, pieces_.data(), static_cast<int>(pieces_.size()));
+  }
+
   void writeCells(int16_t* const* ownerCols, int16_t* const* strengthCols, TerritoryCounts& territory) {
+    const int height = st_.n + 1;
     for (int br = 0; br < blockRows_; ++br) {
       if (!reached_[br]) continue;  // no planet reaches these cells: not counted
-      const int j0 = br * kBlockRows, j1 = std::min(height_ - 1, j0 + kBlockRows - 1);
+      const int j0 = br * kBlockRows, j1 = std::min(height - 1, j0 + kBlockRows - 1);
       if (decided_[br]) {
         const int leader = decided_[br];
         for (int c = 0; c < count_; ++c) {
@@ -513,16 +504,27 @@ class Band {
       for (int c = 0; c < count_; ++c) {
         const size_t base = static_cast<size_t>(c) * height_;
         const int32_t* best = best_.data() + base;
-        const int16_t* holder = holder_.data() + base;
-        const uint8_t* touched = touched_.data() + base;
+        const int32_t* holder = holder_.data() + base;
+        const unsigned touched = touched_[static_cast<size_t>(c) * blockRows_ + br];
+        if (touched == 0) continue;
         int16_t* ownerCol = ownerCols[first_ + c];
         int16_t* strengthCol = strengthCols[first_ + c];
+        // Neighbouring cells mostly share their holder: counted as runs, the counters are not
+        // read back after every cell.
+        int runHolder = -1;
+        int64_t run = 0;
         for (int j = j0; j <= j1; ++j) {
-          if (!touched[j]) continue;
-          ownerCol[j] = holder[j];
+          if (!(touched >> (j - j0) & 1u)) continue;
+          ownerCol[j] = static_cast<int16_t>(holder[j]);
           strengthCol[j] = static_cast<int16_t>(best[j] > kStrengthCap ? kStrengthCap : best[j]);
-          ++territory[holder[j]];
+          if (holder[j] != runHolder) {
+            if (runHolder >= 0) territory[runHolder] += run;
+            runHolder = holder[j];
+            run = 0;
+          }
+          ++run;
         }
+        if (runHolder >= 0) territory[runHolder] += run;
       }
     }
     std::fill(best_.begin(), best_.end(), 0);
@@ -531,28 +533,34 @@ class Band {
   }
 
   const Stamp& st_;
-  const int height_;
+  const GridKernels& kernels_;
+  const int height_;  // rows of the band's planes: whole groups
   const int blockRows_;
-  // Per owner and block row (owner * blockRows_ + br): bounds of the owner's totals, whether
-  // one of its planets may reach the block, whether it is still a candidate there.
-  std::vector<int64_t> least_, most_;
+  const int blockStride_;  // blocks per owner in the bound planes: whole vectors
+  // Per owner and block row (owner * blockStride_ + br): bounds of the owner's totals, kept at
+  // the cap, whether one of its planets may reach the block, whether it is still a candidate
+  // there.
+  std::vector<int32_t> least_, most_;
   // (Flags are 16-bit: a char store could alias anything and would keep the compiler from
   // holding values in registers.)
   std::vector<int16_t> reaches_, candidate_;
-  std::vector<int16_t> reached_;     // per block row: some planet may reach one of its cells
-  std::vector<int16_t> decided_;     // per block row: the race holding all of it at full strength
-  std::vector<Run> runs_;            // per slot, count_ runs, one per column of the band
-  std::vector<int32_t> slotSource_;  // per slot: the source index
+  std::vector<int16_t> reached_;                 // per block row: some planet may reach one of its cells
+  std::vector<int16_t> decided_;                 // per block row: the race holding all of it at full strength
+  std::vector<int32_t> slotSource_;              // per slot: the source index
+  std::vector<std::pair<int, int>> slotBlocks_;  // per slot: the first and last block it may reach
   std::array<int, kMaxPlayers + 1> slotBegin_{}, slotEnd_{};
-  std::vector<std::pair<int, int>> intervals_;  // rows where the current owner is added up
-  // Planes of the band, cell (c, j) at c * height_ + j.
-  std::vector<int64_t> acc_;
+  std::vector<std::pair<int, int>> intervals_;                   // blocks where the current owner is added up
+  std::vector<StampPiece> pieces_;                               // what the slot being stamped adds to
+  std::vector<int> nextCandidate_;                               // per block: the first candidate block from it on
+  std::vector<int> intervalEnd_ = std::vector<int>(blockRows_);  // per candidate block: its interval's last
+  // Planes of the band, cell (c, j) at c * height_ + j; touched has a bit per cell, byte
+  // c * blockRows_ + j / 8.
+  std::vector<int32_t> acc_;
   std::vector<int32_t> best_;
-  std::vector<int16_t> holder_;
+  std::vector<int32_t> holder_;
   std::vector<uint8_t> touched_;
   int first_ = 0, count_ = 0;
 };
-
 // Reports every tenth finished column, in order, as the rule's column loop would.
 class ProgressSteps {
  public:
@@ -600,7 +608,7 @@ struct Bands {
 // All the work on the calling thread, band after band.
 void computeOnThisThread(Stamp& st, const Bands& bands, GridColumns& columns, ProgressSteps& steps,
                          TerritoryCounts& territory) {
-  fillTables(st, 0, 1);
+  fillTables(st);
   Band band(st);
   for (int b = 0; b < bands.count; ++b) {
     band.compute(bands.first(b), bands.columns(b), columns.owner.data(), columns.strength.data(), territory);
@@ -821,7 +829,7 @@ int threadCount(const Stamp& st, int asked, int forced, int bands) {
   return std::clamp(threads, 1, bands);
 }
 
-void buildGrid(Game& game, const GridProgress& progress, int asked, int forced) {
+void buildGrid(Game& game, const GridProgress& progress, int asked, int forced, GridKernel kernel) {
   const int n = game.geometry.gridCells < 0 ? 0 : game.geometry.gridCells;
   if (!tabledPathFits(game, n) && game.soiSetting >= 1) {
     buildInfluenceGridReference(game, progress);
@@ -833,7 +841,7 @@ void buildGrid(Game& game, const GridProgress& progress, int asked, int forced) 
   steps.start();
   TerritoryCounts territory{};
   if (game.soiSetting >= 1) {  // below 1 nothing radiates: the grid stays empty
-    Stamp st = prepare(game, n);
+    Stamp st = prepare(game, n, kernel);
     const Bands bands(n);
     GridColumns columns(grid, n);
     const int threads = threadCount(st, asked, forced, bands.count);
@@ -847,7 +855,7 @@ void buildGrid(Game& game, const GridProgress& progress, int asked, int forced) 
         HelperPool& pool;
         ~Release() { pool.release(); }
       } release{pool};
-      fillTables(st, 0, 1);
+      fillTables(st);
       territory = SharedBands(st, bands, columns).run(steps, threads - 1);
     }
   }
@@ -860,14 +868,14 @@ void buildGrid(Game& game, const GridProgress& progress, int asked, int forced) 
 
 namespace influence_detail {
 
-void buildInfluenceGridOn(Game& game, const GridProgress& progress, int threads) {
-  buildGrid(game, progress, threads, std::max(threads, 1));
+void buildInfluenceGridOn(Game& game, const GridProgress& progress, int threads, GridKernel kernel) {
+  buildGrid(game, progress, threads, std::max(threads, 1), kernel);
 }
 
 }  // namespace influence_detail
 
 void buildInfluenceGrid(Game& game, const GridProgress& progress, int threads) {
-  buildGrid(game, progress, threads, 0);
+  buildGrid(game, progress, threads, 0, GridKernel::Automatic);
 }
 
 }  // namespace corvane

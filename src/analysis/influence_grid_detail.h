@@ -28,8 +28,14 @@ inline int32_t cellPoint(int i, double lyPerCell) { return toInt32(i * lyPerCell
 // run in which nothing radiates changes no Territory at all.
 void addTerritory(Game& game, const TerritoryCounts& counts);
 
+// Which inner loops compute the grid: the AVX2 ones where the processor has them
+// (Automatic), or the portable ones every processor runs.
+enum class GridKernel { Automatic, Portable };
+
 // buildInfluenceGrid on exactly `threads` threads (at most one per band of columns),
-// whatever the work would pay for: for checking that every count gives the same grid.
-void buildInfluenceGridOn(Game& game, const GridProgress& progress, int threads);
+// whatever the work would pay for, with the inner loops asked for: for checking that every
+// count and every kind of loop gives the same grid.
+void buildInfluenceGridOn(Game& game, const GridProgress& progress, int threads,
+                          GridKernel kernel = GridKernel::Automatic);
 
 }  // namespace corvane::influence_detail

@@ -275,26 +275,32 @@ TEST(InfluenceGrid, FailingProgressCallbackEndsTheRunCleanly) {
 // ---------------------------------------------------------------------------------------
 // The fast grid against the reference on random games.
 
+// Every thread count, with the inner loops this processor chooses (AVX2 where it has them)
+// and with the portable ones.
 void expectSameAsReference(const Game& game, const std::string& what) {
   Game ref = game;
   buildInfluenceGridReference(ref, {});
-  for (int threads : {1, 2, 3, 7}) {
-    Game fast = game;
-    influence_detail::buildInfluenceGridOn(fast, {}, threads);
-    ASSERT_TRUE(fast.grid.has_value());
-    int differing = 0;
-    for (int i = 0; i <= ref.grid->cells() && differing < 5; ++i)
-      for (int j = 0; j <= ref.grid->cells() && differing < 5; ++j)
-        if (fast.grid->owner(i, j) != ref.grid->owner(i, j) ||
-            fast.grid->strength(i, j) != ref.grid->strength(i, j)) {
-          ++differing;
-          ADD_FAILURE() << what << ", " << threads << " threads: cell (" << i << ", " << j << ") is "
-                        << fast.grid->owner(i, j) << "/" << fast.grid->strength(i, j) << ", reference "
-                        << ref.grid->owner(i, j) << "/" << ref.grid->strength(i, j);
-        }
-    EXPECT_EQ(*fast.grid, *ref.grid) << what << ", " << threads << " threads";
-    EXPECT_EQ(territory(fast), territory(ref)) << what << ", " << threads << " threads";
-  }
+  using influence_detail::GridKernel;
+  for (GridKernel kernel : {GridKernel::Automatic, GridKernel::Portable})
+    for (int threads : {1, 2, 3, 7}) {
+      const std::string how = what + ", " + std::to_string(threads) + " threads" +
+                              (kernel == GridKernel::Portable ? ", portable loops" : "");
+      Game fast = game;
+      influence_detail::buildInfluenceGridOn(fast, {}, threads, kernel);
+      ASSERT_TRUE(fast.grid.has_value());
+      int differing = 0;
+      for (int i = 0; i <= ref.grid->cells() && differing < 5; ++i)
+        for (int j = 0; j <= ref.grid->cells() && differing < 5; ++j)
+          if (fast.grid->owner(i, j) != ref.grid->owner(i, j) ||
+              fast.grid->strength(i, j) != ref.grid->strength(i, j)) {
+            ++differing;
+            ADD_FAILURE() << how << ": cell (" << i << ", " << j << ") is " << fast.grid->owner(i, j) << "/"
+                          << fast.grid->strength(i, j) << ", reference " << ref.grid->owner(i, j) << "/"
+                          << ref.grid->strength(i, j);
+          }
+      EXPECT_EQ(*fast.grid, *ref.grid) << how;
+      EXPECT_EQ(territory(fast), territory(ref)) << how;
+    }
 }
 
 // The count chosen by the work, at most 15 threads or as CORVANE_THREADS forces it, gives the
@@ -402,6 +408,19 @@ TEST(InfluenceGridFast, SameAsReferenceForSettingsTheDialogNeverGives) {
   const std::vector<Planet> planets = {
       {300, 300, 40, player(1)}, {700, 500, 900, player(2)}, {-5, 9, 3, player(3)}};
   for (int soi : {1, 2, 24, 2500}) expectSameAsReference(gameOf(soi, planets, 1800), "SOI " + std::to_string(soi));
+  // The vector loops reach as far as 1023 light-years (SOI 998) and take the near zone's
+  // quotients from a table where S * E reaches 2^24. Two strong rivals far apart: midway,
+  // their totals are close and below the cap, so every contribution counts.
+  struct Rivals {
+    int soi;
+    double apart, soi1, soi2;
+  };
+  for (const Rivals& r : {Rivals{700, 1340, 30000, 29990}, Rivals{998, 1100, 17000, 16990},
+                          Rivals{999, 1100, 17000, 16990}, Rivals{998, 1100, 1700, 1699}}) {
+    const std::vector<Planet> rivals = {{200, 900, r.soi1, player(1)}, {200 + r.apart, 905, r.soi2, player(2)}};
+    expectSameAsReference(gameOf(r.soi, rivals, 1800),
+                          "SOI " + std::to_string(r.soi) + ", E " + std::to_string(r.soi1));
+  }
 }
 
 TEST(InfluenceGridFast, SameAsReferenceOnTheLargeUniverse) {
