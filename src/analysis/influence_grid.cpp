@@ -111,7 +111,7 @@ struct Stamp {
   std::vector<float> pointAsFloat;             // the same as floats (exact: below 2^24)
   std::vector<int32_t> firstAtLeast;           // for w = 0..point[n] + 1: first i with point[i] >= w
   std::vector<int32_t> blockTop, blockBottom;  // per block of rows: its first and last point,
-                                               // padded to whole vectors with kPastTheGrid
+                                               // and a vector more of kPastTheGrid
 
   // Rounded distance D for |dx|, |dy| = 0..reach, row |dx| at dist[|dx| * (reach + 1)]; made
   // only for the kernels that read it.
@@ -206,7 +206,8 @@ Stamp prepare(const Game& game, int n, GridKernel kernel) {
     const int32_t lo = i == 0 ? 0 : st.point[i - 1] + 1;
     for (; w >= lo; --w) st.firstAtLeast[w] = i;
   }
-  const int paddedBlocks = (st.blockRows + kGroupRows - 1) / kGroupRows * kGroupRows;
+  // A vector of blocks read from any first block stays inside.
+  const int paddedBlocks = st.blockRows + kGroupRows;
   st.blockTop.assign(paddedBlocks, kPastTheGrid);
   st.blockBottom.assign(paddedBlocks, kPastTheGrid);
   for (int br = 0; br < st.blockRows; ++br) {
