@@ -447,11 +447,18 @@ class Band {
     const Strength& str = st_.strengths[st_.strengthOf[k]];
     const int r = st_.reach;
     pieces_.clear();
+    RunArgs where;
+    where.x = p.x;
+    where.y = p.y;
+    where.reach = r;
+    where.columnPoint = st_.point.data() + first_;
+    where.reachRows = st_.reachRows.data();
+    where.firstAtLeast = st_.firstAtLeast.data();
+    where.lastPoint = st_.point[st_.n];
+    BandRuns runs;
+    kernels_.runs(where, runs);
     for (int c = 0; c < count_; ++c) {
-      const int ax = std::abs(p.x - st_.point[first_ + c]);
-      if (ax >= r) continue;
-      const int rows = st_.reachRows[ax];
-      const int ra = st_.atLeast(p.y - rows), rb = st_.atLeast(p.y + rows + 1) - 1;
+      const int ax = runs.ax[c], ra = runs.ra[c], rb = runs.rb[c];
       if (ra > rb) continue;
       const int ga = ra / kBlockRows, gb = rb / kBlockRows;
       int g = nextCandidate_[ga];

@@ -70,6 +70,16 @@ void stampPortable(const StampArgs& a, const int32_t* point, const BandPlanes& p
   }
 }
 
+void runsPortable(const RunArgs& a, BandRuns& out) {
+  for (int c = 0; c < kGroupRows; ++c) {
+    const int32_t ax = std::min(std::abs(a.x - a.columnPoint[c]), a.reach);
+    const int32_t rows = a.reachRows[ax];
+    out.ax[c] = ax;
+    out.ra[c] = a.firstAtLeast[std::clamp(a.y - rows, 0, a.lastPoint + 1)];
+    out.rb[c] = rows < 0 ? -1 : a.firstAtLeast[std::clamp(a.y + rows + 1, 0, a.lastPoint + 1)] - 1;
+  }
+}
+
 void boundPortable(const BoundArgs& a, const int32_t* top, const int32_t* bottom, int32_t* most, int32_t* least,
                    int b0, int b1) {
   for (int b = b0; b <= b1; ++b) {
@@ -96,7 +106,7 @@ void walkPortable(int32_t* __restrict acc, int32_t* __restrict best, int32_t* __
 }  // namespace
 
 const GridKernels& portableKernels() {
-  static const GridKernels k{stampPortable, boundPortable, walkPortable, true};
+  static const GridKernels k{runsPortable, stampPortable, boundPortable, walkPortable, true};
   return k;
 }
 
@@ -243,6 +253,26 @@ __attribute__((target("avx2"))) void boundAvx2(const BoundArgs& a, const int32_t
   }
 }
 
+__attribute__((target("avx2"))) void runsAvx2(const RunArgs& a, BandRuns& out) {
+  const __m256i ax = _mm256_min_epi32(
+      _mm256_abs_epi32(_mm256_sub_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(a.columnPoint)),
+                                        _mm256_set1_epi32(a.x))),
+      _mm256_set1_epi32(a.reach));
+  const __m256i rows = _mm256_i32gather_epi32(a.reachRows, ax, 4);
+  const __m256i y = _mm256_set1_epi32(a.y);
+  const __m256i zero = _mm256_setzero_si256(), last = _mm256_set1_epi32(a.lastPoint + 1);
+  const __m256i low = _mm256_min_epi32(_mm256_max_epi32(_mm256_sub_epi32(y, rows), zero), last);
+  const __m256i high = _mm256_min_epi32(
+      _mm256_max_epi32(_mm256_add_epi32(_mm256_add_epi32(y, rows), _mm256_set1_epi32(1)), zero), last);
+  const __m256i ra = _mm256_i32gather_epi32(a.firstAtLeast, low, 4);
+  const __m256i none = _mm256_cmpgt_epi32(zero, rows);  // out of reach: rb -1
+  const __m256i rb = _mm256_or_si256(
+      _mm256_sub_epi32(_mm256_i32gather_epi32(a.firstAtLeast, high, 4), _mm256_set1_epi32(1)), none);
+  _mm256_storeu_si256(reinterpret_cast<__m256i*>(out.ax), ax);
+  _mm256_storeu_si256(reinterpret_cast<__m256i*>(out.ra), ra);
+  _mm256_storeu_si256(reinterpret_cast<__m256i*>(out.rb), rb);
+}
+
 __attribute__((target("avx2"))) void walkAvx2(int32_t* acc, int32_t* best, int32_t* holder, int cells,
                                               int32_t owner) {
   const __m256i who = _mm256_set1_epi32(owner);
@@ -268,7 +298,7 @@ bool avx2Available() {
 }
 
 const GridKernels& avx2Kernels() {
-  static const GridKernels k{stampAvx2, boundAvx2, walkAvx2, false};
+  static const GridKernels k{runsAvx2, stampAvx2, boundAvx2, walkAvx2, false};
   return k;
 }
 

@@ -65,7 +65,24 @@ struct BoundArgs {
   const uint16_t *nearDistRow = nullptr, *farDistRow = nullptr;  // portable loops
 };
 
+// Where one planet reaches the columns of a band.
+struct RunArgs {
+  int32_t x = 0, y = 0;
+  int32_t reach = 0;
+  const int32_t* columnPoint = nullptr;   // the band's eight column points (kPastTheGrid past its end)
+  const int32_t* reachRows = nullptr;     // per |dx| = 0..reach: the largest |dy| within reach, or -1
+  const int32_t* firstAtLeast = nullptr;  // per w = 0..lastPoint + 1: the first row with a point >= w
+  int32_t lastPoint = 0;
+};
+
+// Per column of the band: ax, the column's first and last row within reach (ra > rb where
+// it reaches none).
+struct BandRuns {
+  int32_t ax[kGroupRows], ra[kGroupRows], rb[kGroupRows];
+};
+
 struct GridKernels {
+  void (*runs)(const RunArgs&, BandRuns&);
   // Adds the planet to the cells of the pieces; point[] holds the rows' points.
   void (*stamp)(const StampArgs&, const int32_t* point, const BandPlanes&, const StampPiece* pieces, int count);
   // Adds the planet's most to most[] and its least to least[] for blocks b0..b1, the block's
