@@ -517,6 +517,20 @@ class Band {
         if (touched == 0) continue;
         int16_t* ownerCol = ownerCols[first_ + c];
         int16_t* strengthCol = strengthCols[first_ + c];
+        if (touched == 0xFF) {  // the whole group, mostly one race's: written without tests
+          bool oneHolder = true;
+          for (int k = 0; k < kBlockRows; ++k) {
+            ownerCol[j0 + k] = static_cast<int16_t>(holder[j0 + k]);
+            strengthCol[j0 + k] = static_cast<int16_t>(std::min<int32_t>(best[j0 + k], kStrengthCap));
+            oneHolder &= holder[j0 + k] == holder[j0];
+          }
+          if (oneHolder) {
+            territory[holder[j0]] += kBlockRows;
+            continue;
+          }
+          for (int k = 0; k < kBlockRows; ++k) ++territory[holder[j0 + k]];
+          continue;
+        }
         // Neighbouring cells mostly share their holder: counted as runs, the counters are not
         // read back after every cell.
         int runHolder = -1;
