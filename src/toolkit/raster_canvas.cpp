@@ -316,50 +316,88 @@ const QFontMetricsF& RasterCanvas::metrics() {
   return *metrics_;
 }
 
+const RasterCanvas::LetterMask& RasterCanvas::letterMask(unsigned char c) {
+  if (letterMasks_.empty()) letterMasks_.resize(256);
+  LetterMask& letter = letterMasks_[c];
+  if (letter.made) return letter;
+  // Painted without antialiasing onto a transparent scratch image as tall as a text's, at the
+  // text's baseline, with room on either side for a letter that reaches beyond its advance
+  // ("j", "f"); should its pixels touch an edge, it is painted again with more room.
+  const QFontMetricsF& m = metrics();
+  const QString str(QChar(static_cast<char16_t>(c)));
+  letter.advance = m.horizontalAdvance(str[0]);
+  const int height = static_cast<int>(std::ceil(m.height())) + 2;
+  for (int pad = static_cast<int>(std::ceil(m.height())) + 2;; pad *= 2) {
+    const int width = 2 * pad + static_cast<int>(std::ceil(letter.advance));
+    QImage scratch(width, height, QImage::Format_ARGB32_Premultiplied);
+    scratch.setDotsPerMeterX(kDotsPerMeter96Dpi);
+    scratch.setDotsPerMeterY(kDotsPerMeter96Dpi);
+    scratch.fill(Qt::transparent);
+    {
+      QPainter p(&scratch);
+      p.setRenderHint(QPainter::TextAntialiasing, false);
+      p.setFont(font());
+      p.setPen(Qt::white);
+      p.drawText(QPointF(pad, m.ascent()), str);
+    }
+    letter.pixels.clear();
+    bool atEdge = false;
+    for (int py = 0; py < height; ++py) {
+      const QRgb* row = reinterpret_cast<const QRgb*>(scratch.constScanLine(py));
+      for (int px = 0; px < width; ++px)
+        if (qAlpha(row[px]) >= 128) {
+          letter.pixels.emplace_back(px - pad, py);
+          atEdge = atEdge || px == 0 || px == width - 1;
+        }
+    }
+    if (!atEdge || pad > (1 << 12)) break;
+  }
+  letter.made = true;
+  return letter;
+}
+
 const RasterCanvas::TextMask& RasterCanvas::textMask(std::string_view s) {
   if (maskFontSize_ != state().fontSize) {
     textMasks_.clear();
+    letterMasks_.clear();
     maskFontSize_ = state().fontSize;
   }
   auto it = textMasks_.find(std::string(s));
   if (it != textMasks_.end()) return it->second;
-  // Drawn once, without antialiasing, onto a transparent scratch image. Each letter goes on
-  // its own, at the sum of the font's advances before it (to the nearest pixel, should an
-  // advance not be whole): a letter laid out at a fraction of a pixel comes out a pixel wider
-  // or narrower without antialiasing, so small names ran letters together ("Hydmplane") or
-  // broke them apart ("Gladio lus").
-  const QString str = QString::fromLatin1(s.data(), static_cast<qsizetype>(s.size()));
+  // Each letter on its own, at the sum of the font's advances before it (to the nearest
+  // pixel, should an advance not be whole): a letter laid out at a fraction of a pixel comes
+  // out a pixel wider or narrower without antialiasing, so small names ran letters together
+  // ("Hydmplane") or broke them apart ("Gladio lus"). The text is what painting its letters
+  // so onto a transparent image leaves: that image's margin on the left for letters that
+  // reach back before their place, its width and height cut what lies beyond.
   const QFontMetricsF& m = metrics();
   std::vector<double> lefts;
-  lefts.reserve(static_cast<size_t>(str.size()));
+  lefts.reserve(s.size());
   double advance = 0;
-  for (const QChar c : str) {
+  for (const char c : s) {
     lefts.push_back(advance);
-    advance += m.horizontalAdvance(c);
+    advance += letterMask(static_cast<unsigned char>(c)).advance;
   }
-  // A margin on the left for letters that reach back before their place ("j").
   const int margin = static_cast<int>(std::ceil(m.height() / 2));
   const int width = margin + static_cast<int>(std::ceil(advance + m.height())) + 2;
   const int height = static_cast<int>(std::ceil(m.height())) + 2;
-  QImage scratch(width, height, QImage::Format_ARGB32_Premultiplied);
-  scratch.setDotsPerMeterX(kDotsPerMeter96Dpi);
-  scratch.setDotsPerMeterY(kDotsPerMeter96Dpi);
-  scratch.fill(Qt::transparent);
-  {
-    QPainter p(&scratch);
-    p.setRenderHint(QPainter::TextAntialiasing, false);
-    p.setFont(font());
-    p.setPen(Qt::white);
-    for (qsizetype i = 0; i < str.size(); ++i)
-      p.drawText(QPointF(margin + std::floor(lefts[static_cast<size_t>(i)] + 0.5), m.ascent()), QString(str[i]));
+  // The letters' pixels on a grid of the image's size, then read off row by row: each pixel
+  // once where letters overlap.
+  std::vector<uint8_t> lit(static_cast<size_t>(width) * static_cast<size_t>(height), 0);
+  for (size_t i = 0; i < s.size(); ++i) {
+    const int left = margin + static_cast<int>(std::floor(lefts[i] + 0.5));
+    for (const auto& [dx, dy] : letterMask(static_cast<unsigned char>(s[i])).pixels) {
+      const int px = left + dx;
+      if (px >= 0 && px < width && dy >= 0 && dy < height)
+        lit[static_cast<size_t>(dy) * static_cast<size_t>(width) + static_cast<size_t>(px)] = 1;
+    }
   }
   TextMask mask;
   mask.advance = advance;
-  for (int py = 0; py < height; ++py) {
-    const QRgb* row = reinterpret_cast<const QRgb*>(scratch.constScanLine(py));
+  for (int py = 0; py < height; ++py)
     for (int px = 0; px < width; ++px)
-      if (qAlpha(row[px]) >= 128) mask.pixels.emplace_back(px - margin, py);
-  }
+      if (lit[static_cast<size_t>(py) * static_cast<size_t>(width) + static_cast<size_t>(px)])
+        mask.pixels.emplace_back(px - margin, py);
   return textMasks_.emplace(std::string(s), std::move(mask)).first->second;
 }
 

@@ -74,6 +74,17 @@ class RasterCanvas : public Canvas {
   const QFontMetricsF& metrics();
   std::unordered_map<std::string, TextMask> textMasks_;
   double maskFontSize_ = -1;
+  // Each letter as Qt paints it on its own at a whole pixel: the pixels it covers from its
+  // pen position (x) and the top of the text (y), and its advance. A text's mask is made of
+  // these, so Qt lays out and paints each of the (at most 256) Latin-1 letters once rather
+  // than every letter of every name.
+  struct LetterMask {
+    bool made = false;
+    std::vector<std::pair<int, int>> pixels;
+    double advance = 0;
+  };
+  const LetterMask& letterMask(unsigned char c);
+  std::vector<LetterMask> letterMasks_;
   std::optional<QFontMetricsF> metrics_;
   double metricsFontSize_ = -1;
 };

@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QFont>
+#include <QFontMetricsF>
+#include <QPainter>
+
 #include <cmath>
 #include <limits>
 #include <set>
@@ -280,6 +284,75 @@ TEST(RasterCanvasText, EachLetterAtTheFontsOwnAdvances) {
       EXPECT_FALSE(lit.empty());
       EXPECT_EQ(lit, litPixels(letters));
       for (const auto& [x, y] : lit) ASSERT_EQ(at(whole, x, y), rgb(kYellow));
+    }
+  }
+}
+
+// What Qt's painter leaves when the text's letters are painted one by one onto one
+// transparent image, each at the rounded sum of the advances before it, the canvas font
+// unantialiased: the pixels a text drawn at pixel (left, top) must light. The image has room
+// for half a line's height before the first letter and a line's height after the last; the
+// canvas ends at kPixels.
+std::set<std::pair<int, int>> lettersPainted(const std::string& text, double points, int left, int top) {
+  QFont font(QStringLiteral("Arial"));
+  font.setStyleHint(QFont::SansSerif);
+  font.setStyleStrategy(QFont::NoAntialias);
+  font.setHintingPreference(QFont::PreferFullHinting);
+  font.setPointSizeF(points);
+  QImage probe(1, 1, QImage::Format_RGB32);
+  probe.setDotsPerMeterX(3780);
+  probe.setDotsPerMeterY(3780);
+  const QFontMetricsF m(font, &probe);
+  const QString str = QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
+  double advance = 0;
+  for (const QChar c : str) advance += m.horizontalAdvance(c);
+  const int margin = static_cast<int>(std::ceil(m.height() / 2));
+  QImage image(margin + static_cast<int>(std::ceil(advance + m.height())) + 2,
+               static_cast<int>(std::ceil(m.height())) + 2, QImage::Format_ARGB32_Premultiplied);
+  image.setDotsPerMeterX(3780);
+  image.setDotsPerMeterY(3780);
+  image.fill(Qt::transparent);
+  {
+    QPainter p(&image);
+    p.setRenderHint(QPainter::TextAntialiasing, false);
+    p.setFont(font);
+    p.setPen(Qt::white);
+    double before = 0;
+    for (const QChar c : str) {
+      p.drawText(QPointF(margin + std::floor(before + 0.5), m.ascent()), QString(c));
+      before += m.horizontalAdvance(c);
+    }
+  }
+  std::set<std::pair<int, int>> lit;
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x)
+      if (qAlpha(image.pixel(x, y)) >= 128 && left + x - margin < kPixels) lit.emplace(left + x - margin, top + y);
+  return lit;
+}
+
+// The canvas keeps each letter's pixels and makes a text of them: every printable Latin-1
+// letter, letters that overlap their neighbours or reach outside their place ("fj", "Wy",
+// "Ä_"), at the names' sizes and beyond, must come out exactly as Qt paints the letters.
+TEST(RasterCanvasText, SameAsTheLettersPaintedTogether) {
+  std::vector<std::string> texts = {"Hydroplane",        "fjord jiffy", "WAVy_Tj", "ffffff",
+                                    "\xc4\xd6_\xfc\xdf", "'.,",         "W W"};
+  for (int first = 0x21; first < 0x100; first += 24) {
+    std::string run;
+    for (int c = first; c < first + 24 && c < 0x100; ++c)
+      if (c < 0x7f || c >= 0xa1) run.push_back(static_cast<char>(c));
+    if (!run.empty()) texts.push_back(run);
+  }
+  for (double points : {6.0, 7.0, 8.0, 9.0, 10.0, 12.0, 14.0, 20.0}) {
+    RasterCanvas canvas(kPixels);
+    canvas.setFontSize(points);
+    canvas.setTextColour(kYellow);
+    for (const std::string& text : texts) {
+      SCOPED_TRACE(::testing::Message() << '"' << text << "\" " << points << " pt");
+      canvas.clear();
+      canvas.text(2000, 2000, text);
+      const auto expected = lettersPainted(text, points, 100, 100);
+      EXPECT_FALSE(expected.empty());
+      EXPECT_EQ(litPixels(canvas), expected);
     }
   }
 }
