@@ -6,12 +6,14 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 
 #include "cli/load_options.h"
 #include "cli/messages.h"
 #include "map/redraw.h"
 #include "model/stopwatch.h"
 #include "model/text_io.h"
+#include "toolkit/font_warm_up.h"
 #include "toolkit/image_bytes.h"
 #include "toolkit/prompter.h"
 #include "toolkit/raster_canvas.h"
@@ -105,10 +107,19 @@ int runRender(const std::vector<std::string>& args) {
     }
     std::vector<StepTime> timings;
     std::vector<StepTime>* times = options.timings ? &timings : nullptr;
+    // For the layers that write text the fonts are set up while the game loads and the
+    // layers before them draw.
+    const map::MapSwitches& sw = options.switches;
+    const bool text = sw.namesColoured || sw.namesWhite || sw.button[map::kAnnotations];
+    std::jthread fontConfiguration;
+    if (text) fontConfiguration = toolkit::readFontConfiguration();
     Game game = loadForCli(options, times);
     const std::string raceName = layerRace(game, options.race);
 
+    if (fontConfiguration.joinable()) fontConfiguration.join();
     auto app = makeHeadlessApp();
+    std::jthread fontDatabase;
+    if (text) fontDatabase = toolkit::fillFontDatabase();
     toolkit::RasterCanvas canvas(options.size);
     map::ViewState view = renderView(game, options.window, options.switches);
     drawMap(game, view, options.switches, canvas, raceName, options.orbitalRadius, times);
