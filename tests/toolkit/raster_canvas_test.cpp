@@ -138,26 +138,32 @@ TEST(RasterCanvasPoints, AColumnIsItsDotsOneByOne) {
 
 // The PNG written for an opaque picture decodes to its very pixels: noise, gradients, rows of
 // one colour and rows repeating the row above, runs shorter and longer than deflate's longest.
+// The rows are packed in bands of 32: pictures of one band, of a band and a row, of whole
+// bands and of a last band cut short, and of a single pixel.
 TEST(ImageBytes, OpaquePngDecodesToTheSamePixels) {
-  QImage image(257, 130, QImage::Format_RGB32);
-  uint32_t seed = 99;
-  for (int y = 0; y < image.height(); ++y)
-    for (int x = 0; x < image.width(); ++x) {
-      seed = seed * 1664525u + 1013904223u;
-      QRgb v = (seed >> 8) | 0xff000000u;
-      if (y % 3 == 0) v = qRgb(x & 255, 0, 255 - (x & 255));
-      if (y >= 40 && y < 80) v = qRgb(10, 200, 30);
-      if (y >= 90 && y < 100 && x % 50 < 3) v = qRgb(0, 0, 0);
-      if (y >= 100 && y < 110) v = x < 200 ? qRgb(0, 0, 0) : qRgb(7, 7, 7);
-      image.setPixel(x, y, v);
-    }
-  const std::optional<std::string> bytes = imageBytes(image, "PNG");
-  ASSERT_TRUE(bytes);
-  QImage decoded;
-  ASSERT_TRUE(
-      decoded.loadFromData(reinterpret_cast<const uchar*>(bytes->data()), static_cast<int>(bytes->size()), "PNG"));
-  EXPECT_EQ(decoded.size(), image.size());
-  EXPECT_TRUE(decoded.convertToFormat(QImage::Format_RGB32) == image);
+  for (const QSize size : {QSize(257, 130), QSize(1, 1), QSize(3, 31), QSize(40, 32), QSize(5, 33), QSize(300, 64),
+                           QSize(1401, 97)}) {
+    SCOPED_TRACE(::testing::Message() << size.width() << " x " << size.height());
+    QImage image(size, QImage::Format_RGB32);
+    uint32_t seed = 99;
+    for (int y = 0; y < image.height(); ++y)
+      for (int x = 0; x < image.width(); ++x) {
+        seed = seed * 1664525u + 1013904223u;
+        QRgb v = (seed >> 8) | 0xff000000u;
+        if (y % 3 == 0) v = qRgb(x & 255, 0, 255 - (x & 255));
+        if (y >= 40 && y < 80) v = qRgb(10, 200, 30);
+        if (y >= 90 && y < 100 && x % 50 < 3) v = qRgb(0, 0, 0);
+        if (y >= 100 && y < 110) v = x < 200 ? qRgb(0, 0, 0) : qRgb(7, 7, 7);
+        image.setPixel(x, y, v);
+      }
+    const std::optional<std::string> bytes = imageBytes(image, "PNG");
+    ASSERT_TRUE(bytes);
+    QImage decoded;
+    ASSERT_TRUE(decoded.loadFromData(reinterpret_cast<const uchar*>(bytes->data()),
+                                     static_cast<int>(bytes->size()), "PNG"));
+    EXPECT_EQ(decoded.size(), image.size());
+    EXPECT_TRUE(decoded.convertToFormat(QImage::Format_RGB32) == image);
+  }
 }
 
 TEST(RasterCanvasPenMode, MergeIsTheBitwiseOrOfThePixels) {
