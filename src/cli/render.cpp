@@ -80,7 +80,7 @@ void drawMap(Game& game, map::ViewState& view, map::MapSwitches& switches, toolk
              const std::string& raceName, const std::string& orbitalRadius, std::vector<StepTime>* timings) {
   toolkit::ScriptedPrompter prompter;
   prompter.answerInput(orbitalRadius);
-  map::TerritoryCache territory;
+  map::TerritoryCache territory(map::TerritoryCache::Use::OneDrawing);
   map::MapContext ctx{game, view, switches, territory, canvas, prompter, raceName, {}, {}};
   ctx.annotationList = &game.annotationList;
   timeStep(timings, "redraw", [&] { map::redrawUniverse(ctx, timings); });

@@ -4,6 +4,7 @@
 #include <QPainterPath>
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace corvane::toolkit {
 
@@ -134,12 +135,14 @@ void RasterCanvas::buildDot(int width) {
   maskWidth_ = width;
   dotSpans_.clear();
   dotOffsets_.clear();
+  dotRuns_.clear();
   if (width > kSmallDot) return;
   const qsizetype stride = image_.bytesPerLine() / static_cast<qsizetype>(sizeof(QRgb));
   for (int dy = 0; dy < width; ++dy) {
     const auto [lo, hi] = dotRow(width, dy);
     dotSpans_.emplace_back(lo, hi);
     for (int dx = lo; dx < hi; ++dx) dotOffsets_.push_back(dy * stride + dx);
+    if (hi > lo) dotRuns_.emplace_back(dy * stride + lo, hi - lo);
   }
 }
 
@@ -221,10 +224,18 @@ void RasterCanvas::points(float x, std::span<const ColumnDot> dots) {
     }
     QRgb* corner = reinterpret_cast<QRgb*>(bits + static_cast<qsizetype>(top) * stride) + left;
     const QRgb value = rgbOf(d.colour);
-    if (merge)
+    if (merge) {
       for (const qsizetype offset : dotOffsets_) corner[offset] |= value;
-    else
-      for (const qsizetype offset : dotOffsets_) corner[offset] = value;
+    } else {
+      // A row of the dot at a time, two pixels to a store.
+      const uint64_t two = static_cast<uint64_t>(value) * 0x100000001ull;
+      for (const auto& [offset, length] : dotRuns_) {
+        QRgb* p = corner + offset;
+        int n = length;
+        for (; n >= 2; n -= 2, p += 2) std::memcpy(p, &two, sizeof two);
+        if (n) *p = value;
+      }
+    }
   }
 }
 

@@ -60,6 +60,7 @@ class RasterCanvas : public Canvas {
   int maskWidth_ = 0;
   std::vector<std::pair<int, int>> dotSpans_;
   std::vector<qsizetype> dotOffsets_;
+  std::vector<std::pair<qsizetype, int>> dotRuns_;  // per row: offset of its first pixel, pixels
 
   // Circles of one colour and pen mode waiting to be painted as their union.
   ShapeBatch batch_;

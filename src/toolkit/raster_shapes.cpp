@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
 namespace corvane::toolkit {
 
@@ -16,11 +18,25 @@ inline void spanOf(double cx, double half, int& first, int& last) {
   last = static_cast<int>(std::floor(cx + half - 0.5));
 }
 
+// Pixels [first, last] of a row set to `colour` or (merge) OR-ed with it, four to a step: the
+// discs of the scanners, the hab and the minerals fill some millions of pixels a redraw.
 inline void fillSpan(QRgb* row, int first, int last, QRgb colour, bool merge) {
+  QRgb* p = row + first;
+  int n = last - first + 1;
+  const uint64_t two = static_cast<uint64_t>(colour) * 0x100000001ull;
   if (merge) {
-    for (int x = first; x <= last; ++x) row[x] |= colour;
+    for (; n >= 4; n -= 4, p += 4) {
+      uint64_t v[2];
+      std::memcpy(v, p, sizeof v);
+      v[0] |= two;
+      v[1] |= two;
+      std::memcpy(p, v, sizeof v);
+    }
+    for (; n > 0; --n, ++p) *p |= colour;
   } else {
-    std::fill(row + first, row + last + 1, colour);
+    const uint64_t four[2] = {two, two};
+    for (; n >= 4; n -= 4, p += 4) std::memcpy(p, four, sizeof four);
+    for (; n > 0; --n, ++p) *p = colour;
   }
 }
 
