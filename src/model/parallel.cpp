@@ -21,8 +21,10 @@ int threadsFromEnvironment() {
 }
 
 int threadsFor(int pieces) {
+  // The cores are counted once: the count is read from the system's files each time asked.
+  static const int cores = static_cast<int>(std::thread::hardware_concurrency());
   int threads = threadsFromEnvironment();
-  if (threads <= 0) threads = static_cast<int>(std::thread::hardware_concurrency());
+  if (threads <= 0) threads = cores;
   return std::clamp(threads, 1, std::max(pieces, 1));
 }
 
@@ -69,30 +71,85 @@ struct Pieces {
   }
 };
 
+// Helper threads kept for the program's life, waiting for pieces: starting a thread costs
+// 20-50 microseconds, and a layer may share out its painting many times a redraw. Never
+// destroyed (the helpers may still be waiting when the program ends).
+class Helpers {
+ public:
+  static Helpers& instance() {
+    static Helpers* helpers = new Helpers;
+    return *helpers;
+  }
+
+  // Offers `job` to up to `count` helpers, starting more as needed; returns how many may come.
+  int offer(const std::shared_ptr<Pieces>& job, int count) {
+    std::lock_guard lock(mutex_);
+    while (threads_ < count) {
+      try {
+        std::thread([this] { serve(); }).detach();
+        ++threads_;
+      } catch (const std::system_error&) {
+        break;  // no more threads to be had: fewer helpers
+      }
+    }
+    count = std::min(count, threads_);
+    job_ = job;
+    wanted_ = count;
+    ++generation_;
+    for (int i = 0; i < count; ++i) wake_.notify_one();
+    return count;
+  }
+
+  // Whether the calling thread is one of the helpers.
+  static bool onHelper() { return helperThread; }
+
+ private:
+  void serve() {
+    helperThread = true;
+    uint64_t seen = 0;
+    for (;;) {
+      std::shared_ptr<Pieces> job;
+      {
+        std::unique_lock lock(mutex_);
+        wake_.wait(lock, [&] { return generation_ != seen && wanted_ > 0; });
+        seen = generation_;
+        --wanted_;
+        job = job_;
+      }
+      job->take();
+    }
+  }
+
+  std::mutex mutex_;
+  std::condition_variable wake_;
+  int threads_ = 0;
+  std::shared_ptr<Pieces> job_;  // the latest job offered
+  int wanted_ = 0;               // helpers it still wants
+  uint64_t generation_ = 0;      // jobs offered so far
+  static thread_local bool helperThread;
+};
+
+thread_local bool Helpers::helperThread = false;
+
 }  // namespace
 
 void forEachPiece(int pieces, int threads, const std::function<void(int)>& work) {
   if (pieces <= 0) return;
   threads = std::clamp(threads, 1, pieces);
-  if (threads == 1) {
+  // A piece that shares out work of its own does that work itself.
+  if (threads == 1 || Helpers::onHelper()) {
     for (int i = 0; i < pieces; ++i) work(i);
     return;
   }
-  auto shared = std::make_shared<Pieces>();
-  shared->count = pieces;
-  shared->work = work;
-  for (int t = 1; t < threads; ++t) {
-    try {
-      std::thread([shared] { shared->take(); }).detach();
-    } catch (const std::system_error&) {
-      break;  // no more threads to be had: fewer helpers
-    }
-  }
-  shared->take();
+  auto job = std::make_shared<Pieces>();
+  job->count = pieces;
+  job->work = work;
+  Helpers::instance().offer(job, threads - 1);
+  job->take();
   // Every piece is taken now; those still being worked on are waited for.
-  std::unique_lock lock(shared->mutex);
-  shared->allDone.wait(lock, [&] { return shared->finished(); });
-  if (shared->failure) std::rethrow_exception(shared->failure);
+  std::unique_lock lock(job->mutex);
+  job->allDone.wait(lock, [&] { return job->finished(); });
+  if (job->failure) std::rethrow_exception(job->failure);
 }
 
 }  // namespace corvane

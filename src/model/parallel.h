@@ -1,8 +1,8 @@
-// Independent pieces of work shared out to short-lived threads: the calling thread works on
-// the pieces itself, helped by threads that take the next piece not yet taken. A helper the
-// machine does not get round to running takes nothing and is not waited for, so a busy
-// machine costs no more than doing the work on one thread. What the pieces give must not
-// depend on which thread did which.
+// Independent pieces of work shared out to threads: the calling thread works on the pieces
+// itself, helped by threads kept for the program's life that take the next piece not yet
+// taken. A helper the machine does not get round to running takes nothing and is not waited
+// for, so a busy machine costs no more than doing the work on one thread. What the pieces
+// give must not depend on which thread did which.
 #pragma once
 
 #include <functional>

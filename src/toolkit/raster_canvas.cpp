@@ -5,6 +5,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
+
+#include "model/parallel.h"
 
 namespace corvane::toolkit {
 
@@ -19,6 +22,7 @@ RasterCanvas::RasterCanvas(int pixels) : pixels_(0) { resize(pixels); }
 RasterCanvas::~RasterCanvas() { endPainter(); }
 
 void RasterCanvas::settle() {
+  paintQueuedDots();
   if (!batch_.empty()) {
     endPainter();
     batch_.flush(image_);
@@ -155,7 +159,7 @@ inline int64_t floorToInt(double v) {
 }  // namespace
 
 void RasterCanvas::point(float x, float y, Colour colour) {
-  if (painter_ || !batch_.empty()) settle();
+  if (painter_ || !batch_.empty() || !queuedColumns_.empty()) settle();
   const int width = state().lineWidth;
   if (width != maskWidth_) buildDot(width);
   const double cx = toPixels(x) - width / 2.0 + 0.5;
@@ -195,48 +199,129 @@ void RasterCanvas::point(float x, float y, Colour colour) {
 }
 
 void RasterCanvas::points(float x, std::span<const ColumnDot> dots) {
-  // The territory's dots come a grid column at a time: the set-up, the column's left edge and
-  // the scan lines are settled once, and each dot wholly on the canvas is one stamp of the
-  // dot's pixel offsets. A dot the canvas edge cuts goes through point(), which clips it.
+  // The territory's dots come a grid column at a time: the set-up and the column's left edge
+  // are settled once per column. Small dots are queued, each as its top row and its colour,
+  // and painted together before anything else touches the image (paintQueuedDots). A dot too
+  // large for the queue is drawn at once by point().
   if (dots.empty()) return;
   if (painter_ || !batch_.empty()) settle();
   const int width = state().lineWidth;
+  const bool merge = state().penMode == PenMode::Merge;
+  if (!queuedColumns_.empty() && (width != queuedWidth_ || merge != queuedMerge_)) paintQueuedDots();
   if (width != maskWidth_) buildDot(width);
   const double cx = toPixels(x) - width / 2.0 + 0.5;
   constexpr double kFar = 1e15;
   if (!(cx > -kFar && cx < kFar)) return;
   const int64_t left = floorToInt(cx);
   if (left >= pixels_ || left + width <= 0) return;
-  if (dotOffsets_.empty() || left < 0 || left + width > pixels_) {
+  if (dotOffsets_.empty()) {
+    paintQueuedDots();
     for (const ColumnDot& d : dots) point(x, d.y, d.colour);
     return;
   }
-  const bool merge = state().penMode == PenMode::Merge;
-  uchar* bits = image_.bits();  // detaches the image from any copy handed out
-  const qsizetype stride = image_.bytesPerLine();
+  queuedWidth_ = width;
+  queuedMerge_ = merge;
+  const size_t first = queuedDots_.size();
+  queuedDots_.resize(first + dots.size());
+  QueuedDot* out = queuedDots_.data() + first;
+  const double half = width / 2.0, pixels = pixels_;
+  bool downwards = true;
+  int previousTop = std::numeric_limits<int>::min();
   for (const ColumnDot& d : dots) {
-    const double cy = toPixels(d.y) - width / 2.0 + 0.5;
+    const double cy = toPixels(d.y) - half + 0.5;
     if (!(cy > -kFar && cy < kFar)) continue;
     const int64_t top = floorToInt(cy);
-    if (top < 0 || top + width > pixels_) {
-      if (top < pixels_ && top + width > 0) point(x, d.y, d.colour);
-      continue;
-    }
-    QRgb* corner = reinterpret_cast<QRgb*>(bits + static_cast<qsizetype>(top) * stride) + left;
-    const QRgb value = rgbOf(d.colour);
-    if (merge) {
-      for (const qsizetype offset : dotOffsets_) corner[offset] |= value;
-    } else {
-      // A row of the dot at a time, two pixels to a store.
-      const uint64_t two = static_cast<uint64_t>(value) * 0x100000001ull;
-      for (const auto& [offset, length] : dotRuns_) {
-        QRgb* p = corner + offset;
-        int n = length;
-        for (; n >= 2; n -= 2, p += 2) std::memcpy(p, &two, sizeof two);
-        if (n) *p = value;
+    if (top >= pixels || top + width <= 0) continue;
+    const int t = static_cast<int>(top);  // within (-kSmallDot, pixels)
+    downwards = downwards && t >= previousTop;
+    previousTop = t;
+    *out++ = {t, rgbOf(d.colour)};
+  }
+  const size_t count = static_cast<size_t>(out - (queuedDots_.data() + first));
+  queuedDots_.resize(first + count);
+  if (count > 0) queuedColumns_.push_back({static_cast<int>(left), first, count, downwards});
+  // With one thread to paint on, the queue would only cost: each column is painted at once.
+  if (threadsFor(2) <= 1) paintQueuedDots();
+}
+
+namespace {
+// n pixels from p set to `value`, two to a store, or (merge) OR-ed with it.
+inline void writeRun(QRgb* p, int n, QRgb value, bool merge) {
+  if (merge) {
+    for (; n > 0; --n, ++p) *p |= value;
+    return;
+  }
+  const uint64_t two = static_cast<uint64_t>(value) * 0x100000001ull;
+  for (; n >= 2; n -= 2, p += 2) std::memcpy(p, &two, sizeof two);
+  if (n) *p = value;
+}
+
+// The queued dots are painted in bands of this many rows, on one more thread for about every
+// so many pixels they cover.
+constexpr int kDotBandRows = 32;
+constexpr int64_t kDotPixelsPerThread = 400000;
+}  // namespace
+
+void RasterCanvas::paintQueuedDots() {
+  if (queuedColumns_.empty()) return;
+  // Each pixel ends up as the last dot over it left it, dots in the order they came; that
+  // holds row by row too, so bands of rows are painted apart, each on its own thread, every
+  // band going through the columns in order and through each column's dots in order.
+  uchar* bits = image_.bits();  // detaches the image here, before any thread writes to it
+  const qsizetype stride = image_.bytesPerLine();
+  const int w = queuedWidth_;
+  const bool merge = queuedMerge_;
+  auto paintBand = [&](int fromRow, int toRow) {
+    for (const QueuedColumn& column : queuedColumns_) {
+      const QueuedDot* d = queuedDots_.data() + column.first;
+      const QueuedDot* end = d + column.count;
+      // Dots going down the column: straight to the first that reaches into the band.
+      if (column.downwards)
+        d = std::partition_point(d, end, [&](const QueuedDot& q) { return q.top + w <= fromRow; });
+      const bool whole = column.left >= 0 && column.left + w <= pixels_;
+      for (; d != end; ++d) {
+        if (d->top >= toRow) {
+          if (column.downwards) break;
+          continue;
+        }
+        if (d->top + w <= fromRow) continue;
+        if (whole && !merge && d->top >= fromRow && d->top + w <= toRow) {
+          // Wholly in the band and on the canvas (most dots): a row of it at a time from its
+          // top-left corner, two pixels to a store.
+          QRgb* corner = reinterpret_cast<QRgb*>(bits + static_cast<qsizetype>(d->top) * stride) + column.left;
+          const uint64_t two = static_cast<uint64_t>(d->value) * 0x100000001ull;
+          for (const auto& [offset, length] : dotRuns_) {
+            QRgb* p = corner + offset;
+            int n = length;
+            for (; n >= 2; n -= 2, p += 2) std::memcpy(p, &two, sizeof two);
+            if (n) *p = d->value;
+          }
+          continue;
+        }
+        const int firstRow = std::max(0, fromRow - d->top), endRow = std::min(w, toRow - d->top);
+        for (int dy = firstRow; dy < endRow; ++dy) {
+          const auto [lo, hi] = dotSpans_[static_cast<size_t>(dy)];
+          QRgb* row = reinterpret_cast<QRgb*>(bits + static_cast<qsizetype>(d->top + dy) * stride);
+          if (whole) {
+            writeRun(row + column.left + lo, hi - lo, d->value, merge);
+          } else {
+            const int from = std::max(column.left + lo, 0), to = std::min(column.left + hi, pixels_);
+            if (from < to) writeRun(row + from, to - from, d->value, merge);
+          }
+        }
       }
     }
-  }
+  };
+  const int bands = (pixels_ + kDotBandRows - 1) / kDotBandRows;
+  const int64_t pixels = static_cast<int64_t>(queuedDots_.size()) * w * w;
+  const int threads = static_cast<int>(std::min<int64_t>(threadsFor(bands), pixels / kDotPixelsPerThread + 1));
+  if (threads <= 1)
+    paintBand(0, pixels_);
+  else
+    forEachPiece(bands, threads,
+                 [&](int band) { paintBand(band * kDotBandRows, std::min(pixels_, (band + 1) * kDotBandRows)); });
+  queuedColumns_.clear();
+  queuedDots_.clear();
 }
 
 void RasterCanvas::preparePen(Colour outline) {
@@ -270,7 +355,7 @@ void RasterCanvas::line(float x1, float y1, float x2, float y2, Colour colour) {
     drawThinLine(image_, toPixels(x1), toPixels(y1), toPixels(x2), toPixels(y2), rgbOf(colour), merge);
     return;
   }
-  if (!batch_.empty()) settle();
+  if (!batch_.empty() || !queuedColumns_.empty()) settle();
   QPainter& p = painter();
   p.setCompositionMode(merge ? QPainter::RasterOp_SourceOrDestination : QPainter::CompositionMode_SourceOver);
   QPen pen(qcolour(colour));
@@ -288,6 +373,7 @@ void RasterCanvas::circle(float cx, float cy, float r, Colour outline) {
   const bool merge = state().penMode == PenMode::Merge;
   const double half = state().lineWidth / 2.0;
   const QRgb fillColour = rgbOf(state().fillColour), outlineColour = rgbOf(outline);
+  paintQueuedDots();
   if (painter_) endPainter();
   if (fill && (!drawOutline || fillColour == outlineColour)) {
     batch_.add(image_, RingShape{x, y, drawOutline ? radius + half : radius, -1}, fillColour, merge);
@@ -298,7 +384,7 @@ void RasterCanvas::circle(float cx, float cy, float r, Colour outline) {
 }
 
 void RasterCanvas::pie(float cx, float cy, float r, double start, double end, Colour outline) {
-  if (!batch_.empty()) settle();
+  if (!batch_.empty() || !queuedColumns_.empty()) settle();
   preparePen(outline);
   prepareBrush();
   const double pr = toPixels(std::fabs(r));

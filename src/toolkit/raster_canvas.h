@@ -62,6 +62,25 @@ class RasterCanvas : public Canvas {
   std::vector<qsizetype> dotOffsets_;
   std::vector<std::pair<qsizetype, int>> dotRuns_;  // per row: offset of its first pixel, pixels
 
+  // Small dots queued by points(), painted by paintQueuedDots() before anything else draws or
+  // the image is read; all of one width and pen mode.
+  struct QueuedDot {
+    QueuedDot() {}  // left as it is: the queue grows by a column's dots and is then written
+    QueuedDot(int t, QRgb v) : top(t), value(v) {}
+    int top;  // the dot's top row
+    QRgb value;
+  };
+  struct QueuedColumn {
+    int left;             // the dots' left column
+    size_t first, count;  // its dots in queuedDots_
+    bool downwards;       // each dot's top at or below the one before
+  };
+  void paintQueuedDots();
+  std::vector<QueuedDot> queuedDots_;
+  std::vector<QueuedColumn> queuedColumns_;
+  int queuedWidth_ = 0;
+  bool queuedMerge_ = false;
+
   // Circles of one colour and pen mode waiting to be painted as their union.
   ShapeBatch batch_;
 

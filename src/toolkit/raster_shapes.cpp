@@ -5,11 +5,18 @@
 #include <cstdint>
 #include <cstring>
 
+#include "model/parallel.h"
+
 namespace corvane::toolkit {
 
 namespace {
 
 constexpr double kFar = 1e9;  // beyond this a coordinate lies off any canvas
+
+// A batch of shapes is painted in bands of this many rows, on one more thread for about every
+// so many pixels it covers (starting a thread costs about as much as painting that many).
+constexpr int kBandRows = 32;
+constexpr double kPixelsPerThread = 400000;
 
 // The columns whose pixel centres lie within distance `half` of cx along a row:
 // first = ceil(cx - half - 0.5), last = floor(cx + half - 0.5).
@@ -40,12 +47,13 @@ inline void fillSpan(QRgb* row, int first, int last, QRgb colour, bool merge) {
   }
 }
 
-// Calls paintSpan(y, first, last) for every row span of the shape on a canvas of `size` pixels.
+// Calls paintSpan(y, first, last) for every row span of the shape on a canvas of `size` pixels
+// in the rows [fromRow, toRow).
 template <typename PaintSpan>
-void forEachSpan(const RingShape& s, int size, PaintSpan&& paintSpan) {
+void forEachSpan(const RingShape& s, int size, int fromRow, int toRow, PaintSpan&& paintSpan) {
   if (!(s.outer >= 0) || !(std::fabs(s.cx) < kFar) || !(std::fabs(s.cy) < kFar) || !(s.outer < kFar)) return;
-  const int top = std::max(0, static_cast<int>(std::ceil(s.cy - s.outer - 0.5)));
-  const int bottom = std::min(size - 1, static_cast<int>(std::floor(s.cy + s.outer - 0.5)));
+  const int top = std::max(fromRow, static_cast<int>(std::ceil(s.cy - s.outer - 0.5)));
+  const int bottom = std::min(toRow - 1, static_cast<int>(std::floor(s.cy + s.outer - 0.5)));
   const double outer2 = s.outer * s.outer;
   const double inner2 = s.inner > 0 ? s.inner * s.inner : -1;
   for (int y = top; y <= bottom; ++y) {
@@ -87,21 +95,25 @@ void ShapeBatch::add(QImage& image, const RingShape& shape, QRgb colour, bool me
 void ShapeBatch::flush(QImage& image) {
   if (shapes_.empty()) return;
   const int size = std::min(image.width(), image.height());
-  uchar* bits = image.bits();
+  uchar* bits = image.bits();  // detaches the image here, before any thread writes to it
   const qsizetype stride = image.bytesPerLine();
   auto rowAt = [&](int y) { return reinterpret_cast<QRgb*>(bits + static_cast<qsizetype>(y) * stride); };
-  if (shapes_.size() == 1) {
-    forEachSpan(shapes_[0], size, [&](int y, int a, int b) { fillSpan(rowAt(y), a, b, colour_, merge_); });
-  } else {
-    // The union a row at a time: every pixel is painted once.
-    if (static_cast<int>(rows_.size()) < size) rows_.resize(static_cast<size_t>(size));
+  if (static_cast<int>(rows_.size()) < size) rows_.resize(static_cast<size_t>(size));
+  // The rows [fromRow, toRow): one shape is simply painted; several as their union, a row at a
+  // time, so that every pixel is painted once. `touched` collects the rows with spans.
+  auto paintRows = [&](int fromRow, int toRow, std::vector<int>& touched) {
+    if (shapes_.size() == 1) {
+      forEachSpan(shapes_[0], size, fromRow, toRow,
+                  [&](int y, int a, int b) { fillSpan(rowAt(y), a, b, colour_, merge_); });
+      return;
+    }
     for (const RingShape& s : shapes_)
-      forEachSpan(s, size, [&](int y, int a, int b) {
+      forEachSpan(s, size, fromRow, toRow, [&](int y, int a, int b) {
         auto& spans = rows_[static_cast<size_t>(y)];
-        if (spans.empty()) touched_.push_back(y);
+        if (spans.empty()) touched.push_back(y);
         spans.emplace_back(a, b);
       });
-    for (int y : touched_) {
+    for (int y : touched) {
       auto& spans = rows_[static_cast<size_t>(y)];
       std::sort(spans.begin(), spans.end());
       QRgb* row = rowAt(y);
@@ -118,7 +130,22 @@ void ShapeBatch::flush(QImage& image) {
       fillSpan(row, a, b, colour_, merge_);
       spans.clear();
     }
-    touched_.clear();
+    touched.clear();
+  };
+  // Rows are painted apart from one another, so a batch covering much of the canvas (the
+  // scanner discs) is shared out in bands of rows to several threads.
+  double area = 0;  // at most the pixels the shapes cover
+  for (const RingShape& s : shapes_)
+    if (s.outer > 0 && s.outer < kFar) area += std::pow(std::min(2 * s.outer + 1, static_cast<double>(size)), 2);
+  const int bands = (size + kBandRows - 1) / kBandRows;
+  const int threads = std::min(threadsFor(bands), static_cast<int>(area / kPixelsPerThread) + 1);
+  if (threads <= 1) {
+    paintRows(0, size, touched_);
+  } else {
+    forEachPiece(bands, threads, [&](int band) {
+      std::vector<int> touched;
+      paintRows(band * kBandRows, std::min(size, (band + 1) * kBandRows), touched);
+    });
   }
   shapes_.clear();
 }

@@ -8,6 +8,7 @@
 #include <QFontMetricsF>
 #include <QPainter>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <set>
@@ -133,6 +134,46 @@ TEST(RasterCanvasPoints, AColumnIsItsDotsOneByOne) {
         EXPECT_TRUE(*std::static_pointer_cast<const QImage>(shot.data) == before);  // the snapshot kept
       }
     }
+  }
+}
+
+// The territory's columns: the dots of many columns, going down, going up or in no order,
+// in copy and merge mode, with the line width changed between columns and other drawings over
+// them, come out as the dots drawn one by one (enough of them to be painted on several
+// threads where the machine has them).
+TEST(RasterCanvasPoints, ManyColumnsAreTheirDotsOneByOne) {
+  constexpr int kSide = 700;  // about 14.3 canvas units per pixel
+  for (const PenMode mode : {PenMode::Copy, PenMode::Merge}) {
+    SCOPED_TRACE(mode == PenMode::Copy ? "copy" : "merge");
+    RasterCanvas one(kSide), many(kSide);
+    uint32_t seed = 7;
+    auto next = [&] { return seed = seed * 1664525u + 1013904223u; };
+    for (RasterCanvas* c : {&one, &many}) c->setPenMode(mode);
+    for (int column = 0; column < 320; ++column) {
+      const float x = -40.0f + column * 31.5f;  // the first and last columns cut by the edges
+      const int w = column < 200 ? 4 : 6;
+      std::vector<ColumnDot> dots;
+      for (int k = 0; k < 330; ++k) {
+        const Colour c{static_cast<int>(next() % 256), static_cast<int>(next() % 256),
+                       static_cast<int>(next() % 256)};
+        if (next() % 4 == 0) continue;  // a cell nobody holds
+        dots.push_back({-30.0f + k * 31.0f, c});
+      }
+      if (column % 3 == 1) std::reverse(dots.begin(), dots.end());
+      if (column % 3 == 2) std::swap(dots[3], dots[dots.size() - 5]);
+      one.setLineWidth(w);
+      many.setLineWidth(w);
+      for (const ColumnDot& d : dots) one.point(x, d.y, d.colour);
+      many.points(x, dots);
+    }
+    for (RasterCanvas* c : {&one, &many}) {
+      c->setLineWidth(1);
+      c->line(0, 0, 10020, 7000, kYellow);  // drawn after the dots, over them
+      c->setFillStyle(FillStyle::Solid);
+      c->setFillColour(kGreen);
+      c->circle(5000, 5000, 800, kGreen);
+    }
+    EXPECT_TRUE(one.image() == many.image());
   }
 }
 
