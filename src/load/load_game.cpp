@@ -1,7 +1,9 @@
 #include "load/load_game.h"
 
+#include <exception>
 #include <filesystem>
 #include <map>
+#include <vector>
 
 #include "analysis/scores.h"
 #include "model/annotation_file.h"
@@ -57,18 +59,27 @@ Game loadGame(const LoadRequest& request, const LoadOptions& options) {
 
   timeStep(options.timings, "reports", [&] {
     // The user's own view first, so it wins every tie; then the others in player order.
-    auto merge = [&](int slot) {
-      const ReportLines& r = report(slot);
-      const ReportReading reading = readPlanetReport(game, slot, r, countReportLines(r), game.myRace);
-      for (LoadWarning& w : reportWarnings(r, reading)) game.warnings.push_back(std::move(w));
-    };
-    merge(game.myRace);
-    if (game.advanced()) {
-      for (int s = 1; s <= kMaxPlayers; ++s) {
-        if (s == game.myRace || !isSelected(s)) continue;
-        merge(s);
+    std::vector<int> order{game.myRace};
+    if (game.advanced())
+      for (int s = 1; s <= kMaxPlayers; ++s)
+        if (s != game.myRace && isSelected(s)) order.push_back(s);
+    // All merged in one go. A file that cannot be read fails the load only after the reports
+    // before it are merged, as merging them one by one would: their faults come first.
+    std::vector<ReportMerge> merges;
+    std::exception_ptr unreadable;
+    for (int slot : order) {
+      try {
+        const ReportLines& r = report(slot);
+        merges.push_back({slot, &r, countReportLines(r)});
+      } catch (const LoadError&) {
+        unreadable = std::current_exception();
+        break;
       }
     }
+    const std::vector<ReportReading> readings = readPlanetReports(game, merges, game.myRace);
+    if (unreadable) std::rethrow_exception(unreadable);
+    for (size_t i = 0; i < merges.size(); ++i)
+      for (LoadWarning& w : reportWarnings(*merges[i].report, readings[i])) game.warnings.push_back(std::move(w));
   });
   if (game.advanced()) {
     timeStep(options.timings, "lost planets", [&] {
