@@ -376,11 +376,11 @@ void RasterCanvas::circle(float cx, float cy, float r, Colour outline) {
   paintQueuedDots();
   if (painter_) endPainter();
   if (fill && (!drawOutline || fillColour == outlineColour)) {
-    batch_.add(image_, RingShape{x, y, drawOutline ? radius + half : radius, -1}, fillColour, merge);
+    batch_.add(RingShape{x, y, drawOutline ? radius + half : radius, -1}, fillColour, merge);
     return;
   }
-  if (fill && radius - half > 0) batch_.add(image_, RingShape{x, y, radius - half, -1}, fillColour, merge);
-  if (drawOutline) batch_.add(image_, RingShape{x, y, radius + half, radius - half}, outlineColour, merge);
+  if (fill && radius - half > 0) batch_.add(RingShape{x, y, radius - half, -1}, fillColour, merge);
+  if (drawOutline) batch_.add(RingShape{x, y, radius + half, radius - half}, outlineColour, merge);
 }
 
 void RasterCanvas::pie(float cx, float cy, float r, double start, double end, Colour outline) {

@@ -81,7 +81,7 @@ class RasterCanvas : public Canvas {
   int queuedWidth_ = 0;
   bool queuedMerge_ = false;
 
-  // Circles of one colour and pen mode waiting to be painted as their union.
+  // Circles waiting to be painted, before anything else touches the image.
   ShapeBatch batch_;
 
   // Texts drawn once are kept as the pixels their glyphs cover (the names layer writes the

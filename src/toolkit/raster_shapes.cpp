@@ -85,11 +85,8 @@ void forEachSpan(const RingShape& s, int size, int fromRow, int toRow, PaintSpan
 
 }  // namespace
 
-void ShapeBatch::add(QImage& image, const RingShape& shape, QRgb colour, bool merge) {
-  if (!shapes_.empty() && (colour != colour_ || merge != merge_)) flush(image);
-  colour_ = colour;
-  merge_ = merge;
-  shapes_.push_back(shape);
+void ShapeBatch::add(const RingShape& shape, QRgb colour, bool merge) {
+  shapes_.push_back({shape, colour, merge});
 }
 
 void ShapeBatch::flush(QImage& image) {
@@ -99,44 +96,55 @@ void ShapeBatch::flush(QImage& image) {
   const qsizetype stride = image.bytesPerLine();
   auto rowAt = [&](int y) { return reinterpret_cast<QRgb*>(bits + static_cast<qsizetype>(y) * stride); };
   if (static_cast<int>(rows_.size()) < size) rows_.resize(static_cast<size_t>(size));
-  // The rows [fromRow, toRow): one shape is simply painted; several as their union, a row at a
-  // time, so that every pixel is painted once. `touched` collects the rows with spans.
+  // The rows [fromRow, toRow) of the shapes in order: a run of shapes of one colour and pen
+  // mode as their union, a row at a time, so that every pixel is painted once; a shape alone
+  // simply. `touched` collects the rows with spans.
   auto paintRows = [&](int fromRow, int toRow, std::vector<int>& touched) {
-    if (shapes_.size() == 1) {
-      forEachSpan(shapes_[0], size, fromRow, toRow,
-                  [&](int y, int a, int b) { fillSpan(rowAt(y), a, b, colour_, merge_); });
-      return;
-    }
-    for (const RingShape& s : shapes_)
-      forEachSpan(s, size, fromRow, toRow, [&](int y, int a, int b) {
-        auto& spans = rows_[static_cast<size_t>(y)];
-        if (spans.empty()) touched.push_back(y);
-        spans.emplace_back(a, b);
-      });
-    for (int y : touched) {
-      auto& spans = rows_[static_cast<size_t>(y)];
-      std::sort(spans.begin(), spans.end());
-      QRgb* row = rowAt(y);
-      int a = spans[0].first, b = spans[0].second;
-      for (size_t k = 1; k < spans.size(); ++k) {
-        if (spans[k].first <= b + 1) {
-          b = std::max(b, spans[k].second);
-        } else {
-          fillSpan(row, a, b, colour_, merge_);
-          a = spans[k].first;
-          b = spans[k].second;
-        }
+    for (size_t first = 0; first < shapes_.size();) {
+      const QRgb colour = shapes_[first].colour;
+      const bool merge = shapes_[first].merge;
+      size_t end = first + 1;
+      while (end < shapes_.size() && shapes_[end].colour == colour && shapes_[end].merge == merge) ++end;
+      if (end - first == 1) {
+        forEachSpan(shapes_[first].shape, size, fromRow, toRow,
+                    [&](int y, int a, int b) { fillSpan(rowAt(y), a, b, colour, merge); });
+        first = end;
+        continue;
       }
-      fillSpan(row, a, b, colour_, merge_);
-      spans.clear();
+      for (size_t k = first; k < end; ++k)
+        forEachSpan(shapes_[k].shape, size, fromRow, toRow, [&](int y, int a, int b) {
+          auto& spans = rows_[static_cast<size_t>(y)];
+          if (spans.empty()) touched.push_back(y);
+          spans.emplace_back(a, b);
+        });
+      for (int y : touched) {
+        auto& spans = rows_[static_cast<size_t>(y)];
+        std::sort(spans.begin(), spans.end());
+        QRgb* row = rowAt(y);
+        int a = spans[0].first, b = spans[0].second;
+        for (size_t k = 1; k < spans.size(); ++k) {
+          if (spans[k].first <= b + 1) {
+            b = std::max(b, spans[k].second);
+          } else {
+            fillSpan(row, a, b, colour, merge);
+            a = spans[k].first;
+            b = spans[k].second;
+          }
+        }
+        fillSpan(row, a, b, colour, merge);
+        spans.clear();
+      }
+      touched.clear();
+      first = end;
     }
-    touched.clear();
   };
-  // Rows are painted apart from one another, so a batch covering much of the canvas (the
-  // scanner discs) is shared out in bands of rows to several threads.
+  // Rows are painted apart from one another, so a queue covering much of the canvas (the
+  // scanner discs, the hab and mineral layers' discs) is shared out in bands of rows to
+  // several threads, each band painting the shapes in their order.
   double area = 0;  // at most the pixels the shapes cover
-  for (const RingShape& s : shapes_)
-    if (s.outer > 0 && s.outer < kFar) area += std::pow(std::min(2 * s.outer + 1, static_cast<double>(size)), 2);
+  for (const Queued& q : shapes_)
+    if (q.shape.outer > 0 && q.shape.outer < kFar)
+      area += std::pow(std::min(2 * q.shape.outer + 1, static_cast<double>(size)), 2);
   const int bands = (size + kBandRows - 1) / kBandRows;
   const int threads = std::min(threadsFor(bands), static_cast<int>(area / kPixelsPerThread) + 1);
   if (threads <= 1) {

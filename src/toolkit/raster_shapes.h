@@ -1,7 +1,8 @@
 // Filled discs, rings and thin lines written straight into a 32-bit image's scan lines,
-// copied or OR-ed (merge). Circles of one colour and pen mode are collected and painted as
-// their union a row at a time: painting a set of pixels in one colour gives the same image
-// in any order, in copy mode and in merge mode alike (OR-ing a colour twice is OR-ing it once).
+// copied or OR-ed (merge). Circles are queued and painted together: consecutive ones of one
+// colour and pen mode as their union a row at a time (painting a set of pixels in one colour
+// gives the same image in any order, in copy mode and in merge mode alike: OR-ing a colour
+// twice is OR-ing it once).
 #pragma once
 
 #include <QImage>
@@ -18,17 +19,20 @@ struct RingShape {
 
 class ShapeBatch {
  public:
-  // Queues a shape in `colour`; a shape of another colour or pen mode first paints the queue.
-  void add(QImage& image, const RingShape& shape, QRgb colour, bool merge);
-  // Paints whatever is queued.
+  // Queues a shape in `colour`, copied or merged.
+  void add(const RingShape& shape, QRgb colour, bool merge);
+  // Paints whatever is queued, in order.
   void flush(QImage& image);
   bool empty() const { return shapes_.empty(); }
 
  private:
-  std::vector<RingShape> shapes_;
-  QRgb colour_ = 0;
-  bool merge_ = false;
-  // Per row the column spans [first, last] of the queued shapes; reused between flushes.
+  struct Queued {
+    RingShape shape;
+    QRgb colour;
+    bool merge;
+  };
+  std::vector<Queued> shapes_;
+  // Per row the column spans [first, last] of a run of shapes; reused between flushes.
   std::vector<std::vector<std::pair<int, int>>> rows_;
   std::vector<int> touched_;
 };

@@ -51,15 +51,51 @@ TEST(ShapeBatch, UnionEqualsPaintingOneByOne) {
     together.fill(qRgb(0, 0, 128));
     alone.fill(qRgb(0, 0, 128));
     ShapeBatch batch;
-    for (const auto& s : shapes) batch.add(together, s, qRgb(255, 255, 0), merge);
+    for (const auto& s : shapes) batch.add(s, qRgb(255, 255, 0), merge);
     batch.flush(together);
     for (const auto& s : shapes) {
       ShapeBatch one;
-      one.add(alone, s, qRgb(255, 255, 0), merge);
+      one.add(s, qRgb(255, 255, 0), merge);
       one.flush(alone);
     }
     EXPECT_EQ(together, alone) << merge;
   }
+}
+
+// Shapes of several colours and both pen modes queued together, enough of them to cover the
+// canvas many times over (painted in bands of rows on several threads where the machine has
+// them): the same image as each shape painted alone, in order.
+TEST(ShapeBatch, AQueueOfManyColoursIsItsShapesInOrder) {
+  constexpr int kSide = 600;
+  uint32_t seed = 4242;
+  auto next = [&] { return seed = seed * 1664525u + 1013904223u; };
+  const QRgb colours[] = {qRgb(255, 0, 0), qRgb(0, 128, 0), qRgb(16, 16, 200)};
+  struct Shape {
+    RingShape ring;
+    QRgb colour;
+    bool merge;
+  };
+  std::vector<Shape> shapes;
+  for (int k = 0; k < 400; ++k) {
+    const double outer = 2 + next() % 120;
+    const double inner = next() % 3 == 0 ? outer - 1 - next() % 8 : -1;
+    // Runs of one colour and mode, as the layers draw them.
+    const size_t c = static_cast<size_t>((k / 7) % 3);
+    shapes.push_back(
+        {{static_cast<double>(next() % 700) - 50, static_cast<double>(next() % 700) - 50, outer, inner},
+         colours[c],
+         (k / 5) % 4 == 0});
+  }
+  QImage together = blank(kSide), alone = blank(kSide);
+  ShapeBatch batch;
+  for (const Shape& s : shapes) batch.add(s.ring, s.colour, s.merge);
+  batch.flush(together);
+  for (const Shape& s : shapes) {
+    ShapeBatch one;
+    one.add(s.ring, s.colour, s.merge);
+    one.flush(alone);
+  }
+  EXPECT_EQ(together, alone);
 }
 
 TEST(RasterCanvasShapes, RingsLeaveTheirMiddleAndDiscsFillIt) {
