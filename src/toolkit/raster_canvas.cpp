@@ -22,7 +22,9 @@ RasterCanvas::RasterCanvas(int pixels) : pixels_(0) { resize(pixels); }
 RasterCanvas::~RasterCanvas() { endPainter(); }
 
 void RasterCanvas::settle() {
+  // At most one of the queues holds anything: each kind of drawing paints the others first.
   paintQueuedDots();
+  lines_.flush(image_);
   if (!batch_.empty()) {
     endPainter();
     batch_.flush(image_);
@@ -159,7 +161,7 @@ inline int64_t floorToInt(double v) {
 }  // namespace
 
 void RasterCanvas::point(float x, float y, Colour colour) {
-  if (painter_ || !batch_.empty() || !queuedColumns_.empty()) settle();
+  if (painter_ || !batch_.empty() || !queuedColumns_.empty() || !lines_.empty()) settle();
   const int width = state().lineWidth;
   if (width != maskWidth_) buildDot(width);
   const double cx = toPixels(x) - width / 2.0 + 0.5;
@@ -204,7 +206,7 @@ void RasterCanvas::points(float x, std::span<const ColumnDot> dots) {
   // and painted together before anything else touches the image (paintQueuedDots). A dot too
   // large for the queue is drawn at once by point().
   if (dots.empty()) return;
-  if (painter_ || !batch_.empty()) settle();
+  if (painter_ || !batch_.empty() || !lines_.empty()) settle();
   const int width = state().lineWidth;
   const bool merge = state().penMode == PenMode::Merge;
   if (!queuedColumns_.empty() && (width != queuedWidth_ || merge != queuedMerge_)) paintQueuedDots();
@@ -350,12 +352,13 @@ void RasterCanvas::prepareBrush() {
 void RasterCanvas::line(float x1, float y1, float x2, float y2, Colour colour) {
   const bool merge = state().penMode == PenMode::Merge;
   if (state().lineWidth <= 1) {
-    // The stargate networks draw thousands of long thin lines: straight into the scan lines.
-    settle();
-    drawThinLine(image_, toPixels(x1), toPixels(y1), toPixels(x2), toPixels(y2), rgbOf(colour), merge);
+    // The stargate networks draw thousands of long thin lines: queued, then straight into
+    // the scan lines.
+    if (painter_ || !batch_.empty() || !queuedColumns_.empty()) settle();
+    lines_.add(image_, toPixels(x1), toPixels(y1), toPixels(x2), toPixels(y2), rgbOf(colour), merge);
     return;
   }
-  if (!batch_.empty() || !queuedColumns_.empty()) settle();
+  if (!batch_.empty() || !queuedColumns_.empty() || !lines_.empty()) settle();
   QPainter& p = painter();
   p.setCompositionMode(merge ? QPainter::RasterOp_SourceOrDestination : QPainter::CompositionMode_SourceOver);
   QPen pen(qcolour(colour));
@@ -374,6 +377,7 @@ void RasterCanvas::circle(float cx, float cy, float r, Colour outline) {
   const double half = state().lineWidth / 2.0;
   const QRgb fillColour = rgbOf(state().fillColour), outlineColour = rgbOf(outline);
   paintQueuedDots();
+  lines_.flush(image_);
   if (painter_) endPainter();
   if (fill && (!drawOutline || fillColour == outlineColour)) {
     batch_.add(RingShape{x, y, drawOutline ? radius + half : radius, -1}, fillColour, merge);
@@ -384,7 +388,7 @@ void RasterCanvas::circle(float cx, float cy, float r, Colour outline) {
 }
 
 void RasterCanvas::pie(float cx, float cy, float r, double start, double end, Colour outline) {
-  if (!batch_.empty() || !queuedColumns_.empty()) settle();
+  if (!batch_.empty() || !queuedColumns_.empty() || !lines_.empty()) settle();
   preparePen(outline);
   prepareBrush();
   const double pr = toPixels(std::fabs(r));

@@ -83,6 +83,8 @@ class RasterCanvas : public Canvas {
 
   // Circles waiting to be painted, before anything else touches the image.
   ShapeBatch batch_;
+  // Thin lines likewise.
+  LineBatch lines_;
 
   // Texts drawn once are kept as the pixels their glyphs cover (the names layer writes the
   // same 955 names at every redraw); the font and its metrics of the last size used.

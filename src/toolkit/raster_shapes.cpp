@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <optional>
 
 #include "model/parallel.h"
 
@@ -158,11 +159,14 @@ void ShapeBatch::flush(QImage& image) {
   shapes_.clear();
 }
 
-void drawThinLine(QImage& image, double x1, double y1, double x2, double y2, QRgb colour, bool merge) {
-  if (!(std::fabs(x1) < kFar && std::fabs(y1) < kFar && std::fabs(x2) < kFar && std::fabs(y2) < kFar)) return;
-  const int size = std::min(image.width(), image.height());
-  // Clip the segment to the canvas (Liang-Barsky) so a line to a gate far outside the view
-  // costs only its visible part.
+namespace {
+
+// The end pixels of a thin line from (x1, y1) to (x2, y2) on a canvas of `size` pixels, the
+// segment clipped to the canvas first (Liang-Barsky) so that a line to a gate far outside the
+// view costs only its visible part; nothing when no part of it lies on the canvas.
+std::optional<LineBatch::Ends> thinLineEnds(int size, double x1, double y1, double x2, double y2) {
+  if (!(std::fabs(x1) < kFar && std::fabs(y1) < kFar && std::fabs(x2) < kFar && std::fabs(y2) < kFar))
+    return std::nullopt;
   double t0 = 0, t1 = 1;
   const double dx = x2 - x1, dy = y2 - y1;
   const double lo = -0.5, hi = size - 0.5;
@@ -178,9 +182,19 @@ void drawThinLine(QImage& image, double x1, double y1, double x2, double y2, QRg
     }
     return true;
   };
-  if (!clip(-dx, x1 - lo) || !clip(dx, hi - x1) || !clip(-dy, y1 - lo) || !clip(dy, hi - y1)) return;
-  int ax = static_cast<int>(std::floor(x1 + t0 * dx)), ay = static_cast<int>(std::floor(y1 + t0 * dy));
-  int bx = static_cast<int>(std::floor(x1 + t1 * dx)), by = static_cast<int>(std::floor(y1 + t1 * dy));
+  if (!clip(-dx, x1 - lo) || !clip(dx, hi - x1) || !clip(-dy, y1 - lo) || !clip(dy, hi - y1)) return std::nullopt;
+  return LineBatch::Ends{static_cast<int>(std::floor(x1 + t0 * dx)), static_cast<int>(std::floor(y1 + t0 * dy)),
+                         static_cast<int>(std::floor(x1 + t1 * dx)), static_cast<int>(std::floor(y1 + t1 * dy))};
+}
+
+}  // namespace
+
+void drawThinLine(QImage& image, double x1, double y1, double x2, double y2, QRgb colour, bool merge) {
+  const int size = std::min(image.width(), image.height());
+  const std::optional<LineBatch::Ends> ends = thinLineEnds(size, x1, y1, x2, y2);
+  if (!ends) return;
+  int ax = ends->ax, ay = ends->ay;
+  const int bx = ends->bx, by = ends->by;
   uchar* bits = image.bits();
   const qsizetype stride = image.bytesPerLine();
   // Bresenham between the two end pixels.
@@ -203,6 +217,112 @@ void drawThinLine(QImage& image, double x1, double y1, double x2, double y2, QRg
       ay += sy;
     }
   }
+}
+
+}  // namespace corvane::toolkit
+
+namespace corvane::toolkit {
+
+void LineBatch::add(const QImage& image, double x1, double y1, double x2, double y2, QRgb colour, bool merge) {
+  const std::optional<Ends> ends = thinLineEnds(std::min(image.width(), image.height()), x1, y1, x2, y2);
+  if (ends) lines_.push_back({*ends, colour, merge});
+}
+
+namespace {
+
+// The pixels of the thin line between end pixels `e` in the rows [fromRow, toRow), plot(p)
+// for each on the canvas: the very pixels drawThinLine's Bresenham steps through. Along the
+// longer axis (A pixels, the shorter B, A >= B) every step moves on; the k-th pixel from the
+// start lies floor((2Bk + A) / 2A) pixels along the shorter axis (the step is taken once
+// A (2m + 1) <= 2B k). So the steps whose pixels lie in the rows are found without walking
+// up to them.
+template <typename Plot>
+void walkLineRows(const LineBatch::Ends& e, int size, int fromRow, int toRow, Plot plot, uchar* bits,
+                  qsizetype stride) {
+  const int sx = e.ax < e.bx ? 1 : -1, sy = e.ay < e.by ? 1 : -1;
+  const int64_t dx = std::abs(e.bx - e.ax), dy = std::abs(e.by - e.ay);
+  // The rows as distances from the start along y, [first, last].
+  const int64_t first = sy > 0 ? fromRow - e.ay : e.ay - (toRow - 1);
+  const int64_t last = sy > 0 ? toRow - 1 - e.ay : e.ay - fromRow;
+  auto put = [&](int64_t x, int64_t y) {
+    if (x >= 0 && y >= 0 && x < size && y < size)
+      plot(reinterpret_cast<QRgb*>(bits + static_cast<qsizetype>(y) * stride) + x);
+  };
+  if (dx >= dy) {
+    // Along x; m_k = floor((2 dy k + dx) / (2 dx)) rows down after k steps.
+    const int64_t lo = std::max<int64_t>(first, 0), hi = std::min<int64_t>(last, dy);
+    if (lo > hi) return;
+    int64_t k0 = 0, k1 = dx;
+    if (dy > 0) {
+      // The first step at row lo: A (2 lo - 1) <= 2 B k; the last at row hi: 2 B k < A (2 hi + 1).
+      if (lo > 0) k0 = (dx * (2 * lo - 1) + 2 * dy - 1) / (2 * dy);
+      k1 = std::min<int64_t>(dx, (dx * (2 * hi + 1) + 2 * dy - 1) / (2 * dy) - 1);
+    }
+    const int64_t twoA = 2 * dx;
+    int64_t t = 2 * dy * k0 + dx;
+    int64_t m = twoA > 0 ? t / twoA : 0;
+    int64_t r = twoA > 0 ? t % twoA : 0;
+    for (int64_t k = k0; k <= k1; ++k) {
+      put(e.ax + sx * k, e.ay + sy * m);
+      r += 2 * dy;
+      const int64_t carry = r >= twoA;
+      m += carry;
+      r -= carry * twoA;
+    }
+  } else {
+    // Along y; n_k = floor((2 dx k + dy) / (2 dy)) columns across after k steps.
+    const int64_t k0 = std::max<int64_t>(first, 0), k1 = std::min<int64_t>(last, dy);
+    if (k0 > k1) return;
+    const int64_t twoB = 2 * dy;
+    const int64_t t = 2 * dx * k0 + dy;
+    int64_t n = t / twoB, r = t % twoB;
+    for (int64_t k = k0; k <= k1; ++k) {
+      put(e.ax + sx * n, e.ay + sy * k);
+      r += 2 * dx;
+      const int64_t carry = r >= twoB;
+      n += carry;
+      r -= carry * twoB;
+    }
+  }
+}
+
+// Lines are painted in bands of this many rows, on one more thread for about every so many
+// pixels they cover.
+constexpr int kLineBandRows = 32;
+constexpr int64_t kLinePixelsPerThread = 200000;
+
+}  // namespace
+
+void LineBatch::flush(QImage& image) {
+  if (lines_.empty()) return;
+  const int size = std::min(image.width(), image.height());
+  uchar* bits = image.bits();  // detaches the image here, before any thread writes to it
+  const qsizetype stride = image.bytesPerLine();
+  // Each pixel ends as the last line over it left it; that holds row by row too, so bands of
+  // rows are painted apart, each through the lines in order.
+  auto paintRows = [&](int fromRow, int toRow) {
+    for (const Queued& q : lines_) {
+      if (std::max(q.ends.ay, q.ends.by) < fromRow || std::min(q.ends.ay, q.ends.by) >= toRow) continue;
+      const QRgb colour = q.colour;
+      if (q.merge)
+        walkLineRows(
+            q.ends, size, fromRow, toRow, [colour](QRgb* p) { *p |= colour; }, bits, stride);
+      else
+        walkLineRows(
+            q.ends, size, fromRow, toRow, [colour](QRgb* p) { *p = colour; }, bits, stride);
+    }
+  };
+  int64_t pixels = 0;
+  for (const Queued& q : lines_)
+    pixels += 1 + std::max(std::abs(q.ends.bx - q.ends.ax), std::abs(q.ends.by - q.ends.ay));
+  const int bands = (size + kLineBandRows - 1) / kLineBandRows;
+  const int threads = static_cast<int>(std::min<int64_t>(threadsFor(bands), pixels / kLinePixelsPerThread + 1));
+  if (threads <= 1)
+    paintRows(0, size);
+  else
+    forEachPiece(bands, threads,
+                 [&](int band) { paintRows(band * kLineBandRows, std::min(size, (band + 1) * kLineBandRows)); });
+  lines_.clear();
 }
 
 }  // namespace corvane::toolkit

@@ -40,4 +40,25 @@ class ShapeBatch {
 // A line one pixel wide from (x1, y1) to (x2, y2), pixels, both ends included, clipped.
 void drawThinLine(QImage& image, double x1, double y1, double x2, double y2, QRgb colour, bool merge);
 
+// Thin lines queued and painted together, each exactly as drawThinLine draws it, in order: in
+// bands of rows on several threads when they are many (the stargate networks).
+class LineBatch {
+ public:
+  // The end pixels of a line once clipped to the canvas.
+  struct Ends {
+    int ax, ay, bx, by;
+  };
+  void add(const QImage& image, double x1, double y1, double x2, double y2, QRgb colour, bool merge);
+  void flush(QImage& image);
+  bool empty() const { return lines_.empty(); }
+
+ private:
+  struct Queued {
+    Ends ends;
+    QRgb colour;
+    bool merge;
+  };
+  std::vector<Queued> lines_;
+};
+
 }  // namespace corvane::toolkit

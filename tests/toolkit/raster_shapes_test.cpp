@@ -98,6 +98,40 @@ TEST(ShapeBatch, AQueueOfManyColoursIsItsShapesInOrder) {
   EXPECT_EQ(together, alone);
 }
 
+// Thin lines queued together (in bands of rows on several threads where the machine has them):
+// each the pixels drawThinLine steps through, in order. Lines of every slope and direction,
+// level, upright, diagonal, single pixels, lines cut by the canvas edges or passing outside
+// it, both pen modes.
+TEST(LineBatch, QueuedLinesAreEachLineInOrder) {
+  constexpr int kSide = 500;
+  uint32_t seed = 99;
+  auto next = [&] { return seed = seed * 1664525u + 1013904223u; };
+  auto coordinate = [&] { return static_cast<double>(next() % 70000) / 100.0 - 100.0; };  // -100 .. 600
+  struct Line {
+    double x1, y1, x2, y2;
+    QRgb colour;
+    bool merge;
+  };
+  std::vector<Line> lines = {{10.5, 10.5, 300.5, 10.5, qRgb(255, 0, 0), false},
+                             {20.5, 5.5, 20.5, 480.5, qRgb(0, 255, 0), false},
+                             {0.2, 0.2, 499.7, 499.7, qRgb(0, 0, 255), false},
+                             {499.7, 0.2, 0.2, 499.7, qRgb(9, 9, 9), true},
+                             {250.3, 250.3, 250.4, 250.1, qRgb(200, 0, 200), false},
+                             {-1e6, 100.5, 1e6, 130.5, qRgb(1, 2, 3), false},
+                             {-50, -50, -10, -90, qRgb(7, 7, 7), false}};
+  for (int k = 0; k < 1500; ++k)
+    lines.push_back(
+        {coordinate(), coordinate(), coordinate(), coordinate(),
+         qRgb(static_cast<int>(next() % 256), static_cast<int>(next() % 256), static_cast<int>(next() % 256)),
+         next() % 5 == 0});
+  QImage together = blank(kSide), alone = blank(kSide);
+  LineBatch batch;
+  for (const Line& l : lines) batch.add(together, l.x1, l.y1, l.x2, l.y2, l.colour, l.merge);
+  batch.flush(together);
+  for (const Line& l : lines) drawThinLine(alone, l.x1, l.y1, l.x2, l.y2, l.colour, l.merge);
+  EXPECT_EQ(together, alone);
+}
+
 TEST(RasterCanvasShapes, RingsLeaveTheirMiddleAndDiscsFillIt) {
   RasterCanvas canvas(501);  // 20 canvas units per pixel
   canvas.setFillStyle(FillStyle::None);
