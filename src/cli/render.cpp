@@ -3,10 +3,12 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <array>
+#include <future>
 #include <memory>
 #include <optional>
 #include <string>
 #include <thread>
+#include <utility>
 
 #include "cli/load_options.h"
 #include "cli/messages.h"
@@ -88,12 +90,12 @@ void drawMap(Game& game, map::ViewState& view, map::MapSwitches& switches, toolk
     if (a.kind == toolkit::ScriptedPrompter::Asked::Kind::Message) printMessage(latin1ToUtf8(a.text));
 }
 
-// Encoded in memory, then written through a temporary file beside the target, as every file
-// the program writes.
-void writePicture(const QImage& image, const std::string& path) {
-  const std::optional<std::string> bytes = toolkit::imageBytes(image, pictureFormat(path));
+// The picture encoded in memory in the format the file's name asks for; it is then written
+// through a temporary file beside the target, as every file the program writes.
+std::string pictureBytes(const QImage& image, const std::string& path) {
+  std::optional<std::string> bytes = toolkit::imageBytes(image, pictureFormat(path));
   if (!bytes) throw WriteError("Cannot write " + path + ": the picture cannot be encoded");
-  replaceFile(path, *bytes);
+  return std::move(*bytes);
 }
 
 }  // namespace
@@ -123,7 +125,16 @@ int runRender(const std::vector<std::string>& args) {
     toolkit::RasterCanvas canvas(options.size);
     map::ViewState view = renderView(game, options.window, options.switches);
     drawMap(game, view, options.switches, canvas, raceName, options.orbitalRadius, times);
-    writePicture(canvas.image(), options.outPath);
+    const std::string bytes = pictureBytes(canvas.image(), options.outPath);
+    // Writing the file is mostly waiting for the disk (the file and then its folder are synced,
+    // 5-20 ms): meanwhile this thread frees the game, the picture and the application, which
+    // would otherwise be done after it.
+    auto written = std::async(std::launch::async, [&] { replaceFile(options.outPath, bytes); });
+    game = Game();
+    canvas.resize(1);
+    if (fontDatabase.joinable()) fontDatabase.join();
+    app.reset();
+    written.get();
     printTimings(timings);
     return 0;
   });
