@@ -12,6 +12,7 @@
 
 #include "cli/load_options.h"
 #include "cli/messages.h"
+#include "map/planet_marks.h"
 #include "map/redraw.h"
 #include "model/stopwatch.h"
 #include "model/text_io.h"
@@ -59,6 +60,19 @@ std::string layerRace(const Game& game, const std::string& race) {
     raceName = *typed.latin1;
   }
   return raceName;
+}
+
+// Every letter the planet names hold, each once.
+std::string nameLetters(const Game& game) {
+  std::array<bool, 256> seen{};
+  std::string letters;
+  for (int p = 1; p <= game.planets.rowCount(); ++p)
+    for (const char c : game.planets.at(p, Col::PlanetName).textValue())
+      if (!seen[static_cast<unsigned char>(c)]) {
+        seen[static_cast<unsigned char>(c)] = true;
+        letters.push_back(c);
+      }
+  return letters;
 }
 
 // The full view, or the window of --view as a zoom box leaves it: the zoom button checked,
@@ -124,6 +138,8 @@ int runRender(const std::vector<std::string>& args) {
     if (text) fontDatabase = toolkit::fillFontDatabase();
     toolkit::RasterCanvas canvas(options.size);
     map::ViewState view = renderView(game, options.window, options.switches);
+    if (sw.namesColoured || sw.namesWhite)
+      canvas.prepareLetters(map::planetNameFontSize(game, view), nameLetters(game));
     drawMap(game, view, options.switches, canvas, raceName, options.orbitalRadius, times);
     const std::string bytes = pictureBytes(canvas.image(), options.outPath);
     // Writing the file is mostly waiting for the disk (the file and then its folder are synced,

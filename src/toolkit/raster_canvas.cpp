@@ -3,6 +3,7 @@
 #include <QFontMetricsF>
 #include <QPainterPath>
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -34,6 +35,7 @@ void RasterCanvas::settle() {
 
 void RasterCanvas::resize(int pixels) {
   settle();
+  prepared_ = {};  // waits for the letters' thread
   pixels_ = pixels < 1 ? 1 : pixels;
   image_ = QImage(pixels_, pixels_, QImage::Format_RGB32);
   image_.setDotsPerMeterX(kDotsPerMeter96Dpi);
@@ -398,16 +400,20 @@ void RasterCanvas::pie(float cx, float cy, float r, double start, double end, Co
                     static_cast<int>(std::lround((end - start) * degrees * 16)));
 }
 
-QFont RasterCanvas::font() const {
+namespace {
+QFont canvasFont(double points) {
   QFont f(QStringLiteral("Arial"));
   f.setStyleHint(QFont::SansSerif);
   f.setStyleStrategy(QFont::NoAntialias);
   // Without antialiasing small text reads best in the font's hinted form: glyphs fitted to
   // the pixel grid, each advancing the pen by a whole number of pixels.
   f.setHintingPreference(QFont::PreferFullHinting);
-  f.setPointSizeF(state().fontSize > 0 ? state().fontSize : 1);
+  f.setPointSizeF(points > 0 ? points : 1);
   return f;
 }
+}  // namespace
+
+QFont RasterCanvas::font() const { return canvasFont(state().fontSize); }
 
 const QFontMetricsF& RasterCanvas::metrics() {
   if (!metrics_ || metricsFontSize_ != state().fontSize) {
@@ -417,14 +423,12 @@ const QFontMetricsF& RasterCanvas::metrics() {
   return *metrics_;
 }
 
-const RasterCanvas::LetterMask& RasterCanvas::letterMask(unsigned char c) {
-  if (letterMasks_.empty()) letterMasks_.resize(256);
-  LetterMask& letter = letterMasks_[c];
-  if (letter.made) return letter;
-  // Painted without antialiasing onto a transparent scratch image as tall as a text's, at the
-  // text's baseline, with room on either side for a letter that reaches beyond its advance
-  // ("j", "f"); should its pixels touch an edge, it is painted again with more room.
-  const QFontMetricsF& m = metrics();
+namespace {
+// Letter c painted without antialiasing onto a transparent scratch image as tall as a text's,
+// at the text's baseline, with room on either side for a letter that reaches beyond its
+// advance ("j", "f"); should its pixels touch an edge, it is painted again with more room.
+template <typename Letter>
+void paintLetter(const QFont& font, const QFontMetricsF& m, unsigned char c, Letter& letter) {
   const QString str(QChar(static_cast<char16_t>(c)));
   letter.advance = m.horizontalAdvance(str[0]);
   const int height = static_cast<int>(std::ceil(m.height())) + 2;
@@ -437,7 +441,7 @@ const RasterCanvas::LetterMask& RasterCanvas::letterMask(unsigned char c) {
     {
       QPainter p(&scratch);
       p.setRenderHint(QPainter::TextAntialiasing, false);
-      p.setFont(font());
+      p.setFont(font);
       p.setPen(Qt::white);
       p.drawText(QPointF(pad, m.ascent()), str);
     }
@@ -454,14 +458,59 @@ const RasterCanvas::LetterMask& RasterCanvas::letterMask(unsigned char c) {
     if (!atEdge || pad > (1 << 12)) break;
   }
   letter.made = true;
+}
+
+// A paint device of the canvas's resolution, for the font's metrics.
+QImage probeImage() {
+  QImage probe(1, 1, QImage::Format_RGB32);
+  probe.setDotsPerMeterX(kDotsPerMeter96Dpi);
+  probe.setDotsPerMeterY(kDotsPerMeter96Dpi);
+  return probe;
+}
+}  // namespace
+
+const RasterCanvas::LetterMask& RasterCanvas::letterMask(unsigned char c) {
+  if (letterMasks_.empty()) letterMasks_.resize(256);
+  LetterMask& letter = letterMasks_[c];
+  if (!letter.made) paintLetter(font(), metrics(), c, letter);
   return letter;
+}
+
+const RasterCanvas::FontFacts& RasterCanvas::facts() {
+  if (!facts_) facts_ = FontFacts{metrics().height(), metrics().ascent()};
+  return *facts_;
+}
+
+void RasterCanvas::prepareLetters(double points, std::string_view letters) {
+  std::array<bool, 256> wanted{};
+  for (const char c : letters) wanted[static_cast<unsigned char>(c)] = true;
+  preparedPoints_ = points;
+  // The thread has its own font, metrics and painter (Qt lets a thread paint on its own images);
+  // they come out as those of this thread would.
+  prepared_ = std::async(std::launch::async, [points, wanted] {
+    PreparedLetters p;
+    const QFont font = canvasFont(points);
+    const QImage probe = probeImage();
+    const QFontMetricsF m(font, &probe);
+    p.facts = {m.height(), m.ascent()};
+    p.masks.resize(256);
+    for (size_t c = 0; c < 256; ++c)
+      if (wanted[c]) paintLetter(font, m, static_cast<unsigned char>(c), p.masks[c]);
+    return p;
+  });
 }
 
 const RasterCanvas::TextMask& RasterCanvas::textMask(std::string_view s) {
   if (maskFontSize_ != state().fontSize) {
     textMasks_.clear();
     letterMasks_.clear();
+    facts_.reset();
     maskFontSize_ = state().fontSize;
+    if (prepared_.valid() && preparedPoints_ == maskFontSize_) {
+      PreparedLetters p = prepared_.get();
+      facts_ = p.facts;
+      letterMasks_ = std::move(p.masks);
+    }
   }
   auto it = textMasks_.find(std::string(s));
   if (it != textMasks_.end()) return it->second;
@@ -471,7 +520,7 @@ const RasterCanvas::TextMask& RasterCanvas::textMask(std::string_view s) {
   // ("Hydmplane") or broke them apart ("Gladio lus"). The text is what painting its letters
   // so onto a transparent image leaves: that image's margin on the left for letters that
   // reach back before their place, its width and height cut what lies beyond.
-  const QFontMetricsF& m = metrics();
+  const double lineHeight = facts().height;
   std::vector<double> lefts;
   lefts.reserve(s.size());
   double advance = 0;
@@ -479,9 +528,9 @@ const RasterCanvas::TextMask& RasterCanvas::textMask(std::string_view s) {
     lefts.push_back(advance);
     advance += letterMask(static_cast<unsigned char>(c)).advance;
   }
-  const int margin = static_cast<int>(std::ceil(m.height() / 2));
-  const int width = margin + static_cast<int>(std::ceil(advance + m.height())) + 2;
-  const int height = static_cast<int>(std::ceil(m.height())) + 2;
+  const int margin = static_cast<int>(std::ceil(lineHeight / 2));
+  const int width = margin + static_cast<int>(std::ceil(advance + lineHeight)) + 2;
+  const int height = static_cast<int>(std::ceil(lineHeight)) + 2;
   // The letters' pixels on a grid of the image's size, then read off row by row: each pixel
   // once where letters overlap.
   std::vector<uint8_t> lit(static_cast<size_t>(width) * static_cast<size_t>(height), 0);

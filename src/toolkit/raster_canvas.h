@@ -6,6 +6,7 @@
 #include <QFontMetricsF>
 #include <QImage>
 #include <QPainter>
+#include <future>
 #include <memory>
 #include <optional>
 #include <string>
@@ -36,8 +37,15 @@ class RasterCanvas : public Canvas {
 
   // The picture as drawn so far (background and drawings).
   const QImage& image();
-  // Changes the pixel size; drawings and background are dropped.
+  // Changes the pixel size; drawings and background are dropped, and so are letters being
+  // prepared (once their thread has ended).
   void resize(int pixels);
+
+  // Starts painting `letters` in the canvas font of `points` on a thread of its own, for the
+  // texts drawn later in that size (the planet names): Qt lays out and paints them, and sets
+  // up the font, while the layers before the names draw. Only while the Qt application
+  // exists: the thread ends before the canvas is resized or destroyed.
+  void prepareLetters(double points, std::string_view letters);
 
  private:
   QPainter& painter();
@@ -109,6 +117,19 @@ class RasterCanvas : public Canvas {
   std::vector<LetterMask> letterMasks_;
   std::optional<QFontMetricsF> metrics_;
   double metricsFontSize_ = -1;
+  // The line height and ascent of the font of maskFontSize_.
+  struct FontFacts {
+    double height = 0, ascent = 0;
+  };
+  const FontFacts& facts();
+  std::optional<FontFacts> facts_;
+  // Letters painted ahead by prepareLetters().
+  struct PreparedLetters {
+    FontFacts facts;
+    std::vector<LetterMask> masks;  // by letter; those not asked for are not made
+  };
+  std::future<PreparedLetters> prepared_;
+  double preparedPoints_ = -1;
 };
 
 }  // namespace corvane::toolkit

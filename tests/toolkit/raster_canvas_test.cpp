@@ -404,5 +404,30 @@ TEST(RasterCanvasText, SameAsTheLettersPaintedTogether) {
   }
 }
 
+// Letters painted ahead on another thread make the same texts as letters painted when first
+// drawn: at the size prepared, with letters prepared and letters not, and at another size
+// (which the prepared letters do not serve).
+TEST(RasterCanvasText, PreparedLettersMakeTheSameTexts) {
+  const std::vector<std::string> texts = {"Hydroplane", "Gladiolus", "Walla Walla", "fjord \xc4quator", "Zyx-9"};
+  for (double points : {6.0, 8.0, 11.0}) {
+    SCOPED_TRACE(::testing::Message() << points << " pt");
+    RasterCanvas ahead(kPixels), here(kPixels);
+    ahead.prepareLetters(points, "HydroplaneGlisWfj \xc4qut");  // not every letter of the texts
+    for (RasterCanvas* c : {&ahead, &here}) {
+      c->setTextColour(kYellow);
+      for (double size : {points, points + 1}) {
+        c->setFontSize(size);
+        float y = 500;
+        for (const std::string& text : texts) {
+          c->text(1000, y, text);
+          y += 600;
+        }
+      }
+    }
+    EXPECT_TRUE(ahead.image() == here.image());
+    EXPECT_EQ(ahead.textWidth("Walla Walla"), here.textWidth("Walla Walla"));
+  }
+}
+
 }  // namespace
 }  // namespace corvane::toolkit
