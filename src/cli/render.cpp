@@ -143,13 +143,16 @@ int runRender(const std::vector<std::string>& args) {
     drawMap(game, view, options.switches, canvas, raceName, options.orbitalRadius, times);
     const std::string bytes = pictureBytes(canvas.image(), options.outPath);
     // Writing the file is mostly waiting for the disk (the file and then its folder are synced,
-    // 5-20 ms): meanwhile this thread frees the game, the picture and the application, which
-    // would otherwise be done after it.
+    // 5-20 ms): meanwhile this thread frees the game and the picture, which would otherwise be
+    // done after it.
     auto written = std::async(std::launch::async, [&] { replaceFile(options.outPath, bytes); });
     game = Game();
     canvas.resize(1);
     if (fontDatabase.joinable()) fontDatabase.join();
-    app.reset();
+    // The application is left to the end of the process: destroying it has Qt's font database
+    // hand fontconfig's configuration back, which reads the configuration first when no text
+    // was drawn (some 6 ms) only to free it.
+    static_cast<void>(app.release());
     written.get();
     printTimings(timings);
     return 0;
