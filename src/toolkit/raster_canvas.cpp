@@ -477,7 +477,7 @@ const RasterCanvas::LetterMask& RasterCanvas::letterMask(unsigned char c) {
 }
 
 const RasterCanvas::FontFacts& RasterCanvas::facts() {
-  if (!facts_) facts_ = FontFacts{metrics().height(), metrics().ascent()};
+  if (!facts_) facts_ = FontFacts{metrics().height()};
   return *facts_;
 }
 
@@ -492,7 +492,7 @@ void RasterCanvas::prepareLetters(double points, std::string_view letters) {
     const QFont font = canvasFont(points);
     const QImage probe = probeImage();
     const QFontMetricsF m(font, &probe);
-    p.facts = {m.height(), m.ascent()};
+    p.facts = {m.height()};
     p.masks.resize(256);
     for (size_t c = 0; c < 256; ++c)
       if (wanted[c]) paintLetter(font, m, static_cast<unsigned char>(c), p.masks[c]);

@@ -117,9 +117,9 @@ class RasterCanvas : public Canvas {
   std::vector<LetterMask> letterMasks_;
   std::optional<QFontMetricsF> metrics_;
   double metricsFontSize_ = -1;
-  // The line height and ascent of the font of maskFontSize_.
+  // The line height of the font of maskFontSize_.
   struct FontFacts {
-    double height = 0, ascent = 0;
+    double height = 0;
   };
   const FontFacts& facts();
   std::optional<FontFacts> facts_;
