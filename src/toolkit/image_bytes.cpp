@@ -7,7 +7,6 @@
 #include <bit>
 #include <cstdint>
 #include <cstring>
-#include <memory>
 #include <string_view>
 #include <vector>
 
@@ -304,12 +303,16 @@ std::optional<std::string> opaquePng(const QImage& image) {
     const int top = k * kBandRows, bottom = std::min(h, top + kBandRows);
     PackedBand& band = bands[static_cast<size_t>(k)];
     band.filtered = rowBytes * static_cast<size_t>(bottom - top);
-    const std::unique_ptr<uint8_t[]> filtered(new uint8_t[band.filtered]);
-    filterRows(image, top, bottom, filtered.get());
-    addAdler(band.adlerA, band.adlerB, filtered.get(), band.filtered);
-    const std::unique_ptr<uint8_t[]> packed(new uint8_t[band.filtered + band.filtered / 8 + 16]);
-    const uint8_t* end = runsDeflated(filtered.get(), band.filtered, k == bandCount - 1, packed.get());
-    band.bytes.assign(reinterpret_cast<const char*>(packed.get()), static_cast<size_t>(end - packed.get()));
+    // Scratch kept by each thread for the bands it packs: buffers this large would otherwise
+    // be fresh memory for every band, each page of it cleared by the system first.
+    thread_local std::vector<uint8_t> filtered, packed;
+    if (filtered.size() < band.filtered) filtered.resize(band.filtered);
+    if (packed.size() < band.filtered + band.filtered / 8 + 16)
+      packed.resize(band.filtered + band.filtered / 8 + 16);
+    filterRows(image, top, bottom, filtered.data());
+    addAdler(band.adlerA, band.adlerB, filtered.data(), band.filtered);
+    const uint8_t* end = runsDeflated(filtered.data(), band.filtered, k == bandCount - 1, packed.data());
+    band.bytes.assign(reinterpret_cast<const char*>(packed.data()), static_cast<size_t>(end - packed.data()));
     // The chunk's CRC covers its type, and the first chunk's data starts with the zlib header.
     band.crc = crc32Of("IDAT", 4);
     if (k == 0) band.crc = crc32Of(kZlibHeader, 2, band.crc);
