@@ -2,7 +2,7 @@
 # Installs what building and testing Corvane needs on Debian 12; does nothing when all is there.
 set -euo pipefail
 packages=(g++ cmake make pkgconf qt6-base-dev nlohmann-json3-dev libgtest-dev libgmock-dev
-          googletest libbenchmark-dev fonts-liberation xvfb xauth libgl-dev
+          googletest libbenchmark-dev fonts-liberation libfontconfig-dev xvfb xauth libgl-dev
           appstream desktop-file-utils dpkg-dev file)
 missing=()
 for p in "${packages[@]}"; do

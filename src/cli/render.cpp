@@ -3,15 +3,20 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <array>
+#include <future>
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
+#include <utility>
 
 #include "cli/load_options.h"
 #include "cli/messages.h"
+#include "map/planet_marks.h"
 #include "map/redraw.h"
 #include "model/stopwatch.h"
 #include "model/text_io.h"
+#include "toolkit/font_warm_up.h"
 #include "toolkit/image_bytes.h"
 #include "toolkit/prompter.h"
 #include "toolkit/raster_canvas.h"
@@ -57,6 +62,19 @@ std::string layerRace(const Game& game, const std::string& race) {
   return raceName;
 }
 
+// Every letter the planet names hold, each once.
+std::string nameLetters(const Game& game) {
+  std::array<bool, 256> seen{};
+  std::string letters;
+  for (int p = 1; p <= game.planets.rowCount(); ++p)
+    for (const char c : game.planets.at(p, Col::PlanetName).textValue())
+      if (!seen[static_cast<unsigned char>(c)]) {
+        seen[static_cast<unsigned char>(c)] = true;
+        letters.push_back(c);
+      }
+  return letters;
+}
+
 // The full view, or the window of --view as a zoom box leaves it: the zoom button checked,
 // the window in force.
 map::ViewState renderView(const Game& game, const std::optional<std::array<int, 4>>& window,
@@ -78,7 +96,7 @@ void drawMap(Game& game, map::ViewState& view, map::MapSwitches& switches, toolk
              const std::string& raceName, const std::string& orbitalRadius, std::vector<StepTime>* timings) {
   toolkit::ScriptedPrompter prompter;
   prompter.answerInput(orbitalRadius);
-  map::TerritoryCache territory;
+  map::TerritoryCache territory(map::TerritoryCache::Use::OneDrawing);
   map::MapContext ctx{game, view, switches, territory, canvas, prompter, raceName, {}, {}};
   ctx.annotationList = &game.annotationList;
   timeStep(timings, "redraw", [&] { map::redrawUniverse(ctx, timings); });
@@ -86,12 +104,12 @@ void drawMap(Game& game, map::ViewState& view, map::MapSwitches& switches, toolk
     if (a.kind == toolkit::ScriptedPrompter::Asked::Kind::Message) printMessage(latin1ToUtf8(a.text));
 }
 
-// Encoded in memory, then written through a temporary file beside the target, as every file
-// the program writes.
-void writePicture(const QImage& image, const std::string& path) {
-  const std::optional<std::string> bytes = toolkit::imageBytes(image, pictureFormat(path));
+// The picture encoded in memory in the format the file's name asks for; it is then written
+// through a temporary file beside the target, as every file the program writes.
+std::string pictureBytes(const QImage& image, const std::string& path) {
+  std::optional<std::string> bytes = toolkit::imageBytes(image, pictureFormat(path));
   if (!bytes) throw WriteError("Cannot write " + path + ": the picture cannot be encoded");
-  replaceFile(path, *bytes);
+  return std::move(*bytes);
 }
 
 }  // namespace
@@ -105,14 +123,37 @@ int runRender(const std::vector<std::string>& args) {
     }
     std::vector<StepTime> timings;
     std::vector<StepTime>* times = options.timings ? &timings : nullptr;
+    // For the layers that write text the fonts are set up while the game loads and the
+    // layers before them draw.
+    const map::MapSwitches& sw = options.switches;
+    const bool text = sw.namesColoured || sw.namesWhite || sw.button[map::kAnnotations];
+    std::jthread fontConfiguration;
+    if (text) fontConfiguration = toolkit::readFontConfiguration();
     Game game = loadForCli(options, times);
     const std::string raceName = layerRace(game, options.race);
 
+    if (fontConfiguration.joinable()) fontConfiguration.join();
     auto app = makeHeadlessApp();
+    std::jthread fontDatabase;
+    if (text) fontDatabase = toolkit::fillFontDatabase();
     toolkit::RasterCanvas canvas(options.size);
     map::ViewState view = renderView(game, options.window, options.switches);
+    if (sw.namesColoured || sw.namesWhite)
+      canvas.prepareLetters(map::planetNameFontSize(game, view), nameLetters(game));
     drawMap(game, view, options.switches, canvas, raceName, options.orbitalRadius, times);
-    writePicture(canvas.image(), options.outPath);
+    const std::string bytes = pictureBytes(canvas.image(), options.outPath);
+    // Writing the file is mostly waiting for the disk (the file and then its folder are synced,
+    // 5-20 ms): meanwhile this thread frees the game and the picture, which would otherwise be
+    // done after it.
+    auto written = std::async(std::launch::async, [&] { replaceFile(options.outPath, bytes); });
+    game = Game();
+    canvas.resize(1);
+    if (fontDatabase.joinable()) fontDatabase.join();
+    // The application is left to the end of the process: destroying it has Qt's font database
+    // hand fontconfig's configuration back, which reads the configuration first when no text
+    // was drawn (some 6 ms) only to free it.
+    static_cast<void>(app.release());
+    written.get();
     printTimings(timings);
     return 0;
   });

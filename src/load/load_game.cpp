@@ -1,13 +1,17 @@
 #include "load/load_game.h"
 
+#include <exception>
 #include <filesystem>
 #include <map>
+#include <optional>
+#include <vector>
 
 #include "analysis/scores.h"
 #include "model/annotation_file.h"
 #include "model/colour_file.h"
 #include "model/lost_planets.h"
 #include "model/map_file.h"
+#include "model/parallel.h"
 #include "model/race_data_file.h"
 #include "model/report_file.h"
 #include "model/text_io.h"
@@ -57,18 +61,44 @@ Game loadGame(const LoadRequest& request, const LoadOptions& options) {
 
   timeStep(options.timings, "reports", [&] {
     // The user's own view first, so it wins every tie; then the others in player order.
-    auto merge = [&](int slot) {
-      const ReportLines& r = report(slot);
-      const ReportReading reading = readPlanetReport(game, slot, r, countReportLines(r), game.myRace);
-      for (LoadWarning& w : reportWarnings(r, reading)) game.warnings.push_back(std::move(w));
-    };
-    merge(game.myRace);
-    if (game.advanced()) {
-      for (int s = 1; s <= kMaxPlayers; ++s) {
-        if (s == game.myRace || !isSelected(s)) continue;
-        merge(s);
+    std::vector<int> order{game.myRace};
+    if (game.advanced())
+      for (int s = 1; s <= kMaxPlayers; ++s)
+        if (s != game.myRace && isSelected(s)) order.push_back(s);
+    // The files are read side by side on several threads, then merged in one go. A file that
+    // cannot be read fails the load only after the reports before it are merged, as merging
+    // them one by one would: their faults come first.
+    const int files = static_cast<int>(order.size());
+    std::vector<std::optional<ReportLines>> read(order.size());
+    std::vector<std::exception_ptr> failed(order.size());
+    forEachPiece(files, threadsFor(files), [&](int i) {
+      const size_t k = static_cast<size_t>(i);
+      try {
+        read[k] = readReportLines(game.fileSet[order[k]].path);
+      } catch (const LoadError&) {
+        failed[k] = std::current_exception();
       }
+    });
+    std::vector<ReportMerge> merges;
+    std::exception_ptr unreadable;
+    for (size_t k = 0; k < order.size(); ++k) {
+      if (failed[k]) {
+        unreadable = failed[k];
+        break;
+      }
+      const ReportLines& r = reports[order[k]] = std::move(*read[k]);
+      merges.push_back({order[k], &r, countReportLines(r)});
     }
+    const std::vector<ReportReading> readings = readPlanetReports(game, merges, game.myRace);
+    if (unreadable) std::rethrow_exception(unreadable);
+    // What to tell about each report, side by side too, told in the reports' order.
+    std::vector<std::vector<LoadWarning>> told(merges.size());
+    forEachPiece(static_cast<int>(merges.size()), threadsFor(static_cast<int>(merges.size())), [&](int i) {
+      const size_t k = static_cast<size_t>(i);
+      told[k] = reportWarnings(*merges[k].report, readings[k]);
+    });
+    for (std::vector<LoadWarning>& warnings : told)
+      for (LoadWarning& w : warnings) game.warnings.push_back(std::move(w));
   });
   if (game.advanced()) {
     timeStep(options.timings, "lost planets", [&] {

@@ -99,7 +99,7 @@ void drawBorders(const LayerContext& ctx, TerritoryCache& territory) {
   if (ctx.progress) ctx.progress(n + 1, n + 1);
 
   // Only this layer is on the canvas yet: keep it for the next full-view redraws.
-  if (fullView) territory.keep(ctx.canvas.snapshot());
+  if (fullView && territory.keepsPictures()) territory.keep(ctx.canvas.snapshot());
 }
 
 }  // namespace corvane::map

@@ -37,6 +37,10 @@ int markerScale(const Game& game, const ViewState& view) {
   return k < 1 ? 1 : k;
 }
 
+double planetNameFontSize(const Game& game, const ViewState& view) {
+  return 6 + roundHalfEven(markerScale(game, view) / 2.0);
+}
+
 void disc(const LayerContext& ctx, int planet, double radius, toolkit::Colour colour) {
   CanvasPoint p = canvasPosition(ctx, planet);
   ctx.canvas.circle(p.x, p.y, static_cast<float>(radius), colour);

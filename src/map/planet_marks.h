@@ -26,6 +26,8 @@ CanvasPoint toCanvas(const ViewState& view, double x, double y);
 // Grows as the user zooms in so marks keep a sensible size on screen: 1 at full view,
 // otherwise round(floor(MaxCoord / w) / 2), at least 1.
 int markerScale(const Game& game, const ViewState& view);
+// The planet names' font size in points: 6 + round(markerScale / 2).
+double planetNameFontSize(const Game& game, const ViewState& view);
 // True when the view is narrower than the universe (zoomed in).
 bool zoomedIn(const Game& game, const ViewState& view);
 

@@ -12,7 +12,7 @@ namespace corvane::map {
 void drawPlanetNames(const LayerContext& ctx) {
   toolkit::Canvas& canvas = ctx.canvas;
   const int k = markerScale(ctx.game, ctx.view);
-  canvas.setFontSize(6 + roundHalfEven(k / 2.0));
+  canvas.setFontSize(planetNameFontSize(ctx.game, ctx.view));
   // Names are text: merged over a hab disc a coloured name would vanish or change colour.
   // They are copied, and the pen mode found is handed on to the layers after them (the
   // mineral discs still merge after a hab layer).

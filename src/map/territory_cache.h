@@ -12,6 +12,12 @@ namespace corvane::map {
 
 class TerritoryCache {
  public:
+  // A drawing made once (a picture written to a file) keeps nothing: taking the picture would
+  // cost a copy of the whole canvas when the next layer draws on it, for nothing.
+  enum class Use { Redraws, OneDrawing };
+  explicit TerritoryCache(Use use = Use::Redraws) : keeps_(use == Use::Redraws) {}
+
+  bool keepsPictures() const { return keeps_; }
   bool holdsPicture() const { return static_cast<bool>(picture_); }
   const toolkit::CanvasPicture& picture() const { return picture_; }
   // The canvas as the borders layer left it after painting the full view.
@@ -19,6 +25,7 @@ class TerritoryCache {
   void drop() { picture_ = {}; }
 
  private:
+  bool keeps_;
   toolkit::CanvasPicture picture_;
 };
 

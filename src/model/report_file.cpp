@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "model/numbers.h"
+#include "model/parallel.h"
 #include "model/text_io.h"
 
 namespace corvane {
@@ -162,11 +163,25 @@ std::string ageText(double age) {
 
 bool ownerUnknown(const Cell& ownerNo) { return ownerNo.isEmpty() || ownerNo.numericValue() == 0; }
 
+// The report line that last named the slot's race (a line the merge comes to later, or a
+// later row of the same line, names it again).
+struct RaceNaming {
+  bool named = false;
+  size_t line = 0;
+  int row = 0;
+  Cell name;
+  bool before(const RaceNaming& o) const {
+    return !named || (o.named && (line < o.line || (line == o.line && row < o.row)));
+  }
+};
+
 struct MergeContext {
   Game& game;
   int slot;
   int16_t ownPlayer;
   bool advanced;
+  size_t line;         // the report line being written
+  RaceNaming& naming;  // where the race's name goes; the merge puts it into the race table
 };
 
 // Writes one report line into planet row k. `population` is the population once a starbase
@@ -216,7 +231,7 @@ void applyLine(const MergeContext& ctx, int k, const ReportFields& f, double age
 
   // A player sees resources only on its own planets: that names the player's race.
   if (t.num(k, Col::Resources) > 0 && ownerUnknown(t.at(k, Col::OwnerNo))) {
-    ctx.game.races.at(Attr::RaceName, ctx.slot) = t.at(k, Col::Owner);
+    ctx.naming = RaceNaming{true, ctx.line, k, t.at(k, Col::Owner)};
     t.at(k, Col::OwnerNo) = Cell::fromInt16(static_cast<int16_t>(ctx.slot));
   }
 
@@ -294,58 +309,125 @@ int32_t countReportLines(const ReportLines& report) {
   return static_cast<int32_t>(std::min<size_t>(report.lines.size(), INT32_MAX));
 }
 
-ReportReading readPlanetReport(Game& game, int slot, const ReportLines& report, int32_t n, int16_t ownPlayer) {
-  if (slot < 1 || slot > kMaxPlayers) throw std::out_of_range("report slot out of range");
+namespace {
+
+// Field 2 (the owner) of a line as the merge reads it is the text after the first tab, up
+// to the next; without a tab it is missing or a short line's padding, both short.
+std::string_view ownerText(std::string_view line) {
+  const size_t tab = line.find('\t');
+  if (tab == std::string_view::npos) return {};
+  const std::string_view rest = line.substr(tab + 1);
+  return rest.substr(0, rest.find('\t'));
+}
+
+// The merge writes each planet row on its own: a row's cells follow only from the lines that
+// name it, in the order of the reports and of their lines. So bands of rows are merged apart
+// on several threads, each going through every report's lines in order; a report line whose
+// rows lie in several bands is cut once in each. Of the shared state, only a race's name is
+// written (by a line that shows the player's resources): the bands note the last line that
+// named it and the merge puts in the latest of them.
+constexpr int kMergeBandRows = 64;
+constexpr size_t kLinesPerThread = 1500;
+
+}  // namespace
+
+std::vector<ReportReading> readPlanetReports(Game& game, std::span<const ReportMerge> merges, int16_t ownPlayer) {
   const int rows = game.planetRows();
   const PlanetNameIndex index(game.planets, rows);
-  const MergeContext ctx{game, slot, ownPlayer, game.advanced()};
-  const double yearShift =
-      static_cast<double>(game.gameYear) - leadingNumber(game.fileSet[static_cast<size_t>(slot)].year);
-
-  const size_t count = n <= 0 ? 0 : std::min(static_cast<size_t>(n), report.lines.size());
-  ReportReading reading;
-  auto unmatched = [&](size_t li) {
-    reading.unmatched.add(static_cast<int>(std::min<size_t>(li + 2, INT32_MAX)));
+  struct Matched {
+    size_t line;
+    int first;  // the first row of the planet it names
   };
-  LineFields cut;
-  for (size_t li = 0; li < count; ++li) {
-    const std::string_view line = report.lines[li];
-    const std::string_view name = reportPlanetName(line);
-    // The header is line 1.
-    const int lineNo = static_cast<int>(std::min<size_t>(li + 2, INT32_MAX));
-    // A name longer than any planet's names no planet either: binary junk often reads so.
-    if (name.empty()) {
-      // A blank line is harmless; a line of fields without a name is damage.
-      if (!trimBlanks(line).empty()) unmatched(li);
-      continue;
-    }
-    const int first = index.firstRow(name);
-    if (first == 0) {
-      unmatched(li);
-      continue;
-    }
-    ++reading.planetLines;
-    cutFields(line, cut);
-    const ReportFields f(cut);
-    checkNameLength(f.text(ReportField::Owner), "owner's race name", report.path, lineNo);
+  std::vector<std::vector<Matched>> matched(merges.size());
+  std::vector<ReportReading> readings(merges.size());
+  size_t matchedLines = 0;
 
-    // The age as of the current game year, once per line however many planets share the name.
-    const double age = yearShift + f.number(ReportField::ReportAge);
-    // The production queue is known only from a player's own, current view of the planet; a
-    // line without the field at all (a short line) counts as such a view too.
-    const bool firstHand =
-        f.missing(ReportField::ProductionQueue) || f.text(ReportField::ProductionQueue) != "Unknown";
-    std::optional<int32_t> population;  // the population once a starbase default replaced it
-
-    index.forEachRowFrom(first, [&](int k) {
-      PlanetTable& t = game.planets;
-      // The user's own planets keep the user's own view.
-      if (ownPlayer >= 1 && t.num(k, Col::OwnerNo) == ownPlayer) return;
-      const bool newer = t.num(k, Col::AgeYears) > age;
-      if (newer || t.at(k, Col::SourcePlayer).isEmpty() || firstHand) applyLine(ctx, k, f, age, population);
-    });
+  // The lines that name a planet, report by report; what fails the load fails it here, in
+  // the reports' and the lines' order.
+  for (size_t i = 0; i < merges.size(); ++i) {
+    const ReportMerge& m = merges[i];
+    if (m.slot < 1 || m.slot > kMaxPlayers) throw std::out_of_range("report slot out of range");
+    const ReportLines& report = *m.report;
+    const size_t count = m.lines <= 0 ? 0 : std::min(static_cast<size_t>(m.lines), report.lines.size());
+    ReportReading& reading = readings[i];
+    for (size_t li = 0; li < count; ++li) {
+      const std::string_view line = report.lines[li];
+      const std::string_view name = reportPlanetName(line);
+      // The header is line 1.
+      const int lineNo = static_cast<int>(std::min<size_t>(li + 2, INT32_MAX));
+      // A name longer than any planet's names no planet either: binary junk often reads so.
+      if (name.empty()) {
+        // A blank line is harmless; a line of fields without a name is damage.
+        if (!trimBlanks(line).empty()) reading.unmatched.add(lineNo);
+        continue;
+      }
+      const int first = index.firstRow(name);
+      if (first == 0) {
+        reading.unmatched.add(lineNo);
+        continue;
+      }
+      ++reading.planetLines;
+      checkNameLength(ownerText(line), "owner's race name", report.path, lineNo);
+      matched[i].push_back({li, first});
+    }
+    matchedLines += matched[i].size();
   }
-  return reading;
+
+  const bool advanced = game.advanced();
+  const int bands = std::max(1, (rows + kMergeBandRows - 1) / kMergeBandRows);
+  const int threads = static_cast<int>(
+      std::min<size_t>(static_cast<size_t>(threadsFor(bands)), matchedLines / kLinesPerThread + 1));
+  const int bandRows = threads <= 1 ? std::max(rows, 1) : kMergeBandRows;
+  const int bandCount = threads <= 1 ? 1 : bands;
+  std::vector<std::vector<RaceNaming>> namings(static_cast<size_t>(bandCount),
+                                               std::vector<RaceNaming>(merges.size()));
+  forEachPiece(bandCount, threads, [&](int band) {
+    const int top = band * bandRows + 1, bottom = std::min(rows, (band + 1) * bandRows);  // rows [top, bottom]
+    auto inBand = [&](int k) { return k >= top && k <= bottom; };
+    LineFields cut;
+    for (size_t i = 0; i < merges.size(); ++i) {
+      const ReportMerge& m = merges[i];
+      const double yearShift =
+          static_cast<double>(game.gameYear) - leadingNumber(game.fileSet[static_cast<size_t>(m.slot)].year);
+      RaceNaming& naming = namings[static_cast<size_t>(band)][i];
+      for (const Matched& line : matched[i]) {
+        bool touches = false;
+        index.forEachRowFrom(line.first, [&](int k) { touches = touches || inBand(k); });
+        if (!touches) continue;
+        cutFields(m.report->lines[line.line], cut);
+        const ReportFields f(cut);
+        const MergeContext ctx{game, m.slot, ownPlayer, advanced, line.line, naming};
+        // The age as of the current game year, once per line however many planets share the name.
+        const double age = yearShift + f.number(ReportField::ReportAge);
+        // The production queue is known only from a player's own, current view of the planet; a
+        // line without the field at all (a short line) counts as such a view too.
+        const bool firstHand =
+            f.missing(ReportField::ProductionQueue) || f.text(ReportField::ProductionQueue) != "Unknown";
+        std::optional<int32_t> population;  // the population once a starbase default replaced it
+
+        index.forEachRowFrom(line.first, [&](int k) {
+          if (!inBand(k)) return;
+          PlanetTable& t = game.planets;
+          // The user's own planets keep the user's own view.
+          if (ownPlayer >= 1 && t.num(k, Col::OwnerNo) == ownPlayer) return;
+          const bool newer = t.num(k, Col::AgeYears) > age;
+          if (newer || t.at(k, Col::SourcePlayer).isEmpty() || firstHand) applyLine(ctx, k, f, age, population);
+        });
+      }
+    }
+  });
+  for (size_t i = 0; i < merges.size(); ++i) {
+    const RaceNaming* last = nullptr;
+    for (const auto& band : namings)
+      if (band[i].named && (!last || last->before(band[i]))) last = &band[i];
+    if (last) game.races.at(Attr::RaceName, merges[i].slot) = last->name;
+  }
+  return readings;
+}
+
+ReportReading readPlanetReport(Game& game, int slot, const ReportLines& report, int32_t n, int16_t ownPlayer) {
+  const ReportMerge merge{slot, &report, n};
+  return readPlanetReports(game, std::span<const ReportMerge>(&merge, 1), ownPlayer).front();
 }
 
 namespace {

@@ -2,6 +2,7 @@
 // merged into the planet table so that each planet holds the freshest of all views.
 #pragma once
 
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -85,6 +86,17 @@ int32_t countReportLines(const ReportLines& report);
 // Merges the first n lines of player `slot`'s report into the planet table; `ownPlayer` is
 // the user's own player number (MyRace).
 ReportReading readPlanetReport(Game& game, int slot, const ReportLines& report, int32_t n, int16_t ownPlayer);
+
+// One report of a merge of several: player `slot`'s, its first `lines` lines.
+struct ReportMerge {
+  int slot;
+  const ReportLines* report;
+  int32_t lines;
+};
+
+// Merges the reports one after the other, exactly as readPlanetReport would one by one (on
+// several threads when they are large); what each merge made of its report, in their order.
+std::vector<ReportReading> readPlanetReports(Game& game, std::span<const ReportMerge> merges, int16_t ownPlayer);
 
 // What the user should hear about a report the merge used: a first line that is no
 // report header, bytes no text report holds, lines that name no planet of the map, and a

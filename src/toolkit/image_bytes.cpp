@@ -10,27 +10,43 @@
 #include <string_view>
 #include <vector>
 
+#include "model/parallel.h"
+
 namespace corvane::toolkit {
 
 namespace {
 
-// CRC-32 of the PNG chunks (the polynomial of ISO 3309), by a table of the 256 bytes.
-const std::array<uint32_t, 256>& crcTable() {
-  static const std::array<uint32_t, 256> table = [] {
-    std::array<uint32_t, 256> t{};
+// CRC-32 of the PNG chunks (the polynomial of ISO 3309), eight bytes at a time: table k gives
+// a byte's share of the register k bytes on (slicing by 8).
+using CrcTables = std::array<std::array<uint32_t, 256>, 8>;
+const CrcTables& crcTables() {
+  static const CrcTables tables = [] {
+    CrcTables t{};
     for (uint32_t n = 0; n < 256; ++n) {
       uint32_t c = n;
       for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xedb88320u ^ (c >> 1) : c >> 1;
-      t[n] = c;
+      t[0][n] = c;
     }
+    for (uint32_t n = 0; n < 256; ++n)
+      for (size_t k = 1; k < 8; ++k) t[k][n] = t[0][t[k - 1][n] & 0xff] ^ (t[k - 1][n] >> 8);
     return t;
   }();
-  return table;
+  return tables;
 }
 
 uint32_t crc32Of(const char* data, size_t size, uint32_t crc = 0xffffffffu) {
-  const std::array<uint32_t, 256>& t = crcTable();
-  for (size_t i = 0; i < size; ++i) crc = t[(crc ^ static_cast<uint8_t>(data[i])) & 0xff] ^ (crc >> 8);
+  const CrcTables& t = crcTables();
+  const auto* p = reinterpret_cast<const uint8_t*>(data);
+  if constexpr (std::endian::native == std::endian::little) {
+    for (; size >= 8; size -= 8, p += 8) {
+      uint64_t v;
+      std::memcpy(&v, p, 8);
+      v ^= crc;
+      crc = t[7][v & 0xff] ^ t[6][(v >> 8) & 0xff] ^ t[5][(v >> 16) & 0xff] ^ t[4][(v >> 24) & 0xff] ^
+            t[3][(v >> 32) & 0xff] ^ t[2][(v >> 40) & 0xff] ^ t[1][(v >> 48) & 0xff] ^ t[0][v >> 56];
+    }
+  }
+  for (; size > 0; --size, ++p) crc = t[0][(crc ^ *p) & 0xff] ^ (crc >> 8);
   return crc;
 }
 
@@ -130,20 +146,33 @@ struct FixedCodes {
   }
 };
 
-uint32_t adler32Of(const uint8_t* data, size_t size) {
-  uint32_t a = 1, b = 0;
-  while (size > 0) {
-    const size_t n = std::min<size_t>(size, 5552);  // the most bytes before the sums can overflow
-    for (size_t i = 0; i < n; ++i) {
-      a += data[i];
-      b += a;
+// The Adler-32 sums (a, b) of the zlib check, carried on over `size` more bytes, eight at a
+// time: the eight grow a by their sum and b by 8 a plus 8 d0 + 7 d1 + ... + 1 d7, each sum
+// taken by one multiplication of four 16-bit lanes (the lanes' products stay below 2^16, so
+// none carries into the next). The sums are reduced every 5552 bytes, before they could
+// overflow 32 bits as zlib keeps them; here they are kept in 64.
+void addAdler(uint32_t& a, uint32_t& b, const uint8_t* data, size_t size) {
+  constexpr size_t kStretch = 5552 / 8 * 8;
+  while (size >= 8) {
+    const size_t n = std::min(size, kStretch) / 8 * 8;
+    uint64_t sa = a, sb = b;
+    for (size_t i = 0; i < n; i += 8) {
+      uint64_t v;
+      std::memcpy(&v, data + i, 8);
+      if constexpr (std::endian::native == std::endian::big) v = __builtin_bswap64(v);
+      const uint64_t even = v & 0x00ff00ff00ff00ffull, odd = (v >> 8) & 0x00ff00ff00ff00ffull;
+      sb += 8 * sa + ((even * 0x0008000600040002ull) >> 48) + ((odd * 0x0007000500030001ull) >> 48);
+      sa += ((even + odd) * 0x0001000100010001ull) >> 48;
     }
-    a %= 65521;
-    b %= 65521;
+    a = static_cast<uint32_t>(sa % 65521);
+    b = static_cast<uint32_t>(sb % 65521);
     data += n;
     size -= n;
   }
-  return b << 16 | a;
+  for (; size > 0; --size, ++data) {
+    a = (a + *data) % 65521;
+    b = (b + a) % 65521;
+  }
 }
 
 // How many bytes from p on equal those `distance` before them, up to `limit`: eight bytes
@@ -163,26 +192,53 @@ size_t runLength(const uint8_t* p, size_t distance, size_t limit) {
   return r;
 }
 
-std::string runsDeflated(const uint8_t* data, size_t size) {
+// `data` as one deflate block of the fixed codes, its only back references the runs the map
+// is made of: a byte repeated (the black sky, and rows filtered to zeros against a same row
+// above) or a pixel repeated (a row of one colour). zlib at its fastest level still spent
+// some 50 ms of a whole `corvane render` looking for longer matches the map hardly has; these
+// runs are found in one pass for a somewhat larger file. A block that is not the last is
+// followed by an empty stored block, which ends it on a whole byte: the blocks of the
+// picture's bands are packed apart and simply put one after the other. `out` has room for
+// 9 bits a byte and 16 bytes more; returns the end of what was written.
+uint8_t* runsDeflated(const uint8_t* data, size_t size, bool last, uint8_t* out) {
   static const FixedCodes codes;
-  // At most 9 bits a byte (a literal), a 2-byte header, the end code and the check.
-  std::string out(size + size / 8 + 16, '\0');
-  out[0] = '\x78';  // deflate, 32 KB window
-  out[1] = '\x01';  // fastest, no dictionary (0x7801 is a multiple of 31)
-  BitWriter bits(reinterpret_cast<uint8_t*>(out.data()) + 2);
-  bits.put(1, 1);  // the last block
-  bits.put(1, 2);  // of the fixed codes
+  BitWriter bits(out);
+  bits.put(last ? 1 : 0, 1);
+  bits.put(1, 2);  // the fixed codes
   auto literal = [&](uint8_t v) { bits.put(codes.literal[v], codes.literalLength[v]); };
   size_t i = 0;
   while (i < size) {
-    // The longer of the run of the byte before (distance 1) and of the pixel before (3).
+    // The longer of the run of the byte before (distance 1) and of the pixel before (3); most
+    // places start neither, which the next three bytes tell.
     size_t best = 0;
     uint32_t distanceCode = 0;  // the 5-bit distance codes 0 (1) and 2 (3), bit-reversed: 0, 8
     const size_t limit = std::min<size_t>(258, size - i);
-    if (i >= 1) best = runLength(data + i, 1, limit);
-    if (i >= 3 && best < limit) {
-      const size_t r = runLength(data + i, 3, limit);
-      if (r > best) best = r, distanceCode = 8;
+    if (limit >= 3 && i >= 3) {
+      const uint8_t* p = data + i;
+      bool byteRun, pixelRun;
+      if (std::endian::native == std::endian::little && size - i >= 5) {
+        // The three bytes before and the three from here, in one word: one test, one branch.
+        uint64_t v;
+        std::memcpy(&v, p - 3, 8);
+        const uint64_t before = v & 0xffffff, here = (v >> 24) & 0xffffff;
+        byteRun = here == (before >> 16) * 0x010101;
+        pixelRun = here == before;
+        if (!(byteRun | pixelRun)) {
+          literal(p[0]);
+          ++i;
+          continue;
+        }
+      } else {
+        byteRun = p[0] == p[-1] && p[1] == p[-1] && p[2] == p[-1];
+        pixelRun = p[0] == p[-3] && p[1] == p[-2] && p[2] == p[-1];
+      }
+      if (byteRun) best = runLength(p, 1, limit);
+      if (pixelRun && best < limit) {
+        const size_t r = runLength(p, 3, limit);
+        if (r > best) best = r, distanceCode = 8;
+      }
+    } else if (i >= 1) {
+      best = runLength(data + i, 1, limit);
     }
     if (best >= 3) {
       bits.put(codes.lengthBits[best], codes.lengthCount[best]);
@@ -194,34 +250,85 @@ std::string runsDeflated(const uint8_t* data, size_t size) {
     }
   }
   bits.put(codes.literal[256], codes.literalLength[256]);  // end of block
-  out.resize(static_cast<size_t>(bits.finish() - reinterpret_cast<uint8_t*>(out.data())));
-  putBigEndian(out, adler32Of(data, size));
-  return out;
+  if (last) return bits.finish();
+  bits.put(0, 3);  // not the last, stored
+  uint8_t* end = bits.finish();
+  for (const uint8_t b : {0x00, 0x00, 0xff, 0xff}) *end++ = b;  // of no bytes
+  return end;
 }
 
-// An opaque picture as an 8-bit RGB PNG. zlib's default level spent two thirds of a whole
-// `corvane render` squeezing the map's long runs of black and territory colour. Each row is
-// filtered against the row above ("Up"): the territory's dots repeat row after row, so most
-// of a row becomes zeros, which the runs pack well.
+// A band of the picture's rows as PNG data: filtered, packed, and its share of the checks.
+struct PackedBand {
+  std::string bytes;    // deflate blocks ending on a whole byte
+  uint32_t crc = 0;     // the CRC-32 register after the band's bytes, from the one before it
+  uint32_t adlerA = 1;  // the Adler-32 sums of the band's filtered rows alone
+  uint32_t adlerB = 0;
+  size_t filtered = 0;  // their size
+};
+
+// Rows [top, bottom) filtered against the row above ("Up"): the territory's dots repeat row
+// after row, so most of a row becomes zeros, which the runs pack well. Each row starts with
+// its filter type.
+void filterRows(const QImage& image, int top, int bottom, uint8_t* out) {
+  const int w = image.width();
+  for (int y = top; y < bottom; ++y) {
+    const QRgb* in = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+    const QRgb* above = y > 0 ? reinterpret_cast<const QRgb*>(image.constScanLine(y - 1)) : nullptr;
+    *out++ = 2;  // Up
+    for (int x = 0; x < w; ++x) {
+      const QRgb v = in[x], u = above ? above[x] : 0;
+      out[0] = static_cast<uint8_t>(qRed(v) - qRed(u));
+      out[1] = static_cast<uint8_t>(qGreen(v) - qGreen(u));
+      out[2] = static_cast<uint8_t>(qBlue(v) - qBlue(u));
+      out += 3;
+    }
+  }
+}
+
+// The rows per band: enough for several bands per thread on a large picture, whose bands
+// are then packed side by side. The bands follow from the picture's size alone, so the file
+// is the same however many threads made it.
+constexpr int kBandRows = 32;
+
+// An opaque picture as an 8-bit RGB PNG, its image data one IDAT chunk per band of rows.
+// zlib's default level spent two thirds of a whole `corvane render` squeezing the map's long
+// runs of black and territory colour.
 std::optional<std::string> opaquePng(const QImage& image) {
   const int w = image.width(), h = image.height();
   const size_t rowBytes = 1 + 3 * static_cast<size_t>(w);
-  QByteArray raw(static_cast<qsizetype>(rowBytes * static_cast<size_t>(h)), Qt::Uninitialized);
-  std::vector<uint8_t> previous(3 * static_cast<size_t>(w), 0), current(3 * static_cast<size_t>(w));
-  for (int y = 0; y < h; ++y) {
-    const QRgb* in = reinterpret_cast<const QRgb*>(image.constScanLine(y));
-    for (int x = 0; x < w; ++x) {
-      current[3 * x] = static_cast<uint8_t>(qRed(in[x]));
-      current[3 * x + 1] = static_cast<uint8_t>(qGreen(in[x]));
-      current[3 * x + 2] = static_cast<uint8_t>(qBlue(in[x]));
-    }
-    uint8_t* row = reinterpret_cast<uint8_t*>(raw.data()) + rowBytes * static_cast<size_t>(y);
-    row[0] = 2;  // Up
-    for (size_t i = 0; i < current.size(); ++i) row[1 + i] = static_cast<uint8_t>(current[i] - previous[i]);
-    previous.swap(current);
+  const int bandCount = (h + kBandRows - 1) / kBandRows;
+  std::vector<PackedBand> bands(static_cast<size_t>(bandCount));
+  static constexpr char kZlibHeader[] = {'\x78', '\x01'};  // deflate, 32 KB window, fastest (a multiple of 31)
+  forEachPiece(bandCount, threadsFor(bandCount), [&](int k) {
+    const int top = k * kBandRows, bottom = std::min(h, top + kBandRows);
+    PackedBand& band = bands[static_cast<size_t>(k)];
+    band.filtered = rowBytes * static_cast<size_t>(bottom - top);
+    // Scratch kept by each thread for the bands it packs: buffers this large would otherwise
+    // be fresh memory for every band, each page of it cleared by the system first.
+    thread_local std::vector<uint8_t> filtered, packed;
+    if (filtered.size() < band.filtered) filtered.resize(band.filtered);
+    if (packed.size() < band.filtered + band.filtered / 8 + 16)
+      packed.resize(band.filtered + band.filtered / 8 + 16);
+    filterRows(image, top, bottom, filtered.data());
+    addAdler(band.adlerA, band.adlerB, filtered.data(), band.filtered);
+    const uint8_t* end = runsDeflated(filtered.data(), band.filtered, k == bandCount - 1, packed.data());
+    band.bytes.assign(reinterpret_cast<const char*>(packed.data()), static_cast<size_t>(end - packed.data()));
+    // The chunk's CRC covers its type, and the first chunk's data starts with the zlib header.
+    band.crc = crc32Of("IDAT", 4);
+    if (k == 0) band.crc = crc32Of(kZlibHeader, 2, band.crc);
+    band.crc = crc32Of(band.bytes.data(), band.bytes.size(), band.crc);
+  });
+
+  // The check of all the filtered rows, from the bands' own: each band's b sum grows by its
+  // size times the a sum of what came before it (less the 1 that a starts from).
+  uint32_t a = 1, b = 0;
+  for (const PackedBand& band : bands) {
+    const uint64_t n = band.filtered % 65521;
+    b = static_cast<uint32_t>((b + band.adlerB + n * ((a + 65521 - 1) % 65521)) % 65521);
+    a = (a + band.adlerA + 65521 - 1) % 65521;
   }
-  const std::string packed =
-      runsDeflated(reinterpret_cast<const uint8_t*>(raw.constData()), static_cast<size_t>(raw.size()));
+  std::string check;
+  putBigEndian(check, b << 16 | a);
 
   std::string out("\x89PNG\r\n\x1a\n", 8);
   std::string header;
@@ -236,7 +343,23 @@ std::optional<std::string> opaquePng(const QImage& image) {
     phys.push_back('\x01');  // per metre
     putChunk(out, "pHYs", phys);
   }
-  putChunk(out, "IDAT", packed);
+  size_t total = out.size() + 12 + 16;
+  for (const PackedBand& band : bands) total += band.bytes.size() + 12;
+  out.reserve(total + 6);
+  for (int k = 0; k < bandCount; ++k) {
+    const PackedBand& band = bands[static_cast<size_t>(k)];
+    const bool first = k == 0, last = k == bandCount - 1;
+    putBigEndian(out, static_cast<uint32_t>(band.bytes.size() + (first ? 2 : 0) + (last ? 4 : 0)));
+    out.append("IDAT", 4);
+    if (first) out.append(kZlibHeader, 2);
+    out.append(band.bytes);
+    uint32_t crc = band.crc;
+    if (last) {
+      out.append(check);
+      crc = crc32Of(check.data(), check.size(), crc);
+    }
+    putBigEndian(out, crc ^ 0xffffffffu);
+  }
   putChunk(out, "IEND", {});
   return out;
 }

@@ -3,7 +3,12 @@
 #include <QFontMetricsF>
 #include <QPainterPath>
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstring>
+#include <limits>
+
+#include "model/parallel.h"
 
 namespace corvane::toolkit {
 
@@ -18,6 +23,9 @@ RasterCanvas::RasterCanvas(int pixels) : pixels_(0) { resize(pixels); }
 RasterCanvas::~RasterCanvas() { endPainter(); }
 
 void RasterCanvas::settle() {
+  // At most one of the queues holds anything: each kind of drawing paints the others first.
+  paintQueuedDots();
+  lines_.flush(image_);
   if (!batch_.empty()) {
     endPainter();
     batch_.flush(image_);
@@ -27,6 +35,7 @@ void RasterCanvas::settle() {
 
 void RasterCanvas::resize(int pixels) {
   settle();
+  prepared_ = {};  // waits for the letters' thread
   pixels_ = pixels < 1 ? 1 : pixels;
   image_ = QImage(pixels_, pixels_, QImage::Format_RGB32);
   image_.setDotsPerMeterX(kDotsPerMeter96Dpi);
@@ -134,12 +143,14 @@ void RasterCanvas::buildDot(int width) {
   maskWidth_ = width;
   dotSpans_.clear();
   dotOffsets_.clear();
+  dotRuns_.clear();
   if (width > kSmallDot) return;
   const qsizetype stride = image_.bytesPerLine() / static_cast<qsizetype>(sizeof(QRgb));
   for (int dy = 0; dy < width; ++dy) {
     const auto [lo, hi] = dotRow(width, dy);
     dotSpans_.emplace_back(lo, hi);
     for (int dx = lo; dx < hi; ++dx) dotOffsets_.push_back(dy * stride + dx);
+    if (hi > lo) dotRuns_.emplace_back(dy * stride + lo, hi - lo);
   }
 }
 
@@ -152,7 +163,7 @@ inline int64_t floorToInt(double v) {
 }  // namespace
 
 void RasterCanvas::point(float x, float y, Colour colour) {
-  if (painter_ || !batch_.empty()) settle();
+  if (painter_ || !batch_.empty() || !queuedColumns_.empty() || !lines_.empty()) settle();
   const int width = state().lineWidth;
   if (width != maskWidth_) buildDot(width);
   const double cx = toPixels(x) - width / 2.0 + 0.5;
@@ -192,40 +203,129 @@ void RasterCanvas::point(float x, float y, Colour colour) {
 }
 
 void RasterCanvas::points(float x, std::span<const ColumnDot> dots) {
-  // The territory's dots come a grid column at a time: the set-up, the column's left edge and
-  // the scan lines are settled once, and each dot wholly on the canvas is one stamp of the
-  // dot's pixel offsets. A dot the canvas edge cuts goes through point(), which clips it.
+  // The territory's dots come a grid column at a time: the set-up and the column's left edge
+  // are settled once per column. Small dots are queued, each as its top row and its colour,
+  // and painted together before anything else touches the image (paintQueuedDots). A dot too
+  // large for the queue is drawn at once by point().
   if (dots.empty()) return;
-  if (painter_ || !batch_.empty()) settle();
+  if (painter_ || !batch_.empty() || !lines_.empty()) settle();
   const int width = state().lineWidth;
+  const bool merge = state().penMode == PenMode::Merge;
+  if (!queuedColumns_.empty() && (width != queuedWidth_ || merge != queuedMerge_)) paintQueuedDots();
   if (width != maskWidth_) buildDot(width);
   const double cx = toPixels(x) - width / 2.0 + 0.5;
   constexpr double kFar = 1e15;
   if (!(cx > -kFar && cx < kFar)) return;
   const int64_t left = floorToInt(cx);
   if (left >= pixels_ || left + width <= 0) return;
-  if (dotOffsets_.empty() || left < 0 || left + width > pixels_) {
+  if (dotOffsets_.empty()) {
+    paintQueuedDots();
     for (const ColumnDot& d : dots) point(x, d.y, d.colour);
     return;
   }
-  const bool merge = state().penMode == PenMode::Merge;
-  uchar* bits = image_.bits();  // detaches the image from any copy handed out
-  const qsizetype stride = image_.bytesPerLine();
+  queuedWidth_ = width;
+  queuedMerge_ = merge;
+  const size_t first = queuedDots_.size();
+  queuedDots_.resize(first + dots.size());
+  QueuedDot* out = queuedDots_.data() + first;
+  const double half = width / 2.0, pixels = pixels_;
+  bool downwards = true;
+  int previousTop = std::numeric_limits<int>::min();
   for (const ColumnDot& d : dots) {
-    const double cy = toPixels(d.y) - width / 2.0 + 0.5;
+    const double cy = toPixels(d.y) - half + 0.5;
     if (!(cy > -kFar && cy < kFar)) continue;
     const int64_t top = floorToInt(cy);
-    if (top < 0 || top + width > pixels_) {
-      if (top < pixels_ && top + width > 0) point(x, d.y, d.colour);
-      continue;
-    }
-    QRgb* corner = reinterpret_cast<QRgb*>(bits + static_cast<qsizetype>(top) * stride) + left;
-    const QRgb value = rgbOf(d.colour);
-    if (merge)
-      for (const qsizetype offset : dotOffsets_) corner[offset] |= value;
-    else
-      for (const qsizetype offset : dotOffsets_) corner[offset] = value;
+    if (top >= pixels || top + width <= 0) continue;
+    const int t = static_cast<int>(top);  // within (-kSmallDot, pixels)
+    downwards = downwards && t >= previousTop;
+    previousTop = t;
+    *out++ = {t, rgbOf(d.colour)};
   }
+  const size_t count = static_cast<size_t>(out - (queuedDots_.data() + first));
+  queuedDots_.resize(first + count);
+  if (count > 0) queuedColumns_.push_back({static_cast<int>(left), first, count, downwards});
+  // With one thread to paint on, the queue would only cost: each column is painted at once.
+  if (threadsFor(2) <= 1) paintQueuedDots();
+}
+
+namespace {
+// n pixels from p set to `value`, two to a store, or (merge) OR-ed with it.
+inline void writeRun(QRgb* p, int n, QRgb value, bool merge) {
+  if (merge) {
+    for (; n > 0; --n, ++p) *p |= value;
+    return;
+  }
+  const uint64_t two = static_cast<uint64_t>(value) * 0x100000001ull;
+  for (; n >= 2; n -= 2, p += 2) std::memcpy(p, &two, sizeof two);
+  if (n) *p = value;
+}
+
+// The queued dots are painted in bands of this many rows, on one more thread for about every
+// so many pixels they cover.
+constexpr int kDotBandRows = 32;
+constexpr int64_t kDotPixelsPerThread = 400000;
+}  // namespace
+
+void RasterCanvas::paintQueuedDots() {
+  if (queuedColumns_.empty()) return;
+  // Each pixel ends up as the last dot over it left it, dots in the order they came; that
+  // holds row by row too, so bands of rows are painted apart, each on its own thread, every
+  // band going through the columns in order and through each column's dots in order.
+  uchar* bits = image_.bits();  // detaches the image here, before any thread writes to it
+  const qsizetype stride = image_.bytesPerLine();
+  const int w = queuedWidth_;
+  const bool merge = queuedMerge_;
+  auto paintBand = [&](int fromRow, int toRow) {
+    for (const QueuedColumn& column : queuedColumns_) {
+      const QueuedDot* d = queuedDots_.data() + column.first;
+      const QueuedDot* end = d + column.count;
+      // Dots going down the column: straight to the first that reaches into the band.
+      if (column.downwards)
+        d = std::partition_point(d, end, [&](const QueuedDot& q) { return q.top + w <= fromRow; });
+      const bool whole = column.left >= 0 && column.left + w <= pixels_;
+      for (; d != end; ++d) {
+        if (d->top >= toRow) {
+          if (column.downwards) break;
+          continue;
+        }
+        if (d->top + w <= fromRow) continue;
+        if (whole && !merge && d->top >= fromRow && d->top + w <= toRow) {
+          // Wholly in the band and on the canvas (most dots): a row of it at a time from its
+          // top-left corner, two pixels to a store.
+          QRgb* corner = reinterpret_cast<QRgb*>(bits + static_cast<qsizetype>(d->top) * stride) + column.left;
+          const uint64_t two = static_cast<uint64_t>(d->value) * 0x100000001ull;
+          for (const auto& [offset, length] : dotRuns_) {
+            QRgb* p = corner + offset;
+            int n = length;
+            for (; n >= 2; n -= 2, p += 2) std::memcpy(p, &two, sizeof two);
+            if (n) *p = d->value;
+          }
+          continue;
+        }
+        const int firstRow = std::max(0, fromRow - d->top), endRow = std::min(w, toRow - d->top);
+        for (int dy = firstRow; dy < endRow; ++dy) {
+          const auto [lo, hi] = dotSpans_[static_cast<size_t>(dy)];
+          QRgb* row = reinterpret_cast<QRgb*>(bits + static_cast<qsizetype>(d->top + dy) * stride);
+          if (whole) {
+            writeRun(row + column.left + lo, hi - lo, d->value, merge);
+          } else {
+            const int from = std::max(column.left + lo, 0), to = std::min(column.left + hi, pixels_);
+            if (from < to) writeRun(row + from, to - from, d->value, merge);
+          }
+        }
+      }
+    }
+  };
+  const int bands = (pixels_ + kDotBandRows - 1) / kDotBandRows;
+  const int64_t pixels = static_cast<int64_t>(queuedDots_.size()) * w * w;
+  const int threads = static_cast<int>(std::min<int64_t>(threadsFor(bands), pixels / kDotPixelsPerThread + 1));
+  if (threads <= 1)
+    paintBand(0, pixels_);
+  else
+    forEachPiece(bands, threads,
+                 [&](int band) { paintBand(band * kDotBandRows, std::min(pixels_, (band + 1) * kDotBandRows)); });
+  queuedColumns_.clear();
+  queuedDots_.clear();
 }
 
 void RasterCanvas::preparePen(Colour outline) {
@@ -254,12 +354,13 @@ void RasterCanvas::prepareBrush() {
 void RasterCanvas::line(float x1, float y1, float x2, float y2, Colour colour) {
   const bool merge = state().penMode == PenMode::Merge;
   if (state().lineWidth <= 1) {
-    // The stargate networks draw thousands of long thin lines: straight into the scan lines.
-    settle();
-    drawThinLine(image_, toPixels(x1), toPixels(y1), toPixels(x2), toPixels(y2), rgbOf(colour), merge);
+    // The stargate networks draw thousands of long thin lines: queued, then straight into
+    // the scan lines.
+    if (painter_ || !batch_.empty() || !queuedColumns_.empty()) settle();
+    lines_.add(image_, toPixels(x1), toPixels(y1), toPixels(x2), toPixels(y2), rgbOf(colour), merge);
     return;
   }
-  if (!batch_.empty()) settle();
+  if (!batch_.empty() || !queuedColumns_.empty() || !lines_.empty()) settle();
   QPainter& p = painter();
   p.setCompositionMode(merge ? QPainter::RasterOp_SourceOrDestination : QPainter::CompositionMode_SourceOver);
   QPen pen(qcolour(colour));
@@ -277,17 +378,19 @@ void RasterCanvas::circle(float cx, float cy, float r, Colour outline) {
   const bool merge = state().penMode == PenMode::Merge;
   const double half = state().lineWidth / 2.0;
   const QRgb fillColour = rgbOf(state().fillColour), outlineColour = rgbOf(outline);
+  paintQueuedDots();
+  lines_.flush(image_);
   if (painter_) endPainter();
   if (fill && (!drawOutline || fillColour == outlineColour)) {
-    batch_.add(image_, RingShape{x, y, drawOutline ? radius + half : radius, -1}, fillColour, merge);
+    batch_.add(RingShape{x, y, drawOutline ? radius + half : radius, -1}, fillColour, merge);
     return;
   }
-  if (fill && radius - half > 0) batch_.add(image_, RingShape{x, y, radius - half, -1}, fillColour, merge);
-  if (drawOutline) batch_.add(image_, RingShape{x, y, radius + half, radius - half}, outlineColour, merge);
+  if (fill && radius - half > 0) batch_.add(RingShape{x, y, radius - half, -1}, fillColour, merge);
+  if (drawOutline) batch_.add(RingShape{x, y, radius + half, radius - half}, outlineColour, merge);
 }
 
 void RasterCanvas::pie(float cx, float cy, float r, double start, double end, Colour outline) {
-  if (!batch_.empty()) settle();
+  if (!batch_.empty() || !queuedColumns_.empty() || !lines_.empty()) settle();
   preparePen(outline);
   prepareBrush();
   const double pr = toPixels(std::fabs(r));
@@ -297,16 +400,20 @@ void RasterCanvas::pie(float cx, float cy, float r, double start, double end, Co
                     static_cast<int>(std::lround((end - start) * degrees * 16)));
 }
 
-QFont RasterCanvas::font() const {
+namespace {
+QFont canvasFont(double points) {
   QFont f(QStringLiteral("Arial"));
   f.setStyleHint(QFont::SansSerif);
   f.setStyleStrategy(QFont::NoAntialias);
   // Without antialiasing small text reads best in the font's hinted form: glyphs fitted to
   // the pixel grid, each advancing the pen by a whole number of pixels.
   f.setHintingPreference(QFont::PreferFullHinting);
-  f.setPointSizeF(state().fontSize > 0 ? state().fontSize : 1);
+  f.setPointSizeF(points > 0 ? points : 1);
   return f;
 }
+}  // namespace
+
+QFont RasterCanvas::font() const { return canvasFont(state().fontSize); }
 
 const QFontMetricsF& RasterCanvas::metrics() {
   if (!metrics_ || metricsFontSize_ != state().fontSize) {
@@ -316,50 +423,131 @@ const QFontMetricsF& RasterCanvas::metrics() {
   return *metrics_;
 }
 
+namespace {
+// Letter c painted without antialiasing onto a transparent scratch image as tall as a text's,
+// at the text's baseline, with room on either side for a letter that reaches beyond its
+// advance ("j", "f"); should its pixels touch an edge, it is painted again with more room.
+template <typename Letter>
+void paintLetter(const QFont& font, const QFontMetricsF& m, unsigned char c, Letter& letter) {
+  const QString str(QChar(static_cast<char16_t>(c)));
+  letter.advance = m.horizontalAdvance(str[0]);
+  const int height = static_cast<int>(std::ceil(m.height())) + 2;
+  for (int pad = static_cast<int>(std::ceil(m.height())) + 2;; pad *= 2) {
+    const int width = 2 * pad + static_cast<int>(std::ceil(letter.advance));
+    QImage scratch(width, height, QImage::Format_ARGB32_Premultiplied);
+    scratch.setDotsPerMeterX(kDotsPerMeter96Dpi);
+    scratch.setDotsPerMeterY(kDotsPerMeter96Dpi);
+    scratch.fill(Qt::transparent);
+    {
+      QPainter p(&scratch);
+      p.setRenderHint(QPainter::TextAntialiasing, false);
+      p.setFont(font);
+      p.setPen(Qt::white);
+      p.drawText(QPointF(pad, m.ascent()), str);
+    }
+    letter.pixels.clear();
+    bool atEdge = false;
+    for (int py = 0; py < height; ++py) {
+      const QRgb* row = reinterpret_cast<const QRgb*>(scratch.constScanLine(py));
+      for (int px = 0; px < width; ++px)
+        if (qAlpha(row[px]) >= 128) {
+          letter.pixels.emplace_back(px - pad, py);
+          atEdge = atEdge || px == 0 || px == width - 1;
+        }
+    }
+    if (!atEdge || pad > (1 << 12)) break;
+  }
+  letter.made = true;
+}
+
+// A paint device of the canvas's resolution, for the font's metrics.
+QImage probeImage() {
+  QImage probe(1, 1, QImage::Format_RGB32);
+  probe.setDotsPerMeterX(kDotsPerMeter96Dpi);
+  probe.setDotsPerMeterY(kDotsPerMeter96Dpi);
+  return probe;
+}
+}  // namespace
+
+const RasterCanvas::LetterMask& RasterCanvas::letterMask(unsigned char c) {
+  if (letterMasks_.empty()) letterMasks_.resize(256);
+  LetterMask& letter = letterMasks_[c];
+  if (!letter.made) paintLetter(font(), metrics(), c, letter);
+  return letter;
+}
+
+const RasterCanvas::FontFacts& RasterCanvas::facts() {
+  if (!facts_) facts_ = FontFacts{metrics().height()};
+  return *facts_;
+}
+
+void RasterCanvas::prepareLetters(double points, std::string_view letters) {
+  std::array<bool, 256> wanted{};
+  for (const char c : letters) wanted[static_cast<unsigned char>(c)] = true;
+  preparedPoints_ = points;
+  // The thread has its own font, metrics and painter (Qt lets a thread paint on its own images);
+  // they come out as those of this thread would.
+  prepared_ = std::async(std::launch::async, [points, wanted] {
+    PreparedLetters p;
+    const QFont font = canvasFont(points);
+    const QImage probe = probeImage();
+    const QFontMetricsF m(font, &probe);
+    p.facts = {m.height()};
+    p.masks.resize(256);
+    for (size_t c = 0; c < 256; ++c)
+      if (wanted[c]) paintLetter(font, m, static_cast<unsigned char>(c), p.masks[c]);
+    return p;
+  });
+}
+
 const RasterCanvas::TextMask& RasterCanvas::textMask(std::string_view s) {
   if (maskFontSize_ != state().fontSize) {
     textMasks_.clear();
+    letterMasks_.clear();
+    facts_.reset();
     maskFontSize_ = state().fontSize;
+    if (prepared_.valid() && preparedPoints_ == maskFontSize_) {
+      PreparedLetters p = prepared_.get();
+      facts_ = p.facts;
+      letterMasks_ = std::move(p.masks);
+    }
   }
   auto it = textMasks_.find(std::string(s));
   if (it != textMasks_.end()) return it->second;
-  // Drawn once, without antialiasing, onto a transparent scratch image. Each letter goes on
-  // its own, at the sum of the font's advances before it (to the nearest pixel, should an
-  // advance not be whole): a letter laid out at a fraction of a pixel comes out a pixel wider
-  // or narrower without antialiasing, so small names ran letters together ("Hydmplane") or
-  // broke them apart ("Gladio lus").
-  const QString str = QString::fromLatin1(s.data(), static_cast<qsizetype>(s.size()));
-  const QFontMetricsF& m = metrics();
+  // Each letter on its own, at the sum of the font's advances before it (to the nearest
+  // pixel, should an advance not be whole): a letter laid out at a fraction of a pixel comes
+  // out a pixel wider or narrower without antialiasing, so small names ran letters together
+  // ("Hydmplane") or broke them apart ("Gladio lus"). The text is what painting its letters
+  // so onto a transparent image leaves: that image's margin on the left for letters that
+  // reach back before their place, its width and height cut what lies beyond.
+  const double lineHeight = facts().height;
   std::vector<double> lefts;
-  lefts.reserve(static_cast<size_t>(str.size()));
+  lefts.reserve(s.size());
   double advance = 0;
-  for (const QChar c : str) {
+  for (const char c : s) {
     lefts.push_back(advance);
-    advance += m.horizontalAdvance(c);
+    advance += letterMask(static_cast<unsigned char>(c)).advance;
   }
-  // A margin on the left for letters that reach back before their place ("j").
-  const int margin = static_cast<int>(std::ceil(m.height() / 2));
-  const int width = margin + static_cast<int>(std::ceil(advance + m.height())) + 2;
-  const int height = static_cast<int>(std::ceil(m.height())) + 2;
-  QImage scratch(width, height, QImage::Format_ARGB32_Premultiplied);
-  scratch.setDotsPerMeterX(kDotsPerMeter96Dpi);
-  scratch.setDotsPerMeterY(kDotsPerMeter96Dpi);
-  scratch.fill(Qt::transparent);
-  {
-    QPainter p(&scratch);
-    p.setRenderHint(QPainter::TextAntialiasing, false);
-    p.setFont(font());
-    p.setPen(Qt::white);
-    for (qsizetype i = 0; i < str.size(); ++i)
-      p.drawText(QPointF(margin + std::floor(lefts[static_cast<size_t>(i)] + 0.5), m.ascent()), QString(str[i]));
+  const int margin = static_cast<int>(std::ceil(lineHeight / 2));
+  const int width = margin + static_cast<int>(std::ceil(advance + lineHeight)) + 2;
+  const int height = static_cast<int>(std::ceil(lineHeight)) + 2;
+  // The letters' pixels on a grid of the image's size, then read off row by row: each pixel
+  // once where letters overlap.
+  std::vector<uint8_t> lit(static_cast<size_t>(width) * static_cast<size_t>(height), 0);
+  for (size_t i = 0; i < s.size(); ++i) {
+    const int left = margin + static_cast<int>(std::floor(lefts[i] + 0.5));
+    for (const auto& [dx, dy] : letterMask(static_cast<unsigned char>(s[i])).pixels) {
+      const int px = left + dx;
+      if (px >= 0 && px < width && dy >= 0 && dy < height)
+        lit[static_cast<size_t>(dy) * static_cast<size_t>(width) + static_cast<size_t>(px)] = 1;
+    }
   }
   TextMask mask;
   mask.advance = advance;
-  for (int py = 0; py < height; ++py) {
-    const QRgb* row = reinterpret_cast<const QRgb*>(scratch.constScanLine(py));
+  for (int py = 0; py < height; ++py)
     for (int px = 0; px < width; ++px)
-      if (qAlpha(row[px]) >= 128) mask.pixels.emplace_back(px - margin, py);
-  }
+      if (lit[static_cast<size_t>(py) * static_cast<size_t>(width) + static_cast<size_t>(px)])
+        mask.pixels.emplace_back(px - margin, py);
   return textMasks_.emplace(std::string(s), std::move(mask)).first->second;
 }
 

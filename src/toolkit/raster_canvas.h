@@ -6,6 +6,7 @@
 #include <QFontMetricsF>
 #include <QImage>
 #include <QPainter>
+#include <future>
 #include <memory>
 #include <optional>
 #include <string>
@@ -36,8 +37,15 @@ class RasterCanvas : public Canvas {
 
   // The picture as drawn so far (background and drawings).
   const QImage& image();
-  // Changes the pixel size; drawings and background are dropped.
+  // Changes the pixel size; drawings and background are dropped, and so are letters being
+  // prepared (once their thread has ended).
   void resize(int pixels);
+
+  // Starts painting `letters` in the canvas font of `points` on a thread of its own, for the
+  // texts drawn later in that size (the planet names): Qt lays out and paints them, and sets
+  // up the font, while the layers before the names draw. Only while the Qt application
+  // exists: the thread ends before the canvas is resized or destroyed.
+  void prepareLetters(double points, std::string_view letters);
 
  private:
   QPainter& painter();
@@ -60,9 +68,31 @@ class RasterCanvas : public Canvas {
   int maskWidth_ = 0;
   std::vector<std::pair<int, int>> dotSpans_;
   std::vector<qsizetype> dotOffsets_;
+  std::vector<std::pair<qsizetype, int>> dotRuns_;  // per row: offset of its first pixel, pixels
 
-  // Circles of one colour and pen mode waiting to be painted as their union.
+  // Small dots queued by points(), painted by paintQueuedDots() before anything else draws or
+  // the image is read; all of one width and pen mode.
+  struct QueuedDot {
+    QueuedDot() {}  // left as it is: the queue grows by a column's dots and is then written
+    QueuedDot(int t, QRgb v) : top(t), value(v) {}
+    int top;  // the dot's top row
+    QRgb value;
+  };
+  struct QueuedColumn {
+    int left;             // the dots' left column
+    size_t first, count;  // its dots in queuedDots_
+    bool downwards;       // each dot's top at or below the one before
+  };
+  void paintQueuedDots();
+  std::vector<QueuedDot> queuedDots_;
+  std::vector<QueuedColumn> queuedColumns_;
+  int queuedWidth_ = 0;
+  bool queuedMerge_ = false;
+
+  // Circles waiting to be painted, before anything else touches the image.
   ShapeBatch batch_;
+  // Thin lines likewise.
+  LineBatch lines_;
 
   // Texts drawn once are kept as the pixels their glyphs cover (the names layer writes the
   // same 955 names at every redraw); the font and its metrics of the last size used.
@@ -74,8 +104,32 @@ class RasterCanvas : public Canvas {
   const QFontMetricsF& metrics();
   std::unordered_map<std::string, TextMask> textMasks_;
   double maskFontSize_ = -1;
+  // Each letter as Qt paints it on its own at a whole pixel: the pixels it covers from its
+  // pen position (x) and the top of the text (y), and its advance. A text's mask is made of
+  // these, so Qt lays out and paints each of the (at most 256) Latin-1 letters once rather
+  // than every letter of every name.
+  struct LetterMask {
+    bool made = false;
+    std::vector<std::pair<int, int>> pixels;
+    double advance = 0;
+  };
+  const LetterMask& letterMask(unsigned char c);
+  std::vector<LetterMask> letterMasks_;
   std::optional<QFontMetricsF> metrics_;
   double metricsFontSize_ = -1;
+  // The line height of the font of maskFontSize_.
+  struct FontFacts {
+    double height = 0;
+  };
+  const FontFacts& facts();
+  std::optional<FontFacts> facts_;
+  // Letters painted ahead by prepareLetters().
+  struct PreparedLetters {
+    FontFacts facts;
+    std::vector<LetterMask> masks;  // by letter; those not asked for are not made
+  };
+  std::future<PreparedLetters> prepared_;
+  double preparedPoints_ = -1;
 };
 
 }  // namespace corvane::toolkit

@@ -40,6 +40,8 @@ class RecordingCanvas : public Canvas {
   std::vector<DrawOp> ops(DrawOp::Kind kind) const;
   void reset() { ops_.clear(); }
   int background() const { return background_; }
+  // Pictures taken so far (reset() keeps the count).
+  int snapshots() const { return nextPicture_ - 1; }
 
  private:
   DrawOp op(DrawOp::Kind k) const;

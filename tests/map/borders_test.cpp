@@ -167,6 +167,21 @@ TEST(BordersLayer, FullViewPictureIsKeptAndPutBackWithoutProgress) {
   EXPECT_NE(f.territory.picture().id, picture);
 }
 
+// A picture drawn once (render's file) takes no picture of the territory, which would only
+// cost a copy of the canvas: the full view is painted each time, the canvas never snapshot.
+TEST(BordersLayer, OneDrawingKeepsNoPicture) {
+  MapFixture f(0, kEvenCells);
+  gridOf(f).set(10, 10, 2, 100);
+  map::TerritoryCache once(map::TerritoryCache::Use::OneDrawing);
+  for (int pass = 0; pass < 2; ++pass) {
+    f.canvas.reset();
+    map::drawBorders(f.layer(), once);
+    EXPECT_EQ(f.canvas.ops(DrawOp::Kind::Point).size(), 1u);
+    EXPECT_FALSE(once.holdsPicture());
+    EXPECT_EQ(f.canvas.snapshots(), 0);
+  }
+}
+
 TEST(BordersLayer, ZoomedPaintingReportsEveryTenthColumn) {
   MapFixture f(0, kEvenCells);
   f.zoom(100, 100, 50);  // most columns lie outside, the progress still counts them

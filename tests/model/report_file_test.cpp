@@ -366,6 +366,62 @@ TEST(ReadPlanetReport, ResourcesNameTheReportingRace) {
   EXPECT_TRUE(g.races.at(Attr::RaceName, 5).isEmpty());
 }
 
+// Several reports merged in one go (on several threads, the planet rows in bands) make the
+// very table and race names that merging them one by one makes: random lines over 1300
+// planets, some names shared by rows far apart, fresher and older news, first-hand views,
+// starbases, and several lines of one report showing resources (the last names the race).
+TEST(ReadPlanetReports, TogetherAsOneByOne) {
+  std::mt19937 rng(20260);
+  auto pick = [&](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
+  std::vector<std::string> names;
+  for (int k = 0; k < 1300; ++k) names.push_back("P" + std::to_string(k));
+  for (int k : {7, 100, 640, 1250}) names[static_cast<size_t>(k)] = "Twin";  // rows in different bands
+  names[1299] = "P5";
+  std::vector<std::string> owners = {"", "Humanoid", "Rabbitoid", "Insectoid", "Silicanoid"};
+  std::vector<std::string> starbases = {"", "None", "Orbital Fort", "Space Station", "Death Star"};
+  std::vector<ReportLines> reports;
+  const std::vector<int> slots = {3, 1, 2, 4, 7};
+  for (size_t r = 0; r < slots.size(); ++r) {
+    std::vector<std::string> lines;
+    for (int n = 0; n < 1100; ++n) {
+      Fields f{{1, n % 97 == 0 ? "Nowhere" : names[static_cast<size_t>(pick(1300))]},
+               {2, owners[static_cast<size_t>(pick(5))]},
+               {3, starbases[static_cast<size_t>(pick(5))]},
+               {4, std::to_string(pick(6))},
+               {5, pick(3) == 0 ? "0" : std::to_string(pick(90000))},
+               {6, std::to_string(pick(200) - 100) + "%"},
+               {7, pick(4) == 0 ? "Factory" : ""},
+               {10, std::to_string(pick(100)) + "%"},
+               {20, pick(10) == 0 ? std::to_string(1 + pick(500)) : ""},
+               {29, std::to_string(pick(300))},
+               {34, pick(8) == 0 ? "-1" : std::to_string(pick(900))}};
+      lines.push_back(pick(50) == 0 ? f[1] + "\t" + f[2] + "\t\t2\t" : line37(f));
+    }
+    reports.push_back(testing::reportOf("GAME.P" + std::to_string(slots[r]), lines));
+  }
+  for (const int16_t own : {int16_t{3}, int16_t{0}}) {
+    SCOPED_TRACE(::testing::Message() << "own player " << own);
+    Game oneByOne = gameWith(names), together = gameWith(names);
+    std::vector<ReportReading> expected;
+    std::vector<ReportMerge> merges;
+    for (size_t r = 0; r < slots.size(); ++r) {
+      const int32_t n = r == 2 ? 700 : countReportLines(reports[r]);  // one report only in part
+      expected.push_back(readPlanetReport(oneByOne, slots[r], reports[r], n, own));
+      merges.push_back({slots[r], &reports[r], n});
+    }
+    const std::vector<ReportReading> readings = readPlanetReports(together, merges, own);
+    EXPECT_TRUE(together.planets == oneByOne.planets);
+    EXPECT_TRUE(together.races == oneByOne.races);
+    ASSERT_EQ(readings.size(), expected.size());
+    for (size_t r = 0; r < readings.size(); ++r) {
+      EXPECT_EQ(readings[r].planetLines, expected[r].planetLines);
+      EXPECT_EQ(readings[r].unmatched.count, expected[r].unmatched.count);
+      EXPECT_EQ(readings[r].unmatched.first, expected[r].unmatched.first);
+    }
+    EXPECT_FALSE(together.races.at(Attr::RaceName, 3).isEmpty());  // the reports named races
+  }
+}
+
 TEST(ReadPlanetReport, HabitabilityOnlyFromTheUsersOwnFile) {
   Game g = gameWith({"Alpha", "Beta"});
   merge(g, 2, {line37({{1, "Alpha"}, {6, "78%"}})}, 2);

@@ -4,6 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QFont>
+#include <QFontMetricsF>
+#include <QPainter>
+
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <set>
@@ -132,28 +137,74 @@ TEST(RasterCanvasPoints, AColumnIsItsDotsOneByOne) {
   }
 }
 
+// The territory's columns: the dots of many columns, going down, going up or in no order,
+// in copy and merge mode, with the line width changed between columns and other drawings over
+// them, come out as the dots drawn one by one (enough of them to be painted on several
+// threads where the machine has them).
+TEST(RasterCanvasPoints, ManyColumnsAreTheirDotsOneByOne) {
+  constexpr int kSide = 700;  // about 14.3 canvas units per pixel
+  for (const PenMode mode : {PenMode::Copy, PenMode::Merge}) {
+    SCOPED_TRACE(mode == PenMode::Copy ? "copy" : "merge");
+    RasterCanvas one(kSide), many(kSide);
+    uint32_t seed = 7;
+    auto next = [&] { return seed = seed * 1664525u + 1013904223u; };
+    for (RasterCanvas* c : {&one, &many}) c->setPenMode(mode);
+    for (int column = 0; column < 320; ++column) {
+      const float x = -40.0f + column * 31.5f;  // the first and last columns cut by the edges
+      const int w = column < 200 ? 4 : 6;
+      std::vector<ColumnDot> dots;
+      for (int k = 0; k < 330; ++k) {
+        const Colour c{static_cast<int>(next() % 256), static_cast<int>(next() % 256),
+                       static_cast<int>(next() % 256)};
+        if (next() % 4 == 0) continue;  // a cell nobody holds
+        dots.push_back({-30.0f + k * 31.0f, c});
+      }
+      if (column % 3 == 1) std::reverse(dots.begin(), dots.end());
+      if (column % 3 == 2) std::swap(dots[3], dots[dots.size() - 5]);
+      one.setLineWidth(w);
+      many.setLineWidth(w);
+      for (const ColumnDot& d : dots) one.point(x, d.y, d.colour);
+      many.points(x, dots);
+    }
+    for (RasterCanvas* c : {&one, &many}) {
+      c->setLineWidth(1);
+      c->line(0, 0, 10020, 7000, kYellow);  // drawn after the dots, over them
+      c->setFillStyle(FillStyle::Solid);
+      c->setFillColour(kGreen);
+      c->circle(5000, 5000, 800, kGreen);
+    }
+    EXPECT_TRUE(one.image() == many.image());
+  }
+}
+
 // The PNG written for an opaque picture decodes to its very pixels: noise, gradients, rows of
 // one colour and rows repeating the row above, runs shorter and longer than deflate's longest.
+// The rows are packed in bands of 32: pictures of one band, of a band and a row, of whole
+// bands and of a last band cut short, and of a single pixel.
 TEST(ImageBytes, OpaquePngDecodesToTheSamePixels) {
-  QImage image(257, 130, QImage::Format_RGB32);
-  uint32_t seed = 99;
-  for (int y = 0; y < image.height(); ++y)
-    for (int x = 0; x < image.width(); ++x) {
-      seed = seed * 1664525u + 1013904223u;
-      QRgb v = (seed >> 8) | 0xff000000u;
-      if (y % 3 == 0) v = qRgb(x & 255, 0, 255 - (x & 255));
-      if (y >= 40 && y < 80) v = qRgb(10, 200, 30);
-      if (y >= 90 && y < 100 && x % 50 < 3) v = qRgb(0, 0, 0);
-      if (y >= 100 && y < 110) v = x < 200 ? qRgb(0, 0, 0) : qRgb(7, 7, 7);
-      image.setPixel(x, y, v);
-    }
-  const std::optional<std::string> bytes = imageBytes(image, "PNG");
-  ASSERT_TRUE(bytes);
-  QImage decoded;
-  ASSERT_TRUE(
-      decoded.loadFromData(reinterpret_cast<const uchar*>(bytes->data()), static_cast<int>(bytes->size()), "PNG"));
-  EXPECT_EQ(decoded.size(), image.size());
-  EXPECT_TRUE(decoded.convertToFormat(QImage::Format_RGB32) == image);
+  for (const QSize size : {QSize(257, 130), QSize(1, 1), QSize(3, 31), QSize(40, 32), QSize(5, 33), QSize(300, 64),
+                           QSize(1401, 97)}) {
+    SCOPED_TRACE(::testing::Message() << size.width() << " x " << size.height());
+    QImage image(size, QImage::Format_RGB32);
+    uint32_t seed = 99;
+    for (int y = 0; y < image.height(); ++y)
+      for (int x = 0; x < image.width(); ++x) {
+        seed = seed * 1664525u + 1013904223u;
+        QRgb v = (seed >> 8) | 0xff000000u;
+        if (y % 3 == 0) v = qRgb(x & 255, 0, 255 - (x & 255));
+        if (y >= 40 && y < 80) v = qRgb(10, 200, 30);
+        if (y >= 90 && y < 100 && x % 50 < 3) v = qRgb(0, 0, 0);
+        if (y >= 100 && y < 110) v = x < 200 ? qRgb(0, 0, 0) : qRgb(7, 7, 7);
+        image.setPixel(x, y, v);
+      }
+    const std::optional<std::string> bytes = imageBytes(image, "PNG");
+    ASSERT_TRUE(bytes);
+    QImage decoded;
+    ASSERT_TRUE(decoded.loadFromData(reinterpret_cast<const uchar*>(bytes->data()),
+                                     static_cast<int>(bytes->size()), "PNG"));
+    EXPECT_EQ(decoded.size(), image.size());
+    EXPECT_TRUE(decoded.convertToFormat(QImage::Format_RGB32) == image);
+  }
 }
 
 TEST(RasterCanvasPenMode, MergeIsTheBitwiseOrOfThePixels) {
@@ -281,6 +332,100 @@ TEST(RasterCanvasText, EachLetterAtTheFontsOwnAdvances) {
       EXPECT_EQ(lit, litPixels(letters));
       for (const auto& [x, y] : lit) ASSERT_EQ(at(whole, x, y), rgb(kYellow));
     }
+  }
+}
+
+// What Qt's painter leaves when the text's letters are painted one by one onto one
+// transparent image, each at the rounded sum of the advances before it, the canvas font
+// unantialiased: the pixels a text drawn at pixel (left, top) must light. The image has room
+// for half a line's height before the first letter and a line's height after the last; the
+// canvas ends at kPixels.
+std::set<std::pair<int, int>> lettersPainted(const std::string& text, double points, int left, int top) {
+  QFont font(QStringLiteral("Arial"));
+  font.setStyleHint(QFont::SansSerif);
+  font.setStyleStrategy(QFont::NoAntialias);
+  font.setHintingPreference(QFont::PreferFullHinting);
+  font.setPointSizeF(points);
+  QImage probe(1, 1, QImage::Format_RGB32);
+  probe.setDotsPerMeterX(3780);
+  probe.setDotsPerMeterY(3780);
+  const QFontMetricsF m(font, &probe);
+  const QString str = QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
+  double advance = 0;
+  for (const QChar c : str) advance += m.horizontalAdvance(c);
+  const int margin = static_cast<int>(std::ceil(m.height() / 2));
+  QImage image(margin + static_cast<int>(std::ceil(advance + m.height())) + 2,
+               static_cast<int>(std::ceil(m.height())) + 2, QImage::Format_ARGB32_Premultiplied);
+  image.setDotsPerMeterX(3780);
+  image.setDotsPerMeterY(3780);
+  image.fill(Qt::transparent);
+  {
+    QPainter p(&image);
+    p.setRenderHint(QPainter::TextAntialiasing, false);
+    p.setFont(font);
+    p.setPen(Qt::white);
+    double before = 0;
+    for (const QChar c : str) {
+      p.drawText(QPointF(margin + std::floor(before + 0.5), m.ascent()), QString(c));
+      before += m.horizontalAdvance(c);
+    }
+  }
+  std::set<std::pair<int, int>> lit;
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x)
+      if (qAlpha(image.pixel(x, y)) >= 128 && left + x - margin < kPixels) lit.emplace(left + x - margin, top + y);
+  return lit;
+}
+
+// The canvas keeps each letter's pixels and makes a text of them: every printable Latin-1
+// letter, letters that overlap their neighbours or reach outside their place ("fj", "Wy",
+// "Ä_"), at the names' sizes and beyond, must come out exactly as Qt paints the letters.
+TEST(RasterCanvasText, SameAsTheLettersPaintedTogether) {
+  std::vector<std::string> texts = {"Hydroplane",        "fjord jiffy", "WAVy_Tj", "ffffff",
+                                    "\xc4\xd6_\xfc\xdf", "'.,",         "W W"};
+  for (int first = 0x21; first < 0x100; first += 24) {
+    std::string run;
+    for (int c = first; c < first + 24 && c < 0x100; ++c)
+      if (c < 0x7f || c >= 0xa1) run.push_back(static_cast<char>(c));
+    if (!run.empty()) texts.push_back(run);
+  }
+  for (double points : {6.0, 7.0, 8.0, 9.0, 10.0, 12.0, 14.0, 20.0}) {
+    RasterCanvas canvas(kPixels);
+    canvas.setFontSize(points);
+    canvas.setTextColour(kYellow);
+    for (const std::string& text : texts) {
+      SCOPED_TRACE(::testing::Message() << '"' << text << "\" " << points << " pt");
+      canvas.clear();
+      canvas.text(2000, 2000, text);
+      const auto expected = lettersPainted(text, points, 100, 100);
+      EXPECT_FALSE(expected.empty());
+      EXPECT_EQ(litPixels(canvas), expected);
+    }
+  }
+}
+
+// Letters painted ahead on another thread make the same texts as letters painted when first
+// drawn: at the size prepared, with letters prepared and letters not, and at another size
+// (which the prepared letters do not serve).
+TEST(RasterCanvasText, PreparedLettersMakeTheSameTexts) {
+  const std::vector<std::string> texts = {"Hydroplane", "Gladiolus", "Walla Walla", "fjord \xc4quator", "Zyx-9"};
+  for (double points : {6.0, 8.0, 11.0}) {
+    SCOPED_TRACE(::testing::Message() << points << " pt");
+    RasterCanvas ahead(kPixels), here(kPixels);
+    ahead.prepareLetters(points, "HydroplaneGlisWfj \xc4qut");  // not every letter of the texts
+    for (RasterCanvas* c : {&ahead, &here}) {
+      c->setTextColour(kYellow);
+      for (double size : {points, points + 1}) {
+        c->setFontSize(size);
+        float y = 500;
+        for (const std::string& text : texts) {
+          c->text(1000, y, text);
+          y += 600;
+        }
+      }
+    }
+    EXPECT_TRUE(ahead.image() == here.image());
+    EXPECT_EQ(ahead.textWidth("Walla Walla"), here.textWidth("Walla Walla"));
   }
 }
 

@@ -51,15 +51,85 @@ TEST(ShapeBatch, UnionEqualsPaintingOneByOne) {
     together.fill(qRgb(0, 0, 128));
     alone.fill(qRgb(0, 0, 128));
     ShapeBatch batch;
-    for (const auto& s : shapes) batch.add(together, s, qRgb(255, 255, 0), merge);
+    for (const auto& s : shapes) batch.add(s, qRgb(255, 255, 0), merge);
     batch.flush(together);
     for (const auto& s : shapes) {
       ShapeBatch one;
-      one.add(alone, s, qRgb(255, 255, 0), merge);
+      one.add(s, qRgb(255, 255, 0), merge);
       one.flush(alone);
     }
     EXPECT_EQ(together, alone) << merge;
   }
+}
+
+// Shapes of several colours and both pen modes queued together, enough of them to cover the
+// canvas many times over (painted in bands of rows on several threads where the machine has
+// them): the same image as each shape painted alone, in order.
+TEST(ShapeBatch, AQueueOfManyColoursIsItsShapesInOrder) {
+  constexpr int kSide = 600;
+  uint32_t seed = 4242;
+  auto next = [&] { return seed = seed * 1664525u + 1013904223u; };
+  const QRgb colours[] = {qRgb(255, 0, 0), qRgb(0, 128, 0), qRgb(16, 16, 200)};
+  struct Shape {
+    RingShape ring;
+    QRgb colour;
+    bool merge;
+  };
+  std::vector<Shape> shapes;
+  for (int k = 0; k < 400; ++k) {
+    const double outer = 2 + next() % 120;
+    const double inner = next() % 3 == 0 ? outer - 1 - next() % 8 : -1;
+    // Runs of one colour and mode, as the layers draw them.
+    const size_t c = static_cast<size_t>((k / 7) % 3);
+    shapes.push_back(
+        {{static_cast<double>(next() % 700) - 50, static_cast<double>(next() % 700) - 50, outer, inner},
+         colours[c],
+         (k / 5) % 4 == 0});
+  }
+  QImage together = blank(kSide), alone = blank(kSide);
+  ShapeBatch batch;
+  for (const Shape& s : shapes) batch.add(s.ring, s.colour, s.merge);
+  batch.flush(together);
+  for (const Shape& s : shapes) {
+    ShapeBatch one;
+    one.add(s.ring, s.colour, s.merge);
+    one.flush(alone);
+  }
+  EXPECT_EQ(together, alone);
+}
+
+// Thin lines queued together (in bands of rows on several threads where the machine has them):
+// each the pixels drawThinLine steps through, in order. Lines of every slope and direction,
+// level, upright, diagonal, single pixels, lines cut by the canvas edges or passing outside
+// it, both pen modes.
+TEST(LineBatch, QueuedLinesAreEachLineInOrder) {
+  constexpr int kSide = 500;
+  uint32_t seed = 99;
+  auto next = [&] { return seed = seed * 1664525u + 1013904223u; };
+  auto coordinate = [&] { return static_cast<double>(next() % 70000) / 100.0 - 100.0; };  // -100 .. 600
+  struct Line {
+    double x1, y1, x2, y2;
+    QRgb colour;
+    bool merge;
+  };
+  std::vector<Line> lines = {{10.5, 10.5, 300.5, 10.5, qRgb(255, 0, 0), false},
+                             {20.5, 5.5, 20.5, 480.5, qRgb(0, 255, 0), false},
+                             {0.2, 0.2, 499.7, 499.7, qRgb(0, 0, 255), false},
+                             {499.7, 0.2, 0.2, 499.7, qRgb(9, 9, 9), true},
+                             {250.3, 250.3, 250.4, 250.1, qRgb(200, 0, 200), false},
+                             {-1e6, 100.5, 1e6, 130.5, qRgb(1, 2, 3), false},
+                             {-50, -50, -10, -90, qRgb(7, 7, 7), false}};
+  for (int k = 0; k < 1500; ++k)
+    lines.push_back(
+        {coordinate(), coordinate(), coordinate(), coordinate(),
+         qRgb(static_cast<int>(next() % 256), static_cast<int>(next() % 256), static_cast<int>(next() % 256)),
+         next() % 5 == 0});
+  QImage together = blank(kSide), alone = blank(kSide);
+  LineBatch batch;
+  for (const Line& l : lines) batch.add(together, l.x1, l.y1, l.x2, l.y2, l.colour, l.merge);
+  batch.flush(together);
+  for (const Line& l : lines) drawThinLine(alone, l.x1, l.y1, l.x2, l.y2, l.colour, l.merge);
+  EXPECT_EQ(together, alone);
 }
 
 TEST(RasterCanvasShapes, RingsLeaveTheirMiddleAndDiscsFillIt) {
