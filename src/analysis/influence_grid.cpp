@@ -16,7 +16,6 @@
 #include <cmath>
 #include <condition_variable>
 #include <cstdlib>
-#include <cstring>
 #include <exception>
 #include <functional>
 #include <mutex>
@@ -24,6 +23,7 @@
 
 #include "analysis/influence_grid_detail.h"
 #include "analysis/influence_grid_kernels.h"
+#include "model/parallel.h"
 
 namespace corvane {
 
@@ -825,16 +825,6 @@ int64_t pairsWithinReach(const Stamp& st) {
     pairs += cols * rows * 785 / 1000;  // the disc within its square
   }
   return pairs;
-}
-
-// CORVANE_THREADS=N, when set to a whole number of at least 1.
-int threadsFromEnvironment() {
-  const char* v = std::getenv("CORVANE_THREADS");
-  if (!v || !*v) return 0;
-  char* end = nullptr;
-  const long n = std::strtol(v, &end, 10);
-  if (*end != '\0' || n < 1) return 0;
-  return static_cast<int>(std::min<long>(n, 1024));
 }
 
 // How many threads compute the grid: `forced` when above 0; else CORVANE_THREADS when the
