@@ -1,8 +1,9 @@
 // The inner loops of the fast influence grid, in a portable form and, on x86-64 processors
-// that have them, with AVX2 instructions. Both give the same sums to the last bit: each cell
-// is its own lane, each lane receives its planets in the order the caller hands them over,
-// and every step is an exact integer operation or one correctly rounded double operation in
-// the order of the rule.
+// that have them, with AVX2 instructions. Both give the rule's totals to the last bit, as far
+// as the comparison of the races looks at them (see kKeptTotalCap): each cell is its own lane,
+// each lane receives its planets in the order the caller hands them over, and every step is
+// an exact whole-number operation or one correctly rounded floating-point operation in the
+// order of the rule.
 #pragma once
 
 #include <cstdint>
