@@ -12,12 +12,9 @@
 #include "analysis/influence_grid.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cmath>
-#include <condition_variable>
 #include <cstdlib>
-#include <exception>
-#include <functional>
+#include <memory>
 #include <mutex>
 #include <thread>
 
@@ -627,187 +624,67 @@ struct Bands {
   int count;
 };
 
-// All the work on the calling thread, band after band.
-void computeOnThisThread(Stamp& st, const Bands& bands, GridColumns& columns, ProgressSteps& steps,
-                         TerritoryCounts& territory) {
-  fillTables(st);
-  Band band(st);
-  for (int b = 0; b < bands.count; ++b) {
-    band.compute(bands.first(b), bands.columns(b), columns.owner.data(), columns.strength.data(), territory);
-    steps.doneThrough(bands.last(b));
-  }
-}
-
-// Threads kept for the program's life that help with the bands. Waking a parked thread is
-// cheap next to starting one, and a job never waits for a helper: the calling thread works
-// on the job itself, helpers join it as they get to run, and a helper the machine has not
-// scheduled by the time the work is done never enters it. So extra threads cannot make a
-// grid wait for a core the machine does not give.
-class HelperPool {
- public:
-  static HelperPool& instance() {
-    static HelperPool pool;
-    return pool;
-  }
-
-  ~HelperPool() {
-    {
-      std::lock_guard lock(mutex_);
-      quit_ = true;
-    }
-    wake_.notify_all();
-    for (std::thread& t : threads_) t.join();
-  }
-
-  // One job at a time: a second grid computed at the same moment on another thread runs
-  // without helpers instead of waiting.
-  bool tryReserve() { return reserved_.try_lock(); }
-  void release() { reserved_.unlock(); }
-
-  // Lets up to `helpers` pool threads run `job`; fewer when threads cannot be started.
-  void open(const std::function<void()>& job, int helpers) {
-    {
-      std::lock_guard lock(mutex_);
-      try {
-        while (static_cast<int>(threads_.size()) < helpers) threads_.emplace_back([this] { loop(); });
-      } catch (...) {  // no more threads to be had: the ones there are do the work
-      }
-      job_ = &job;
-      wanted_ = std::min<int>(helpers, static_cast<int>(threads_.size()));
-      ++generation_;
-    }
-    wake_.notify_all();
-  }
-
-  // Lets no more helpers enter the job and waits for those inside to leave it.
-  void close() {
-    std::unique_lock lock(mutex_);
-    job_ = nullptr;
-    wanted_ = 0;
-    idle_.wait(lock, [&] { return active_ == 0; });
-  }
-
- private:
-  HelperPool() = default;
-
-  void loop() {
-    uint64_t seen = 0;
-    std::unique_lock lock(mutex_);
-    for (;;) {
-      wake_.wait(lock, [&] { return quit_ || (job_ && wanted_ > 0 && generation_ != seen); });
-      if (quit_) return;
-      seen = generation_;
-      --wanted_;
-      ++active_;
-      const std::function<void()>* job = job_;
-      lock.unlock();
-      (*job)();  // catches its own failures
-      lock.lock();
-      if (--active_ == 0) idle_.notify_all();
-    }
-  }
-
-  std::mutex reserved_;
-  std::mutex mutex_;
-  std::condition_variable wake_, idle_;
-  std::vector<std::thread> threads_;
-  const std::function<void()>* job_ = nullptr;  // under mutex_, as are the counts below
-  uint64_t generation_ = 0;
-  int wanted_ = 0;
-  int active_ = 0;
-  bool quit_ = false;
-};
-
-// The bands shared by the calling thread and `helpers` pool threads, taken in ascending
-// order, each thread counting its cells apart. The calling thread reports progress as the
-// finished bands close up from column 0. The first failure, of a helper or of the calling
-// thread, stops every thread and is passed on.
+// The bands shared out to threads (model/parallel), taken in ascending order. Each thread
+// keeps one Band, whose planes serve it from band to band, and counts its cells apart; the
+// calling thread reports progress as the finished bands close up from column 0.
 class SharedBands {
  public:
   SharedBands(const Stamp& st, const Bands& bands, GridColumns& columns)
       : st_(st), bands_(bands), columns_(columns), done_(bands.count, 0) {}
 
-  TerritoryCounts run(ProgressSteps& steps, int helpers) {
-    HelperPool& pool = HelperPool::instance();
-    const std::function<void()> job = [this] { help(); };
-    pool.open(job, helpers);
-    try {
-      Band band(st_);
-      TerritoryCounts own{};
-      int closed = 0;
-      for (int b; !stop_ && (b = nextBand_++) < bands_.count;) {
-        band.compute(bands_.first(b), bands_.columns(b), columns_.owner.data(), columns_.strength.data(), own);
-        {
-          std::lock_guard lock(mutex_);
-          done_[b] = 1;
-        }
-        closed = reportClosed(steps, closed, false);
-      }
-      addCounts(own);
-      if (!stop_) reportClosed(steps, closed, true);
-    } catch (...) {
-      fail();
-    }
-    pool.close();
-    if (failure_) std::rethrow_exception(failure_);
-    return territory_;
-  }
-
- private:
-  void help() {
-    try {
-      Band band(st_);
-      TerritoryCounts own{};  // counted apart: neighbouring counters would share cache lines
-      for (int b; !stop_ && (b = nextBand_++) < bands_.count;) {
-        band.compute(bands_.first(b), bands_.columns(b), columns_.owner.data(), columns_.strength.data(), own);
+  TerritoryCounts run(ProgressSteps& steps, int threads) {
+    const std::thread::id caller = std::this_thread::get_id();
+    int closed = 0;  // bands finished from column 0 on, as reported (calling thread only)
+    forEachPiece(bands_.count, threads, [&](int b) {
+      Worker& w = worker();
+      w.band.compute(bands_.first(b), bands_.columns(b), columns_.owner.data(), columns_.strength.data(),
+                     w.territory);
+      {
         std::lock_guard lock(mutex_);
         done_[b] = 1;
-        changed_.notify_one();
       }
-      addCounts(own);
-    } catch (...) {
-      fail();
-    }
-  }
-
-  // Reports the finished bands from `closed` on; with `all`, waits for every band.
-  int reportClosed(ProgressSteps& steps, int closed, bool all) {
-    while (closed < bands_.count) {
+      if (std::this_thread::get_id() != caller) return;
       const int before = closed;
       {
-        std::unique_lock lock(mutex_);
-        if (all) changed_.wait(lock, [&] { return failure_ || done_[closed]; });
-        if (failure_) return closed;
+        std::lock_guard lock(mutex_);
         while (closed < bands_.count && done_[closed]) ++closed;
       }
       if (closed > before) steps.doneThrough(bands_.last(closed - 1));
-      if (!all) break;
+    });
+    TerritoryCounts territory{};
+    for (const auto& w : workers_)
+      for (int r = 0; r <= kMaxPlayers; ++r) territory[r] += w->territory[r];
+    return territory;
+  }
+
+ private:
+  struct Worker {
+    explicit Worker(const Stamp& st) : band(st) {}
+    std::thread::id thread = std::this_thread::get_id();
+    Band band;
+    TerritoryCounts territory{};  // counted apart: neighbouring counters would share cache lines
+  };
+
+  // The calling thread's Worker, made on its first band.
+  Worker& worker() {
+    const std::thread::id self = std::this_thread::get_id();
+    {
+      std::lock_guard lock(mutex_);
+      for (const auto& w : workers_)
+        if (w->thread == self) return *w;
     }
-    return closed;
-  }
-
-  void addCounts(const TerritoryCounts& own) {
+    auto made = std::make_unique<Worker>(st_);  // outside the lock: its planes take a while
     std::lock_guard lock(mutex_);
-    for (int r = 0; r <= kMaxPlayers; ++r) territory_[r] += own[r];
-  }
-
-  void fail() {
-    std::lock_guard lock(mutex_);
-    if (!failure_) failure_ = std::current_exception();
-    stop_ = true;
-    changed_.notify_one();
+    workers_.push_back(std::move(made));
+    return *workers_.back();
   }
 
   const Stamp& st_;
   const Bands& bands_;
   GridColumns& columns_;
-  std::atomic<int> nextBand_{0};
-  std::atomic<bool> stop_{false};
   std::mutex mutex_;
-  std::condition_variable changed_;
-  std::vector<char> done_;  // per band, under mutex_
-  std::exception_ptr failure_;
-  TerritoryCounts territory_{};  // under mutex_
+  std::vector<char> done_;                        // per band, under mutex_
+  std::vector<std::unique_ptr<Worker>> workers_;  // under mutex_
 };
 
 // A thread pays for itself only with enough cells to add up: about this many pairs of a
@@ -856,20 +733,10 @@ void buildGrid(Game& game, const GridProgress& progress, int asked, int forced, 
     Stamp st = prepare(game, n, kernel);
     const Bands bands(n);
     GridColumns columns(grid, n);
-    const int threads = threadCount(st, asked, forced, bands.count);
-    HelperPool& pool = HelperPool::instance();
-    if (threads == 1 || !pool.tryReserve()) {
-      computeOnThisThread(st, bands, columns, steps, territory);
-    } else {
-      // The tables are quick to make on one thread; sharing them would make every thread
-      // wait for the slowest before the bands start.
-      struct Release {
-        HelperPool& pool;
-        ~Release() { pool.release(); }
-      } release{pool};
-      fillTables(st);
-      territory = SharedBands(st, bands, columns).run(steps, threads - 1);
-    }
+    // The tables are quick to make on one thread; sharing them would make every thread wait
+    // for the slowest before the bands start.
+    fillTables(st);
+    territory = SharedBands(st, bands, columns).run(steps, threadCount(st, asked, forced, bands.count));
   }
   steps.finish();
   game.grid = std::move(grid);
