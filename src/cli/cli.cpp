@@ -1,5 +1,7 @@
 #include "cli/cli.h"
 
+#include <sys/stat.h>
+
 #include <string>
 #include <vector>
 
@@ -81,6 +83,12 @@ StartRequest readCommandLine(const std::vector<std::string>& args) {
     if (a.kind == Argument::Kind::UnexpectedValue) return {usageFault(a.option + " takes no value"), ""};
     if (a.kind != Argument::Kind::Positional) continue;
     if (!start.mapPath.empty()) return {usageFault("more than one map file given"), ""};
+    // A mistyped command ("dumpp", "frobnicate") would otherwise start the desktop program on a
+    // map that is not there; a word that names nothing on disk is told here, where a terminal
+    // reads it, before any window or display is needed.
+    struct stat st;
+    if (::stat(a.value.c_str(), &st) != 0)
+      return {usageFault("'" + a.value + "' is not a command or a file"), ""};
     start.mapPath = a.value;
   }
   return start;

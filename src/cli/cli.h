@@ -18,8 +18,9 @@ struct StartRequest {
                                   // this map ("" for none); the path's bytes as given
 };
 
-// A subcommand runs; --help and --version print and exit 0; an unknown option or a second
-// map file exits 2 with the usage line; anything else starts the desktop program.
+// A subcommand runs; --help and --version print and exit 0; an unknown option, a second map
+// file or a word that is neither a command nor an existing file exits 2 with the usage line;
+// anything else starts the desktop program.
 StartRequest readCommandLine(const std::vector<std::string>& args);  // args without argv[0]
 
 }  // namespace corvane

@@ -60,11 +60,24 @@ TEST(Corvane, TheExecutableLinksNoWidgets) {
 }
 
 // The desktop program starts from its module: without a display, Qt's own complaint about the
-// display shows the module was found and its QApplication reached.
-TEST(Corvane, TheDesktopProgramLoadsItsDesktopPart) {
+// display shows the module was found and its QApplication reached, and the program ends with
+// one line saying why and status 1, not with Qt's abort.
+TEST(Corvane, TheDesktopProgramLoadsItsDesktopPartAndSaysWhenThereIsNoDisplay) {
   const Outcome run = corvane("");
+  EXPECT_EQ(run.status, 1) << run.out;
   EXPECT_NE(run.out.find("could not connect to display"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("corvane: the desktop program cannot open a display (DISPLAY is not set); the commands "
+                         "dump, render and table run without one\n"),
+            std::string::npos)
+      << run.out;
   EXPECT_EQ(run.out.find("cannot start the desktop program"), std::string::npos) << run.out;
+}
+
+// A mistyped command is told as one, before any display is needed.
+TEST(Corvane, AWordThatIsNeitherACommandNorAFileIsAUsageFault) {
+  const Outcome run = corvane("frobnicate");
+  EXPECT_EQ(run.status, 2) << run.out;
+  EXPECT_EQ(run.out.rfind("corvane: 'frobnicate' is not a command or a file\n", 0), 0u) << run.out;
 }
 
 }  // namespace

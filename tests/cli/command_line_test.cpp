@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "cli/options.h"
+#include "support/fixtures.h"
 
 namespace corvane {
 namespace {
@@ -39,19 +40,27 @@ TEST(CommandLine, HelpVersionAndFaultsExitTheDesktopStartsOtherwise) {
     std::string err;      // all of standard error
   };
   // A Latin-1 file name on a UTF-8 system: the bytes reach the dialog as they came.
-  const std::string odd = "/games/\xE9t\xE9/G\xC3\xA9ANT.MAP";
+  const testing::TempDir dir;
+  const std::string game = dir.write("GAME.map", "");
+  const std::string odd = dir.write("G\xE9t\xE9" "ANT.MAP", "");  // the hex escape ends before "ANT"
+  const std::string dash = dir.write("-dash.map", "");
   const std::vector<Case> cases = {
       {{}, std::nullopt, "", ""},
-      {{"GAME.map"}, std::nullopt, "GAME.map", ""},
+      {{game}, std::nullopt, game, ""},
       {{odd}, std::nullopt, odd, ""},
-      {{"--", "-dash.map"}, std::nullopt, "-dash.map", ""},
+      {{dir.path().string()}, std::nullopt, dir.path().string(), ""},  // the dialog opens on a folder
+      {{"--", dash}, std::nullopt, dash, ""},
       {{"--version"}, 0, "", ""},
       {{"-v"}, 0, "", ""},
-      {{"GAME.map", "--help"}, 0, "", ""},
+      {{game, "--help"}, 0, "", ""},
       {{"--bogus"}, 2, "", "corvane: unknown option --bogus\n" + kUsage},
-      {{"GAME.map", "-x=1"}, 2, "", "corvane: unknown option -x\n" + kUsage},
+      {{game, "-x=1"}, 2, "", "corvane: unknown option -x\n" + kUsage},
       {{"--version=2"}, 2, "", "corvane: --version takes no value\n" + kUsage},
-      {{"a.map", "b.map"}, 2, "", "corvane: more than one map file given\n" + kUsage},
+      {{game, game}, 2, "", "corvane: more than one map file given\n" + kUsage},
+      // A mistyped command is no map to open the desktop program on.
+      {{"frobnicate"}, 2, "", "corvane: 'frobnicate' is not a command or a file\n" + kUsage},
+      {{"dumpp", game}, 2, "", "corvane: 'dumpp' is not a command or a file\n" + kUsage},
+      {{dir.file("missing.map")}, 2, "", "corvane: '" + dir.file("missing.map") + "' is not a command or a file\n" + kUsage},
       {{"dump", "--bogus"}, 2, "", ""},  // the command's own message, below
       {{"dump", "--help"}, 0, "", ""},
       {{"render", "-h"}, 0, "", ""},
@@ -62,10 +71,18 @@ TEST(CommandLine, HelpVersionAndFaultsExitTheDesktopStartsOtherwise) {
     SCOPED_TRACE(line);
     const Outcome o = read(c.args);
     EXPECT_EQ(o.start.exitStatus, c.status);
-    if (!c.status) EXPECT_EQ(o.start.mapPath, c.mapPath);
-    if (!c.err.empty()) EXPECT_EQ(o.err, c.err);
-    if (c.status == 0) EXPECT_EQ(o.err, "");
-    if (c.status != 0) EXPECT_EQ(o.out, "");
+    if (!c.status) {
+      EXPECT_EQ(o.start.mapPath, c.mapPath);
+    }
+    if (!c.err.empty()) {
+      EXPECT_EQ(o.err, c.err);
+    }
+    if (c.status == 0) {
+      EXPECT_EQ(o.err, "");
+    }
+    if (c.status != 0) {
+      EXPECT_EQ(o.out, "");
+    }
   }
   EXPECT_EQ(read({"--version"}).out, "Corvane 1.7.1\n");  // the caption's and the settings file's
   const Outcome dump = read({"dump", "--bogus"});
