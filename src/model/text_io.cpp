@@ -24,6 +24,7 @@ size_t utf8SequenceAt(std::string_view s, size_t i, uint32_t& code) {
   const unsigned char c = static_cast<unsigned char>(s[i]);
   size_t len;
   uint32_t min;
+  code = 0;  // what a caller reads where no sequence starts
   if (c < 0x80) {
     code = c;
     return 1;
@@ -496,10 +497,11 @@ std::optional<std::string> utf8ToLatin1(std::string_view s) {
   if (!isUtf8(s)) return std::string(s);
   std::string r;
   r.reserve(s.size());
-  uint32_t code;
+  uint32_t code = 0;
   for (size_t i = 0; i < s.size();) {
-    i += utf8SequenceAt(s, i, code);
-    if (code > 0xFF) return std::nullopt;
+    const size_t len = utf8SequenceAt(s, i, code);
+    if (len == 0 || code > 0xFF) return std::nullopt;  // no sequence: isUtf8 rules that out
+    i += len;
     r += static_cast<char>(code);
   }
   return r;

@@ -469,14 +469,29 @@ TEST_F(OpenFileTest, ChangingDirectoryForgetsTheMap) {
 }
 
 TEST_F(OpenFileTest, DrivesAndTheFallbackFolder) {
-  const auto drives = OpenFileDialog::drives();
-  ASSERT_FALSE(drives.empty());
-  EXPECT_EQ(drives.front(), "/");
-  EXPECT_NE(std::find(drives.begin(), drives.end(), QDir::homePath().toStdString()), drives.end());
+  // A folder that is gone falls back to the home folder, or to the root where the home folder
+  // is not there either (a service account, a test machine with HOME unset or stale).
+  const QByteArray savedHome = qgetenv("HOME");
+  const TempDir home;
+  struct Case {
+    std::string home;
+    std::string fallback;
+  };
+  for (const Case& c : {Case{home.path().string(), QDir::cleanPath(home.path().string().c_str()).toStdString()},
+                        Case{(home.path() / "none").string(), "/"}}) {
+    SCOPED_TRACE(c.home);
+    qputenv("HOME", c.home.c_str());
+    const auto drives = OpenFileDialog::drives();
+    ASSERT_FALSE(drives.empty());
+    EXPECT_EQ(drives.front(), "/");
+    EXPECT_TRUE(std::find(drives.begin(), drives.end(), c.fallback) != drives.end());
+    EXPECT_EQ(std::find(drives.begin(), drives.end(), c.home) != drives.end(), c.fallback != "/");
 
-  open((dir.path() / "gone").string());
-  EXPECT_EQ(dialog->currentDir(), QDir::cleanPath(QDir::homePath()).toStdString());
-  EXPECT_TRUE(prompter.asked().empty());
+    open((dir.path() / "gone").string());
+    EXPECT_EQ(dialog->currentDir(), c.fallback);
+    EXPECT_TRUE(prompter.asked().empty());
+  }
+  qputenv("HOME", savedHome);
 
   // Choosing the root drive goes to its top folder.
   auto* drive = child<QComboBox>("Drive1");
