@@ -16,7 +16,7 @@
 namespace {
 
 // The module lies at the same place relative to the executable in the build tree and in an
-// installation (CORVANE_DESKTOP_MODULE, e.g. ../lib/corvane/libcorvane_desktop.so), so
+// installation (CORVANE_DESKTOP_MODULE, e.g. ../lib/x86_64-linux-gnu/corvane/libcorvane_desktop.so), so
 // both run without any search path and an installation can move to another prefix.
 std::filesystem::path desktopModulePath() {
   std::error_code error;

@@ -76,6 +76,7 @@ TEST_F(Install, EveryFileAndNothingElse) {
       "share/icons/hicolor/scalable/apps/corvane.svg",
       "share/icons/hicolor/256x256/apps/corvane.png",
       "share/metainfo/io.github.corvane.Corvane.metainfo.xml",
+      "share/doc/corvane/copyright",
   };
   for (const auto& e : fs::directory_iterator(repoPath("examples/demo")))
     expected.insert("share/corvane/examples/demo/" + e.path().filename().string());
@@ -139,10 +140,52 @@ TEST_F(Install, TheInstalledProgramLoadsItsInstalledDemoAndFindsItFromItsOwnFold
 // own complaint about the display shows the module was loaded and its QApplication reached.
 TEST_F(Install, TheInstalledProgramStartsItsDesktopPart) {
   const std::string log = scratch_->file("desktop.log");
-  run("env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=xcb " + q(prefix_ / "bin/corvane"), log);
+  EXPECT_EQ(run("env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=xcb " + q(prefix_ / "bin/corvane"), log), 1);
   const std::string out = readAll(log);
   EXPECT_NE(out.find("could not connect to display"), std::string::npos) << out;
+  EXPECT_NE(out.find("corvane: the desktop program cannot open a display"), std::string::npos) << out;
   EXPECT_EQ(out.find("cannot start the desktop program"), std::string::npos) << out;
+}
+
+// The copyright file is Debian's machine-readable form: the program's licence, and the demo
+// universe's origin with its licence's whole text, which the MIT licence asks to ship with it.
+TEST_F(Install, TheCopyrightFileNamesTheProgramsAndTheDemoUniversesLicence) {
+  const std::string text = readAll((prefix_ / "share/doc/corvane/copyright").string());
+  EXPECT_EQ(text.rfind("Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/\n", 0), 0u);
+  for (const char* line : {"\nFiles: *\n", "\nFiles: examples/demo/demo.map\n", "szarta/stars-research",
+                           "\nLicense: MIT\n Permission is hereby granted, free of charge",
+                           " The above copyright notice and this permission notice shall be included"})
+    EXPECT_NE(text.find(line), std::string::npos) << line;
+  // The repository's licence is the one the file states for the program.
+  const std::string licence = readAll(repoPath("LICENSE"));
+  EXPECT_EQ(licence.rfind("MIT License\n", 0), 0u);
+  EXPECT_NE(licence.find("Permission is hereby granted, free of charge"), std::string::npos);
+}
+
+// The Debian package as CPack makes it from this build: a maintainer that is the project's,
+// no maintainer scripts (the desktop part is a private module, nothing for ldconfig), and the
+// copyright file where Debian looks for it.
+TEST_F(Install, TheDebianPackageHasItsCopyrightAndNoMaintainerScripts) {
+  const fs::path out = scratch_->path() / "package";
+  const std::string log = scratch_->file("cpack.log");
+  ASSERT_EQ(run("cpack -G DEB --config " + q(fs::path(CORVANE_BINARY_DIR) / "CPackConfig.cmake") + " -B " + q(out),
+                log),
+            0)
+      << readAll(log);
+  fs::path deb;
+  for (const auto& e : fs::directory_iterator(out))
+    if (e.path().extension() == ".deb") deb = e.path();
+  ASSERT_FALSE(deb.empty()) << readAll(log);
+  const std::string field = scratch_->file("field.txt");
+  ASSERT_EQ(run("dpkg-deb -f " + q(deb) + " Maintainer", field), 0) << readAll(field);
+  EXPECT_EQ(readAll(field), "The Corvane project <corvane@users.noreply.github.com>\n");
+  const fs::path control = scratch_->path() / "control";
+  ASSERT_EQ(run("dpkg-deb -e " + q(deb) + " " + q(control), log), 0) << readAll(log);
+  for (const char* script : {"postinst", "postrm", "preinst", "prerm", "triggers"})
+    EXPECT_FALSE(fs::exists(control / script)) << script;
+  const std::string contents = scratch_->file("contents.txt");
+  ASSERT_EQ(run("dpkg-deb -c " + q(deb), contents), 0) << readAll(contents);
+  EXPECT_NE(readAll(contents).find(" ./usr/share/doc/corvane/copyright\n"), std::string::npos) << readAll(contents);
 }
 
 }  // namespace
