@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <vector>
 
 #include "map/layers.h"
 #include "support/map_fixture.h"
@@ -84,7 +85,7 @@ struct PlayerNoCase {
 };
 
 TEST(TerritoryEdgesLayer, OnlyTheHeldSideIsMarkedInItsPlayersColour) {
-  const PlayerNoCase cases[] = {
+  const std::vector<PlayerNoCase> cases = {
       {"own number", Cell::fromInt16(2), 2},
       {"another number", Cell::fromInt16(7), 7},
       {"no number", Cell(), 0},
