@@ -201,8 +201,11 @@ void MainWindow::showGame(Game game) {
   universe_->setZoomSquare(zoomSquare_);
   switchBar_->withdraw();
   setMenuEnabled(dataMenu_, dataItems_, false);
-  // The details of the last game's planet go with it.
+  // The details of the last game's planet go with it, and so does what the status row and the
+  // map's tooltip said of the pointer over it.
   details_->clear();
+  statusRow_->clearPointer();
+  universe_->setToolTip(QString());
 
   // A new game starts at the full view with nothing selected and no territory picture.
   view_ = map::ViewState::forGame(g);

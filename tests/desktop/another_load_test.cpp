@@ -1,4 +1,5 @@
-// Loading another game while one is shown: every window follows the new game or closes.
+// Loading another game while one is shown: every window follows the new game or closes, and
+// the status row forgets the last game's pointer.
 #include <gtest/gtest.h>
 #include <QAction>
 #include <QApplication>
@@ -263,6 +264,25 @@ TEST_F(AnotherLoadTest, ADialogOpenWhenALoadStartsIsClosed) {
     EXPECT_EQ(window.game()->planetCount, 3);
     EXPECT_EQ(gridOrder(), tableOrder(3));
   }
+}
+
+// The status row names nothing of the last game: its coordinates and planet name are empty,
+// and so is the map's tooltip, until the pointer moves over the new one.
+TEST_F(AnotherLoadTest, TheStatusRowForgetsTheLastGamesPointer) {
+  loadDemo();
+  const int row = isolatedPlanet();
+  ASSERT_GT(row, 0);
+  pointerTo(pixelOf(row));
+  ASSERT_EQ(str(label("theplanet")), " " + window.game()->planets.at(row, Col::PlanetName).textValue());
+  ASSERT_FALSE(label("XYCoord").isEmpty());
+  ASSERT_FALSE(window.universe()->toolTip().isEmpty());
+
+  loadOther();
+  EXPECT_EQ(str(label("XYCoord")), "");
+  EXPECT_EQ(str(label("theplanet")), "");
+  EXPECT_EQ(str(window.universe()->toolTip()), "");
+  pointerTo(pixelOf(1));
+  EXPECT_EQ(str(label("theplanet")), " Gamma");
 }
 
 }  // namespace
