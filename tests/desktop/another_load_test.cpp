@@ -1,5 +1,6 @@
-// Loading another game while one is shown: every window follows the new game or closes, and
-// the status row forgets the last game's pointer.
+// Loading another game while one is shown: every window follows the new game or closes, the
+// status row forgets the last game's pointer, and what the user clicks or types while the load
+// runs reaches no window.
 #include <gtest/gtest.h>
 #include <QAction>
 #include <QApplication>
@@ -283,6 +284,90 @@ TEST_F(AnotherLoadTest, TheStatusRowForgetsTheLastGamesPointer) {
   EXPECT_EQ(str(window.universe()->toolTip()), "");
   pointerTo(pixelOf(1));
   EXPECT_EQ(str(label("theplanet")), " Gamma");
+}
+
+// While a load runs, a click on the toolbar or the map, a heading of the grid, or Ctrl+L
+// reaches nothing: the old game is not redrawn, selected or sorted, and no second load
+// starts; the load's own question (Player Setup) still takes the user's answer.
+TEST_F(AnotherLoadTest, InputWhileALoadRunsReachesNoWindow) {
+  struct Case {
+    const char* during;
+    bool playerSetup;  // the second game's race is asked for (no settings file)
+    bool borders;      // the second game's influence grid reports its progress
+  };
+  for (const Case& c : {Case{"Player Setup", true, false}, Case{"the influence grid", false, true}}) {
+    SCOPED_TRACE(c.during);
+    prompter.forget();
+    loadDemo();
+    ASSERT_NE(window.game(), nullptr);
+    const int row = isolatedPlanet();
+    ASSERT_GT(row, 0);
+    const QPoint planet = pixelOf(row);
+    action("mnuGrid")->trigger();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    if (c.playerSetup) fs::remove(games / "other" / "OTHER.CVI");
+
+    std::optional<ModalStep> noSecondLoad;
+    bool poked = false;
+    int redraws = 0;
+    bool planetsOn = true;
+    int selectedX = -1;
+    std::vector<int> order;
+    auto poke = [&] {
+      if (poked) return;
+      poked = true;
+      noSecondLoad.emplace("OpenFile", nullptr, ModalStep::Expect::NotShown);
+      // The shortcut works in the main window once it is the active one (behind Player Setup
+      // the window system keeps the dialog active).
+      window.activateWindow();
+      QCoreApplication::processEvents();
+      const int before = window.redrawCount();
+      QTest::mouseClick(button(map::kPlanets), Qt::LeftButton);
+      QTest::mouseClick(window.universe(), Qt::LeftButton, {}, planet);
+      pressHeading(3);
+      QTest::keyClick(&window, Qt::Key_L, Qt::ControlModifier);
+      // Nor does the item itself, should anything reach it.
+      action("mnuMap")->trigger();
+      redraws = window.redrawCount() - before;
+      planetsOn = button(map::kPlanets)->isChecked();
+      selectedX = window.view().selectedX;
+      order = gridOrder();
+    };
+    std::optional<ModalStep> playerSetup;
+    if (c.playerSetup) {
+      playerSetup.emplace("PlayerSetup", [&](QWidget& setup) {
+        poke();
+        auto* list = setup.findChild<QListWidget*>("PlayerList");
+        ASSERT_EQ(list->count(), 1);
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(0)).center());
+        QTest::mouseClick(setup.findChild<QPushButton*>("Assign(0)"), Qt::LeftButton);
+        QTest::mouseClick(setup.findChild<QPushButton*>("OK"), Qt::LeftButton);
+      });
+    }
+    auto* bar = window.findChild<QProgressBar*>("ProgressBar1");
+    const auto progressed = QObject::connect(bar, &QProgressBar::valueChanged, [&] {
+      if (c.borders) poke();
+    });
+    loadOther(c.borders);
+    QObject::disconnect(progressed);
+    playerSetup.reset();
+    noSecondLoad.reset();
+
+    EXPECT_TRUE(poked);
+    EXPECT_EQ(redraws, 0);
+    EXPECT_FALSE(planetsOn);
+    EXPECT_EQ(selectedX, 0);
+    EXPECT_EQ(order, tableOrder(128));
+    ASSERT_NE(window.game(), nullptr);
+    EXPECT_EQ(window.game()->planetCount, 3);
+    EXPECT_EQ(window.game()->races.name(1), "Zorg");
+    ASSERT_FALSE(prompter.asked().empty());
+    EXPECT_EQ(prompter.asked().back().text, "Data Sucessfully loaded");
+    // Afterwards the window takes clicks again.
+    QTest::mouseClick(button(map::kPlanets), Qt::LeftButton);
+    EXPECT_TRUE(button(map::kPlanets)->isChecked());
+  }
 }
 
 }  // namespace
