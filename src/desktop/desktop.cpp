@@ -3,7 +3,9 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <QScopedValueRollback>
 
+#include "desktop/load_input_block.h"
 #include "load/dialogs/open_file_dialog.h"
 #include "load/dialogs/player_setup_dialog.h"
 #include "load/dialogs/setup_dialog.h"
@@ -64,18 +66,23 @@ void Desktop::options() {
 }
 
 void Desktop::loadData() {
+  // One load at a time: while one runs, nothing starts another.
+  if (loading_) return;
+  const QScopedValueRollback<bool> running(loading_, true);
   loaddialogs::OpenFileDialog& dialog = openFile();
   dialog.setStarsDir(starsDir_);
   dialog.exec();
   starsDir_ = dialog.starsDir();  // the directory of the last chosen map
   if (dialog.cancelled()) return;
+  // From here to the load's last message only the load's own questions take input.
+  const desktop::LoadInputBlock block;
   window_.repaint();
 
   loaddialogs::PlayerSetupResolver resolver(window_.prompter(), &window_);
   LoadOptions options;
   options.resolver = &resolver;
-  // The influence grid reports every ten columns: the bar moves and the window stays painted,
-  // but nothing the user does reaches the half-loaded game.
+  // The influence grid reports every ten columns: the bar moves and the window stays painted;
+  // what the user does meanwhile is held back by the window system and then dropped.
   options.progress = [this](int value, int maximum) {
     window_.showProgress(value, maximum);
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);

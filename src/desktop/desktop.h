@@ -28,7 +28,8 @@ class Desktop {
   // that map, chosen as a click on it would choose it; a path that is no map says so first.
   void start(const std::string& mapPath = {});
   // "Load Data": the file-set dialog, then the load. A load that fails says which file and
-  // what is wrong, and the game shown before stays.
+  // what is wrong, and the game shown before stays. While the load runs the windows take no
+  // input but for the load's own questions, and a second "Load Data" does nothing.
   void loadData();
   // Tools > Options: Setup again; the next "Load Data" opens in the directory given there,
   // and the hab rule chosen there is in force at once.
@@ -44,6 +45,7 @@ class Desktop {
   desktop::MainWindow& window_;
   ProgramSettings settings_;
   std::string starsDir_;
+  bool loading_ = false;
   std::unique_ptr<loaddialogs::OpenFileDialog> openFile_;
   std::unique_ptr<loaddialogs::SetupDialog> setup_;
 };

@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QCoreApplication>
+#include <QDialog>
 #include <QMenu>
 #include <QMenuBar>
 
@@ -188,6 +189,10 @@ void MainWindow::showProgress(int value, int maximum) { statusRow_->showProgress
 
 void MainWindow::showGame(Game game) {
   game.habRule = habRule_;
+  // No dialog goes on working on the game that goes: whatever is still open on it (statistics,
+  // Find Planet, the colour editor, the grid's own) is closed first.
+  for (QDialog* dialog : findChildren<QDialog*>())
+    if (dialog->isVisible()) dialog->reject();
   game_ = std::make_unique<Game>(std::move(game));
   const Game& g = *game_;
   ++loadCount_;
@@ -196,8 +201,11 @@ void MainWindow::showGame(Game game) {
   universe_->setZoomSquare(zoomSquare_);
   switchBar_->withdraw();
   setMenuEnabled(dataMenu_, dataItems_, false);
-  // The details of the last game's planet go with it.
+  // The details of the last game's planet go with it, and so does what the status row and the
+  // map's tooltip said of the pointer over it.
   details_->clear();
+  statusRow_->clearPointer();
+  universe_->setToolTip(QString());
 
   // A new game starts at the full view with nothing selected and no territory picture.
   view_ = map::ViewState::forGame(g);
@@ -216,6 +224,11 @@ void MainWindow::showGame(Game game) {
   positionSelector(0, 0);
   universe_->setPicture(canvas_.image());
   showAnnotationList();
+  // A grid left open shows the new game; a closed one is built afresh when next opened.
+  if (gridForm_ && gridForm_->isVisible()) {
+    gridForm_->follow(g);
+    gridGame_ = loadCount_;
+  }
 }
 
 // ---- redraw --------------------------------------------------------------------------------

@@ -53,7 +53,8 @@ class MainWindow : public QMainWindow {
 
   // The window's side of a load: the switches off and the controls disabled, the legend and
   // the race selector filled from the game, the controls enabled as its load mode allows,
-  // the caption, the full view and an empty map.
+  // the caption, the full view, an empty map and an empty status row. Dialogs still open on
+  // the last game close; a planet grid left open shows the new one.
   void showGame(Game game);
   // What "Load Data" (mnuMap) and Tools > Options (mnuOptions) do; each item is enabled once
   // it has a handler.

@@ -28,6 +28,11 @@ void StatusRow::showCoordinates(const QString& text) { coordinates_->setText(tex
 
 void StatusRow::showPlanet(const QString& name) { planet_->setText(name); }
 
+void StatusRow::clearPointer() {
+  coordinates_->clear();
+  planet_->clear();
+}
+
 void StatusRow::showProgress(int value, int maximum) {
   progress_->setRange(0, maximum > 0 ? maximum : 1);
   progress_->setValue(value);

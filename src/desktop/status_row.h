@@ -18,6 +18,8 @@ class StatusRow : public QWidget {
 
   void showCoordinates(const QString& text);
   void showPlanet(const QString& name);
+  // Neither coordinates nor a planet: the pointer has not moved over the game shown yet.
+  void clearPointer();
   void showProgress(int value, int maximum);
 
   // The three fields stand where the layout puts them, under the map.

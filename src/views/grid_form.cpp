@@ -245,6 +245,13 @@ int GridForm::columnWidth(int column) const { return grid_->columnWidth(column);
 int GridForm::headingRowHeight() const { return grid_->horizontalHeader()->height(); }
 
 void GridForm::rebuild(const Game& game) {
+  follow(game);
+  showMaximized();
+  raise();
+  activateWindow();
+}
+
+void GridForm::follow(const Game& game) {
   mapPath_ = game.mapPath;
   model_->build(game);
   setColumnWidths();
@@ -253,9 +260,6 @@ void GridForm::rebuild(const Game& game) {
   if (model_->rowCount() > 0) makeCurrent(1);
   grid_->scrollToTop();
   grid_->horizontalScrollBar()->setValue(0);
-  showMaximized();
-  raise();
-  activateWindow();
 }
 
 void GridForm::refreshHabValues(const Game& game) { model_->refreshHabColumns(game); }

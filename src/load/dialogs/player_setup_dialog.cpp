@@ -153,7 +153,8 @@ void PlayerSetupResolver::resolve(const std::vector<std::string>& unplaced, Race
     PlayerSetupDialog dialog(races, unplaced, parent_);
     dialog.exec();
   }
-  // Let the window beneath repaint before the load goes on; clicks wait until it is done.
+  // Let the window beneath repaint before the load goes on. The window system holds back what
+  // the user clicks or types meanwhile; the load's caller decides what becomes of it.
   QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
   try {
     writeSettingsFile(game.settingsPath, races, game.myRace);

@@ -1,0 +1,374 @@
+// Loading another game while one is shown: every window follows the new game or closes, the
+// status row forgets the last game's pointer, and what the user clicks or types while the load
+// runs reaches no window.
+#include <gtest/gtest.h>
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QListWidget>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
+#include <QToolButton>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "desktop/desktop.h"
+#include "desktop/find_planet.h"
+#include "desktop/map_widget.h"
+#include "desktop/race_colour_dialog.h"
+#include "interaction/hit_test.h"
+#include "load/dialogs/open_file_dialog.h"
+#include "load/dialogs/setup_dialog.h"
+#include "support/csv_reader.h"
+#include "support/fixtures.h"
+#include "support/widgets/file_set_dialog.h"
+#include "support/widgets/modal_step.h"
+#include "toolkit/prompter.h"
+#include "views/grid_form.h"
+#include "views/planet_grid.h"
+
+namespace corvane {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::ModalStep;
+
+// The second game: three planets, not in the order of their names, one of them held by the
+// one race of the game, Zorg.
+constexpr const char* kOtherMap =
+    "#\tX\tY\tName\r\n1\t1100\t1100\tGamma\r\n2\t1200\t1150\tAlpha\r\n3\t1150\t1300\tBeta\r\n";
+constexpr const char* kOtherReport = "Planet Name\tOwner\r\nAlpha\tZorg\t\t0\t25000\t\r\n";
+
+std::string str(const QString& s) { return s.toStdString(); }
+
+class AnotherLoadTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    games = dir.path() / "games";
+    fs::create_directories(games / "demo");
+    for (const auto& e : fs::directory_iterator(testing::repoPath("examples/demo")))
+      fs::copy_file(e.path(), games / "demo" / e.path().filename());
+    fs::create_directories(games / "other");
+    std::ofstream(games / "other" / "OTHER.MAP", std::ios::binary) << kOtherMap;
+    std::ofstream(games / "other" / "OTHER.P1", std::ios::binary) << kOtherReport;
+    // The settings file places Zorg; without it Player Setup asks.
+    std::string cvi = "## Corvane V1.7.1 Game Settings File ##\r\n[Player Races]\r\nZorg\r\n";
+    for (int p = 2; p <= 16; ++p) cvi += "\r\n";
+    std::ofstream(games / "other" / "OTHER.CVI", std::ios::binary) << cvi << "[My Race]\r\n 1 \r\n";
+
+    settings.configDir = (dir.path() / "config").string();
+    settings.examplesDir = (games / "demo").string();
+    ASSERT_TRUE(loaddialogs::saveHabRule(HabRule::Classic));
+    window.setPrompter(&prompter);
+    window.resize(1200, 800);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    desktop = std::make_unique<Desktop>(window, settings);
+  }
+
+  // "Load Data" from its menu item, the file-set dialog worked through its controls.
+  void load(const char* folder, const char* map, const char* year, bool borders) {
+    prompter.answerYesNo(borders);
+    desktop->setStarsDir((games / folder).string());
+    const ModalStep fileSet("OpenFile", [map, year](QWidget& d) { testing::chooseGame(d, map, year); });
+    action("mnuMap")->trigger();
+  }
+  void loadDemo() { load("demo", "demo.map", "2410", false); }
+  void loadOther(bool borders = false) { load("other", "OTHER.MAP", "", borders); }
+
+  QToolButton* button(int i) { return window.findChild<QToolButton*>(QString("OvButt(%1)").arg(i)); }
+  QAction* action(const char* name) {
+    auto* a = window.findChild<QAction*>(name);
+    if (!a) ADD_FAILURE() << "no item " << name;
+    return a;
+  }
+  QString label(const char* name) { return window.findChild<QLabel*>(name)->text(); }
+  views::GridForm* grid() { return window.gridForm(); }
+
+  // Where planet `row` of the game shown is on the map widget, in pixels.
+  QPoint pixelOf(int row) {
+    const Game& g = *window.game();
+    const map::ViewState& v = window.view();
+    const double k = window.universe()->pixelsPerUnit();
+    return QPoint(static_cast<int>(std::floor((g.planets.num(row, Col::PosX) - v.window.x0) * v.drawScale * k)),
+                  static_cast<int>(std::floor((g.planets.num(row, Col::PosY) - v.window.y0) * v.drawScale * k)));
+  }
+  // A demo planet with no other planet near enough to share the pointer.
+  int isolatedPlanet() {
+    const Game& g = *window.game();
+    for (int row = 1; row <= g.planetCount; ++row) {
+      const QPointF u = window.universe()->toUnits(QPointF(pixelOf(row)));
+      if (interaction::planetsAt(g, window.view(), u.x(), u.y()) == std::vector<int>{row}) return row;
+    }
+    return 0;
+  }
+  // The test tool sends no move to where the pointer already is, so it steps beside first.
+  void pointerTo(QPoint p) {
+    QTest::mouseMove(window.universe(), p + QPoint(p.x() > 0 ? -1 : 1, 0));
+    QTest::mouseMove(window.universe(), p);
+  }
+  // A left click in the middle of the grid heading of `column`.
+  void pressHeading(int column) {
+    QHeaderView* h = grid()->view()->horizontalHeader();
+    QTest::mouseClick(h->viewport(), Qt::LeftButton, {},
+                      QPoint(h->sectionViewportPosition(column) + h->sectionSize(column) / 2, h->height() / 2));
+  }
+  std::vector<int> gridOrder() {
+    std::vector<int> rows;
+    for (int r = 0; r < grid()->model()->rowCount(); ++r) rows.push_back(grid()->model()->planetRow(r));
+    return rows;
+  }
+  static std::vector<int> tableOrder(int rows) {
+    std::vector<int> order;
+    for (int r = 1; r <= rows; ++r) order.push_back(r);
+    return order;
+  }
+
+  testing::TempDir dir;
+  fs::path games;
+  ProgramSettings settings;
+  toolkit::ScriptedPrompter prompter;
+  desktop::MainWindow window;
+  std::unique_ptr<Desktop> desktop;
+};
+
+// The grid left open beside the map shows the next game: its rows in table order, its races'
+// columns, and Save as CSV offers and writes that game's table.
+TEST_F(AnotherLoadTest, TheOpenGridFollowsTheNextGame) {
+  loadDemo();
+  ASSERT_NE(window.game(), nullptr);
+  action("mnuGrid")->trigger();
+  ASSERT_NE(grid(), nullptr);
+  pressHeading(3);  // sorted by name
+  ASSERT_NE(gridOrder(), tableOrder(128));
+  // The user made the window smaller; the load leaves it as it is.
+  grid()->showNormal();
+
+  loadOther();
+  ASSERT_EQ(window.game()->planetCount, 3);
+  ASSERT_TRUE(grid()->isVisible());
+  EXPECT_FALSE(grid()->isMaximized());
+  EXPECT_EQ(gridOrder(), tableOrder(3));
+  ASSERT_EQ(grid()->model()->columnCount(), views::kGridPlanetColumns + 1);
+  EXPECT_EQ(str(grid()->model()->text(0, 3)), "Gamma");
+  EXPECT_EQ(str(grid()->model()->headingText(views::kGridPlanetColumns)), "Zorg\r\nEst Hab %");
+  // The heading sorts the new rows.
+  pressHeading(3);
+  EXPECT_EQ(gridOrder(), (std::vector<int>{2, 3, 1}));
+
+  std::string offered;
+  const std::string written = (dir.path() / "other grid.csv").string();
+  grid()->setFileNameAsker([&](QWidget*, const toolkit::SaveFileQuestion& q) {
+    offered = q.suggested;
+    return std::optional<toolkit::SaveFileAnswer>(toolkit::SaveFileAnswer{written, 0});
+  });
+  grid()->findChild<QAction*>("mnuSaveCSV")->trigger();
+  EXPECT_EQ(fs::path(offered), games / "other" / "OTHER Planet Grid.csv");
+  std::string fault;
+  const auto records = testing::readCsv(testing::readAll(written), &fault);
+  ASSERT_TRUE(records) << fault;
+  ASSERT_EQ(records->size(), 4u);
+  EXPECT_EQ((*records)[1][3], "Alpha");  // as sorted
+  EXPECT_EQ((*records)[3][3], "Gamma");
+}
+
+// A grid the user closed stays closed through the load and opens on the new game.
+TEST_F(AnotherLoadTest, AClosedGridStaysClosedAndOpensOnTheNextGame) {
+  loadDemo();
+  action("mnuGrid")->trigger();
+  ASSERT_NE(grid(), nullptr);
+  grid()->close();
+  loadOther();
+  EXPECT_FALSE(grid()->isVisible());
+  action("mnuGrid")->trigger();
+  EXPECT_TRUE(grid()->isVisible());
+  EXPECT_EQ(gridOrder(), tableOrder(3));
+}
+
+// The windows opened from the menus and the legend after the load show the new game only.
+TEST_F(AnotherLoadTest, TheDialogsOpenOnTheNextGame) {
+  loadDemo();
+  {  // the Find Planet list is built once for the demo
+    const ModalStep find("FindPlanet", [](QWidget& d) { d.findChild<QPushButton*>("Command2")->click(); });
+    action("mnuSearchPlanet")->trigger();
+  }
+  loadOther();
+
+  std::vector<std::string> found, empires;
+  {
+    const ModalStep find("FindPlanet", [&](QWidget& d) {
+      auto* list = d.findChild<QComboBox*>("PlanetList");
+      for (int i = 0; i < list->count(); ++i) found.push_back(str(list->itemText(i)));
+      QTest::mouseClick(d.findChild<QPushButton*>("Command2"), Qt::LeftButton);
+    });
+    action("mnuSearchPlanet")->trigger();
+  }
+  EXPECT_EQ(found, (std::vector<std::string>{"Gamma", "Alpha (Zorg)", "Beta"}));
+  {
+    const ModalStep statistics("EmpireStat", [&](QWidget& d) {
+      auto* list = d.findChild<QComboBox*>("Combo1");
+      for (int i = 0; i < list->count(); ++i) empires.push_back(str(list->itemText(i)));
+      QTest::mouseClick(d.findChild<QPushButton*>("OK"), Qt::LeftButton);
+    });
+    action("mnuGrid2")->trigger();
+  }
+  EXPECT_EQ(empires, std::vector<std::string>{"Zorg"});
+  QString caption;
+  {
+    const ModalStep editor("RaceColour", [&](QWidget& d) {
+      caption = d.windowTitle();
+      static_cast<QDialog&>(d).reject();
+    });
+    QTest::mouseClick(window.findChild<QWidget*>("RaceC(0)"), Qt::LeftButton);
+  }
+  EXPECT_EQ(str(caption), "Edit Race Colour for: Zorg");
+  EXPECT_FALSE(window.findChild<QWidget*>("RaceC(1)")->isVisible());
+}
+
+// A dialog of the old game still open when the next game is shown (a load started past it)
+// is closed: none works on a game that is gone.
+TEST_F(AnotherLoadTest, ADialogOpenWhenALoadStartsIsClosed) {
+  struct Case {
+    const char* dialog;
+    std::function<void()> open;
+  };
+  const Case cases[] = {
+      {"EmpireStat", [this] { action("mnuGrid2")->trigger(); }},
+      {"FindPlanet", [this] { action("mnuSearchPlanet")->trigger(); }},
+      {"RaceColour", [this] { QTest::mouseClick(window.findChild<QWidget*>("RaceC(0)"), Qt::LeftButton); }},
+      {"ShowHide", [this] { grid()->findChild<QAction*>("mnuSH")->trigger(); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.dialog);
+    loadDemo();
+    action("mnuGrid")->trigger();
+    bool openAfterTheLoad = true;
+    {
+      const ModalStep step(c.dialog, [&](QWidget& d) {
+        loadOther();
+        openAfterTheLoad = d.isVisible();
+      });
+      c.open();
+    }
+    EXPECT_FALSE(openAfterTheLoad);
+    ASSERT_NE(window.game(), nullptr);
+    EXPECT_EQ(window.game()->planetCount, 3);
+    EXPECT_EQ(gridOrder(), tableOrder(3));
+  }
+}
+
+// The status row names nothing of the last game: its coordinates and planet name are empty,
+// and so is the map's tooltip, until the pointer moves over the new one.
+TEST_F(AnotherLoadTest, TheStatusRowForgetsTheLastGamesPointer) {
+  loadDemo();
+  const int row = isolatedPlanet();
+  ASSERT_GT(row, 0);
+  pointerTo(pixelOf(row));
+  ASSERT_EQ(str(label("theplanet")), " " + window.game()->planets.at(row, Col::PlanetName).textValue());
+  ASSERT_FALSE(label("XYCoord").isEmpty());
+  ASSERT_FALSE(window.universe()->toolTip().isEmpty());
+
+  loadOther();
+  EXPECT_EQ(str(label("XYCoord")), "");
+  EXPECT_EQ(str(label("theplanet")), "");
+  EXPECT_EQ(str(window.universe()->toolTip()), "");
+  pointerTo(pixelOf(1));
+  EXPECT_EQ(str(label("theplanet")), " Gamma");
+}
+
+// While a load runs, a click on the toolbar or the map, a heading of the grid, or Ctrl+L
+// reaches nothing: the old game is not redrawn, selected or sorted, and no second load
+// starts; the load's own question (Player Setup) still takes the user's answer.
+TEST_F(AnotherLoadTest, InputWhileALoadRunsReachesNoWindow) {
+  struct Case {
+    const char* during;
+    bool playerSetup;  // the second game's race is asked for (no settings file)
+    bool borders;      // the second game's influence grid reports its progress
+  };
+  for (const Case& c : {Case{"Player Setup", true, false}, Case{"the influence grid", false, true}}) {
+    SCOPED_TRACE(c.during);
+    prompter.forget();
+    loadDemo();
+    ASSERT_NE(window.game(), nullptr);
+    const int row = isolatedPlanet();
+    ASSERT_GT(row, 0);
+    const QPoint planet = pixelOf(row);
+    action("mnuGrid")->trigger();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    if (c.playerSetup) fs::remove(games / "other" / "OTHER.CVI");
+
+    std::optional<ModalStep> noSecondLoad;
+    bool poked = false;
+    int redraws = 0;
+    bool planetsOn = true;
+    int selectedX = -1;
+    std::vector<int> order;
+    auto poke = [&] {
+      if (poked) return;
+      poked = true;
+      noSecondLoad.emplace("OpenFile", nullptr, ModalStep::Expect::NotShown);
+      // The shortcut works in the main window once it is the active one (behind Player Setup
+      // the window system keeps the dialog active).
+      window.activateWindow();
+      QCoreApplication::processEvents();
+      const int before = window.redrawCount();
+      QTest::mouseClick(button(map::kPlanets), Qt::LeftButton);
+      QTest::mouseClick(window.universe(), Qt::LeftButton, {}, planet);
+      pressHeading(3);
+      QTest::keyClick(&window, Qt::Key_L, Qt::ControlModifier);
+      // Nor does the item itself, should anything reach it.
+      action("mnuMap")->trigger();
+      redraws = window.redrawCount() - before;
+      planetsOn = button(map::kPlanets)->isChecked();
+      selectedX = window.view().selectedX;
+      order = gridOrder();
+    };
+    std::optional<ModalStep> playerSetup;
+    if (c.playerSetup) {
+      playerSetup.emplace("PlayerSetup", [&](QWidget& setup) {
+        poke();
+        auto* list = setup.findChild<QListWidget*>("PlayerList");
+        ASSERT_EQ(list->count(), 1);
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(0)).center());
+        QTest::mouseClick(setup.findChild<QPushButton*>("Assign(0)"), Qt::LeftButton);
+        QTest::mouseClick(setup.findChild<QPushButton*>("OK"), Qt::LeftButton);
+      });
+    }
+    auto* bar = window.findChild<QProgressBar*>("ProgressBar1");
+    const auto progressed = QObject::connect(bar, &QProgressBar::valueChanged, [&] {
+      if (c.borders) poke();
+    });
+    loadOther(c.borders);
+    QObject::disconnect(progressed);
+    playerSetup.reset();
+    noSecondLoad.reset();
+
+    EXPECT_TRUE(poked);
+    EXPECT_EQ(redraws, 0);
+    EXPECT_FALSE(planetsOn);
+    EXPECT_EQ(selectedX, 0);
+    EXPECT_EQ(order, tableOrder(128));
+    ASSERT_NE(window.game(), nullptr);
+    EXPECT_EQ(window.game()->planetCount, 3);
+    EXPECT_EQ(window.game()->races.name(1), "Zorg");
+    ASSERT_FALSE(prompter.asked().empty());
+    EXPECT_EQ(prompter.asked().back().text, "Data Sucessfully loaded");
+    // Afterwards the window takes clicks again.
+    QTest::mouseClick(button(map::kPlanets), Qt::LeftButton);
+    EXPECT_TRUE(button(map::kPlanets)->isChecked());
+  }
+}
+
+}  // namespace
+}  // namespace corvane
