@@ -434,25 +434,22 @@ void MainWindow::showHabChange() {
   if (gridForm_ && gridGame_ == loadCount_) gridForm_->refreshHabValues(*game_);
 }
 
+namespace {
+
+// Paths are the system's UTF-8; the message boxes show the program's Latin-1 texts.
+std::string shownText(const std::string& utf8) { return utf8ToLatin1(utf8).value_or(utf8); }
+
+}  // namespace
+
 void MainWindow::saveMap() {
-  if (!game_) {
-    prompter_->message(std::string(interaction::kNoMapToSave), "Save Map", toolkit::MessageIcon::Information);
-    return;
-  }
-  const std::string path = interaction::mapPicturePath(game_->mapPath, game_->gameYear);
+  const std::string path = game_ ? interaction::mapPicturePath(game_->mapPath, game_->gameYear) : std::string();
   if (path.empty()) {
     prompter_->message(std::string(interaction::kNoMapToSave), "Save Map", toolkit::MessageIcon::Information);
     return;
   }
-  // The confirmation comes first, as the player knows it; a failure is told afterwards.
-  prompter_->message(interaction::mapSavedMessage(path), "", toolkit::MessageIcon::None);
-  try {
-    const std::optional<std::string> bytes = toolkit::imageBytes(canvas_.image(), "BMP");
-    if (!bytes) throw WriteError("Cannot encode " + path);
-    replaceFile(path, *bytes);
-  } catch (const std::exception&) {
-    prompter_->message(interaction::mapNotWrittenMessage(path), "Save Map", toolkit::MessageIcon::Warning);
-  }
+  // The player is told where the picture is once it is there, and only then.
+  if (writeMapPicture(path, "BMP", "Save Map"))
+    prompter_->message(shownText(interaction::mapSavedMessage(path)), "", toolkit::MessageIcon::None);
 }
 
 void MainWindow::exportMapPicture() {
@@ -466,18 +463,21 @@ void MainWindow::exportMapPicture() {
              interaction::exportPictureFilters()});
   if (!answer) return;
   const std::string path = interaction::exportPicturePath(answer->path, answer->filter);
-  // The persistent picture of the canvas at its on-screen size, as Save Map writes it.
+  writeMapPicture(path, interaction::pictureFormat(path), "Export Map Picture");
+}
+
+bool MainWindow::writeMapPicture(const std::string& path, const char* format, const std::string& title) {
+  // The persistent picture of the canvas at its on-screen size.
   try {
-    const std::optional<std::string> bytes =
-        toolkit::imageBytes(canvas_.image(), interaction::pictureFormat(path));
+    const std::optional<std::string> bytes = toolkit::imageBytes(canvas_.image(), format);
     if (!bytes) throw WriteError("Cannot encode " + path);
     replaceFile(path, *bytes);
-  } catch (const std::exception&) {
-    // Paths are the system's UTF-8; the message boxes show the program's Latin-1 texts.
-    const std::string message = interaction::mapNotWrittenMessage(path);
-    prompter_->message(utf8ToLatin1(message).value_or(message), "Export Map Picture",
-                       toolkit::MessageIcon::Warning);
+  } catch (const std::exception& e) {
+    // The error names the file and the system's reason (read-only, no such folder, disk full).
+    prompter_->message(shownText(interaction::mapNotSavedMessage(e.what())), title, toolkit::MessageIcon::Warning);
+    return false;
   }
+  return true;
 }
 
 // ---- race colours --------------------------------------------------------------------------

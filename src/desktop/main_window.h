@@ -106,7 +106,8 @@ class MainWindow : public QMainWindow {
   // estimated hab overlay and the grid's race columns.
   void setHabRule(HabRule rule);
   HabRule habRule() const { return habRule_; }
-  // "Save Map": the map picture as a bitmap next to the map file.
+  // "Save Map": the map picture as a bitmap next to the map file; where it went is told once
+  // it is written, or why it could not be.
   void saveMap();
   // "Export Map Picture...": the same picture, as PNG or BMP, under a name the user chooses.
   void exportMapPicture();
@@ -141,6 +142,9 @@ class MainWindow : public QMainWindow {
   void editRaceColour(int legendIndex);
   void showHabChange();
   void saveRaceColours();
+  // Writes the canvas picture in `format` ("BMP", "PNG"); a failure is told under `title`
+  // with its reason. True when written.
+  bool writeMapPicture(const std::string& path, const char* format, const std::string& title);
 
   std::unique_ptr<Game> game_;
   map::ViewState view_;
