@@ -69,6 +69,8 @@ void Desktop::loadData() {
   dialog.exec();
   starsDir_ = dialog.starsDir();  // the directory of the last chosen map
   if (dialog.cancelled()) return;
+  // The game shown goes with the load: drawings it has not saved are asked about first.
+  if (!window_.settleUnsavedDrawings(interaction::Leaving::Load)) return;
   window_.repaint();
 
   loaddialogs::PlayerSetupResolver resolver(window_.prompter(), &window_);

@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QActionGroup>
+#include <QCloseEvent>
 #include <QCoreApplication>
 #include <QMenu>
 #include <QMenuBar>
@@ -32,6 +33,13 @@
 #include "views/grid_form.h"
 
 namespace corvane::desktop {
+
+namespace {
+
+// Paths are the system's UTF-8; the message boxes show the program's Latin-1 texts.
+std::string shownText(const std::string& utf8) { return utf8ToLatin1(utf8).value_or(utf8); }
+
+}  // namespace
 
 std::string mainCaption(const Game& game) {
   // The map's file name: the path without the game's folder and the separator after it.
@@ -117,10 +125,10 @@ QMenu* MainWindow::buildMenus() {
   connect(saveColours, &QAction::triggered, this, [this] { saveRaceColours(); });
   file->addSeparator();
   QAction* exit = menuItem(file, "mnuExit", "E&xit");
-  // Exit ends the program at once, whatever other windows are open; nothing is saved.
+  // Exit ends the program, whatever other windows are open, once the window agrees to close
+  // (drawings not saved yet are asked about).
   connect(exit, &QAction::triggered, this, [this] {
-    close();
-    QCoreApplication::quit();
+    if (close()) QCoreApplication::quit();
   });
 
   dataMenu_ = subMenu(bar, "mnuData", "&Data");
@@ -369,8 +377,31 @@ void MainWindow::showAnnotationList() { drawingTools_->showList(game_ ? game_->a
 
 void MainWindow::saveCvl() {
   if (!game_) return;
+  writeAnnotations(true);
+}
+
+bool MainWindow::writeAnnotations(bool tellWhere) {
   game_->annotationList = drawingTools_->list();
-  interaction::saveAnnotations(*game_, *prompter_);
+  return interaction::saveAnnotations(*game_, *prompter_, tellWhere);
+}
+
+bool MainWindow::settleUnsavedDrawings(interaction::Leaving leaving) {
+  if (!game_ || !interaction::annotationsUnsaved(*game_)) return true;
+  const std::string question = interaction::unsavedAnnotationsQuestion(*game_, leaving);
+  switch (prompter_->saveDiscardCancel(shownText(question), "Save CVL", toolkit::MessageIcon::Warning)) {
+    case toolkit::SaveChoice::Save: return writeAnnotations(false);
+    case toolkit::SaveChoice::Discard: return true;
+    case toolkit::SaveChoice::Cancel: return false;
+  }
+  return false;
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+  if (!settleUnsavedDrawings(interaction::Leaving::Exit)) {
+    event->ignore();
+    return;
+  }
+  QMainWindow::closeEvent(event);
 }
 
 void MainWindow::clearCvl() {
@@ -433,13 +464,6 @@ void MainWindow::showHabChange() {
   // The grid keeps its order and widths; only its hab columns follow.
   if (gridForm_ && gridGame_ == loadCount_) gridForm_->refreshHabValues(*game_);
 }
-
-namespace {
-
-// Paths are the system's UTF-8; the message boxes show the program's Latin-1 texts.
-std::string shownText(const std::string& utf8) { return utf8ToLatin1(utf8).value_or(utf8); }
-
-}  // namespace
 
 void MainWindow::saveMap() {
   const std::string path = game_ ? interaction::mapPicturePath(game_->mapPath, game_->gameYear) : std::string();

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "desktop/main_layout.h"
+#include "interaction/annotation_tools.h"
 #include "interaction/zoom_box.h"
 #include "map/map_switches.h"
 #include "map/territory_cache.h"
@@ -22,10 +23,6 @@
 class QAction;
 class QActionGroup;
 class QMenu;
-
-namespace corvane::interaction {
-class AnnotationTool;
-}
 
 namespace corvane::views {
 class GridForm;
@@ -115,6 +112,11 @@ class MainWindow : public QMainWindow {
   void setFileNameAsker(toolkit::SaveFileAsker asker) { askFileName_ = std::move(asker); }
   // The drawing tool and colour in force (page "CVL").
   const interaction::AnnotationTool& annotationTool() const;
+  // Before drawings the annotation file does not hold would be lost, by the end of the
+  // program or by a load: asks whether to save them (Save, Discard, Cancel). True when the
+  // game may go: nothing unsaved, saved, or discarded; false on Cancel or a save that failed
+  // (which is told), and the drawings stay as they are.
+  bool settleUnsavedDrawings(interaction::Leaving leaving);
 
   // The layout in force, in twips.
   const MainLayout& currentLayout() const { return layout_; }
@@ -124,6 +126,9 @@ class MainWindow : public QMainWindow {
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
+  // Closing the window, by Exit or by its title bar, ends the program: drawings not saved yet
+  // are asked about first, and a Cancel keeps the window open.
+  void closeEvent(QCloseEvent* event) override;
 
  private:
   QMenu* buildMenus();
@@ -136,6 +141,7 @@ class MainWindow : public QMainWindow {
   void showRubberBand();
   void showAnnotationList();
   void saveCvl();
+  bool writeAnnotations(bool tellWhere);
   void clearCvl();
   void arrowKeyDown(int key, int modifiers);
   void fitCanvasToUniverse();
