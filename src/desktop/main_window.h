@@ -8,10 +8,12 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "desktop/main_layout.h"
 #include "interaction/annotation_tools.h"
 #include "interaction/zoom_box.h"
+#include "map/annotations.h"
 #include "map/map_switches.h"
 #include "map/territory_cache.h"
 #include "map/view_state.h"
@@ -23,6 +25,7 @@
 class QAction;
 class QActionGroup;
 class QMenu;
+class QTimer;
 
 namespace corvane::views {
 class GridForm;
@@ -47,6 +50,10 @@ class MainWindow : public QMainWindow {
  public:
   explicit MainWindow(QWidget* parent = nullptr);
   ~MainWindow() override;
+
+  // How the program shows the window at its start: maximised, with a normal size to come
+  // back to that lies inside the screen's free area, title bar and all.
+  void showAtStart();
 
   // The window's side of a load: the switches off and the controls disabled, the legend and
   // the race selector filled from the game, the controls enabled as its load mode allows,
@@ -74,10 +81,16 @@ class MainWindow : public QMainWindow {
   // Redraws the map from the game, the view and the switches, places the selection marker
   // and brings the check marks in line with the switches (Clear Map and some layers change them).
   void redrawUniverse();
+  // The same picture drawn again once the map has a new size (the window was resized,
+  // maximised or restored): the layers as they are, with the answers they were given, and
+  // over them what the drawing tools drew since; the tools and the annotation list are left
+  // alone. Nothing happens while the canvas already has the map's size.
+  void redrawAtNewSize();
   // Places the selection marker on a stored point; 0 in either coordinate hides it.
   void positionSelector(int x, int y);
   // Shows what was drawn on the canvas outside a redraw.
   void refreshUniverse();
+  // The redraws asked for (redrawUniverse); a picture drawn again at a new size is none.
   int redrawCount() const { return redrawCount_; }
 
   // The map click (MouseDown of the map), the pointer in canvas units: a drawing tool's step,
@@ -135,6 +148,7 @@ class MainWindow : public QMainWindow {
   void wireWidgets();
   void applyLayout(const MainLayout& layout);
 
+  void redraw(bool again);
   void hideSelector();
   void selectPlanetAt(double x, double y);
   void zoomClick(double x, double y);
@@ -145,6 +159,7 @@ class MainWindow : public QMainWindow {
   void clearCvl();
   void arrowKeyDown(int key, int modifiers);
   void fitCanvasToUniverse();
+  bool canvasOffSize() const;  // the map's size is not the canvas's
   void editRaceColour(int legendIndex);
   void showHabChange();
   void saveRaceColours();
@@ -186,6 +201,10 @@ class MainWindow : public QMainWindow {
   interaction::ZoomSquare zoomSquare_;
 
   MainLayout layout_;
+  QTimer* resizeRedraw_ = nullptr;                      // redrawAtNewSize once a resize is handled
+  std::vector<map::AnnotationShape> drawnSinceRedraw_;  // the tools' items on the canvas
+  std::vector<std::string> redrawAnswers_;              // what the last redraw's layers were told
+  bool redrawing_ = false;
   int redrawCount_ = 0;
   HabRule habRule_ = HabRule::Classic;
 };
