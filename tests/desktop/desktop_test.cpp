@@ -464,6 +464,16 @@ TEST_F(DesktopTest, AnotherLoadAsksAboutUnsavedDrawingsFirst) {
     if (c.readOnlyFile) {
       EXPECT_NE(messages().back().text.find("the file is read-only"), std::string::npos) << messages().back().text;
     }
+    if (c.answer == SaveChoice::Cancel) {
+      // With the file-set dialog cancelled nothing is to be loaded, and nothing is asked.
+      prompter.forget();
+      {
+        const auto cancelled = whenFileSetShows([](loaddialogs::OpenFileDialog&) {});
+        desktop.loadData();
+      }
+      EXPECT_TRUE(prompter.asked().empty());
+      EXPECT_EQ(w.game(), shown);
+    }
   }
   fs::permissions(cvl, fs::perms::owner_read | fs::perms::owner_write);
 }
