@@ -1,7 +1,6 @@
 // The desktop program as the module libcorvane_desktop.so, which the corvane executable loads
 // when no headless command is asked for.
 #include <QApplication>
-#include <QScreen>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -44,9 +43,7 @@ extern "C" __attribute__((visibility("default"))) int corvaneDesktopMain(int arg
   qInstallMessageHandler(qtHandler);
   QCoreApplication::setApplicationName("Corvane");
   corvane::desktop::MainWindow window;
-  // Screen-sized first, so the window is usable even where nothing maximizes it.
-  if (QScreen* screen = QGuiApplication::primaryScreen()) window.setGeometry(screen->availableGeometry());
-  window.showMaximized();
+  window.showAtStart();
   corvane::Desktop desktop(window, corvane::loaddialogs::desktopProgramSettings(CORVANE_EXAMPLES_DIR));
   desktop.start(mapPath);
   return app.exec();

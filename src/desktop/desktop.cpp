@@ -74,6 +74,8 @@ void Desktop::loadData() {
   dialog.exec();
   starsDir_ = dialog.starsDir();  // the directory of the last chosen map
   if (dialog.cancelled()) return;
+  // The game shown goes with the load: drawings it has not saved are asked about first.
+  if (!window_.settleUnsavedDrawings(interaction::Leaving::Load)) return;
   // From here to the load's last message only the load's own questions take input.
   const desktop::LoadInputBlock block;
   window_.repaint();

@@ -55,4 +55,10 @@ std::optional<MainLayout> layoutForSize(int height, int width) {
   return l;
 }
 
+QRect normalWindowGeometry(const QRect& available) {
+  const int marginX = available.width() / 10;
+  const int marginY = available.height() / 10;
+  return available.adjusted(marginX, marginY, -marginX, -marginY);
+}
+
 }  // namespace corvane::desktop

@@ -1,6 +1,7 @@
 // Where the controls of the main window stand, in twips, and the follow-the-window-size rule.
 #pragma once
 
+#include <QRect>
 #include <optional>
 
 #include "toolkit/twips.h"
@@ -42,5 +43,10 @@ MainLayout designLayout();
 // The layout for a window whose outer size is `height` x `width` twips; nothing when the
 // window is too small to lay out (5000 high or less, 3000 wide or less): the last layout stays.
 std::optional<MainLayout> layoutForSize(int height, int width);
+
+// Where the main window stands when it is not maximised, on a screen whose free area (the
+// desktop less its panels) is `available`: centred, a tenth of it left on every side, so the
+// frame and title bar the window manager puts around it stay on the screen.
+QRect normalWindowGeometry(const QRect& available);
 
 }  // namespace corvane::desktop

@@ -2,10 +2,14 @@
 
 #include <QAction>
 #include <QActionGroup>
+#include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDialog>
+#include <QGuiApplication>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScreen>
+#include <QTimer>
 
 #include "desktop/about_boxes.h"
 #include "desktop/details_panel.h"
@@ -33,6 +37,13 @@
 #include "views/grid_form.h"
 
 namespace corvane::desktop {
+
+namespace {
+
+// Paths are the system's UTF-8; the message boxes show the program's Latin-1 texts.
+std::string shownText(const std::string& utf8) { return utf8ToLatin1(utf8).value_or(utf8); }
+
+}  // namespace
 
 std::string mainCaption(const Game& game) {
   // The map's file name: the path without the game's folder and the separator after it.
@@ -67,12 +78,25 @@ MainWindow::MainWindow(QWidget* parent)
   statusRow_ = new StatusRow(central);
   wireWidgets();
 
+  resizeRedraw_ = new QTimer(this);
+  resizeRedraw_->setSingleShot(true);
+  resizeRedraw_->setInterval(0);
+  connect(resizeRedraw_, &QTimer::timeout, this, [this] { redrawAtNewSize(); });
+
   layout_ = designLayout();
   applyLayout(layout_);
   universe_->setPicture(canvas_.image());
 }
 
 MainWindow::~MainWindow() = default;
+
+void MainWindow::showAtStart() {
+  // A window made as large as the free area would, restored, stand with its frame and title
+  // bar beyond the screen's edges.
+  if (const QScreen* screen = QGuiApplication::primaryScreen())
+    setGeometry(normalWindowGeometry(screen->availableGeometry()));
+  showMaximized();
+}
 
 void MainWindow::wireWidgets() {
   connect(universe_, &MapWidget::mouseDown, this, [this](QPointF at) { universeMouseDown(at.x(), at.y()); });
@@ -118,10 +142,10 @@ QMenu* MainWindow::buildMenus() {
   connect(saveColours, &QAction::triggered, this, [this] { saveRaceColours(); });
   file->addSeparator();
   QAction* exit = menuItem(file, "mnuExit", "E&xit");
-  // Exit ends the program at once, whatever other windows are open; nothing is saved.
+  // Exit ends the program, whatever other windows are open, once the window agrees to close
+  // (drawings not saved yet are asked about).
   connect(exit, &QAction::triggered, this, [this] {
-    close();
-    QCoreApplication::quit();
+    if (close()) QCoreApplication::quit();
   });
 
   dataMenu_ = subMenu(bar, "mnuData", "&Data");
@@ -169,8 +193,10 @@ void MainWindow::resizeEvent(QResizeEvent* event) {
   QMainWindow::resizeEvent(event);
   const QSize outer = frameGeometry().size();
   const auto twips = [](int pixels) { return static_cast<int>(pixels * kTwipsPerPixel); };
-  // The map is not redrawn: it keeps its picture until the next redraw fills the new size.
   if (auto l = layoutForSize(twips(outer.height()), twips(outer.width()))) applyLayout(*l);
+  // The map is drawn again at its new size once the events of this resize are handled, so a
+  // window dragged to a new size draws it once rather than at every step.
+  if (game_ && canvasOffSize()) resizeRedraw_->start();
 }
 
 // ---- load ----------------------------------------------------------------------------------
@@ -213,6 +239,7 @@ void MainWindow::showGame(Game game) {
   fitCanvasToUniverse();
   canvas_.removeBackground();
   canvas_.clear();
+  drawnSinceRedraw_.clear();
   setWindowTitle(toolkit::fromLatin1(mainCaption(g)));
   legend_->showRaces(g);
   details_->showRaceNames(g);
@@ -233,33 +260,100 @@ void MainWindow::showGame(Game game) {
 
 // ---- redraw --------------------------------------------------------------------------------
 
-void MainWindow::fitCanvasToUniverse() {
+bool MainWindow::canvasOffSize() const {
+  // As fitCanvasToUniverse sees it: a map of no width keeps the canvas it has.
   const int pixels = universe_->width();
-  if (pixels < 1 || pixels == canvas_.pixelSize()) return;
-  canvas_.resize(pixels);
+  return pixels >= 1 && pixels != canvas_.pixelSize();
+}
+
+void MainWindow::fitCanvasToUniverse() {
+  if (!canvasOffSize()) return;
+  canvas_.resize(universe_->width());
   // The kept territory picture has the old size.
   territory_.drop();
 }
 
-void MainWindow::redrawUniverse() {
+namespace {
+
+// The prompter a redraw asks through. A redraw keeps the answers the layers were given (the
+// orbital radius asks for its distance whenever it is drawn), and the same picture drawn
+// again at a new size is given them again rather than asking the player anew.
+class RedrawPrompter : public toolkit::Prompter {
+ public:
+  RedrawPrompter(toolkit::Prompter& user, std::vector<std::string>& answers, bool again)
+      : user_(user), answers_(answers), again_(again) {
+    if (!again_) answers_.clear();
+  }
+  void message(const std::string& text, const std::string& title, toolkit::MessageIcon icon) override {
+    user_.message(text, title, icon);
+  }
+  bool yesNo(const std::string& text, const std::string& title, toolkit::MessageIcon icon) override {
+    return user_.yesNo(text, title, icon);
+  }
+  std::string input(const std::string& prompt, const std::string& title,
+                    const std::string& defaultAnswer) override {
+    if (again_ && next_ < answers_.size()) return answers_[next_++];
+    std::string answer = user_.input(prompt, title, defaultAnswer);
+    answers_.push_back(answer);
+    next_ = answers_.size();
+    return answer;
+  }
+  toolkit::SaveChoice saveDiscardCancel(const std::string& text, const std::string& title,
+                                        toolkit::MessageIcon icon) override {
+    return user_.saveDiscardCancel(text, title, icon);
+  }
+
+ private:
+  toolkit::Prompter& user_;
+  std::vector<std::string>& answers_;
+  bool again_;
+  size_t next_ = 0;
+};
+
+}  // namespace
+
+void MainWindow::redrawUniverse() { redraw(false); }
+
+void MainWindow::redrawAtNewSize() {
+  // A redraw under way (one asking its orbital radius) fits the canvas when it is next asked.
+  if (!game_ || redrawing_ || !canvasOffSize()) return;
+  redraw(true);
+}
+
+void MainWindow::redraw(bool again) {
   if (!game_) return;
   // Arming the zoom keeps the picture as it is; anything else draws afresh at the map's size.
   const bool arming = switches_.button[map::kZoom] && !view_.zoomActive;
+  if (arming && again) return;
   if (!arming) fitCanvasToUniverse();
 
+  RedrawPrompter prompter(*prompter_, redrawAnswers_, again);
   map::MapContext ctx{*game_,
                       view_,
                       switches_,
                       territory_,
                       canvas_,
-                      *prompter_,
+                      prompter,
                       switchBar_->selectedRace(),
                       [this](int value, int maximum) { showProgress(value, maximum); },
-                      [this] { drawingTools_->selectTool(0); }};
-  ctx.resetDrawingColour = [this] { drawingTools_->selectColour(1); };
-  // The annotation layer rebuilds the list from the file it draws.
-  ctx.annotationList = &game_->annotationList;
+                      {}};
+  if (!again) {
+    // A redraw the player asked for stops the drawing tools, starts them again in white and
+    // takes the annotation list from the file the layer draws. The same picture at a new size
+    // leaves the tools and the list as they are.
+    ctx.stopDrawing = [this] { drawingTools_->selectTool(0); };
+    ctx.resetDrawingColour = [this] { drawingTools_->selectColour(1); };
+    ctx.annotationList = &game_->annotationList;
+  }
+  redrawing_ = true;
   map::redrawUniverse(ctx);
+  redrawing_ = false;
+  if (again) {
+    // What the tools drew since the last redraw lay over every layer: it does so again.
+    for (const map::AnnotationShape& shape : drawnSinceRedraw_) map::paintAnnotation(canvas_, shape);
+  } else if (!arming) {
+    drawnSinceRedraw_.clear();
+  }
   showAnnotationList();
   if (zoomSquare_.visible && view_.zoomState != map::ZoomState::Dragging) {
     // Zoom mode switched off from its menu item while a square was being dragged.
@@ -271,8 +365,10 @@ void MainWindow::redrawUniverse() {
   positionSelector(view_.selectedX, view_.selectedY);
   switchBar_->showSwitches();
   universe_->setPicture(canvas_.image());
-  ++redrawCount_;
+  if (!again) ++redrawCount_;
   Q_EMIT universeRedrawn();
+  // The window changed size while the redraw waited for an answer.
+  if (!arming && canvasOffSize()) resizeRedraw_->start();
 }
 
 void MainWindow::refreshUniverse() { universe_->setPicture(canvas_.image()); }
@@ -302,6 +398,7 @@ void MainWindow::universeMouseDown(double x, double y) {
     const map::AnnotationShape shape = tool.click(x, y, view_, *game_, *prompter_);
     if (shape.kind != map::AnnotationShape::Kind::None) {
       map::paintAnnotation(canvas_, shape);
+      drawnSinceRedraw_.push_back(shape);
       refreshUniverse();
       showAnnotationList();
     }
@@ -382,8 +479,31 @@ void MainWindow::showAnnotationList() { drawingTools_->showList(game_ ? game_->a
 
 void MainWindow::saveCvl() {
   if (!game_) return;
+  writeAnnotations(true);
+}
+
+bool MainWindow::writeAnnotations(bool tellWhere) {
   game_->annotationList = drawingTools_->list();
-  interaction::saveAnnotations(*game_, *prompter_);
+  return interaction::saveAnnotations(*game_, *prompter_, tellWhere);
+}
+
+bool MainWindow::settleUnsavedDrawings(interaction::Leaving leaving) {
+  if (!game_ || !interaction::annotationsUnsaved(*game_)) return true;
+  const std::string question = interaction::unsavedAnnotationsQuestion(*game_, leaving);
+  switch (prompter_->saveDiscardCancel(shownText(question), "Save CVL", toolkit::MessageIcon::Warning)) {
+    case toolkit::SaveChoice::Save: return writeAnnotations(false);
+    case toolkit::SaveChoice::Discard: return true;
+    case toolkit::SaveChoice::Cancel: return false;
+  }
+  return false;
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+  if (!settleUnsavedDrawings(interaction::Leaving::Exit)) {
+    event->ignore();
+    return;
+  }
+  QMainWindow::closeEvent(event);
 }
 
 void MainWindow::clearCvl() {
@@ -448,24 +568,14 @@ void MainWindow::showHabChange() {
 }
 
 void MainWindow::saveMap() {
-  if (!game_) {
-    prompter_->message(std::string(interaction::kNoMapToSave), "Save Map", toolkit::MessageIcon::Information);
-    return;
-  }
-  const std::string path = interaction::mapPicturePath(game_->mapPath, game_->gameYear);
+  const std::string path = game_ ? interaction::mapPicturePath(game_->mapPath, game_->gameYear) : std::string();
   if (path.empty()) {
     prompter_->message(std::string(interaction::kNoMapToSave), "Save Map", toolkit::MessageIcon::Information);
     return;
   }
-  // The confirmation comes first, as the player knows it; a failure is told afterwards.
-  prompter_->message(interaction::mapSavedMessage(path), "", toolkit::MessageIcon::None);
-  try {
-    const std::optional<std::string> bytes = toolkit::imageBytes(canvas_.image(), "BMP");
-    if (!bytes) throw WriteError("Cannot encode " + path);
-    replaceFile(path, *bytes);
-  } catch (const std::exception&) {
-    prompter_->message(interaction::mapNotWrittenMessage(path), "Save Map", toolkit::MessageIcon::Warning);
-  }
+  // The player is told where the picture is once it is there, and only then.
+  if (writeMapPicture(path, "BMP", "Save Map"))
+    prompter_->message(shownText(interaction::mapSavedMessage(path)), "", toolkit::MessageIcon::None);
 }
 
 void MainWindow::exportMapPicture() {
@@ -479,18 +589,21 @@ void MainWindow::exportMapPicture() {
              interaction::exportPictureFilters()});
   if (!answer) return;
   const std::string path = interaction::exportPicturePath(answer->path, answer->filter);
-  // The persistent picture of the canvas at its on-screen size, as Save Map writes it.
+  writeMapPicture(path, interaction::pictureFormat(path), "Export Map Picture");
+}
+
+bool MainWindow::writeMapPicture(const std::string& path, const char* format, const std::string& title) {
+  // The persistent picture of the canvas at its on-screen size.
   try {
-    const std::optional<std::string> bytes =
-        toolkit::imageBytes(canvas_.image(), interaction::pictureFormat(path));
+    const std::optional<std::string> bytes = toolkit::imageBytes(canvas_.image(), format);
     if (!bytes) throw WriteError("Cannot encode " + path);
     replaceFile(path, *bytes);
-  } catch (const std::exception&) {
-    // Paths are the system's UTF-8; the message boxes show the program's Latin-1 texts.
-    const std::string message = interaction::mapNotWrittenMessage(path);
-    prompter_->message(utf8ToLatin1(message).value_or(message), "Export Map Picture",
-                       toolkit::MessageIcon::Warning);
+  } catch (const std::exception& e) {
+    // The error names the file and the system's reason (read-only, no such folder, disk full).
+    prompter_->message(shownText(interaction::mapNotSavedMessage(e.what())), title, toolkit::MessageIcon::Warning);
+    return false;
   }
+  return true;
 }
 
 // ---- race colours --------------------------------------------------------------------------

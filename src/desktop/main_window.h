@@ -8,9 +8,12 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "desktop/main_layout.h"
+#include "interaction/annotation_tools.h"
 #include "interaction/zoom_box.h"
+#include "map/annotations.h"
 #include "map/map_switches.h"
 #include "map/territory_cache.h"
 #include "map/view_state.h"
@@ -22,10 +25,7 @@
 class QAction;
 class QActionGroup;
 class QMenu;
-
-namespace corvane::interaction {
-class AnnotationTool;
-}
+class QTimer;
 
 namespace corvane::views {
 class GridForm;
@@ -50,6 +50,10 @@ class MainWindow : public QMainWindow {
  public:
   explicit MainWindow(QWidget* parent = nullptr);
   ~MainWindow() override;
+
+  // How the program shows the window at its start: maximised, with a normal size to come
+  // back to that lies inside the screen's free area, title bar and all.
+  void showAtStart();
 
   // The window's side of a load: the switches off and the controls disabled, the legend and
   // the race selector filled from the game, the controls enabled as its load mode allows,
@@ -78,10 +82,16 @@ class MainWindow : public QMainWindow {
   // Redraws the map from the game, the view and the switches, places the selection marker
   // and brings the check marks in line with the switches (Clear Map and some layers change them).
   void redrawUniverse();
+  // The same picture drawn again once the map has a new size (the window was resized,
+  // maximised or restored): the layers as they are, with the answers they were given, and
+  // over them what the drawing tools drew since; the tools and the annotation list are left
+  // alone. Nothing happens while the canvas already has the map's size.
+  void redrawAtNewSize();
   // Places the selection marker on a stored point; 0 in either coordinate hides it.
   void positionSelector(int x, int y);
   // Shows what was drawn on the canvas outside a redraw.
   void refreshUniverse();
+  // The redraws asked for (redrawUniverse); a picture drawn again at a new size is none.
   int redrawCount() const { return redrawCount_; }
 
   // The map click (MouseDown of the map), the pointer in canvas units: a drawing tool's step,
@@ -107,7 +117,8 @@ class MainWindow : public QMainWindow {
   // estimated hab overlay and the grid's race columns.
   void setHabRule(HabRule rule);
   HabRule habRule() const { return habRule_; }
-  // "Save Map": the map picture as a bitmap next to the map file.
+  // "Save Map": the map picture as a bitmap next to the map file; where it went is told once
+  // it is written, or why it could not be.
   void saveMap();
   // "Export Map Picture...": the same picture, as PNG or BMP, under a name the user chooses.
   void exportMapPicture();
@@ -115,6 +126,11 @@ class MainWindow : public QMainWindow {
   void setFileNameAsker(toolkit::SaveFileAsker asker) { askFileName_ = std::move(asker); }
   // The drawing tool and colour in force (page "CVL").
   const interaction::AnnotationTool& annotationTool() const;
+  // Before drawings the annotation file does not hold would be lost, by the end of the
+  // program or by a load: asks whether to save them (Save, Discard, Cancel). True when the
+  // game may go: nothing unsaved, saved, or discarded; false on Cancel or a save that failed
+  // (which is told), and the drawings stay as they are.
+  bool settleUnsavedDrawings(interaction::Leaving leaving);
 
   // The layout in force, in twips.
   const MainLayout& currentLayout() const { return layout_; }
@@ -124,24 +140,33 @@ class MainWindow : public QMainWindow {
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
+  // Closing the window, by Exit or by its title bar, ends the program: drawings not saved yet
+  // are asked about first, and a Cancel keeps the window open.
+  void closeEvent(QCloseEvent* event) override;
 
  private:
   QMenu* buildMenus();
   void wireWidgets();
   void applyLayout(const MainLayout& layout);
 
+  void redraw(bool again);
   void hideSelector();
   void selectPlanetAt(double x, double y);
   void zoomClick(double x, double y);
   void showRubberBand();
   void showAnnotationList();
   void saveCvl();
+  bool writeAnnotations(bool tellWhere);
   void clearCvl();
   void arrowKeyDown(int key, int modifiers);
   void fitCanvasToUniverse();
+  bool canvasOffSize() const;  // the map's size is not the canvas's
   void editRaceColour(int legendIndex);
   void showHabChange();
   void saveRaceColours();
+  // Writes the canvas picture in `format` ("BMP", "PNG"); a failure is told under `title`
+  // with its reason. True when written.
+  bool writeMapPicture(const std::string& path, const char* format, const std::string& title);
 
   std::unique_ptr<Game> game_;
   map::ViewState view_;
@@ -177,6 +202,10 @@ class MainWindow : public QMainWindow {
   interaction::ZoomSquare zoomSquare_;
 
   MainLayout layout_;
+  QTimer* resizeRedraw_ = nullptr;                      // redrawAtNewSize once a resize is handled
+  std::vector<map::AnnotationShape> drawnSinceRedraw_;  // the tools' items on the canvas
+  std::vector<std::string> redrawAnswers_;              // what the last redraw's layers were told
+  bool redrawing_ = false;
   int redrawCount_ = 0;
   HabRule habRule_ = HabRule::Classic;
 };

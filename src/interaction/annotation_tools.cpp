@@ -124,7 +124,7 @@ map::AnnotationShape AnnotationTool::text(double x, double y, const map::ViewSta
   return shape;
 }
 
-bool saveAnnotations(const Game& game, toolkit::Prompter& prompter) {
+bool saveAnnotations(const Game& game, toolkit::Prompter& prompter, bool tellWhere) {
   try {
     replaceFile(game.annotationPath, game.annotationList);
   } catch (const std::exception& e) {
@@ -133,8 +133,31 @@ bool saveAnnotations(const Game& game, toolkit::Prompter& prompter) {
                      toolkit::MessageIcon::Warning);
     return false;
   }
-  prompter.message("Saved to " + game.annotationPath);
+  if (tellWhere) prompter.message("Saved to " + game.annotationPath);
   return true;
+}
+
+bool annotationsUnsaved(const Game& game) {
+  const std::string& list = game.annotationList;
+  if (!fileExists(game.annotationPath)) return !list.empty();
+  std::string file;
+  try {
+    file = readFileBytes(game.annotationPath);
+  } catch (const LoadError&) {
+    // A file that cannot be read holds nothing the list could fall back on.
+    return !list.empty();
+  }
+  if (list == file) return false;
+  // A text size typed as 8.5 is saved so and read back as 8: the list a load makes of the
+  // file is what the file holds, too.
+  std::string read;
+  for (const Annotation& a : parseAnnotations(file)) read += annotationRecord(a);
+  return list != read;
+}
+
+std::string unsavedAnnotationsQuestion(const Game& game, Leaving leaving) {
+  return "The drawings on the map have not been saved to " + game.annotationPath + ".\n\nSave them before " +
+         (leaving == Leaving::Exit ? "the program ends?" : "the new game is loaded?");
 }
 
 void clearAnnotations(Game& game, map::MapSwitches& switches) {

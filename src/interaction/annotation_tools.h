@@ -59,9 +59,20 @@ class AnnotationTool {
   RubberBand band_;
 };
 
-// Save CVL: writes the annotation list to the annotation file, replacing it, and says where;
-// a file that cannot be written is reported instead. True when saved.
-bool saveAnnotations(const Game& game, toolkit::Prompter& prompter);
+// Save CVL: writes the annotation list to the annotation file, replacing it, and says where
+// (unless `tellWhere` is false, as when the save answers a question); a file that cannot be
+// written is reported instead. True when saved.
+bool saveAnnotations(const Game& game, toolkit::Prompter& prompter, bool tellWhere = true);
+
+// Whether the list holds what the annotation file does not: items drawn or typed, or the
+// list cleared, since the file was read or written. The list as it was saved and the list
+// as a load reads the file back (each record in its standard form) both count as saved.
+bool annotationsUnsaved(const Game& game);
+
+// What would lose the drawings not saved yet.
+enum class Leaving { Exit, Load };
+// The question asked then, naming the annotation file.
+std::string unsavedAnnotationsQuestion(const Game& game, Leaving leaving);
 
 // Clear CVL: empties the list and switches the annotation overlay off; the file is left
 // alone. The caller redraws the map.

@@ -17,8 +17,8 @@ std::string mapSavedMessage(std::string_view picturePath) {
   return std::string(kMapSavedPrefix) + std::string(picturePath);
 }
 
-std::string mapNotWrittenMessage(std::string_view picturePath) {
-  return std::string(kMapNotWrittenPrefix) + std::string(picturePath);
+std::string mapNotSavedMessage(std::string_view failure) {
+  return std::string(kMapNotSavedPrefix) + std::string(failure);
 }
 
 const std::vector<std::string>& exportPictureFilters() {

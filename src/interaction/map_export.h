@@ -12,17 +12,18 @@ namespace corvane::interaction {
 inline constexpr std::string_view kMapSavedPrefix = "Map saved to ";
 // Our own wording for the two cases the game files do not settle.
 inline constexpr std::string_view kNoMapToSave = "No game is loaded, so there is no map to save.";
-inline constexpr std::string_view kMapNotWrittenPrefix = "The map picture could not be written to ";
+inline constexpr std::string_view kMapNotSavedPrefix = "The map picture was not saved. ";
 
 // The map path without its last four characters (".map"), then " Universe Map.bmp", or
 // with a year above 0 " Universe Map<year>.bmp" (game1.map, 2450 -> game1 Universe
 // Map2450.bmp). "" when no map is loaded.
 std::string mapPicturePath(std::string_view mapPath, int16_t gameYear);
 
-// "Map saved to <path>", shown before the file is written.
+// "Map saved to <path>", shown once the file is written.
 std::string mapSavedMessage(std::string_view picturePath);
-// The message when the picture could not be written.
-std::string mapNotWrittenMessage(std::string_view picturePath);
+// The message when the picture could not be written: `failure` names the file and the
+// system's reason ("Cannot write PATH: the file is read-only").
+std::string mapNotSavedMessage(std::string_view failure);
 
 // "Export Map Picture...": the same picture under a name and in a format the user chooses.
 // The filters offered, PNG first; the format a path asks for by its extension, whatever its

@@ -23,4 +23,12 @@ std::string ScriptedPrompter::input(const std::string& prompt, const std::string
   return a;
 }
 
+SaveChoice ScriptedPrompter::saveDiscardCancel(const std::string& text, const std::string& title, MessageIcon) {
+  asked_.push_back({Asked::Kind::SaveDiscardCancel, text, title, ""});
+  if (saveChoices_.empty()) return SaveChoice::Cancel;
+  const SaveChoice a = saveChoices_.front();
+  saveChoices_.pop_front();
+  return a;
+}
+
 }  // namespace corvane::toolkit

@@ -34,6 +34,20 @@ bool QtPrompter::yesNo(const std::string& body, const std::string& title, Messag
   return box.exec() == QMessageBox::Yes;
 }
 
+SaveChoice QtPrompter::saveDiscardCancel(const std::string& body, const std::string& title, MessageIcon icon) {
+  QMessageBox box(qicon(icon), text(title), text(body),
+                  QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, parent_);
+  // Enter keeps the work; Escape and the title bar's close leave everything as it was.
+  box.setDefaultButton(QMessageBox::Save);
+  box.setEscapeButton(QMessageBox::Cancel);
+  fitTitle(box);
+  switch (box.exec()) {
+    case QMessageBox::Save: return SaveChoice::Save;
+    case QMessageBox::Discard: return SaveChoice::Discard;
+    default: return SaveChoice::Cancel;
+  }
+}
+
 std::string QtPrompter::input(const std::string& prompt, const std::string& title,
                               const std::string& defaultAnswer) {
   QInputDialog box(parent_);

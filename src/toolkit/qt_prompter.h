@@ -14,6 +14,7 @@ class QtPrompter : public Prompter {
   bool yesNo(const std::string& text, const std::string& title, MessageIcon icon) override;
   std::string input(const std::string& prompt, const std::string& title,
                     const std::string& defaultAnswer) override;
+  SaveChoice saveDiscardCancel(const std::string& text, const std::string& title, MessageIcon icon) override;
 
  private:
   QWidget* parent_;

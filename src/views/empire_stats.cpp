@@ -1,5 +1,8 @@
 #include "views/empire_stats.h"
 
+#include <charconv>
+#include <cmath>
+#include <limits>
 #include <stdexcept>
 
 #include "analysis/scores.h"
@@ -93,9 +96,32 @@ RangeRule rangeRule(const RaceTable& races, int race, int n) {
   }
 }
 
+std::string notANumberMessage(std::string_view answer) {
+  return "New Value \"" + std::string(answer) + "\" is not a number";
+}
+
+namespace {
+
+// The number an answer is, blanks around it aside; infinite when it lies beyond a double,
+// so no limit admits it.
+std::optional<double> typedNumber(std::string_view answer) {
+  if (!wholeNumber(answer)) return std::nullopt;
+  std::string_view digits = trimBlanks(answer);
+  if (digits.front() == '+') digits.remove_prefix(1);
+  double v = 0;
+  const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), v);
+  if (error == std::errc::result_out_of_range) return std::numeric_limits<double>::infinity();
+  if (error != std::errc() || end != digits.data() + digits.size()) return std::nullopt;
+  return v;
+}
+
+}  // namespace
+
 RangeOutcome judgeRangeAnswer(const RangeRule& rule, std::string_view answer) {
-  if (answer.empty()) return {};
-  const double v = roundDecimals(leadingNumber(answer), 2);
+  if (trimBlanks(answer).empty()) return {};
+  const std::optional<double> typed = typedNumber(answer);
+  if (!typed) return {RangeOutcome::Kind::NotANumber, 0};
+  const double v = std::isinf(*typed) ? *typed : roundDecimals(*typed, 2);
   if (rule.lowest <= v && v <= rule.highest) return {RangeOutcome::Kind::Accepted, v};
   return {RangeOutcome::Kind::Refused, v};
 }
@@ -115,6 +141,9 @@ std::optional<std::string> editRange(RaceTable& races, int race, int n, std::str
     case RangeOutcome::Kind::Unchanged: return std::nullopt;
     case RangeOutcome::Kind::Refused:
       prompter.message(std::string(kOutOfLimits), "", toolkit::MessageIcon::None);
+      return std::nullopt;
+    case RangeOutcome::Kind::NotANumber:
+      prompter.message(notANumberMessage(answer), "", toolkit::MessageIcon::None);
       return std::nullopt;
     case RangeOutcome::Kind::Accepted: break;
   }

@@ -24,6 +24,8 @@ inline constexpr std::string_view kEnterNewValue = "Enter New Value";
 inline constexpr std::string_view kImmuneMessage = "This race is Immune to this hab type";
 inline constexpr std::string_view kOutOfLimits = "New Value either exceeds minimum or maximum allowed";
 inline constexpr std::string_view kInformationSaved = "Information Saved";
+// Our own wording for an answer that is no number, which the limits cannot judge.
+std::string notANumberMessage(std::string_view answer);
 
 // The attributes shown as totals, ShowData(2) .. ShowData(17); 8..13 are the range labels.
 constexpr int kFirstShownAttr = 2;
@@ -75,19 +77,21 @@ RangeRule rangeRule(const RaceTable& races, int race, int n);
 
 // What an answer of the input box does.
 struct RangeOutcome {
-  enum class Kind { Unchanged, Accepted, Refused };
+  enum class Kind { Unchanged, Accepted, Refused, NotANumber };
   Kind kind = Kind::Unchanged;
   double value = 0;  // the accepted value, rounded to 2 decimals
 };
-// An empty answer changes nothing; otherwise its leading number, rounded to 2 decimals
-// (halves to even), is accepted when it lies within the rule's limits. Text that is no
-// number reads as 0.
+// An empty answer (or one of blanks) changes nothing. An answer that is, blanks around it
+// aside, one decimal number is rounded to 2 decimals (halves to even) and accepted when it
+// lies within the rule's limits, else refused; a number too large for a double is refused
+// too. Anything else is no number ("abc", "1,5", "45 C", "1 50") and is refused as such:
+// read as far as it goes, it would put a value the player never typed in place of the old.
 RangeOutcome judgeRangeAnswer(const RangeRule& rule, std::string_view answer);
 
 // A click on range label ShowData(n) that reads `labelText`: the immunity message for an
 // "Immune" label, otherwise the input box (starting with the label's text, blanks trimmed),
-// the check and, when accepted, the new value stored in attribute n. Returns the label's new
-// text when a value was stored.
+// the check, a message for a refused answer and, when accepted, the new value stored in
+// attribute n. Returns the label's new text when a value was stored.
 std::optional<std::string> editRange(RaceTable& races, int race, int n, std::string_view labelText,
                                      toolkit::Prompter& prompter);
 

@@ -9,16 +9,19 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 #include <QToolButton>
 
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
 
 #include <QImage>
 #include <QLabel>
 
 #include "analysis/habitability.h"
+#include "desktop/map_widget.h"
 #include "load/dialogs/open_file_dialog.h"
 #include "load/dialogs/setup_dialog.h"
 #include "support/fixtures.h"
@@ -393,6 +396,86 @@ TEST_F(DesktopTest, TheHabRuleOfOptionsReachesTheDetailsTheGridAndTheMap) {
   EXPECT_EQ(window.game()->habRule, HabRule::Classic);
   EXPECT_EQ(loaddialogs::savedHabRule(), HabRule::Classic);
   EXPECT_EQ(window.canvas().image(), classicMap);
+}
+
+// Another load with a line drawn by real clicks and not saved: the question comes once the
+// new files are chosen, and the load does as answered.
+TEST_F(DesktopTest, AnotherLoadAsksAboutUnsavedDrawingsFirst) {
+  using toolkit::SaveChoice;
+  struct Case {
+    const char* what;
+    bool draw;
+    std::optional<SaveChoice> answer;  // nothing: no question expected
+    bool readOnlyFile;
+    bool loads;
+  };
+  const Case cases[] = {
+      {"nothing drawn", false, std::nullopt, false, true},
+      {"Save", true, SaveChoice::Save, false, true},
+      {"Discard", true, SaveChoice::Discard, false, true},
+      {"Cancel", true, SaveChoice::Cancel, false, false},
+      {"Save onto a read-only file", true, SaveChoice::Save, true, false},
+  };
+  const fs::path cvl = games / "demo" / "demo.CVL";
+  const std::string demoList = testing::readAll(cvl.string());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    desktop::MainWindow w;
+    w.setPrompter(&prompter);
+    w.resize(1200, 800);
+    w.show();
+    Desktop desktop(w, settings);
+    fs::permissions(cvl, fs::perms::owner_read | fs::perms::owner_write);
+    std::ofstream(cvl, std::ios::binary | std::ios::trunc) << demoList;
+    loadDemo(desktop, false);
+    ASSERT_NE(w.game(), nullptr);
+    ASSERT_EQ(w.game()->annotationList, demoList);
+    if (c.draw) {
+      QTest::mouseClick(w.findChild<QToolButton*>("Draw(2)"), Qt::LeftButton);
+      QTest::mouseClick(w.universe(), Qt::LeftButton, {}, QPoint(20, 20));
+      QTest::mouseClick(w.universe(), Qt::LeftButton, {}, QPoint(60, 40));
+    }
+    if (c.readOnlyFile) fs::permissions(cvl, fs::perms::owner_read);
+    const std::string drawn = w.game()->annotationList;
+    ASSERT_EQ(drawn != demoList, c.draw);
+    const Game* shown = w.game();
+    prompter.forget();
+    if (c.answer) prompter.answerSaveChoice(*c.answer);
+
+    loadDemo(desktop, false);
+
+    std::vector<Asked> questions;
+    for (const Asked& a : prompter.asked())
+      if (a.kind == Asked::Kind::SaveDiscardCancel) questions.push_back(a);
+    ASSERT_EQ(questions.size(), c.answer ? 1u : 0u);
+    if (c.answer) {
+      EXPECT_EQ(questions[0].text.rfind("The drawings on the map have not been saved to " + cvl.string(), 0), 0u)
+          << questions[0].text;
+      EXPECT_NE(questions[0].text.find("the new game is loaded?"), std::string::npos);
+    }
+    const bool loaded = w.game() != shown;
+    EXPECT_EQ(loaded, c.loads);
+    const bool told = !messages().empty() && messages().back().text == "Data Sucessfully loaded";
+    EXPECT_EQ(told, c.loads);
+    const bool saved = c.answer == SaveChoice::Save && c.loads;
+    EXPECT_EQ(testing::readAll(cvl.string()), saved ? drawn : demoList);
+    // Kept, the drawings stay as they were; loaded again, the list is what the file holds.
+    EXPECT_EQ(w.game()->annotationList, c.loads && !saved ? demoList : drawn);
+    if (c.readOnlyFile) {
+      EXPECT_NE(messages().back().text.find("the file is read-only"), std::string::npos) << messages().back().text;
+    }
+    if (c.answer == SaveChoice::Cancel) {
+      // With the file-set dialog cancelled nothing is to be loaded, and nothing is asked.
+      prompter.forget();
+      {
+        const auto cancelled = whenFileSetShows([](loaddialogs::OpenFileDialog&) {});
+        desktop.loadData();
+      }
+      EXPECT_TRUE(prompter.asked().empty());
+      EXPECT_EQ(w.game(), shown);
+    }
+  }
+  fs::permissions(cvl, fs::perms::owner_read | fs::perms::owner_write);
 }
 
 }  // namespace

@@ -3,16 +3,22 @@
 #include <QActionGroup>
 #include <QApplication>
 #include <QComboBox>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
+#include <functional>
 #include <set>
 
 #include "desktop/map_widget.h"
+#include "interaction/annotation_tools.h"
+#include "map/annotations.h"
 #include "support/fixtures.h"
 #include "support/widgets/modal_step.h"
 #include "window_fixture.h"
@@ -503,14 +509,137 @@ TEST_F(WindowTest, TheMapFillsTheWindowHeightAndTheDetailsStandBesideIt) {
   EXPECT_EQ(detail.left(), desktop::toPixels(10250 + 75));
   EXPECT_EQ(detail.top(), desktop::toPixels(10250 + 560 - 3705));
 
-  // The map keeps its picture until the next redraw fills the new size.
   button(2)->click();
   EXPECT_EQ(window.universe()->picture().width(), 683);
+}
+
+// The events of a resize handled, as the program's event loop handles them: the new geometry
+// from the window system, the resize it brings, then the redraw that waits for it.
+void settle() {
+  for (int pass = 0; pass < 3; ++pass) QCoreApplication::processEvents();
+}
+
+// Whatever changes the window's size, the map is drawn again at its new size, the picture
+// it would get from a redraw asked for at that size; a redraw asked for is not counted.
+TEST_F(WindowTest, TheMapIsDrawnAgainAtEveryNewSize) {
+  resizeOuter(window, 1067, 800);
+  button(2)->click();
+  button(4)->click();
+  struct Case {
+    const char* what;
+    std::function<void()> change;
+  };
+  const Case cases[] = {
+      {"larger", [&] { resizeOuter(window, 1200, 900); }},
+      {"smaller", [&] { resizeOuter(window, 900, 700); }},
+      {"maximised", [&] { window.showMaximized(); }},
+      {"restored", [&] { window.showNormal(); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const int before = window.universe()->width();
+    const int redraws = window.redrawCount();
+    c.change();
+    settle();
+    ASSERT_NE(window.universe()->width(), before);
+    EXPECT_EQ(window.universe()->picture().width(), window.universe()->width());
+    EXPECT_EQ(window.canvas().pixelSize(), window.universe()->width());
+    EXPECT_EQ(window.redrawCount(), redraws);
+    const QImage drawn = window.universe()->picture();
+    button(2)->click();
+    button(2)->click();
+    EXPECT_EQ(drawn, window.universe()->picture());
+  }
+}
+
+// A new size changes nothing but the size: the line the tools drew stays on the map over
+// every layer, the tool, the colour, the pending band and the list stay as they were.
+TEST_F(WindowTest, ANewSizeKeepsWhatTheToolsDrewAndTheToolsAsTheyAre) {
+  resizeOuter(window, 1067, 800);
+  button(2)->click();
+  desktop::MapWidget* map = window.universe();
+  QTest::mouseClick(child<QToolButton>("DColour(4)"), Qt::LeftButton);
+  QTest::mouseClick(child<QToolButton>("Draw(2)"), Qt::LeftButton);
+  const QPoint from(100, 120), to(300, 200);
+  const QPointF a = map->toUnits(QPointF(from)), b = map->toUnits(QPointF(to));
+  QTest::mouseClick(map, Qt::LeftButton, {}, from);
+  QTest::mouseClick(map, Qt::LeftButton, {}, to);
+  QTest::mouseClick(map, Qt::LeftButton, {}, QPoint(50, 60));  // a second line under way
+  const std::string list = window.game()->annotationList;
+  ASSERT_NE(list.find("L,"), std::string::npos);
+  const QString box = child<QPlainTextEdit>("PlotBox")->toPlainText();
+  const int redraws = window.redrawCount();
+  prompter.forget();
+
   resizeOuter(window, 1200, 900);
-  EXPECT_EQ(window.universe()->picture().width(), 683);
-  EXPECT_GT(window.universe()->width(), 683);
+  settle();
+
+  EXPECT_EQ(window.canvas().pixelSize(), map->width());
+  EXPECT_EQ(window.annotationTool().tool(), interaction::Tool::Line);
+  EXPECT_EQ(window.annotationTool().colourIndex(), 5);
+  EXPECT_TRUE(window.annotationTool().rubberBand().visible);
+  EXPECT_TRUE(child<QToolButton>("Draw(2)")->isChecked());
+  EXPECT_EQ(window.game()->annotationList, list);
+  EXPECT_EQ(child<QPlainTextEdit>("PlotBox")->toPlainText(), box);
+  EXPECT_EQ(window.redrawCount(), redraws);
+  EXPECT_TRUE(prompter.asked().empty());
+  const QImage drawn = map->picture();
+
+  // The same: the layers drawn afresh at this size, the line painted over them.
   button(2)->click();
-  EXPECT_EQ(window.universe()->picture().width(), window.universe()->width());
+  button(2)->click();
+  map::AnnotationShape line;
+  line.kind = map::AnnotationShape::Kind::Line;
+  line.x1 = a.x();
+  line.y1 = a.y();
+  line.x2 = b.x();
+  line.y2 = b.y();
+  line.colour = 5;
+  map::paintAnnotation(window.canvas(), line);
+  EXPECT_EQ(drawn, window.canvas().image());
+}
+
+// The orbital radius asks its distance whenever it is drawn as asked; drawn again at a new
+// size it keeps the distance given.
+TEST_F(WindowTest, ANewSizeAsksNoOrbitalRadiusAgain) {
+  resizeOuter(window, 1067, 800);
+  button(2)->click();
+  prompter.answerInput("150");
+  action("mnuOrbRad")->trigger();
+  ASSERT_EQ(prompter.asked().size(), 1u);
+  ASSERT_TRUE(window.switches().orbitalRadius);
+  prompter.forget();
+
+  resizeOuter(window, 1200, 900);
+  settle();
+  EXPECT_TRUE(prompter.asked().empty());
+  EXPECT_TRUE(window.switches().orbitalRadius);
+  const QImage drawn = window.universe()->picture();
+
+  prompter.answerInput("150");
+  button(2)->click();
+  prompter.answerInput("150");
+  button(2)->click();
+  EXPECT_EQ(prompter.asked().size(), 2u);
+  EXPECT_EQ(drawn, window.universe()->picture());
+}
+
+// Restored from the maximised start, the window stands inside the screen's free area with
+// its frame, not as large as the screen with its title bar above the top edge.
+TEST(MainWindowStart, RestoredTheWindowStandsInsideTheScreen) {
+  desktop::MainWindow w;
+  w.showAtStart();
+  settle();
+  const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+  EXPECT_TRUE(w.isMaximized());
+  w.showNormal();
+  settle();
+  const QRect frame = w.frameGeometry();
+  EXPECT_TRUE(available.contains(frame))
+      << frame.x() << "," << frame.y() << " " << frame.width() << "x" << frame.height();
+  EXPECT_LT(frame.width(), available.width());
+  EXPECT_LT(frame.height(), available.height());
+  EXPECT_GT(frame.top(), available.top());
 }
 
 // ---- the kept territory picture -----------------------------------------------------------

@@ -1,5 +1,6 @@
 // The map click, the details panel and the drawing tools, driven through real mouse events
 // on the map widget.
+#include <QAction>
 #include <QLabel>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -7,6 +8,8 @@
 #include <QTest>
 #include <QToolButton>
 #include <cmath>
+#include <filesystem>
+#include <optional>
 
 #include "desktop/main_window.h"
 #include "desktop/map_widget.h"
@@ -21,6 +24,7 @@ namespace {
 
 using testing::demoGame;
 using testing::WindowTest;
+using Asked = toolkit::ScriptedPrompter::Asked;
 
 class MapClickTest : public WindowTest {
  protected:
@@ -285,6 +289,96 @@ TEST_F(MapClickTest, RedrawWithTheOverlayResetsTheDrawingColour) {
   button(10)->click();
   EXPECT_EQ(window.annotationTool().colourIndex(), 1);
   EXPECT_TRUE(child<QToolButton>("DColour(0)")->isChecked());
+}
+
+// ---- drawings not saved when the program ends ---------------------------------------------
+
+// Exit, or the title bar's close button, with a line drawn by real clicks and not saved: the
+// question comes first, and the window does as answered. Nothing unsaved, nothing is asked.
+TEST(ExitWithDrawings, UnsavedDrawingsAreAskedAboutAndTheAnswerIsKept) {
+  using toolkit::SaveChoice;
+  enum class Close { Exit, TitleBar };
+  struct Case {
+    const char* what;
+    bool draw;
+    bool saveFirst;                    // Save CVL pressed after drawing
+    std::optional<SaveChoice> answer;  // nothing: no question expected
+    Close by;
+    bool readOnlyFile;  // an old file the writer must leave alone
+    bool closes;
+    bool saved;  // the file holds the list in the end
+  };
+  const Case cases[] = {
+      {"nothing drawn", false, false, std::nullopt, Close::Exit, false, true, false},
+      {"drawn and saved", true, true, std::nullopt, Close::Exit, false, true, true},
+      {"Save", true, false, SaveChoice::Save, Close::Exit, false, true, true},
+      {"Discard", true, false, SaveChoice::Discard, Close::Exit, false, true, false},
+      {"Cancel", true, false, SaveChoice::Cancel, Close::Exit, false, false, false},
+      {"Cancel at the title bar", true, false, SaveChoice::Cancel, Close::TitleBar, false, false, false},
+      {"Save at the title bar", true, false, SaveChoice::Save, Close::TitleBar, false, true, true},
+      {"Save onto a read-only file", true, false, SaveChoice::Save, Close::Exit, true, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    testing::TempDir dir;
+    Game g = demoGame();
+    g.annotationPath = dir.file("demo.CVL");
+    g.annotationList.clear();
+    const std::string old = "C,1500,1750,25,1\r\n";
+    if (c.readOnlyFile) {
+      dir.write("demo.CVL", old);
+      std::filesystem::permissions(g.annotationPath, std::filesystem::perms::owner_read);
+      g.annotationList = old;
+    }
+    toolkit::ScriptedPrompter prompter;
+    if (c.answer) prompter.answerSaveChoice(*c.answer);
+    desktop::MainWindow w;
+    w.setPrompter(&prompter);
+    w.resize(1067, 800);
+    w.show();
+    w.showGame(g);
+    if (c.draw) {
+      QTest::mouseClick(w.findChild<QToolButton*>("Draw(2)"), Qt::LeftButton);
+      QTest::mouseClick(w.universe(), Qt::LeftButton, {}, QPoint(20, 20));
+      QTest::mouseClick(w.universe(), Qt::LeftButton, {}, QPoint(60, 40));
+      ASSERT_NE(w.game()->annotationList.find("L,"), std::string::npos);
+    }
+    if (c.saveFirst) QTest::mouseClick(w.findChild<QPushButton*>("SaveCVL"), Qt::LeftButton);
+    const std::string list = w.game()->annotationList;
+    prompter.forget();
+
+    if (c.by == Close::Exit)
+      w.findChild<QAction*>("mnuExit")->trigger();
+    else
+      w.close();
+
+    std::vector<Asked> questions;
+    for (const Asked& a : prompter.asked())
+      if (a.kind == Asked::Kind::SaveDiscardCancel) questions.push_back(a);
+    if (c.answer) {
+      ASSERT_EQ(questions.size(), 1u);
+      EXPECT_EQ(questions[0].title, "Save CVL");
+      EXPECT_EQ(questions[0].text, interaction::unsavedAnnotationsQuestion(*w.game(), interaction::Leaving::Exit));
+    } else {
+      EXPECT_TRUE(questions.empty());
+    }
+    EXPECT_EQ(w.isVisible(), !c.closes);
+    // The drawings stay with a window that stays open.
+    EXPECT_EQ(w.game()->annotationList, list);
+    if (c.saved) {
+      EXPECT_EQ(testing::readAll(g.annotationPath), list);
+    } else if (c.readOnlyFile) {
+      EXPECT_EQ(testing::readAll(g.annotationPath), old);
+      ASSERT_EQ(prompter.asked().size(), 2u);  // the question, then why the save failed
+      EXPECT_NE(prompter.asked()[1].text.find("the file is read-only"), std::string::npos);
+    } else {
+      EXPECT_FALSE(std::filesystem::exists(g.annotationPath));
+    }
+    // A save that answers the question says nothing more when it works.
+    if (c.answer == SaveChoice::Save && c.saved) {
+      EXPECT_EQ(prompter.asked().size(), 1u);
+    }
+  }
 }
 
 }  // namespace

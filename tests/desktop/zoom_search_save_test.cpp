@@ -10,9 +10,11 @@
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
+#include <cerrno>
 #include <cmath>
 #include <filesystem>
 #include <functional>
+#include <optional>
 
 #include "desktop/find_planet.h"
 #include "desktop/main_window.h"
@@ -22,6 +24,7 @@
 #include "interaction/hover.h"
 #include "interaction/map_export.h"
 #include "model/numbers.h"
+#include "model/text_io.h"
 #include "support/fixtures.h"
 #include "support/widgets/modal_step.h"
 #include "window_fixture.h"
@@ -399,7 +402,18 @@ TEST_F(MapAidsTest, TheListIsBuiltAgainForANewGame) {
 
 // ---- Save Map ------------------------------------------------------------------------------
 
-TEST_F(MapAidsTest, SaveMapWritesTheCanvasNextToTheMapAndTellsWhere) {
+// Records, with every message, whether the map picture was on the disk when it was shown.
+class WatchingPrompter : public toolkit::ScriptedPrompter {
+ public:
+  std::string watched;
+  std::vector<bool> fileThere;
+  void message(const std::string& text, const std::string& title, toolkit::MessageIcon icon) override {
+    fileThere.push_back(!watched.empty() && std::filesystem::exists(watched));
+    ScriptedPrompter::message(text, title, icon);
+  }
+};
+
+TEST_F(MapAidsTest, SaveMapWritesTheCanvasNextToTheMapAndThenTellsWhere) {
   TempDir dir;
   std::filesystem::copy_file(repoPath("examples/demo/demo.map"), dir.file("demo.map"));
   Game g = demoGame();
@@ -407,12 +421,22 @@ TEST_F(MapAidsTest, SaveMapWritesTheCanvasNextToTheMapAndTellsWhere) {
   window.showGame(g);
   button(2)->click();
   ASSERT_TRUE(action("mnuSave")->isEnabled());
+  WatchingPrompter watching;
+  const std::string path = interaction::mapPicturePath(dir.file("demo.map"), g.gameYear);
+  watching.watched = path;
+  window.setPrompter(&watching);
+  struct Restore {
+    desktop::MainWindow& w;
+    toolkit::Prompter& p;
+    ~Restore() { w.setPrompter(&p); }
+  } restore{window, prompter};
 
   action("mnuSave")->trigger();
-  const std::string path = interaction::mapPicturePath(dir.file("demo.map"), g.gameYear);
   EXPECT_EQ(std::filesystem::path(path).filename(), "demo Universe Map2410.bmp");
-  ASSERT_EQ(prompter.asked().size(), 1u);
-  EXPECT_EQ(prompter.asked()[0].text, interaction::mapSavedMessage(path));
+  ASSERT_EQ(watching.asked().size(), 1u);
+  EXPECT_EQ(watching.asked()[0].text, interaction::mapSavedMessage(path));
+  // The confirmation comes once the picture is written, not before.
+  EXPECT_EQ(watching.fileThere, std::vector<bool>{true});
   const QImage saved(QString::fromStdString(path), "BMP");
   ASSERT_FALSE(saved.isNull());
   EXPECT_EQ(saved.size(), window.canvas().image().size());
@@ -426,16 +450,58 @@ TEST_F(MapAidsTest, SaveMapWritesTheCanvasNextToTheMapAndTellsWhere) {
   EXPECT_EQ(files, 2);
 }
 
-TEST_F(MapAidsTest, AMapThatCannotBeWrittenIsReported) {
-  TempDir dir;
-  Game g = demoGame();
-  g.setMapPath((dir.path() / "missing" / "demo.map").string());
-  window.showGame(g);
-  action("mnuSave")->trigger();
-  const std::string path = interaction::mapPicturePath(g.mapPath, g.gameYear);
-  ASSERT_EQ(prompter.asked().size(), 2u);
-  EXPECT_EQ(prompter.asked()[0].text, interaction::mapSavedMessage(path));
-  EXPECT_EQ(prompter.asked()[1].text, interaction::mapNotWrittenMessage(path));
+// A picture that cannot be written gives one box, naming the file and the reason, and no
+// word of a save. The program runs its tests as root too, which passes the system's own
+// permission checks: the read-only picture is refused by the writer itself, a full disk is
+// the writer's injected fault.
+TEST_F(MapAidsTest, AMapThatCannotBeWrittenIsToldOnceWithTheReason) {
+  struct Case {
+    const char* what;
+    std::function<std::string(const TempDir&)> mapPath;  // sets the scene, gives the map's path
+    const char* reason;
+    std::optional<ReplaceStep> fault = std::nullopt;
+  };
+  const std::vector<Case> cases = {
+      {"read-only picture",
+       [](const TempDir& d) {
+         const std::string picture = d.write("demo Universe Map2410.bmp", "old picture");
+         std::filesystem::permissions(picture,
+                                      std::filesystem::perms::owner_read | std::filesystem::perms::group_read);
+         return d.file("demo.map");
+       },
+       ": the file is read-only"},
+      {"no such folder", [](const TempDir& d) { return (d.path() / "missing" / "demo.map").string(); },
+       ": No such file or directory"},
+      {"folder that is a file",
+       [](const TempDir& d) { return (std::filesystem::path(d.write("games", "")) / "demo.map").string(); },
+       ": Not a directory"},
+      {"full disk", [](const TempDir& d) { return d.file("demo.map"); }, ": No space left on device",
+       ReplaceStep::Write},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    Game g = demoGame();
+    g.setMapPath(c.mapPath(dir));
+    window.showGame(g);
+    const std::string path = interaction::mapPicturePath(g.mapPath, g.gameYear);
+    const bool existed = std::filesystem::exists(path);
+    const std::string before = existed ? testing::readAll(path) : std::string();
+    prompter.forget();
+    if (c.fault) injectReplaceFault(*c.fault, ENOSPC);
+    action("mnuSave")->trigger();
+    if (c.fault) injectReplaceFault(*c.fault, 0);
+
+    ASSERT_EQ(prompter.asked().size(), 1u);
+    const std::string& told = prompter.asked()[0].text;
+    EXPECT_EQ(told, interaction::mapNotSavedMessage("Cannot write " + path + c.reason));
+    EXPECT_EQ(prompter.asked()[0].title, "Save Map");
+    // What was there before stays whole.
+    EXPECT_EQ(std::filesystem::exists(path), existed);
+    if (existed) {
+      EXPECT_EQ(testing::readAll(path), before);
+    }
+  }
 }
 
 // ---- Export Map Picture ----------------------------------------------------------------------
@@ -491,7 +557,8 @@ TEST_F(MapAidsTest, AnExportThatCannotBeWrittenIsToldAndACancelWritesNothing) {
   });
   action("mnuExportMap")->trigger();
   ASSERT_EQ(prompter.asked().size(), 1u);
-  EXPECT_EQ(prompter.asked()[0].text, interaction::mapNotWrittenMessage(path));
+  EXPECT_EQ(prompter.asked()[0].text,
+            interaction::mapNotSavedMessage("Cannot write " + path + ": No such file or directory"));
 
   window.setFileNameAsker(
       [](QWidget*, const toolkit::SaveFileQuestion&) { return std::optional<toolkit::SaveFileAnswer>(); });

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
+#include <optional>
 #include <string>
 
 #include "map/layers.h"
@@ -296,6 +298,50 @@ TEST_F(ToolsAndLayer, AFailedSaveIsReportedNotClaimed) {
   ASSERT_EQ(f.prompter.asked().size(), 1u);
   EXPECT_EQ(f.prompter.asked()[0].text.rfind("The drawings were not saved. ", 0), 0u);
   EXPECT_NE(f.prompter.asked()[0].text.find(f.game.annotationPath), std::string::npos);
+}
+
+// Drawings count as unsaved exactly when the list holds what the file does not.
+TEST_F(ToolsAndLayer, UnsavedWhenTheListDiffersFromTheFile) {
+  struct Case {
+    const char* what;
+    std::optional<std::string> file;  // nothing: no file
+    std::string list;
+    bool unsaved;
+  };
+  const std::string line = "L,1000,2000,1500,1750,1\r\n";
+  const std::string circle = "C,1500,1750,25,1\r\n";
+  const std::vector<Case> cases = {
+      {"nothing drawn, no file", std::nullopt, "", false},
+      {"drawn, no file", std::nullopt, line, true},
+      {"as saved", line + circle, line + circle, false},
+      {"one more drawn", line, line + circle, true},
+      {"cleared", line, "", true},
+      {"typed into the list", line, line + "my note\r\n", true},
+      // The load reads the file into records of the standard form.
+      {"as loaded", "\r\nL, 1000,2000,1500,1750,1\r\njunk\r\n", line, false},
+      {"a size as typed, as saved", "T,1000,2000,Hi,8.5,1\r\n", "T,1000,2000,Hi,8.5,1\r\n", false},
+      {"a size as typed, as read back", "T,1000,2000,Hi,8.5,1\r\n", "T,1000,2000,Hi,8,1\r\n", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove(f.game.annotationPath);
+    if (c.file) dir.write("game.CVL", *c.file);
+    f.game.annotationList = c.list;
+    EXPECT_EQ(interaction::annotationsUnsaved(f.game), c.unsaved);
+  }
+}
+
+TEST_F(ToolsAndLayer, ASaveThatAnswersAQuestionSaysNothingWhenItWorks) {
+  f.game.annotationList = "C,1500,1750,25,1\r\n";
+  ASSERT_TRUE(interaction::saveAnnotations(f.game, f.prompter, false));
+  EXPECT_EQ(testing::readAll(f.game.annotationPath), "C,1500,1750,25,1\r\n");
+  EXPECT_TRUE(f.prompter.asked().empty());
+  EXPECT_FALSE(interaction::annotationsUnsaved(f.game));
+
+  f.game.annotationPath = dir.file("no such folder/game.CVL");
+  EXPECT_FALSE(interaction::saveAnnotations(f.game, f.prompter, false));
+  ASSERT_EQ(f.prompter.asked().size(), 1u);
+  EXPECT_EQ(f.prompter.asked()[0].text.rfind("The drawings were not saved. ", 0), 0u);
 }
 
 }  // namespace

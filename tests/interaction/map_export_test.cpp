@@ -26,7 +26,8 @@ TEST(MapPicturePath, BaseNameNextToTheMapWithOrWithoutTheYear) {
 
 TEST(MapSaveMessages, ConfirmationAndWriteFailureNameThePath) {
   EXPECT_EQ(mapSavedMessage("/g/x Universe Map.bmp"), "Map saved to /g/x Universe Map.bmp");
-  EXPECT_EQ(mapNotWrittenMessage("/g/x.bmp"), std::string(kMapNotWrittenPrefix) + "/g/x.bmp");
+  EXPECT_EQ(mapNotSavedMessage("Cannot write /g/x.bmp: the file is read-only"),
+            "The map picture was not saved. Cannot write /g/x.bmp: the file is read-only");
 }
 
 }  // namespace

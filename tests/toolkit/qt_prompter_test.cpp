@@ -48,6 +48,9 @@ TEST(QtPrompter, BoxesAreAsWideAsTheirTitles) {
       {"yes/no", [&] { EXPECT_FALSE(prompter.yesNo("Go?", title, MessageIcon::Question)); }, "No"},
       {"message", [&] { prompter.message("Done", title, MessageIcon::Information); }, "OK"},
       {"input", [&] { EXPECT_EQ(prompter.input("Size:", title, "8"), "8"); }, "OK"},
+      {"save question",
+       [&] { EXPECT_EQ(prompter.saveDiscardCancel("Save?", title, MessageIcon::Warning), SaveChoice::Cancel); },
+       "Cancel"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -61,6 +64,46 @@ TEST(QtPrompter, BoxesAreAsWideAsTheirTitles) {
     c.ask();
     EXPECT_EQ(shownTitle.toStdString(), title);
     EXPECT_GE(width, titleFitWidth(QString::fromStdString(title)));
+  }
+}
+
+// The question about unsaved changes: each button gives its answer, Enter the default Save,
+// and Escape or the title bar's close button leave everything as it was.
+TEST(QtPrompter, TheSaveQuestionAnswersAsItsButtonsSay) {
+  QtPrompter prompter;
+  struct Case {
+    const char* what;
+    std::function<void(QMessageBox&)> answer;
+    SaveChoice expected;
+  };
+  const auto click = [](QMessageBox::StandardButton which) {
+    return [which](QMessageBox& box) { QTest::mouseClick(box.button(which), Qt::LeftButton); };
+  };
+  const auto key = [](Qt::Key k) { return [k](QMessageBox& box) { QTest::keyClick(&box, k); }; };
+  const Case cases[] = {
+      {"Save", click(QMessageBox::Save), SaveChoice::Save},
+      {"Discard", click(QMessageBox::Discard), SaveChoice::Discard},
+      {"Cancel", click(QMessageBox::Cancel), SaveChoice::Cancel},
+      {"Enter", key(Qt::Key_Return), SaveChoice::Save},
+      {"Escape", key(Qt::Key_Escape), SaveChoice::Cancel},
+      {"closed", [](QMessageBox& box) { box.close(); }, SaveChoice::Cancel},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    QString shown;
+    whenShown([&](QDialog& dialog) {
+      auto* box = qobject_cast<QMessageBox*>(&dialog);
+      if (!box) {
+        ADD_FAILURE() << "no message box";
+        dialog.reject();
+        return;
+      }
+      shown = box->text();
+      c.answer(*box);
+    });
+    EXPECT_EQ(prompter.saveDiscardCancel("The drawings have not been saved.", "Save CVL", MessageIcon::Warning),
+              c.expected);
+    EXPECT_EQ(shown.toStdString(), "The drawings have not been saved.");
   }
 }
 

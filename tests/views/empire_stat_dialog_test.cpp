@@ -399,18 +399,31 @@ TEST_F(EmpireStatDialogTest, RangeEditRefusesOutOfLimitsAndStoresTwoDecimals) {
   EXPECT_TRUE(prompter.asked().empty());
 }
 
-TEST_F(EmpireStatDialogTest, NonNumericAnswerReadsZero) {
+// An answer that is no number is refused as a number beyond the limits is: with a message,
+// the race and the label as they were, wherever 0 would lie.
+TEST_F(EmpireStatDialogTest, AnAnswerThatIsNoNumberIsRefusedWithAMessage) {
   game.races.at(Attr::MaxTemp, 1) = Cell::fromDouble(60);
   game.races.at(Attr::MinTemp, 1) = Cell::fromDouble(-40);
   open();
-  prompter.answerInput("warm");
-  clickRange(10);
-  EXPECT_EQ(shown(10), "0");
-  EXPECT_EQ(game.races.num(Attr::MinTemp, 1), 0);
-  prompter.answerInput("light");
-  clickRange(8);  // 0 is below the lowest gravity
-  EXPECT_EQ(prompter.asked().back().text, "New Value either exceeds minimum or maximum allowed");
-  EXPECT_EQ(shown(8), game.races.at(Attr::MinGrav, 1).textValue());
+  struct Case {
+    int n;
+    const char* answer;
+  };
+  const Case cases[] = {{10, "warm"}, {8, "light"}, {10, "1,5"}, {12, "abc"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.answer);
+    const RaceTable before = game.races;
+    const std::string label = shown(c.n);
+    prompter.forget();
+    prompter.answerInput(c.answer);
+    clickRange(c.n);
+    ASSERT_EQ(prompter.asked().size(), 2u);
+    EXPECT_EQ(prompter.asked()[1].kind, Asked::Kind::Message);
+    EXPECT_EQ(prompter.asked()[1].text, views::notANumberMessage(c.answer));
+    EXPECT_EQ(shown(c.n), label);
+    EXPECT_EQ(game.races, before);
+  }
+  EXPECT_FALSE(dialog->habInputsChanged());
 }
 
 TEST_F(EmpireStatDialogTest, ImmunityTurnsTheLabelsAndBlocksTheirEdit) {

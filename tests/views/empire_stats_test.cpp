@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <limits>
 
 #include "model/numbers.h"
 #include "model/race_data_file.h"
@@ -209,19 +210,29 @@ TEST(RangeAnswer, RoundedToTwoDecimalsAndCheckedAgainstTheLimits) {
       {10, "-200", K::Accepted, -200},
       {10, "-201", K::Refused, -201},
       {11, "200", K::Accepted, 200},
-      {11, " 45 C", K::Accepted, 45},  // the leading number counts
+      {11, " 45 ", K::Accepted, 45},  // blanks around the number do not count
+      {11, "+1.5e+1", K::Accepted, 15},
       {13, "100.004", K::Accepted, 100},
       {13, "100.01", K::Refused, 100.01},
-      // Text that is no number reads as 0: allowed only where 0 lies within the limits.
-      {8, "abc", K::Refused, 0},
-      {10, "abc", K::Accepted, 0},
-      {12, "abc", K::Accepted, 0},
-      {13, "abc", K::Refused, 0},
+      {13, "1e999", K::Refused, std::numeric_limits<double>::infinity()},  // beyond a double
+      {8, "   ", K::Unchanged, 0},
+      // Text that is no number is refused, wherever 0 lies: read as far as it goes it would
+      // put a value in place that was never typed.
+      {8, "abc", K::NotANumber, 0},
+      {10, "abc", K::NotANumber, 0},
+      {12, "abc", K::NotANumber, 0},
+      {13, "abc", K::NotANumber, 0},
+      {10, "45 C", K::NotANumber, 0},
+      {9, "1,5", K::NotANumber, 0},  // a decimal comma would have given 1
+      {9, "1.5.2", K::NotANumber, 0},
+      {11, "1 50", K::NotANumber, 0},
+      {9, "-", K::NotANumber, 0},
+      {9, "2e", K::NotANumber, 0},
   };
   for (const Case& c : cases) {
     const RangeOutcome o = judgeRangeAnswer(rangeRule(g.races, 1, c.n), c.answer);
     EXPECT_EQ(o.kind, c.kind) << c.n << " " << c.answer;
-    if (o.kind != K::Unchanged) {
+    if (o.kind == K::Accepted || o.kind == K::Refused) {
       EXPECT_DOUBLE_EQ(o.value, c.value) << c.n << " " << c.answer;
     }
   }
@@ -249,6 +260,13 @@ TEST(EditRange, RefusalsAndCancelChangeNothing) {
   ASSERT_EQ(p.asked().size(), 2u);
   EXPECT_EQ(p.asked()[1].kind, toolkit::ScriptedPrompter::Asked::Kind::Message);
   EXPECT_EQ(p.asked()[1].text, "New Value either exceeds minimum or maximum allowed");
+
+  p.forget();
+  p.answerInput("abc");
+  EXPECT_EQ(editRange(g.races, 1, 10, "-40", p), std::nullopt);
+  ASSERT_EQ(p.asked().size(), 2u);
+  EXPECT_EQ(p.asked()[1].kind, toolkit::ScriptedPrompter::Asked::Kind::Message);
+  EXPECT_EQ(p.asked()[1].text, "New Value \"abc\" is not a number");
 
   p.forget();
   p.answerInput("");  // a cancelled box
