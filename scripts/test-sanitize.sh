@@ -9,5 +9,7 @@ cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Debug -DCORVANE_SANITIZE=ON -DCO
 targets=(test_model test_analysis test_load test_map test_interaction test_cli test_gamegen)
 cmake --build "$build" -j "$(nproc)" --target "${targets[@]}"
 # Only the programs built here: the others show as placeholders.
-ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 QT_QPA_PLATFORM=offscreen \
+# The system libraries' own leaks are left out (scripts/lsan.supp).
+ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS="suppressions=$root/scripts/lsan.supp:print_suppressions=0" \
+  UBSAN_OPTIONS=print_stacktrace=1 QT_QPA_PLATFORM=offscreen \
   ctest --test-dir "$build" --output-on-failure -j "$(nproc)" -E '_NOT_BUILT$'

@@ -53,6 +53,13 @@ void drawBorders(const LayerContext& ctx, TerritoryCache& territory) {
   const InfluenceGrid& grid = *ctx.game.grid;
   const bool fullView = !ctx.switches.button[kZoom];
 
+  // The drawing state the painting sets, set whether it paints or puts its picture back: the
+  // layers after it (the orbital rings' outlines) draw with it either way, and one set of
+  // switches gives one picture.
+  ctx.canvas.setOutlineStyle(toolkit::OutlineStyle::Solid);
+  ctx.canvas.setLineWidth(gridDotWidth(ctx, 2));
+  ctx.canvas.setPenMode(toolkit::PenMode::Copy);
+
   // The picture kept from the last full-view painting is still right: show it.
   if (fullView && territory.holdsPicture()) {
     ctx.canvas.setBackground(territory.picture());
@@ -61,9 +68,6 @@ void drawBorders(const LayerContext& ctx, TerritoryCache& territory) {
 
   const int n = grid.cells();
   if (ctx.progress) ctx.progress(0, n + 1);
-  ctx.canvas.setOutlineStyle(toolkit::OutlineStyle::Solid);
-  ctx.canvas.setLineWidth(gridDotWidth(ctx, 2));
-  ctx.canvas.setPenMode(toolkit::PenMode::Copy);
 
   const double lyPerCell = ctx.game.geometry.lyPerCell;
   const double scale = ctx.view.drawScale;

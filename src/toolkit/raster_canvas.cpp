@@ -16,6 +16,16 @@ namespace {
 QRgb rgbOf(Colour c) { return qRgb(c.red & 255, c.green & 255, c.blue & 255); }
 QColor qcolour(Colour c) { return QColor(c.red & 255, c.green & 255, c.blue & 255); }
 constexpr int kDotsPerMeter96Dpi = 3780;  // the screen's 96 dots per inch
+// Texts up to this size (points) are made of letters painted by Qt in the font's hinted form,
+// once per letter and size: small text reads best so without antialiasing, and the names
+// layer writes the same letters at every redraw. Larger ones are filled from the letters'
+// outlines, and only where they fall on the canvas: a letter may be far larger than the
+// canvas (an annotation of 13,574 points, the names of a view one light-year wide), and its
+// painted pixels would be more than the memory holds.
+constexpr double kLetterMaskPoints = 48;
+// The outlines' size in pixels: the 2048 units of the font's em square, so they are the
+// design's own.
+constexpr int kOutlinePixels = 2048;
 }  // namespace
 
 RasterCanvas::RasterCanvas(int pixels) : pixels_(0) { resize(pixels); }
@@ -482,6 +492,7 @@ const RasterCanvas::FontFacts& RasterCanvas::facts() {
 }
 
 void RasterCanvas::prepareLetters(double points, std::string_view letters) {
+  if (points > kLetterMaskPoints) return;
   std::array<bool, 256> wanted{};
   for (const char c : letters) wanted[static_cast<unsigned char>(c)] = true;
   preparedPoints_ = points;
@@ -500,75 +511,180 @@ void RasterCanvas::prepareLetters(double points, std::string_view letters) {
   });
 }
 
-const RasterCanvas::TextMask& RasterCanvas::textMask(std::string_view s) {
-  if (maskFontSize_ != state().fontSize) {
-    textMasks_.clear();
-    letterMasks_.clear();
-    facts_.reset();
-    maskFontSize_ = state().fontSize;
-    if (prepared_.valid() && preparedPoints_ == maskFontSize_) {
-      PreparedLetters p = prepared_.get();
-      facts_ = p.facts;
-      letterMasks_ = std::move(p.masks);
-    }
+void RasterCanvas::useMaskSize() {
+  if (maskFontSize_ == state().fontSize) return;
+  letterMasks_.clear();
+  facts_.reset();
+  maskFontSize_ = state().fontSize;
+  if (prepared_.valid() && preparedPoints_ == maskFontSize_) {
+    PreparedLetters p = prepared_.get();
+    facts_ = p.facts;
+    letterMasks_ = std::move(p.masks);
   }
-  auto it = textMasks_.find(std::string(s));
-  if (it != textMasks_.end()) return it->second;
+}
+
+namespace {
+// A text's box, as its letters cut it: half a line's height before the first letter's place
+// for letters that reach back before it, a line's height after the last one's advance, and a
+// line's height down from the top; what lies beyond is cut. In pixels from the text's
+// upper-left corner.
+struct TextBox {
+  double left, right, bottom;
+};
+TextBox textBox(double lineHeight, double advance) {
+  return {-std::ceil(lineHeight / 2), std::ceil(advance + lineHeight) + 2, std::ceil(lineHeight) + 2};
+}
+
+// The part of a box at (x, y) that lies on a canvas of `pixels`, as whole pixels [x0, x1) x
+// [y0, y1); empty when it misses the canvas.
+struct PixelArea {
+  int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+  bool empty() const { return x0 >= x1 || y0 >= y1; }
+};
+PixelArea onCanvas(double x, double y, const TextBox& box, int pixels) {
+  const auto clamp = [pixels](double v) {
+    return static_cast<int>(std::clamp(v, 0.0, static_cast<double>(pixels)));
+  };
+  return {clamp(x + box.left), clamp(y), clamp(x + box.right), clamp(y + box.bottom)};
+}
+}  // namespace
+
+void RasterCanvas::maskedText(int lx, int ty, std::string_view s) {
+  useMaskSize();
+  double advance = 0;
+  for (const char c : s) advance += letterMask(static_cast<unsigned char>(c)).advance;
+  const PixelArea area = onCanvas(lx, ty, textBox(facts().height, advance), pixels_);
+  if (area.empty()) return;
   // Each letter on its own, at the sum of the font's advances before it (to the nearest
   // pixel, should an advance not be whole): a letter laid out at a fraction of a pixel comes
   // out a pixel wider or narrower without antialiasing, so small names ran letters together
-  // ("Hydmplane") or broke them apart ("Gladio lus"). The text is what painting its letters
-  // so onto a transparent image leaves: that image's margin on the left for letters that
-  // reach back before their place, its width and height cut what lies beyond.
-  const double lineHeight = facts().height;
-  std::vector<double> lefts;
-  lefts.reserve(s.size());
-  double advance = 0;
-  for (const char c : s) {
-    lefts.push_back(advance);
-    advance += letterMask(static_cast<unsigned char>(c)).advance;
-  }
-  const int margin = static_cast<int>(std::ceil(lineHeight / 2));
-  const int width = margin + static_cast<int>(std::ceil(advance + lineHeight)) + 2;
-  const int height = static_cast<int>(std::ceil(lineHeight)) + 2;
-  // The letters' pixels on a grid of the image's size, then read off row by row: each pixel
-  // once where letters overlap.
-  std::vector<uint8_t> lit(static_cast<size_t>(width) * static_cast<size_t>(height), 0);
-  for (size_t i = 0; i < s.size(); ++i) {
-    const int left = margin + static_cast<int>(std::floor(lefts[i] + 0.5));
-    for (const auto& [dx, dy] : letterMask(static_cast<unsigned char>(s[i])).pixels) {
-      const int px = left + dx;
-      if (px >= 0 && px < width && dy >= 0 && dy < height)
-        lit[static_cast<size_t>(dy) * static_cast<size_t>(width) + static_cast<size_t>(px)] = 1;
-    }
-  }
-  TextMask mask;
-  mask.advance = advance;
-  for (int py = 0; py < height; ++py)
-    for (int px = 0; px < width; ++px)
-      if (lit[static_cast<size_t>(py) * static_cast<size_t>(width) + static_cast<size_t>(px)])
-        mask.pixels.emplace_back(px - margin, py);
-  return textMasks_.emplace(std::string(s), std::move(mask)).first->second;
-}
-
-void RasterCanvas::text(float x, float y, std::string_view s) {
-  settle();
-  const TextMask& mask = textMask(s);
-  const double left = std::floor(toPixels(x) + 0.5), top = std::floor(toPixels(y) + 0.5);
-  if (!(std::fabs(left) < 1e9 && std::fabs(top) < 1e9)) return;
-  const int lx = static_cast<int>(left), ty = static_cast<int>(top);
+  // ("Hydmplane") or broke them apart ("Gladio lus"). Where letters overlap a pixel is simply
+  // written twice, to the same value.
   const QRgb value = rgbOf(state().textColour);
   const bool merge = state().penMode == PenMode::Merge;
   uchar* bits = image_.bits();
   const qsizetype stride = image_.bytesPerLine();
-  for (const auto& [dx, dy] : mask.pixels) {
-    const int px = lx + dx, py = ty + dy;
-    if (px < 0 || py < 0 || px >= pixels_ || py >= pixels_) continue;
-    QRgb* p = reinterpret_cast<QRgb*>(bits + static_cast<qsizetype>(py) * stride) + px;
-    *p = merge ? (*p | value) : value;
+  double before = 0;
+  for (const char c : s) {
+    const LetterMask& letter = letterMask(static_cast<unsigned char>(c));
+    const double x = lx + std::floor(before + 0.5);
+    before += letter.advance;
+    const auto left = static_cast<long long>(x);
+    for (const auto& [dx, dy] : letter.pixels) {
+      const long long px = left + dx;
+      const int py = ty + dy;
+      if (px < area.x0 || px >= area.x1 || py < area.y0 || py >= area.y1) continue;
+      QRgb* p = reinterpret_cast<QRgb*>(bits + static_cast<qsizetype>(py) * stride) + px;
+      *p = merge ? (*p | value) : value;
+    }
   }
 }
 
-double RasterCanvas::textWidth(std::string_view s) { return textMask(s).advance * kCanvasUnits / pixels_; }
+namespace {
+// The canvas font at the size of its design's em square, unhinted: its letters' outlines are
+// the design's own, to be scaled to any size.
+QFont outlineFont() {
+  QFont f(QStringLiteral("Arial"));
+  f.setStyleHint(QFont::SansSerif);
+  f.setStyleStrategy(QFont::NoAntialias);
+  f.setHintingPreference(QFont::PreferNoHinting);
+  f.setPixelSize(kOutlinePixels);
+  return f;
+}
+}  // namespace
+
+const RasterCanvas::OutlineFacts& RasterCanvas::outlineFacts() {
+  if (!outlineFacts_) {
+    const QFontMetricsF m(outlineFont());
+    outlineFacts_ = OutlineFacts{m.height(), m.ascent()};
+  }
+  return *outlineFacts_;
+}
+
+const RasterCanvas::LetterOutline& RasterCanvas::letterOutline(unsigned char c) {
+  if (letterOutlines_.empty()) letterOutlines_.resize(256);
+  LetterOutline& letter = letterOutlines_[c];
+  if (!letter.made) {
+    const QFont font = outlineFont();
+    const QChar ch(static_cast<char16_t>(c));
+    letter.path.addText(QPointF(0, 0), font, QString(ch));
+    letter.bounds = letter.path.boundingRect();
+    letter.advance = QFontMetricsF(font).horizontalAdvance(ch);
+    letter.made = true;
+  }
+  return letter;
+}
+
+double RasterCanvas::outlineScale() const {
+  // Points at the canvas's 96 dots per inch, over the outlines' size.
+  return state().fontSize * (96.0 / 72.0) / kOutlinePixels;
+}
+
+void RasterCanvas::outlinedText(double lx, double ty, std::string_view s) {
+  const double scale = outlineScale();
+  double advance = 0;
+  for (const char c : s) advance += letterOutline(static_cast<unsigned char>(c)).advance * scale;
+  const OutlineFacts& facts = outlineFacts();
+  const TextBox box = textBox(facts.height * scale, advance);
+  if (!std::isfinite(box.right) || !std::isfinite(box.bottom)) return;  // a size beyond all numbers
+  const PixelArea area = onCanvas(lx, ty, box, pixels_);
+  if (area.empty()) return;
+  // The letters are filled on a scratch of the part of their box on the canvas, so however
+  // large they are nothing bigger than the canvas is painted or kept.
+  QImage scratch(area.x1 - area.x0, area.y1 - area.y0, QImage::Format_Alpha8);
+  scratch.fill(0);
+  {
+    QPainter p(&scratch);
+    p.setRenderHint(QPainter::Antialiasing, false);
+    p.setPen(Qt::NoPen);
+    p.setBrush(Qt::white);
+    const QRectF shown(area.x0, area.y0, area.x1 - area.x0, area.y1 - area.y0);
+    const double baseline = ty + facts.ascent * scale;
+    double before = 0;
+    for (const char c : s) {
+      const LetterOutline& letter = letterOutline(static_cast<unsigned char>(c));
+      const double x = lx + std::floor(before + 0.5);
+      before += letter.advance * scale;
+      const QRectF& b = letter.bounds;
+      const QRectF placed(x + b.x() * scale, baseline + b.y() * scale, b.width() * scale, b.height() * scale);
+      if (!placed.intersects(shown)) continue;
+      p.setTransform(QTransform(scale, 0, 0, scale, x - area.x0, baseline - area.y0));
+      p.drawPath(letter.path);
+    }
+  }
+  const QRgb value = rgbOf(state().textColour);
+  const bool merge = state().penMode == PenMode::Merge;
+  for (int py = area.y0; py < area.y1; ++py) {
+    const uchar* lit = scratch.constScanLine(py - area.y0);
+    QRgb* row = reinterpret_cast<QRgb*>(image_.scanLine(py));
+    for (int px = area.x0; px < area.x1; ++px)
+      if (lit[px - area.x0] >= 128) row[px] = merge ? (row[px] | value) : value;
+  }
+}
+
+bool RasterCanvas::outlined() const { return state().fontSize > kLetterMaskPoints; }
+
+void RasterCanvas::text(float x, float y, std::string_view s) {
+  settle();
+  const double left = std::floor(toPixels(x) + 0.5), top = std::floor(toPixels(y) + 0.5);
+  if (!(std::fabs(left) < 1e9 && std::fabs(top) < 1e9)) return;
+  if (outlined()) {
+    outlinedText(left, top, s);
+  } else {
+    maskedText(static_cast<int>(left), static_cast<int>(top), s);
+  }
+}
+
+double RasterCanvas::textWidth(std::string_view s) {
+  double advance = 0;
+  if (outlined()) {
+    const double scale = outlineScale();
+    for (const char c : s) advance += letterOutline(static_cast<unsigned char>(c)).advance * scale;
+  } else {
+    useMaskSize();
+    for (const char c : s) advance += letterMask(static_cast<unsigned char>(c)).advance;
+  }
+  return advance * kCanvasUnits / pixels_;
+}
 
 }  // namespace corvane::toolkit

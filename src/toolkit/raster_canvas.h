@@ -6,11 +6,11 @@
 #include <QFontMetricsF>
 #include <QImage>
 #include <QPainter>
+#include <QPainterPath>
 #include <future>
 #include <memory>
 #include <optional>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "toolkit/canvas.h"
@@ -44,7 +44,8 @@ class RasterCanvas : public Canvas {
   // Starts painting `letters` in the canvas font of `points` on a thread of its own, for the
   // texts drawn later in that size (the planet names): Qt lays out and paints them, and sets
   // up the font, while the layers before the names draw. Only while the Qt application
-  // exists: the thread ends before the canvas is resized or destroyed.
+  // exists: the thread ends before the canvas is resized or destroyed. Letters of a size
+  // filled from their outlines need no painting ahead.
   void prepareLetters(double points, std::string_view letters);
 
  private:
@@ -94,20 +95,20 @@ class RasterCanvas : public Canvas {
   // Thin lines likewise.
   LineBatch lines_;
 
-  // Texts drawn once are kept as the pixels their glyphs cover (the names layer writes the
-  // same 955 names at every redraw); the font and its metrics of the last size used.
-  struct TextMask {
-    std::vector<std::pair<int, int>> pixels;  // (x, y) from the text's upper-left corner
-    double advance = 0;                       // width in pixels
-  };
-  const TextMask& textMask(std::string_view s);
-  const QFontMetricsF& metrics();
-  std::unordered_map<std::string, TextMask> textMasks_;
+  // Texts are drawn letter by letter: small ones from each letter's pixels as Qt paints it,
+  // kept per size; large ones filled from the letters' outlines, clipped to the canvas.
+  bool outlined() const;
+  void maskedText(int left, int top, std::string_view s);
+  void outlinedText(double left, double top, std::string_view s);
+  // The letters' pixels below are those of the current font size (the prepared ones if made
+  // for it).
+  void useMaskSize();
   double maskFontSize_ = -1;
+  const QFontMetricsF& metrics();
   // Each letter as Qt paints it on its own at a whole pixel: the pixels it covers from its
-  // pen position (x) and the top of the text (y), and its advance. A text's mask is made of
-  // these, so Qt lays out and paints each of the (at most 256) Latin-1 letters once rather
-  // than every letter of every name.
+  // pen position (x) and the top of the text (y), and its advance. A small text is drawn
+  // from these, so Qt lays out and paints each of the (at most 256) Latin-1 letters once
+  // rather than every letter of every name.
   struct LetterMask {
     bool made = false;
     std::vector<std::pair<int, int>> pixels;
@@ -130,6 +131,22 @@ class RasterCanvas : public Canvas {
   };
   std::future<PreparedLetters> prepared_;
   double preparedPoints_ = -1;
+  // Each letter's outline at kOutlinePixels, with its bounds and advance there, and the line
+  // height and ascent of that size: scaled to the font size of a large text.
+  struct LetterOutline {
+    bool made = false;
+    QPainterPath path;
+    QRectF bounds;
+    double advance = 0;
+  };
+  struct OutlineFacts {
+    double height = 0, ascent = 0;
+  };
+  const LetterOutline& letterOutline(unsigned char c);
+  const OutlineFacts& outlineFacts();
+  double outlineScale() const;
+  std::vector<LetterOutline> letterOutlines_;
+  std::optional<OutlineFacts> outlineFacts_;
 };
 
 }  // namespace corvane::toolkit

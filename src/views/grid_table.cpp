@@ -79,9 +79,18 @@ GridCell gridCell(std::string text) {
   return {std::move(text), number};
 }
 
+// A spreadsheet opening the table takes a field that begins with one of these for a formula
+// and runs it (a planet named "=HYPERLINK(...)", a race "@SUM(...)"; a tab or carriage return
+// can hide one): such a text is written after a ' that marks it as text, which the
+// spreadsheet shows without. A number stays a number, so "-15" is still minus fifteen.
+bool readAsFormula(std::string_view text, bool number) {
+  return !number && !text.empty() && std::string_view("=+-@\t\r").find(text.front()) != std::string_view::npos;
+}
+
 // RFC 4180: a field with a comma, a quote or a line break goes in quotes, its quotes doubled.
-void appendCsvField(std::string& out, std::string_view latin1) {
-  const std::string text = latin1ToUtf8(latin1);
+void appendCsvField(std::string& out, std::string_view latin1, bool number) {
+  std::string text = latin1ToUtf8(latin1);
+  if (readAsFormula(text, number)) text.insert(0, 1, '\'');
   if (text.find_first_of(",\"\r\n") == std::string::npos) {
     out += text;
     return;
@@ -230,12 +239,13 @@ std::string gridCsv(const GridTable& t, const std::vector<int>& columns) {
   auto record = [&](auto field) {
     for (size_t k = 0; k < columns.size(); ++k) {
       if (k > 0) out += ',';
-      appendCsvField(out, field(columns[k]));
+      const GridCell& cell = field(columns[k]);
+      appendCsvField(out, cell.text, cell.number.has_value());
     }
     out += "\r\n";
   };
-  record([&](int c) { return oneLineHeading(t.headings[static_cast<size_t>(c)]); });
-  for (int r = 0; r < t.rows(); ++r) record([&](int c) -> const std::string& { return t.shown(r, c).text; });
+  record([&](int c) { return GridCell{oneLineHeading(t.headings[static_cast<size_t>(c)]), std::nullopt}; });
+  for (int r = 0; r < t.rows(); ++r) record([&](int c) -> const GridCell& { return t.shown(r, c); });
   return out;
 }
 

@@ -92,7 +92,9 @@ std::optional<int> gridColumnNamed(const GridTable& table, std::string_view name
 // The shown rows as a CSV table: one heading row, then every row in the order shown, the
 // given columns in the given order, each field the text the grid shows. UTF-8, fields
 // separated by commas, a field holding a comma, a quote or a line break in double quotes
-// with its quotes doubled, every record ending CR LF.
+// with its quotes doubled, every record ending CR LF. A text beginning with =, +, -, @, a
+// tab or a carriage return, which a spreadsheet would run as a formula, is written after a
+// ' ("'=1+2"); numbers ("-15") are written as they are.
 std::string gridCsv(const GridTable& table, const std::vector<int>& columns);
 // Every column in its own order, as a fresh grid shows them.
 std::vector<int> allGridColumns(const GridTable& table);

@@ -304,6 +304,53 @@ TEST_F(DumpNames, MessagesAreUtf8) {
   }
 }
 
+// A race name may hold control characters (a report is the game's text, but any file can be
+// put beside a map): the messages that quote names show each as \xNN and never send one to
+// the terminal, where an escape sequence would be obeyed (clear the screen, retitle the
+// window) rather than read.
+TEST(Dump, ControlCharactersOfNamesAreShownNotSent) {
+  TempDir dir;
+  const std::string map = dir.write("g.map", "#\tX\tY\tName\r\n1\t1100\t1200\tHome\r\n2\t1300\t1250\tMid\r\n");
+  const auto game = [&](const std::string& mine, const std::string& seen) {
+    dir.write("g.P1", "Planet Name\tOwner\r\nHome\t" + mine +
+                          "\tNone\t0\t100000\t50%\tq\t10\t10\t10%\t1\t1\t1\t1\t1\t1\t50\t50\t50\t100\t\r\n"
+                          "Mid\t" +
+                          seen + "\tNone\t0\t5000\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\r\n");
+  };
+  struct Case {
+    std::string mine, seen;  // player 1's race, and a race only seen
+    std::vector<std::string> args;
+    std::string message;
+  };
+  const std::vector<Case> cases = {
+      {"Guild", "\x1b]0;pwned\x07\x1b[2JRed", {}, "unplaced race: \\x1b]0;pwned\\x07\\x1b[2JRed\n"},
+      {"Guild", "Del\x7f", {}, "unplaced race: Del\\x7f\n"},
+      // Latin-1 0x9B is the one-byte CSI some terminals obey in UTF-8 as U+009B.
+      {"Guild",
+       "\x9b"
+       "2JOmega",
+       {},
+       "unplaced race: \\x9b2JOmega\n"},
+      {"\x1b[31mGuild", "Red", {"--assign", "Red=1"}, "--assign Red=1: player 1 is already \\x1b[31mGuild\n"},
+      {"Guild", "Red", {"--assign", "X\x1b[8mY=3"}, "--assign X\\x1b[8mY=3: no unplaced race of that name\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.message);
+    game(c.mine, c.seen);
+    std::vector<std::string> args = {map, "--out", dir.file("game.json")};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    ::testing::internal::CaptureStderr();
+    ASSERT_EQ(runDump(args), 0);
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find(c.message), std::string::npos) << err;
+    for (size_t i = 0; i < err.size(); ++i) {
+      const auto b = static_cast<unsigned char>(err[i]);
+      EXPECT_TRUE(b >= 0x20 || b == '\n') << "byte " << int(b) << " at " << i << " of " << err;
+      EXPECT_FALSE(b == 0x7f || (b == 0xc2 && i + 1 < err.size() && (err[i + 1] & 0xe0) == 0x80)) << err;
+    }
+  }
+}
+
 TEST(Dump, BadReportNamesFileAndLine) {
   TempDir dir;
   std::string map = dir.write("g.map", "#\tX\tY\tName\r\n1\t1100\t1200\tA\r\n2\tbad\t1\tB\r\n");

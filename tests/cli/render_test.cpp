@@ -110,6 +110,33 @@ TEST(Render, RaceNamedInUtf8) {
   }
 }
 
+// Annotation texts are drawn at the size their file gives, however large, as far as they
+// fall on the picture, and the file stays as it was: 300 points shows the stems of an "H"
+// taller than the picture; 13,574 and 32,767 points show the space before their first
+// letters.
+TEST(Render, AnnotationTextsOfAnySizeAreDrawnWhereTheyFall) {
+  TempDir dir;
+  const std::string map = dir.write("g.map", "#\tX\tY\tName\r\n1\t1100\t1200\tHome\r\n2\t1300\t1250\tMid\r\n");
+  dir.write("g.P1",
+            "Planet Name\tOwner\tStarbase\tReport Age\tPopulation\tValue\tMines\tFactories\tDef%\tSurface "
+            "Ironium\tBoranium\tGermanium\tIronium MR\tBoranium MR\tGermanium MR\tIronium MC\tBoranium MC\t"
+            "Germanium MC\tResources\tGravity\tTemperature\tRadiation\r\n");
+  const std::string records = "T,1000,1350,Hig,300,2\r\nT,1200,1300,Hello,13574,1\r\nT,1100,1200,Wide,32767,3\r\n";
+  const std::string cvl = dir.write("g.CVL", records);
+  const std::string png = dir.file("m.png");
+  ::testing::internal::CaptureStderr();
+  const int status = runRender({map, "--layers", "annotations", "--size", "300", "--out", png});
+  const std::string err = ::testing::internal::GetCapturedStderr();
+  ASSERT_EQ(status, 0) << err;
+  const QImage image(QString::fromStdString(png));
+  ASSERT_EQ(image.width(), 300);
+  // MaxCoord 1400, 25 units a light-year: "Hig" starts at pixel (0, 37), 400 pixels an em;
+  // its "H" has its left stem 0.08-0.18 em from its start.
+  EXPECT_EQ(image.pixel(50, 250) & 0xFFFFFF, 0xFF0000u);
+  EXPECT_EQ(image.pixel(10, 250) & 0xFFFFFF, 0u);
+  EXPECT_EQ(testing::readAll(cvl), records);
+}
+
 TEST(RenderLayers, EveryNameSwitchesSomething) {
   for (const auto& name : renderLayerNames()) {
     map::MapSwitches s;

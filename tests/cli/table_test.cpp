@@ -110,6 +110,39 @@ TEST_F(TableDemo, HabGameGivesTheRaceColumnsTheGamesRule) {
   EXPECT_GT(differing, 0);
 }
 
+// Names that a spreadsheet would run as formulas reach the table marked as text; the
+// coordinates, negative hab values and other numbers stay numbers.
+TEST(Table, NamesASpreadsheetWouldRunAreWrittenAsText) {
+  TempDir dir;
+  const std::string map = dir.write("g.map", "#\tX\tY\tName\r\n1\t1100\t1200\t=1+2\r\n2\t1300\t1250\t-Mid\r\n");
+  dir.write("g.P1",
+            "Planet Name\tOwner\r\n"
+            "=1+2\t@Guild\tNone\t0\t100000\t-15%\tq\t10\t10\t10%\t1\t1\t1\t1\t1\t1\t50\t50\t50\t100\t\r\n"
+            "-Mid\t+Others\tNone\t0\t5000\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\r\n");
+  const std::string csv = dir.file("planets.csv");
+  ::testing::internal::CaptureStderr();
+  ASSERT_EQ(runTable({map, "--assign", "+Others=2", "--out", csv}), 0);
+  ::testing::internal::GetCapturedStderr();
+  std::string fault;
+  const auto records = testing::readCsv(testing::readAll(csv), &fault);
+  ASSERT_TRUE(records) << fault;
+  ASSERT_EQ(records->size(), 3u);
+  const auto& heading = (*records)[0];
+  ASSERT_EQ(heading.size(), 27u);
+  EXPECT_EQ(heading[25], "'@Guild Est Hab %");
+  EXPECT_EQ(heading[26], "'+Others Est Hab %");
+  const auto& first = (*records)[1];
+  EXPECT_EQ(first[1], "1100");
+  EXPECT_EQ(first[3], "'=1+2");
+  EXPECT_EQ(first[4], "'@Guild");
+  EXPECT_EQ((*records)[2][3], "'-Mid");
+  EXPECT_EQ((*records)[2][4], "'+Others");
+  int negative = 0;
+  for (const auto& r : *records)
+    for (const std::string& field : r) negative += field.size() > 1 && field[0] == '-';
+  EXPECT_GT(negative, 0);  // a race's hab of a planet it cannot live on
+}
+
 TEST_F(TableDemo, AnUnknownColumnOrAFileThatCannotBeWrittenIsTold) {
   EXPECT_EQ(table({"--sort", "Planets", "--out", out.file("t.csv")}), 2);
   EXPECT_NE(err.find("--sort \"Planets\": the planet grid has no column of that name"), std::string::npos) << err;

@@ -83,6 +83,28 @@ TEST_F(WindowTest, SwitchingALayerOnAndOffAgainGivesTheSamePicture) {
   EXPECT_EQ(window.canvas().image(), rings);
 }
 
+// The orbital rings over the territory are alike whether the territory was just painted (on
+// switching it on, after a resize) or put back from its kept picture (after a toggle of
+// another layer).
+TEST_F(WindowTest, RingsOverTheTerritoryAreAlikePaintedOrPutBack) {
+  action("mnuOrbRad")->trigger();  // the radius prompt takes its default, 100 ly, every time
+  QTest::mouseClick(button(map::kBorders), Qt::LeftButton);
+  const QImage painted = window.canvas().image().copy();
+
+  QTest::mouseClick(button(map::kScanning), Qt::LeftButton);
+  QTest::mouseClick(button(map::kScanning), Qt::LeftButton);
+  EXPECT_EQ(window.canvas().image(), painted);
+
+  // A resize drops the kept picture; back at the first size the territory is painted again.
+  const QSize size = window.size();
+  window.resize(size + QSize(120, 90));
+  QTest::mouseClick(button(map::kScanning), Qt::LeftButton);
+  ASSERT_NE(window.canvas().image().size(), painted.size());
+  window.resize(size);
+  QTest::mouseClick(button(map::kScanning), Qt::LeftButton);
+  EXPECT_EQ(window.canvas().image(), painted);
+}
+
 // The mouse click first moves the focus to the button, its menu item acts as the click.
 TEST_F(WindowTest, AButtonClickOrItsMenuItemGivesTheMapTheFocus) {
   auto* races = child<QComboBox>("Combo1");

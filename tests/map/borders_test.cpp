@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -235,6 +236,49 @@ TEST(BordersLayer, RedrawsReuseThePictureUntilSwitchedOff) {
   EXPECT_EQ(f.canvas.ops(DrawOp::Kind::Point).size(), 1u);
   EXPECT_EQ(f.canvas.background(), 0);
   EXPECT_EQ(f.territory.picture().id, picture);
+}
+
+// Painted (after a load, a colour change, a resize) or put back from the kept picture (after
+// any other toggle), the territory leaves the same drawing state to the layers after it: the
+// orbital rings over it keep their outline width, one set of switches one picture.
+TEST(BordersLayer, PaintedOrPutBackItLeavesTheSameDrawingState) {
+  MapFixture f(1, kEvenCells);
+  gridOf(f).set(10, 10, 2, 100);
+  f.game.myRace = 3;
+  f.place(1, 500, 600);
+  f.set(1, Col::OwnerNo, Cell::fromInt16(3));
+  f.set(1, Col::Starbase, Cell::fromText("Space Station"));
+  f.switches.button[map::kBorders] = true;
+  f.switches.orbitalRadius = true;  // every redraw asks, and takes the default of 100 ly
+  const struct {
+    const char* what;
+    std::function<void()> change;
+    bool painted;
+  } steps[] = {
+      {"first drawing", [] {}, true},
+      {"another layer switched on", [&] { f.switches.button[map::kScanning] = true; }, false},
+      {"and off", [&] { f.switches.button[map::kScanning] = false; }, false},
+      {"a colour changed", [&] { f.territory.drop(); }, true},
+      {"the same switches again", [] {}, false},
+  };
+  std::vector<toolkit::DrawState> rings;
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.what);
+    step.change();
+    f.canvas.reset();
+    map::redrawUniverse(f.ctx());
+    EXPECT_EQ(f.canvas.ops(DrawOp::Kind::Point).empty(), !step.painted);
+    EXPECT_EQ(f.canvas.background() != 0, !step.painted);
+    const auto circles = f.canvas.ops(DrawOp::Kind::Circle);
+    ASSERT_EQ(circles.size(), 2u);  // the green disc and the black one inside it
+    for (const DrawOp& c : circles) rings.push_back(c.state);
+    EXPECT_EQ(circles[0].state.lineWidth, 3);  // the territory's dots on 1024 pixels
+  }
+  for (const toolkit::DrawState& s : rings) {
+    EXPECT_EQ(s.lineWidth, rings[0].lineWidth);
+    EXPECT_EQ(s.outlineStyle, rings[0].outlineStyle);
+    EXPECT_EQ(s.penMode, rings[0].penMode);
+  }
 }
 
 }  // namespace

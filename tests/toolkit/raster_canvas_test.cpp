@@ -340,11 +340,12 @@ TEST(RasterCanvasText, EachLetterAtTheFontsOwnAdvances) {
 // unantialiased: the pixels a text drawn at pixel (left, top) must light. The image has room
 // for half a line's height before the first letter and a line's height after the last; the
 // canvas ends at kPixels.
-std::set<std::pair<int, int>> lettersPainted(const std::string& text, double points, int left, int top) {
+std::set<std::pair<int, int>> lettersPainted(const std::string& text, double points, int left, int top,
+                                             QFont::HintingPreference hinting = QFont::PreferFullHinting) {
   QFont font(QStringLiteral("Arial"));
   font.setStyleHint(QFont::SansSerif);
   font.setStyleStrategy(QFont::NoAntialias);
-  font.setHintingPreference(QFont::PreferFullHinting);
+  font.setHintingPreference(hinting);
   font.setPointSizeF(points);
   QImage probe(1, 1, QImage::Format_RGB32);
   probe.setDotsPerMeterX(3780);
@@ -426,6 +427,107 @@ TEST(RasterCanvasText, PreparedLettersMakeTheSameTexts) {
     }
     EXPECT_TRUE(ahead.image() == here.image());
     EXPECT_EQ(ahead.textWidth("Walla Walla"), here.textWidth("Walla Walla"));
+  }
+}
+
+// Draws `text` with its upper-left corner at pixel (left, top).
+void textAt(RasterCanvas& c, long long left, long long top, const std::string& text) {
+  const double perPixel = kCanvasUnits / c.pixelSize();
+  c.text(static_cast<float>(static_cast<double>(left) * perPixel),
+         static_cast<float>(static_cast<double>(top) * perPixel), text);
+}
+
+// A large text is the font's letters at that size: as Qt paints the font unhinted, letter by
+// letter at its advances. At these sizes the em square is a whole number of 32 pixels, so the
+// font's 2048 units come to whole 64ths of a pixel, as the font engine places outlines: the
+// pixels are Qt's own, but for one here and there on an edge.
+TEST(RasterCanvasText, LargeTextIsTheFontPaintedAtItsSize) {
+  for (double points : {72.0, 96.0, 144.0, 240.0}) {
+    for (const char* text : {"Hydroplane", "fjord jiffy", "WAVy_Tj"}) {
+      SCOPED_TRACE(::testing::Message() << '"' << text << "\" " << points << " pt");
+      RasterCanvas canvas(kPixels);
+      canvas.setFontSize(points);
+      canvas.setTextColour(kYellow);
+      textAt(canvas, 20, 100, text);
+      const auto lit = litPixels(canvas);
+      const auto expected = lettersPainted(text, points, 20, 100, QFont::PreferNoHinting);
+      std::vector<std::pair<int, int>> differ;
+      std::set_symmetric_difference(lit.begin(), lit.end(), expected.begin(), expected.end(),
+                                    std::back_inserter(differ));
+      EXPECT_GT(lit.size(), 1000u);
+      EXPECT_LE(differ.size(), lit.size() / 500) << differ.size() << " of " << lit.size() << " pixels differ";
+    }
+  }
+}
+
+// The part of a large text on the canvas is that part of the whole text: the same pixels as
+// on a canvas that holds it all, wherever the canvas lies across it (on a letter, across the
+// text's edges, beside it), in copy and merge mode.
+TEST(RasterCanvasText, LargeTextOnTheCanvasIsThatPartOfTheWholeText) {
+  constexpr int kWhole = 1500, kAt = 60;  // the whole text drawn at pixel (60, 60)
+  const struct {
+    double points;
+    const char* text;
+    int x, y, size;  // the window's corner in the whole picture, and its side
+  } cases[] = {
+      {49, "Hig", 60, 60, 64},      {49, "Hig", 0, 0, 100},     {100, "fjord", 30, 40, 128},
+      {100, "fjord", 200, 120, 37}, {300, "Wj", 250, 180, 128}, {300, "Wj", 400, 380, 600},
+      {300, "Wj", 1200, 0, 300},   // beside the text
+      {1000, "H", 150, 400, 200},  // on the edge of a stem of a letter taller than the whole picture
+  };
+  for (PenMode mode : {PenMode::Copy, PenMode::Merge}) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(::testing::Message() << '"' << c.text << "\" " << c.points << " pt at " << c.x << "," << c.y
+                                        << (mode == PenMode::Merge ? " merged" : ""));
+      RasterCanvas whole(kWhole), part(c.size);
+      for (RasterCanvas* canvas : {&whole, &part}) {
+        // Merged over blue, the letters come out white.
+        canvas->setFillStyle(FillStyle::Solid);
+        canvas->setFillColour(kBlue);
+        canvas->setOutlineStyle(OutlineStyle::None);
+        canvas->circle(5010, 5010, 20000, kBlue);
+        canvas->setPenMode(mode);
+        canvas->setFontSize(c.points);
+        canvas->setTextColour(kYellow);
+      }
+      textAt(whole, kAt, kAt, c.text);
+      textAt(part, kAt - c.x, kAt - c.y, c.text);
+      const QImage expected = whole.image().copy(c.x, c.y, c.size, c.size);
+      EXPECT_TRUE(part.image() == expected);
+    }
+  }
+}
+
+// The sizes a file or the text tool may give (up to 32767 points), and the names' of a view
+// a light-year wide, are drawn at that size and only where they fall on the canvas: the
+// canvas inside the stem of a huge "H" is all text, beside it all background. Widths keep in
+// proportion to the size.
+TEST(RasterCanvasText, HugeTextIsDrawnWhereItFallsOnTheCanvas) {
+  constexpr int kSmall = 101;
+  const struct {
+    double points;
+    double emX, emY;  // the canvas centre in the text, in ems from its upper-left corner
+    bool lit;
+  } cases[] = {
+      {8000, 0.135, 0.55, true},  {13574, 0.135, 0.55, true}, {32767, 0.135, 0.55, true},
+      {1e6, 0.135, 0.55, true},   {13574, 0.02, 0.02, false},  // before the stem, above the bar
+      {13574, 0.135, 1.2, false},                              // below the line
+      {32767, 0.4, 0.35, false},                               // between the stems, above the bar
+  };
+  RasterCanvas reference(kPixels);
+  reference.setFontSize(100);
+  const double width100 = reference.textWidth("Hello");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.points << " pt at " << c.emX << "," << c.emY << " em");
+    RasterCanvas canvas(kSmall);
+    canvas.setFontSize(c.points);
+    canvas.setTextColour(kYellow);
+    const double em = c.points * 96 / 72;
+    textAt(canvas, std::llround(kSmall / 2 - c.emX * em), std::llround(kSmall / 2 - c.emY * em), "Hello");
+    const auto lit = litPixels(canvas);
+    EXPECT_EQ(lit.size(), c.lit ? static_cast<size_t>(kSmall * kSmall) : 0u);
+    // Widths in canvas units of this canvas, the reference's on a canvas of kPixels.
+    EXPECT_NEAR(canvas.textWidth("Hello") * kSmall / kPixels / c.points, width100 / 100, 1e-9 * width100);
   }
 }
 

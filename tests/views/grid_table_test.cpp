@@ -41,6 +41,50 @@ TEST(GridCsv, FieldsAreQuotedOnlyWhenTheyMustBeAndConvertedToUtf8) {
   }
 }
 
+// A text a spreadsheet would run as a formula is marked as text with a leading '; numbers,
+// negative ones too, stay numbers.
+TEST(GridCsv, TextsASpreadsheetWouldRunAreMarkedAsText) {
+  struct Case {
+    std::string text;   // Latin-1, as the tables keep it
+    std::string field;  // the bytes of the CSV field
+  };
+  const std::vector<Case> cases = {
+      {"=1+2", "'=1+2"},
+      {"+Alpha", "'+Alpha"},
+      {"-Beta", "'-Beta"},
+      {"-", "'-"},
+      {"@SUM(A1:A9)", "'@SUM(A1:A9)"},
+      {"\t=1+2", "'\t=1+2"},
+      {"\r=1+2", "\"'\r=1+2\""},                                            // quoted for its line break
+      {"=HYPERLINK(\"x\",\"y\")", "\"'=HYPERLINK(\"\"x\"\",\"\"y\"\")\""},  // and for its quotes
+      {"-15", "-15"},
+      {"+2.5", "+2.5"},
+      {"-1.5E+3", "-1.5E+3"},
+      {"A=B", "A=B"},
+      {" =1", " =1"},
+      {"'quoted", "'quoted"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    MapFixture f(1);
+    f.set(1, Col::Owner, Cell::fromText(c.text));
+    const GridTable t = namedGrid(f, {c.text});
+    EXPECT_EQ(gridCsv(t, {3, 4}), "Name,Owner\r\n" + c.field + "," + c.field + "\r\n");
+  }
+  // A race's name heads its column: the heading is a text whatever the name.
+  const std::vector<Case> races = {{"=1+2", "'=1+2 Est Hab %"},
+                                   {"-15", "'-15 Est Hab %"},
+                                   {"@Home", "'@Home Est Hab %"},
+                                   {"Hulk", "Hulk Est Hab %"}};
+  for (const Case& c : races) {
+    SCOPED_TRACE(c.text);
+    MapFixture f(0);
+    f.name(2, c.text);
+    const GridTable t = buildGridTable(f.game);
+    EXPECT_EQ(gridCsv(t, {kGridPlanetColumns}), c.field + "\r\n");
+  }
+}
+
 TEST(GridCsv, RaceHeadingsStandOnOneLineAndSOIKeepsItsBlank) {
   MapFixture f(2);
   f.name(2, "Hulk");
