@@ -60,6 +60,8 @@ TEST(CommandLine, HelpVersionAndFaultsExitTheDesktopStartsOtherwise) {
       // A mistyped command is no map to open the desktop program on.
       {{"frobnicate"}, 2, "", "corvane: 'frobnicate' is not a command or a file\n" + kUsage},
       {{"dumpp", game}, 2, "", "corvane: 'dumpp' is not a command or a file\n" + kUsage},
+      // The word as typed, its control characters shown, never sent to the terminal.
+      {{"\x1b[31mjunk"}, 2, "", "corvane: '\\x1b[31mjunk' is not a command or a file\n" + kUsage},
       {{dir.file("missing.map")}, 2, "", "corvane: '" + dir.file("missing.map") + "' is not a command or a file\n" + kUsage},
       {{"dump", "--bogus"}, 2, "", ""},  // the command's own message, below
       {{"dump", "--help"}, 0, "", ""},
