@@ -63,5 +63,44 @@ TEST(OutFile, ReadOnlyKeptAndLinksWrittenThrough) {
   }
 }
 
+// "-" is standard output, and so is /dev/stdout, written where it stands: each gets the very
+// bytes a file would, and no file is made.
+TEST(OutFile, StandardOutputGetsWhatAFileGets) {
+  const OutCase cases[] = {
+      {"dump", runDump, {}, "game.json"},
+      {"render", runRender, {"--layers", "planets", "--size", "200", "--format", "png"}, "map.png"},
+      {"table", runTable, {}, "grid.csv"},
+  };
+  for (const OutCase& c : cases) {
+    SCOPED_TRACE(c.command);
+    testing::TempDir dir;
+    // The command's exit status, what it wrote on standard output and on standard error.
+    auto run = [&](const std::string& out, std::string& written, std::string& err) {
+      std::vector<std::string> args{testing::repoPath("examples/demo/demo.map"), "--year", "2410"};
+      args.insert(args.end(), c.options.begin(), c.options.end());
+      args.insert(args.end(), {"--out", out});
+      ::testing::internal::CaptureStdout();
+      ::testing::internal::CaptureStderr();
+      const int status = c.run(args);
+      err = ::testing::internal::GetCapturedStderr();
+      written = ::testing::internal::GetCapturedStdout();
+      return status;
+    };
+    std::string written, err;
+    const std::string file = dir.file(c.name);
+    ASSERT_EQ(run(file, written, err), 0) << err;
+    const std::string bytes = testing::readAll(file);
+    ASSERT_FALSE(bytes.empty());
+    EXPECT_EQ(written, "");
+    fs::remove(file);
+    for (const char* out : {"-", "/dev/stdout"}) {
+      SCOPED_TRACE(out);
+      EXPECT_EQ(run(out, written, err), 0) << err;
+      EXPECT_TRUE(written == bytes) << written.size() << " bytes, not " << bytes.size();
+      EXPECT_TRUE(fs::is_empty(dir.path()));
+    }
+  }
+}
+
 }  // namespace
 }  // namespace corvane
