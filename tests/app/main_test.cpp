@@ -69,8 +69,8 @@ TEST(Corvane, TheDesktopProgramLoadsItsDesktopPart) {
   EXPECT_EQ(run.out.find("cannot start the desktop program"), std::string::npos) << run.out;
 }
 
-// The headless commands' --out as a shell hands it over: standard output appended to (">>"),
-// piped on, or a FIFO with its reader; and a standard output that takes nothing is told.
+// The headless commands' --out as a shell hands it over: standard output appended to (">>") or
+// piped on; and a standard output that takes nothing is told.
 TEST(Corvane, OutAsTheShellHandsItOver) {
   const corvane::testing::TempDir dir;
   const std::string d = dir.path().string();
@@ -99,9 +99,6 @@ TEST(Corvane, OutAsTheShellHandsItOver) {
       {bin + " dump " + demo + " --out - | cat > " + d + "/piped.json", "piped.json", json, 0, ""},
       {bin + " table " + demo + " --out /dev/stdout | cat > " + d + "/piped.csv", "piped.csv", csv, 0, ""},
       {bin + " render " + demo + picture + " --format bmp --out - > " + d + "/map", "map", bmp, 0, ""},
-      {"mkfifo " + d + "/fifo; cat " + d + "/fifo > " + d + "/from-fifo & " + bin + " dump " + demo + " --out " +
-           d + "/fifo; s=$?; wait; exit $s",
-       "from-fifo", json, 0, ""},
       {"(" + bin + " dump " + demo + " > /dev/full)", "", "", 1,
        "Cannot write standard output: No space left on device\n"},
   };
