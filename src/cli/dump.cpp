@@ -1,11 +1,10 @@
 #include "cli/dump.h"
 
-#include <cstdio>
-
 #include "analysis/habitability.h"
 #include "cli/dump_writer.h"
 #include "cli/load_options.h"
 #include "cli/messages.h"
+#include "cli/out_file.h"
 #include "model/stopwatch.h"
 #include "model/text_io.h"
 
@@ -15,7 +14,7 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: corvane dump GAME.map [--player N]... [--me N] [--year Y] [--report-year N=Y]... "
-    "[--soi S] [--borders] [--basic] [--assign NAME=N]... [--timings] [--hab game|classic] [--out FILE]";
+    "[--soi S] [--borders] [--basic] [--assign NAME=N]... [--timings] [--hab game|classic] [--out FILE|-]";
 constexpr const char* kAbout =
     "Loads a game without the window, as the file-set dialog would load it, and writes its whole model as JSON.";
 
@@ -108,12 +107,7 @@ int runDump(const std::vector<std::string>& args) {
       std::string text;
       writeGameJson(game, text);
       text += '\n';
-      if (options.outPath.empty()) {
-        std::fwrite(text.data(), 1, text.size(), stdout);
-        std::fflush(stdout);
-      } else {
-        replaceFile(options.outPath, text);
-      }
+      writeOut(options.outPath.empty() ? std::string(kStandardOutput) : options.outPath, text);
     });
     printTimings(timings);
     return 0;

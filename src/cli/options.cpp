@@ -3,6 +3,7 @@
 #include <sstream>
 
 #include "cli/arguments.h"
+#include "cli/out_file.h"
 #include "model/numbers.h"
 #include "model/tables.h"
 #include "model/text_io.h"
@@ -98,13 +99,15 @@ std::vector<QCommandLineOption> commandOptions(CliCommand command) {
   std::vector<QCommandLineOption> all = loadOptions();
   if (command == CliCommand::Render) {
     for (QCommandLineOption& o : pictureOptions()) all.push_back(o);
-    all.emplace_back("out", "the picture to write: FILE.png or FILE.bmp", "FILE");
+    all.emplace_back("out", "the picture to write: FILE.png or FILE.bmp, or - for standard output", "FILE");
+    all.emplace_back(
+        "format", "the picture's format (default: by the --out file's extension; needed with --out -)", "png|bmp");
   } else if (command == CliCommand::Table) {
     all.emplace_back("sort", "sort the rows by this column (a heading or a race's name), :desc for descending",
                      "COLUMN[:desc]");
-    all.emplace_back("out", "the CSV file to write", "FILE");
+    all.emplace_back("out", "the CSV file to write, or - for standard output", "FILE");
   } else {
-    all.emplace_back("out", "write the JSON into FILE (default: standard output)", "FILE");
+    all.emplace_back("out", "write the JSON into FILE, or - for standard output (the default)", "FILE");
   }
   all.push_back(helpOption());
   return all;
@@ -192,6 +195,14 @@ bool takePictureOption(Arguments& in, CliOptions& out, bool& layersGiven) {
     auto n = wholeNumber(in.value());
     if (!n || *n < 16 || *n > 16384) throw UsageError{"--size needs a pixel size 16..16384"};
     out.size = static_cast<int>(*n);
+  } else if (a == "--format") {
+    const std::string& format = in.value("png or bmp");
+    if (format == "png")
+      out.format = "PNG";
+    else if (format == "bmp")
+      out.format = "BMP";
+    else
+      throw UsageError{"--format needs png or bmp, not \"" + format + "\""};
   } else {
     return false;
   }
@@ -217,11 +228,22 @@ bool takeTableOption(Arguments& in, CliOptions& out) {
   return true;
 }
 
-// What render needs besides the map: layers and a picture file it can write.
+// What render needs besides the map: layers and a picture it can write, in the format --format
+// names or else the file's name does. A name of no picture (a FIFO, /dev/fd/3) takes the one
+// --format names; a name of the other format is a slip.
 void checkPicture(CliOptions& o, bool layersGiven) {
   if (!layersGiven) throw UsageError{"no --layers given"};
   if (o.outPath.empty()) throw UsageError{"no --out file given"};
-  if (!pictureFormat(o.outPath)) throw UsageError{"--out must name a .png or .bmp file"};
+  const char* named = o.outPath == kStandardOutput ? nullptr : pictureFormat(o.outPath);
+  if (o.format.empty()) {
+    if (o.outPath == kStandardOutput) throw UsageError{"--out - needs --format png or bmp"};
+    if (!named) throw UsageError{"--out must name a .png or .bmp file"};
+    o.format = named;
+  } else if (named && o.format != named) {
+    const bool png = o.format == "PNG";
+    throw UsageError{std::string("--format ") + (png ? "png" : "bmp") + " but --out names a ." +
+                     (png ? "bmp" : "png") + " file"};
+  }
   if (o.switches.namesColoured && o.switches.namesWhite)
     throw UsageError{"names-coloured and names-white exclude each other"};
   // The territory layers need the influence grid.

@@ -1,7 +1,8 @@
 // The command lines of `corvane dump`, `corvane render` and `corvane table`: one set of options
 // and one parser. All take the load options (which reports, whose race, years, SOI, borders,
-// placements of races, the rule of the estimated hab values) and --out; render also takes what the picture shows
-// and how large, table the column its rows are sorted by.
+// placements of races, the rule of the estimated hab values) and --out (a file, or "-" for standard
+// output); render also takes what the picture shows, how large and in which format, table the column its
+// rows are sorted by.
 #pragma once
 
 #include <array>
@@ -46,7 +47,7 @@ struct CliOptions {
   bool timings = false;                         // --timings
   HabRule habRule = HabRule::Classic;           // --hab game|classic: how estimated hab values are computed
 
-  std::string outPath;  // --out FILE; dump writes standard output without it
+  std::string outPath;  // --out FILE, or "-" for standard output; dump writes standard output without it
 
   // The picture, render only.
   map::MapSwitches switches;                 // --layers LIST
@@ -54,6 +55,7 @@ struct CliOptions {
   std::string orbitalRadius = "100";         // --orbital-radius D, the answer to its question
   std::optional<std::array<int, 4>> window;  // --view X0,Y0,X1,Y1
   int size = 1024;                           // --size PIXELS
+  std::string format;                        // "PNG" or "BMP": --format png|bmp, else by the --out file's name
 
   // The planet table, table only: --sort COLUMN[:desc] (ascending without ":desc").
   std::string sortColumn;  // "" = the table's own order

@@ -12,6 +12,7 @@
 
 #include "cli/load_options.h"
 #include "cli/messages.h"
+#include "cli/out_file.h"
 #include "map/planet_marks.h"
 #include "map/redraw.h"
 #include "model/stopwatch.h"
@@ -27,7 +28,8 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: corvane render GAME.map [load options of corvane dump] --layers LIST [--race NAME] "
-    "[--orbital-radius D] [--view X0,Y0,X1,Y1] [--size PIXELS] [--timings] --out FILE.png|FILE.bmp";
+    "[--orbital-radius D] [--view X0,Y0,X1,Y1] [--size PIXELS] [--timings] --out FILE.png|FILE.bmp|- "
+    "[--format png|bmp]";
 constexpr const char* kAbout =
     "Loads a game without the window and draws its map with the layers asked for into a PNG or BMP picture.";
 
@@ -104,11 +106,12 @@ void drawMap(Game& game, map::ViewState& view, map::MapSwitches& switches, toolk
     if (a.kind == toolkit::ScriptedPrompter::Asked::Kind::Message) printMessage(latin1ToUtf8(a.text));
 }
 
-// The picture encoded in memory in the format the file's name asks for; it is then written
-// through a temporary file beside the target, as every file the program writes.
-std::string pictureBytes(const QImage& image, const std::string& path) {
-  std::optional<std::string> bytes = toolkit::imageBytes(image, pictureFormat(path));
-  if (!bytes) throw WriteError("Cannot write " + path + ": the picture cannot be encoded");
+// The picture encoded in memory in the format of --format or the file's name; it is then
+// written through a temporary file beside the target, as every file the program writes, or to
+// standard output.
+std::string pictureBytes(const QImage& image, const CliOptions& options) {
+  std::optional<std::string> bytes = toolkit::imageBytes(image, options.format.c_str());
+  if (!bytes) throw WriteError("Cannot write " + outName(options.outPath) + ": the picture cannot be encoded");
   return std::move(*bytes);
 }
 
@@ -141,11 +144,11 @@ int runRender(const std::vector<std::string>& args) {
     if (sw.namesColoured || sw.namesWhite)
       canvas.prepareLetters(map::planetNameFontSize(game, view), nameLetters(game));
     drawMap(game, view, options.switches, canvas, raceName, options.orbitalRadius, times);
-    const std::string bytes = pictureBytes(canvas.image(), options.outPath);
+    const std::string bytes = pictureBytes(canvas.image(), options);
     // Writing the file is mostly waiting for the disk (the file and then its folder are synced,
     // 5-20 ms): meanwhile this thread frees the game and the picture, which would otherwise be
     // done after it.
-    auto written = std::async(std::launch::async, [&] { replaceFile(options.outPath, bytes); });
+    auto written = std::async(std::launch::async, [&] { writeOut(options.outPath, bytes); });
     game = Game();
     canvas.resize(1);
     if (fontDatabase.joinable()) fontDatabase.join();

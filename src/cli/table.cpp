@@ -3,6 +3,7 @@
 #include "cli/load_options.h"
 #include "cli/messages.h"
 #include "cli/options.h"
+#include "cli/out_file.h"
 #include "model/stopwatch.h"
 #include "model/text_io.h"
 #include "views/grid_table.h"
@@ -13,7 +14,7 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: corvane table GAME.map [load options of corvane dump] [--sort COLUMN[:desc]] [--timings] "
-    "--out FILE.csv";
+    "--out FILE.csv|-";
 constexpr const char* kAbout =
     "Loads a game without the window, as the file-set dialog would load it, and writes its planet grid as "
     "CSV: every column, the texts the grid shows.";
@@ -45,7 +46,7 @@ int runTable(const std::vector<std::string>& args) {
     if (!options.sortColumn.empty())
       views::sortGridRows(table, sortColumn(table, options.sortColumn), !options.sortDescending);
     timeStep(times, "csv",
-             [&] { replaceFile(options.outPath, views::gridCsv(table, views::allGridColumns(table))); });
+             [&] { writeOut(options.outPath, views::gridCsv(table, views::allGridColumns(table))); });
     printTimings(timings);
     return 0;
   });

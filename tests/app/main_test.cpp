@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <string>
 
+#include "support/fixtures.h"
+
 namespace {
 
 struct Outcome {
@@ -78,6 +80,49 @@ TEST(Corvane, AWordThatIsNeitherACommandNorAFileIsAUsageFault) {
   const Outcome run = corvane("frobnicate");
   EXPECT_EQ(run.status, 2) << run.out;
   EXPECT_EQ(run.out.rfind("corvane: 'frobnicate' is not a command or a file\n", 0), 0u) << run.out;
+}
+
+// The headless commands' --out as a shell hands it over: standard output appended to (">>") or
+// piped on; and a standard output that takes nothing is told.
+TEST(Corvane, OutAsTheShellHandsItOver) {
+  const corvane::testing::TempDir dir;
+  const std::string d = dir.path().string();
+  const std::string bin = CORVANE_BINARY_DIR "/app/corvane";
+  const std::string demo = corvane::testing::repoPath("examples/demo/demo.map") + " --year 2410";
+  const std::string picture = " --layers planets --size 100";
+  // What each command writes into a file of its own.
+  ASSERT_EQ(capture(bin + " dump " + demo + " --out " + d + "/ref.json").status, 0);
+  ASSERT_EQ(capture(bin + " table " + demo + " --out " + d + "/ref.csv").status, 0);
+  ASSERT_EQ(capture(bin + " render " + demo + picture + " --out " + d + "/ref.bmp").status, 0);
+  const std::string json = corvane::testing::readAll(d + "/ref.json");
+  const std::string csv = corvane::testing::readAll(d + "/ref.csv");
+  const std::string bmp = corvane::testing::readAll(d + "/ref.bmp");
+  ASSERT_FALSE(json.empty() || csv.empty() || bmp.empty());
+
+  struct Case {
+    std::string line;
+    std::string file;      // where the bytes end up
+    std::string expected;  // its bytes then
+    int status;
+    std::string message;  // all the command says
+  };
+  const std::vector<Case> cases = {
+      {"printf 'old\\n' > " + d + "/log; " + bin + " dump " + demo + " --out /dev/stdout >> " + d + "/log", "log",
+       "old\n" + json, 0, ""},
+      {bin + " dump " + demo + " --out - | cat > " + d + "/piped.json", "piped.json", json, 0, ""},
+      {bin + " table " + demo + " --out /dev/stdout | cat > " + d + "/piped.csv", "piped.csv", csv, 0, ""},
+      {bin + " render " + demo + picture + " --format bmp --out - > " + d + "/map", "map", bmp, 0, ""},
+      {"(" + bin + " dump " + demo + " > /dev/full)", "", "", 1,
+       "Cannot write standard output: No space left on device\n"},
+  };
+  for (const Case& c : cases) {
+    const Outcome run = capture(c.line);
+    EXPECT_EQ(run.status, c.status) << c.line;
+    EXPECT_EQ(run.out, c.message) << c.line;
+    if (!c.file.empty()) {
+      EXPECT_TRUE(corvane::testing::readAll(d + "/" + c.file) == c.expected) << c.line;
+    }
+  }
 }
 
 }  // namespace

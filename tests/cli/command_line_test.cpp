@@ -105,8 +105,8 @@ TEST(CommandLine, EveryHelpListsEveryOptionOnOneLine) {
   const Args loadOptions = {
       "--player <N>", "--me <N>",          "--year <Y>", "--report-year <N=Y>",  "--soi <S>",    "--borders",
       "--basic",      "--assign <NAME=N>", "--timings",  "--hab <game|classic>", "--out <FILE>", "-h, --help"};
-  const Args pictureOptions = {"--layers <LIST>", "--race <NAME>", "--orbital-radius <D>", "--view <X0,Y0,X1,Y1>",
-                               "--size <PIXELS>"};
+  const Args pictureOptions = {"--layers <LIST>",      "--race <NAME>",   "--orbital-radius <D>",
+                               "--view <X0,Y0,X1,Y1>", "--size <PIXELS>", "--format <png|bmp>"};
   struct Case {
     const char* command;
     CliCommand parse;

@@ -112,6 +112,14 @@ TEST(CliOptions, RefusesInTheOrderGivenThenWhatIsMissing) {
       {render, {"a.map", "--out", "m.png"}, "no --layers given"},
       {render, {"a.map", "--layers", "planets"}, "no --out file given"},
       {render, {"a.map", "--layers", "planets", "--out", "m.jpg"}, "--out must name a .png or .bmp file"},
+      {render, {"a.map", "--layers", "planets", "--out", "-"}, "--out - needs --format png or bmp"},
+      {render,
+       {"a.map", "--layers", "planets", "--out", "m.png", "--format", "bmp"},
+       "--format bmp but --out names a .png file"},
+      {render, {"a.map", "--format", "jpg"}, "--format needs png or bmp, not \"jpg\""},
+      {render, {"a.map", "--format"}, "--format needs png or bmp"},
+      {dump, {"a.map", "--format", "png"}, "unknown option --format"},  // a picture option
+      {table, {"a.map", "--format", "png"}, "unknown option --format"},
       {render,
        {"a.map", "--layers", "names-white,names-coloured", "--out", "m.png"},
        "names-coloured and names-white exclude each other"},
@@ -131,6 +139,34 @@ TEST(CliOptions, RefusesInTheOrderGivenThenWhatIsMissing) {
     std::string line;
     for (const auto& a : c.args) line += a + " ";
     EXPECT_EQ(refusal(c.command, c.args), c.message) << line;
+  }
+}
+
+// "-" is standard output for every command; render's picture is in the format --format names,
+// else in the one of the file's extension.
+TEST(CliOptions, OutToStandardOutputAndThePicturesFormat) {
+  for (CliCommand command : {CliCommand::Dump, CliCommand::Table})
+    EXPECT_EQ(parseCliOptions(command, {"g.map", "--out", "-"}).outPath, "-");
+  struct Case {
+    Args args;
+    std::string outPath;
+    std::string format;
+  };
+  const std::vector<Case> cases = {
+      {{"--out", "m.png"}, "m.png", "PNG"},
+      {{"--out", "M.BMP"}, "M.BMP", "BMP"},
+      {{"--out", "-", "--format", "png"}, "-", "PNG"},
+      {{"--format=bmp", "--out=-"}, "-", "BMP"},
+      {{"--out", "m.png", "--format", "png"}, "m.png", "PNG"},
+      // A name that tells no format (a FIFO, another descriptor) takes the one named.
+      {{"--out", "/dev/fd/3", "--format", "bmp"}, "/dev/fd/3", "BMP"},
+  };
+  for (const Case& c : cases) {
+    Args args{"g.map", "--layers", "planets"};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    const CliOptions o = parseCliOptions(CliCommand::Render, args);
+    EXPECT_EQ(o.outPath, c.outPath) << c.args[1];
+    EXPECT_EQ(o.format, c.format) << c.args[1];
   }
 }
 

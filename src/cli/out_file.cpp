@@ -1,0 +1,18 @@
+#include "cli/out_file.h"
+
+#include "model/text_io.h"
+
+namespace corvane {
+
+std::string outName(const std::string& outPath) {
+  return outPath == kStandardOutput ? "standard output" : outPath;
+}
+
+void writeOut(const std::string& outPath, std::string_view bytes) {
+  if (outPath == kStandardOutput)
+    writeDescriptor(1, outName(outPath), bytes);
+  else
+    replaceFile(outPath, bytes);
+}
+
+}  // namespace corvane
