@@ -472,7 +472,8 @@ struct CheckedField {
   FieldForm form;
 };
 
-// The fields of fields 1..20 (both kinds of report) and then of the advanced ones.
+// The fields checked: those both kinds of report hold (up to Resources), then the fields
+// only new-style reports give.
 constexpr CheckedField kCheckedFields[] = {
     {ReportField::ReportAge, "Report Age", FieldForm::Number},
     {ReportField::Population, "Population", FieldForm::Number},
@@ -503,7 +504,8 @@ constexpr CheckedField kCheckedFields[] = {
     {ReportField::GateRange, "Gate Range", FieldForm::Number},
     {ReportField::GateMass, "Gate Mass", FieldForm::Number},
 };
-constexpr size_t kBasicCheckedFields = 16;  // those up to Resources
+constexpr size_t kBasicCheckedFields = 16;
+static_assert(kCheckedFields[kBasicCheckedFields - 1].field == ReportField::Resources);
 
 const char* formName(FieldForm form) {
   switch (form) {
@@ -568,13 +570,8 @@ bool writtenByTheGame(std::string_view t, FieldForm form) {
     case FieldForm::Gravity: return equalNoCase(unit, "g");
     case FieldForm::Radiation: return equalNoCase(unit, "mr");
     case FieldForm::Temperature:
-      return equalNoCase(unit, "c") ||
-             equalNoCase(unit,
-                         "\xB0"
-                         "c") ||
-             equalNoCase(unit,
-                         "\xC2\xB0"
-                         "c");
+      // "\260" is the code page's degree sign, "\302\260" UTF-8's (octal: "c" ends the escape).
+      return equalNoCase(unit, "c") || equalNoCase(unit, "\260c") || equalNoCase(unit, "\302\260c");
   }
   return false;
 }
