@@ -40,7 +40,11 @@ FileDiscovery discoverGameFiles(const std::string& mapPath) {
   std::string base = fileName.size() >= 4 ? fileName.substr(0, fileName.size() - 4) : fileName;
   const std::string lowBase = lower(base);
 
-  // One look at the folder; every companion is matched by its lower-case name.
+  // One look at the folder; every companion is matched by its lower-case name. Several
+  // spellings of one name are gathered and chosen between afterwards, never by the order
+  // the folder lists them in.
+  std::array<std::vector<std::string>, kMaxPlayers + 1> reportNames;
+  std::vector<std::string> plaNames, yearsNames, oldMyRaceNames;
   std::error_code ec;
   for (const auto& entry : fs::directory_iterator(dir, ec)) {
     if (!entry.is_regular_file(ec)) continue;
@@ -48,36 +52,67 @@ FileDiscovery discoverGameFiles(const std::string& mapPath) {
     std::string low = lower(name);
     if (low.size() <= lowBase.size() || low.compare(0, lowBase.size(), lowBase) != 0) continue;
     std::string ext = low.substr(lowBase.size());
-    std::string full = (dir / name).string();
     if (ext.size() >= 2 && ext.compare(0, 2, ".p") == 0) {
       d.anyPlayerFile = true;
-      if (ext == ".pla") d.plaPath = full;
+      if (ext == ".pla") plaNames.push_back(name);
       for (int n = 1; n <= kMaxPlayers; ++n)
-        if (ext == ".p" + std::to_string(n)) d.reportPaths[n] = full;
+        if (ext == ".p" + std::to_string(n)) reportNames[static_cast<size_t>(n)].push_back(name);
     } else if (ext == ".yrs") {
-      d.yearsPath = full;
+      yearsNames.push_back(name);
     } else if (ext == ".cvr") {
-      d.oldMyRacePath = full;
+      oldMyRaceNames.push_back(name);
     }
   }
+  // The chosen spelling's full path, "" when there is none; the others go to `passedOver`.
+  auto choose = [&](std::vector<std::string> names, const std::string& exact,
+                    std::vector<std::string>& passedOver) {
+    SpellingChoice c = chooseSpelling(std::move(names), exact);
+    for (const std::string& other : c.others) passedOver.push_back((dir / other).string());
+    return c.chosen.empty() ? std::string() : (dir / c.chosen).string();
+  };
+  for (int n = 1; n <= kMaxPlayers; ++n)
+    d.reportPaths[static_cast<size_t>(n)] =
+        choose(std::move(reportNames[static_cast<size_t>(n)]), base + ".P" + std::to_string(n),
+               d.reportsPassedOver[static_cast<size_t>(n)]);
+  d.plaPath = choose(std::move(plaNames), base + ".PLA", d.plaPassedOver);
+  std::vector<std::string> passedOver;
+  d.yearsPath = choose(std::move(yearsNames), base + ".YRS", passedOver);
+  for (const std::string& p : passedOver) d.warnings.push_back(passedOverWarning(p, d.yearsPath));
+  passedOver.clear();
+  d.oldMyRacePath = choose(std::move(oldMyRaceNames), base + ".CVR", passedOver);
+  for (const std::string& p : passedOver) d.warnings.push_back(passedOverWarning(p, d.oldMyRacePath));
   if (d.yearsPath.empty()) d.yearsPath = (dir / (base + ".YRS")).string();
   if (d.oldMyRacePath.empty()) d.oldMyRacePath = (dir / (base + ".CVR")).string();
-  if (auto entries = readYearsFileEntries(d.yearsPath)) {
+
+  if (auto entries = readYearsFileEntries(d.yearsPath, &d.warnings)) {
     d.years = entries->years;
     d.yearLines = entries->lines;
   }
-  d.oldMyRace = readOldMyRaceFile(d.oldMyRacePath);
-  d.rememberedMyRace = readMyRaceSection(findCompanion(mapPath, ".CVI"));
+  d.oldMyRace = readOldMyRaceFile(d.oldMyRacePath, &d.warnings);
+  // The load reads the settings file again for its race names and tells what it finds
+  // wrong there (a file it cannot read, other spellings of its name); "[My Race]" is this
+  // step's own.
+  std::vector<LoadWarning> settings;
+  d.rememberedMyRace = readMyRaceSection(findCompanion(mapPath, ".CVI"), &settings);
+  for (LoadWarning& w : settings)
+    if (w.line > 0) d.warnings.push_back(std::move(w));
   return d;
 }
 
 std::optional<FileSetChoice> initialChoice(const FileDiscovery& found, bool useOldStyle) {
   if (!found.anyPlayerFile) return std::nullopt;
   FileSetChoice c;
+  c.warnings = found.warnings;
+  auto passedOver = [](const std::vector<std::string>& others, const std::string& chosen) {
+    std::vector<LoadWarning> told;
+    for (const std::string& other : others) told.push_back(passedOverWarning(other, chosen));
+    return told;
+  };
   if (useOldStyle && !found.plaPath.empty()) {
     c.dataMode = DataMode::Basic;
     c.fileSet[1].path = found.plaPath;
     c.fileSet[1].selected = true;
+    c.slotWarnings[1] = passedOver(found.plaPassedOver, found.plaPath);
     c.myRace = 1;
     return c;
   }
@@ -86,6 +121,7 @@ std::optional<FileSetChoice> initialChoice(const FileDiscovery& found, bool useO
     if (found.reportPaths[n].empty()) continue;
     c.fileSet[n].path = found.reportPaths[n];
     c.fileSet[n].selected = true;
+    c.slotWarnings[n] = passedOver(found.reportsPassedOver[n], found.reportPaths[n]);
     if (c.myRace == 0) c.myRace = static_cast<int16_t>(n);
   }
   if (found.years) c.yearBoxes = *found.years;
@@ -157,6 +193,10 @@ std::optional<FileSetRefusal> checkFileSet(const FileSetChoice& choice, const st
     const std::string& box = choice.dataMode == DataMode::Advanced ? choice.yearBoxes[n] : std::string();
     out.fileSet[n].year = leadingNumber(box) != 0 ? box : gameYearText;
   }
+  out.warnings = choice.warnings;
+  for (int n = 1; n <= kMaxPlayers; ++n)
+    if (choice.fileSet[n].selected && !choice.fileSet[n].path.empty())
+      out.warnings.insert(out.warnings.end(), choice.slotWarnings[n].begin(), choice.slotWarnings[n].end());
   return std::nullopt;
 }
 
@@ -170,7 +210,12 @@ std::optional<std::string> confirmFileSet(const FileSetChoice& choice, const std
 void rememberMyRace(const std::string& mapPath, int myRace) {
   Game names;
   names.setMapPath(mapPath);
-  readPlayerRacesSection(names);  // leaves every name empty when there is no file yet
+  // The file's own lines, as they stand (every name empty when there is no file yet): a line
+  // the load passes over is still the user's to mend, not this command's to drop.
+  const std::array<std::string, kMaxPlayers + 1> lines = playerRaceLines(names.settingsPath);
+  for (int p = 1; p <= kMaxPlayers; ++p)
+    if (!lines[static_cast<size_t>(p)].empty())
+      names.races.at(Attr::RaceName, p) = Cell::fromText(lines[static_cast<size_t>(p)]);
   names.myRace = static_cast<int16_t>(myRace);
   writeSettingsFile(names);
 }

@@ -12,7 +12,9 @@
 
 namespace corvane {
 
-// What lies beside a map file. Names are matched without regard to case.
+// What lies beside a map file. Names are matched without regard to case; of several names
+// that differ only in case, the exact one (the map's base and the extension as written
+// here) is used, else the first in byte order, and the others are passed over.
 struct FileDiscovery {
   std::string mapPath;
   std::array<std::string, kMaxPlayers + 1> reportPaths;  // base + ".P" + n, "" when absent
@@ -24,6 +26,12 @@ struct FileDiscovery {
   std::array<int, kMaxPlayers + 1> yearLines{};                   // the line of each player's year in it
   std::optional<int> oldMyRace;                                   // the old my-race file's player
   std::optional<int> rememberedMyRace;                            // "[My Race]" of the settings file
+  // The other spellings of each report's name, passed over for the one used.
+  std::array<std::vector<std::string>, kMaxPlayers + 1> reportsPassedOver;
+  std::vector<std::string> plaPassedOver;
+  // What the years file, the old my-race file and "[My Race]" of the settings file could not
+  // give, and the spellings of the first two passed over: told with the load.
+  std::vector<LoadWarning> warnings;
   int newStyleCount() const;
 };
 
@@ -37,6 +45,10 @@ struct FileSetChoice {
   std::array<std::string, kMaxPlayers + 1> yearBoxes;
   int16_t myRace = 0;
   DataMode dataMode = DataMode::Advanced;  // Basic: the old-style report
+  // What the load tells beside its own warnings: those of the discovery, and for the report
+  // of each slot the spellings passed over for it (told when the report is used).
+  std::vector<LoadWarning> warnings;
+  std::array<std::vector<LoadWarning>, kMaxPlayers + 1> slotWarnings;
 };
 
 // Nothing when the map has no player file at all ("No Player files found for this map").

@@ -41,6 +41,14 @@ Game loadGame(const LoadRequest& request, const LoadOptions& options) {
   game.loadMode = request.loadMode;
   game.planetCount = 0;
   game.colours = RaceColours::defaults();
+  game.warnings = request.warnings;
+  // Of the companion files' names that differ only in letter case one is read; the user
+  // hears of the others, which might hold what was meant.
+  for (const char* ext : {".CVI", ".CVC", ".CVL", ".CVD"}) {
+    const CompanionFile found = findCompanionFile(request.mapPath, ext);
+    for (const std::string& other : found.passedOver)
+      game.warnings.push_back(passedOverWarning(other, found.path));
+  }
 
   timeStep(options.timings, "map", [&] {
     scanMapFile(game);

@@ -22,6 +22,9 @@ struct LoadRequest {
   int16_t gameYear = 0;
   int16_t soiSetting = 100;
   LoadMode loadMode{DataMode::Advanced, false};
+  // What choosing the files found wrong with them (a damaged years file, a report passed
+  // over for another spelling of its name): told first among the load's warnings.
+  std::vector<LoadWarning> warnings;
 };
 
 struct LoadOptions {

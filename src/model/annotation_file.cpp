@@ -146,10 +146,10 @@ std::string annotationRecord(const Annotation& a) {
 
 void loadAnnotationList(Game& game) {
   game.annotationList.clear();
-  if (!fileExists(game.annotationPath)) return;
-  const std::string bytes = readFileBytes(game.annotationPath);
+  auto bytes = readOptionalFile(game.annotationPath, game.warnings);
+  if (!bytes) return;
   SkippedLines skipped;
-  for (const Annotation& a : parseAnnotations(bytes, &skipped)) game.annotationList += annotationRecord(a);
+  for (const Annotation& a : parseAnnotations(*bytes, &skipped)) game.annotationList += annotationRecord(a);
   skipped.warn(game.warnings, game.annotationPath,
                "is no line (L), circle (C) or text (T) record the map can draw, and is skipped");
 }

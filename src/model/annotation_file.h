@@ -28,7 +28,7 @@ std::vector<Annotation> parseAnnotations(std::string_view text, SkippedLines* sk
 std::string annotationRecord(const Annotation& a);
 
 // Fills game.annotationList from game.annotationPath ("" when there is no file); records
-// it skips are told in game.warnings.
+// it skips, or a file it cannot read, are told in game.warnings.
 void loadAnnotationList(Game& game);
 
 }  // namespace corvane

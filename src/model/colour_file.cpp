@@ -32,12 +32,12 @@ int colourPlayer(const RaceTable& races, int race) {
 }  // namespace
 
 void readRaceColourFile(Game& game) {
-  if (!fileExists(game.colourPath)) return;
-  const std::string bytes = readFileBytes(game.colourPath);
+  auto bytes = readOptionalFile(game.colourPath, game.warnings);
+  if (!bytes) return;
   // One record per line; a line that is not a whole record is skipped, so a damaged line
   // never shifts the records after it.
-  SkippedLines skipped;
-  const std::vector<std::string_view> lines = splitLines(bytes);
+  SkippedLines skipped, tooLong;
+  const std::vector<std::string_view> lines = splitLines(*bytes);
   for (size_t k = 0; k < lines.size(); ++k) {
     const int lineNo = static_cast<int>(std::min<size_t>(k + 1, INT32_MAX));
     if (trimBlanks(lines[k]).empty()) continue;
@@ -49,7 +49,11 @@ void readRaceColourFile(Game& game) {
       if (!item) break;
       fields.push_back(std::move(*item));
     }
-    if (!fields.empty()) checkNameLength(fields[0].text, "race name", game.colourPath, lineNo);
+    // No race has a name that long: the record colours nobody.
+    if (!fields.empty() && fields[0].text.size() > kMaxNameLength) {
+      tooLong.add(lineNo);
+      continue;
+    }
     if (fields.size() < 5) {
       skip();
       continue;
@@ -69,6 +73,9 @@ void readRaceColourFile(Game& game) {
   }
   skipped.warn(game.warnings, game.colourPath,
                "is no colour record (race name, player, red, green, blue, each colour 0..255) and is skipped");
+  tooLong.warn(game.warnings, game.colourPath,
+               "the race name is longer than " + std::to_string(kMaxNameLength) +
+                   " characters: no race has it, so the record is skipped");
 }
 
 std::string colourFileText(const Game& game) {

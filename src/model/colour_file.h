@@ -8,6 +8,7 @@
 namespace corvane {
 
 // Applies game.colourPath when it exists: each record colours the first race of its name.
+// Records it skips, or a file it cannot read, are told in game.warnings.
 void readRaceColourFile(Game& game);
 
 // The file's text: one record per named race 1..16.

@@ -39,16 +39,27 @@ std::string lineOfCell(const Cell& c) {
 }  // namespace
 
 void readRaceDataFile(Game& game) {
-  if (!fileExists(game.raceDataPath)) return;
-  const std::string bytes = readFileBytes(game.raceDataPath);
-  ListReader reader(bytes, QuoteStyle::Doubled);
+  auto bytes = readOptionalFile(game.raceDataPath, game.warnings);
+  if (!bytes) return;
+  ListReader reader(*bytes, QuoteStyle::Doubled);
+  SkippedLines tooLong;
+  auto tellTooLong = [&] {
+    tooLong.warn(game.warnings, game.raceDataPath,
+                 "the race name is longer than " + std::to_string(kMaxNameLength) +
+                     " characters: no race has it, so the record is skipped");
+  };
   while (auto name = reader.next()) {
-    checkNameLength(name->text, "race name", game.raceDataPath, name->line);
-    // The last race of that name takes the record; an empty name belongs to no race.
-    int race = name->text.empty() ? 0 : game.races.findLast(name->text);
+    // The last race of that name takes the record; an empty name belongs to no race, nor
+    // does one longer than any race's name (its record is passed over whole).
+    int race = 0;
+    if (name->text.size() > kMaxNameLength)
+      tooLong.add(name->line);
+    else if (!name->text.empty())
+      race = game.races.findLast(name->text);
     for (int k = 0; k < kValuesPerRecord; ++k) {
       auto item = reader.next();
       if (!item) {
+        tellTooLong();
         // A record cut short keeps what it has.
         game.warnings.push_back({game.raceDataPath, name->line,
                                  "the race's record is cut short: " + std::to_string(k) + " of its " +
@@ -61,6 +72,7 @@ void readRaceDataFile(Game& game) {
       game.races.at(attrAt(attr), race) = cellOfItem(*item);
     }
   }
+  tellTooLong();
 }
 
 std::string raceDataFileText(const RaceTable& races) {

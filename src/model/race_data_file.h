@@ -9,6 +9,7 @@
 namespace corvane {
 
 // Applies game.raceDataPath when it exists (attributes 8..13 and 19..37 of named races).
+// Records it skips, or a file it cannot read, are told in game.warnings.
 void readRaceDataFile(Game& game);
 
 // The file's text for the named races 1..16.

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
+#include <cstdint>
+#include <cstring>
 #include <optional>
 #include <stdexcept>
 #include <unordered_map>
@@ -25,6 +28,8 @@ constexpr int kShortLinePadding = 8;
 struct LineFields {
   std::array<std::string_view, kReportFields> text;
   int count = 0;
+  int tabs = 0;     // the tabs behind fields, up to the 37th field
+  int written = 0;  // the fields as the line holds them, before a short line's repair
 
   void add(std::string_view piece) {
     if (count < kReportFields) text[count++] = piece;
@@ -37,15 +42,37 @@ struct LineFields {
 void cutFields(std::string_view line, LineFields& out) {
   out.count = 0;
   const bool shortLine = !line.empty() && line.back() == '%';
-  // Fields are short: a plain scan beats a library search per field.
-  size_t start = 0;
-  for (size_t i = 0; i < line.size() && out.count < kReportFields; ++i) {
+  // Fields are short, so a search per field costs more than it finds, and a test per byte
+  // guesses wrong at every tab. The tabs are found eight bytes at a time instead: in a word
+  // XORed with eight tabs a tab is a zero byte, whose high bit the mask below sets (neither
+  // the byte's high bit nor its low seven bits plus 0x7F reach bit 7); no sum carries into
+  // the next byte. Each set bit, lowest first, is the next tab.
+  constexpr uint64_t kOnes = 0x0101010101010101ULL;
+  constexpr uint64_t kHigh = 0x80 * kOnes, kLow7 = 0x7F * kOnes, kTabs = '\t' * kOnes;
+  size_t start = 0, i = 0;
+  if constexpr (std::endian::native == std::endian::little) {
+    for (; i + 8 <= line.size() && out.count < kReportFields; i += 8) {
+      uint64_t w;
+      std::memcpy(&w, line.data() + i, sizeof w);
+      const uint64_t x = w ^ kTabs;
+      uint64_t tabs = ~(((x & kLow7) + kLow7) | x) & kHigh;
+      while (tabs != 0 && out.count < kReportFields) {
+        const size_t at = i + static_cast<size_t>(std::countr_zero(tabs) >> 3);
+        out.add(line.substr(start, at - start));
+        start = at + 1;
+        tabs &= tabs - 1;
+      }
+    }
+  }
+  for (; i < line.size() && out.count < kReportFields; ++i) {
     if (line[i] == '\t') {
       out.add(line.substr(start, i - start));
       start = i + 1;
     }
   }
+  out.tabs = out.count;
   if (out.count < kReportFields && start < line.size()) out.add(line.substr(start));
+  out.written = out.count;
   if (shortLine) {
     // The percentage (always non-empty) was taken above as the line's last field. Taking
     // text after the last tab as a field belongs to the line as the game wrote it, not to
@@ -350,6 +377,7 @@ std::vector<ReportReading> readPlanetReports(Game& game, std::span<const ReportM
     const ReportLines& report = *m.report;
     const size_t count = m.lines <= 0 ? 0 : std::min(static_cast<size_t>(m.lines), report.lines.size());
     ReportReading& reading = readings[i];
+    reading.advanced = game.advanced();
     for (size_t li = 0; li < count; ++li) {
       const std::string_view line = report.lines[li];
       const std::string_view name = reportPlanetName(line);
@@ -367,6 +395,7 @@ std::vector<ReportReading> readPlanetReports(Game& game, std::span<const ReportM
         continue;
       }
       ++reading.planetLines;
+      reading.used.push_back(li);
       checkNameLength(ownerText(line), "owner's race name", report.path, lineNo);
       matched[i].push_back({li, first});
     }
@@ -432,24 +461,135 @@ ReportReading readPlanetReport(Game& game, int slot, const ReportLines& report, 
 
 namespace {
 
-// Text reports hold printable characters, tabs and line ends; anything else below a blank
-// (a NUL above all) or DEL means binary junk. Bytes above 127 are the game's code page.
-bool holdsControlBytes(std::string_view line) {
-  for (char ch : line) {
-    const auto c = static_cast<unsigned char>(ch);
-    if ((c < 0x20 && c != '\t') || c == 0x7F) return true;
+// What the game writes in a field the merge reads as a number: a plain number (a count of
+// people, mines, kilotons, light-years or years; -1 for remote mining and unlimited gates),
+// a percentage, or an environment figure with its unit. Any of them may be empty (unknown).
+enum class FieldForm { Number, Percentage, Gravity, Temperature, Radiation };
+
+struct CheckedField {
+  ReportField field;
+  const char* name;  // as the game's header names it
+  FieldForm form;
+};
+
+// The fields checked: those both kinds of report hold (up to Resources), then the fields
+// only new-style reports give.
+constexpr CheckedField kCheckedFields[] = {
+    {ReportField::ReportAge, "Report Age", FieldForm::Number},
+    {ReportField::Population, "Population", FieldForm::Number},
+    {ReportField::HabValue, "Value", FieldForm::Percentage},
+    {ReportField::Mines, "Mines", FieldForm::Number},
+    {ReportField::Factories, "Factories", FieldForm::Number},
+    {ReportField::Defences, "Def %", FieldForm::Percentage},
+    {ReportField::SurfaceIron, "S Iron", FieldForm::Number},
+    {ReportField::SurfaceBora, "S Bora", FieldForm::Number},
+    {ReportField::SurfaceGerm, "S Germ", FieldForm::Number},
+    {ReportField::IronMR, "Iron MR", FieldForm::Number},
+    {ReportField::BoraMR, "Bora MR", FieldForm::Number},
+    {ReportField::GermMR, "Germ MR", FieldForm::Number},
+    {ReportField::IronMC, "Iron MC", FieldForm::Number},
+    {ReportField::BoraMC, "Bora MC", FieldForm::Number},
+    {ReportField::GermMC, "Germ MC", FieldForm::Number},
+    {ReportField::Resources, "Resources", FieldForm::Number},
+    {ReportField::Grav, "Grav", FieldForm::Gravity},
+    {ReportField::Temp, "Temp", FieldForm::Temperature},
+    {ReportField::Rad, "Rad", FieldForm::Radiation},
+    {ReportField::OrigGrav, "Orig Grav", FieldForm::Gravity},
+    {ReportField::OrigTemp, "Orig Temp", FieldForm::Temperature},
+    {ReportField::OrigRad, "Orig Rad", FieldForm::Radiation},
+    {ReportField::TerraValue, "Terra %", FieldForm::Percentage},
+    {ReportField::CapPercent, "Cap %", FieldForm::Percentage},
+    {ReportField::Scan, "Scan", FieldForm::Number},
+    {ReportField::PenScan, "Pen Scan", FieldForm::Number},
+    {ReportField::GateRange, "Gate Range", FieldForm::Number},
+    {ReportField::GateMass, "Gate Mass", FieldForm::Number},
+};
+constexpr size_t kBasicCheckedFields = 16;
+static_assert(kCheckedFields[kBasicCheckedFields - 1].field == ReportField::Resources);
+
+const char* formName(FieldForm form) {
+  switch (form) {
+    case FieldForm::Number: return "a number";
+    case FieldForm::Percentage: return "a percentage";
+    case FieldForm::Gravity: return "a gravity";
+    case FieldForm::Temperature: return "a temperature";
+    case FieldForm::Radiation: return "a radiation level";
+  }
+  return "a number";
+}
+
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+// The end of the decimal number that starts at t[i] as the game writes one (a sign, digits
+// with at most one period, an exponent); npos when no number starts there.
+size_t numberEnd(std::string_view t, size_t i) {
+  if (i < t.size() && (t[i] == '-' || t[i] == '+')) ++i;
+  bool digits = false;
+  while (i < t.size() && isDigit(t[i])) ++i, digits = true;
+  if (i < t.size() && t[i] == '.') {
+    ++i;
+    while (i < t.size() && isDigit(t[i])) ++i, digits = true;
+  }
+  if (!digits) return std::string_view::npos;
+  if (i < t.size() && (t[i] == 'E' || t[i] == 'e')) {
+    size_t k = i + 1;
+    if (k < t.size() && (t[k] == '-' || t[k] == '+')) ++k;
+    const size_t first = k;
+    while (k < t.size() && isDigit(t[k])) ++k;
+    if (k > first) i = k;
+  }
+  return i;
+}
+
+char lowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+bool equalNoCase(std::string_view a, std::string_view lowerB) {
+  if (a.size() != lowerB.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (lowerAscii(a[i]) != lowerB[i]) return false;
+  return true;
+}
+
+// True when the field's text is one the game writes in a field of that form: nothing, or a
+// number with the form's unit behind it (letter case and blanks aside) or none. Temperatures
+// are in degrees Celsius, the degree sign the code page's byte (or UTF-8's two, for a file a
+// tool has converted). Every field of every report line passes through here: one scan.
+bool writtenByTheGame(std::string_view t, FieldForm form) {
+  size_t i = 0, n = t.size();
+  while (i < n && t[i] == ' ') ++i;
+  if (i == n) return true;  // unknown
+  i = numberEnd(t, i);
+  if (i == std::string_view::npos) return false;
+  while (i < n && t[i] == ' ') ++i;
+  while (n > i && t[n - 1] == ' ') --n;
+  const std::string_view unit = t.substr(i, n - i);
+  if (unit.empty()) return true;
+  switch (form) {
+    case FieldForm::Number: return false;
+    case FieldForm::Percentage: return unit == "%";
+    case FieldForm::Gravity: return equalNoCase(unit, "g");
+    case FieldForm::Radiation: return equalNoCase(unit, "mr");
+    case FieldForm::Temperature:
+      // "\260" is the code page's degree sign, "\302\260" UTF-8's (octal: "c" ends the escape).
+      return equalNoCase(unit, "c") || equalNoCase(unit, "\260c") || equalNoCase(unit, "\302\260c");
   }
   return false;
 }
+
+// A line the game's repair covers: it stops at a percentage, and eight fields "0" are put
+// behind it.
+bool repairedShortLine(std::string_view line) { return !line.empty() && line.back() == '%'; }
 
 }  // namespace
 
 std::vector<LoadWarning> reportWarnings(const ReportLines& report, const ReportReading& reading) {
   std::vector<LoadWarning> out;
+  const bool header = report.hasHeader && reportPlanetName(report.header) == "Planet Name";
   if (!report.hasHeader)
     out.push_back({report.path, 0, "the file is empty: it is no planet report"});
-  else if (reportPlanetName(report.header) != "Planet Name")
-    out.push_back({report.path, 1, "the first line is not a planet report's header (it begins \"Planet Name\")"});
+  else if (!header)
+    out.push_back(
+        {report.path, 1, "the first line is not a planet report's header, which begins \"Planet Name\""});
 
   SkippedLines binary;
   if (report.hasHeader && holdsControlBytes(report.header)) binary.add(1);
@@ -458,6 +598,68 @@ std::vector<LoadWarning> reportWarnings(const ReportLines& report, const ReportR
   binary.warn(out, report.path, "holds a NUL or another control character, which no text report holds");
 
   reading.unmatched.warn(out, report.path, "names no planet of the map and is ignored");
+
+  // One cut of each line the merge used: its fields are checked, its tabs and fields kept.
+  LineFields cut;
+  SkippedLines junk;
+  std::string firstJunk;
+  const size_t checked = reading.advanced ? std::size(kCheckedFields) : kBasicCheckedFields;
+  std::vector<uint8_t> tabs(reading.used.size()), fields(reading.used.size());
+  for (size_t u = 0; u < reading.used.size(); ++u) {
+    cutFields(report.lines[reading.used[u]], cut);
+    tabs[u] = static_cast<uint8_t>(cut.tabs);
+    fields[u] = static_cast<uint8_t>(cut.written);
+    for (size_t k = 0; k < checked; ++k) {
+      const CheckedField& f = kCheckedFields[k];
+      const int index = static_cast<int>(f.field);
+      if (index > cut.count) break;
+      const std::string_view text = cut.text[static_cast<size_t>(index) - 1];
+      if (writtenByTheGame(text, f.form)) continue;
+      if (junk.count == 0)
+        firstJunk = "field " + std::to_string(index) + " (" + f.name + ") holds \"" + shownText(text) +
+                    "\", where the game writes " + formName(f.form);
+      junk.add(static_cast<int>(std::min<size_t>(reading.used[u] + 2, INT32_MAX)));
+      break;
+    }
+  }
+
+  // Lines cut short, as the last line of a file cut in mid-line is: the game writes every
+  // line of a report with the same tabs (a line that stops at its percentage aside), so a
+  // line of the merge with fewer tabs than most lines of the file, the header among them,
+  // lost the fields at its end. (Tabs beyond the 37th field, which nothing reads, are not
+  // counted.)
+  std::array<int64_t, kReportFields + 1> tabCounts{};
+  int headerTabs = -1, headerFields = 0;
+  if (header && !repairedShortLine(report.header)) {
+    cutFields(report.header, cut);
+    headerTabs = cut.tabs;
+    headerFields = cut.written;
+    ++tabCounts[static_cast<size_t>(headerTabs)];
+  }
+  for (size_t u = 0; u < reading.used.size(); ++u)
+    if (!repairedShortLine(report.lines[reading.used[u]])) ++tabCounts[tabs[u]];
+  int fullTabs = 0;
+  for (int t = 0; t <= kReportFields; ++t)
+    if (tabCounts[static_cast<size_t>(t)] > 0 &&
+        tabCounts[static_cast<size_t>(t)] >= tabCounts[static_cast<size_t>(fullTabs)])
+      fullTabs = t;  // of equally many, the longer lines
+  // The fields of a whole line, for the message: the game leaves no tab behind a last field
+  // that holds text in its old-style reports, so whole lines differ by that one field.
+  int fullFields = headerTabs == fullTabs ? headerFields : 0;
+  SkippedLines shortened;
+  int firstShortFields = 0;
+  for (size_t u = 0; u < reading.used.size(); ++u) {
+    if (repairedShortLine(report.lines[reading.used[u]])) continue;
+    if (tabs[u] == fullTabs) fullFields = std::max<int>(fullFields, fields[u]);
+    if (tabs[u] >= fullTabs) continue;
+    if (shortened.count == 0) firstShortFields = fields[u];
+    shortened.add(static_cast<int>(std::min<size_t>(reading.used[u] + 2, INT32_MAX)));
+  }
+  shortened.warn(out, report.path,
+                 "stops after field " + std::to_string(firstShortFields) + ", where the file's other lines hold " +
+                     std::to_string(fullFields) + ": the line is cut short, its missing fields read as empty");
+  junk.warn(out, report.path, firstJunk);
+
   if (reading.planetLines == 0)
     out.push_back({report.path, 0, "no line names a planet of the map: the report adds nothing"});
   return out;

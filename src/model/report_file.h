@@ -65,8 +65,10 @@ struct ReportLines {
 
 // What one merge made of a report's lines.
 struct ReportReading {
-  int64_t planetLines = 0;  // lines that named a planet of the map
-  SkippedLines unmatched;   // lines with text whose field 1 names no planet of the map
+  int64_t planetLines = 0;   // lines that named a planet of the map
+  SkippedLines unmatched;    // lines with text whose field 1 names no planet of the map
+  std::vector<size_t> used;  // those lines, as indices into ReportLines::lines, in order
+  bool advanced = false;     // the merge took the environment, scanner and gate fields too
 };
 
 // Reads a report file (any line ends); throws LoadError when it cannot be read.
@@ -99,8 +101,9 @@ struct ReportMerge {
 std::vector<ReportReading> readPlanetReports(Game& game, std::span<const ReportMerge> merges, int16_t ownPlayer);
 
 // What the user should hear about a report the merge used: a first line that is no
-// report header, bytes no text report holds, lines that name no planet of the map, and a
-// report that yields no planet at all. Empty for a sound report.
+// report header, bytes no text report holds, lines that name no planet of the map, lines
+// cut short, fields holding text the game never writes there, and a report that yields no
+// planet at all. Empty for a sound report.
 std::vector<LoadWarning> reportWarnings(const ReportLines& report, const ReportReading& reading);
 
 }  // namespace corvane

@@ -38,14 +38,17 @@ std::optional<int> playerNumber(std::string_view text) {
   return static_cast<int>(v);
 }
 
-}  // namespace
+struct NameLine {
+  std::string name;
+  int line = 0;  // 0 for a player the file names no one for
+};
 
-void readPlayerRacesSection(Game& game) {
-  if (!fileExists(game.settingsPath)) return;
-  const std::string bytes = readFileBytes(game.settingsPath);
+// The lines of "[Player Races]", players 1..16, as the text holds them.
+std::array<NameLine, kMaxPlayers + 1> playerRacesOf(std::string_view bytes) {
+  std::array<NameLine, kMaxPlayers + 1> names;
   ListReader reader(bytes);
   auto found = seekSection(reader, kPlayerRaces);
-  if (!found) return;
+  if (!found) return names;
   // The names start on the line after the section header, even when something followed the
   // header on its own line.
   if (reader.line() == found->line) reader.restOfLine();
@@ -54,23 +57,70 @@ void readPlayerRacesSection(Game& game) {
     auto line = reader.restOfLine();
     if (!line) break;  // a file that ends early gives the names it has
     std::string name = nameOfLine(*line);
-    checkNameLength(name, "race name", game.settingsPath, lineNo);
     // A short list followed by the next section: the section line is no race name.
     if (name == kMyRace || name == kPlayerRaces) break;
-    // Names this load's reports already established are kept.
-    if (!name.empty() && !game.races.exists(player))
-      game.races.at(Attr::RaceName, player) = Cell::fromText(std::move(name));
+    names[static_cast<size_t>(player)] = {std::move(name), lineNo};
   }
+  return names;
 }
 
-std::optional<int> readMyRaceSection(const std::string& settingsPath) {
-  if (!fileExists(settingsPath)) return std::nullopt;
-  const std::string bytes = readFileBytes(settingsPath);
-  ListReader reader(bytes);
-  if (!seekSection(reader, kMyRace)) return std::nullopt;
-  auto item = reader.next();
-  if (!item) return std::nullopt;
-  return playerNumber(item->text);
+}  // namespace
+
+void readPlayerRacesSection(Game& game) {
+  auto bytes = readOptionalFile(game.settingsPath, game.warnings);
+  if (!bytes) return;
+  SkippedLines control, tooLong;
+  std::array<NameLine, kMaxPlayers + 1> names = playerRacesOf(*bytes);
+  for (int player = 1; player <= kMaxPlayers; ++player) {
+    NameLine& n = names[static_cast<size_t>(player)];
+    // Race names come from the reports' text: a line of control bytes or of more text than
+    // any name holds is damage, not a race.
+    if (holdsControlBytes(n.name)) {
+      control.add(n.line);
+      continue;
+    }
+    if (n.name.size() > kMaxNameLength) {
+      tooLong.add(n.line);
+      continue;
+    }
+    // Names this load's reports already established are kept.
+    if (!n.name.empty() && !game.races.exists(player))
+      game.races.at(Attr::RaceName, player) = Cell::fromText(std::move(n.name));
+  }
+  control.warn(game.warnings, game.settingsPath,
+               "holds a NUL or another control character, which no race name holds, and names no player's race");
+  tooLong.warn(game.warnings, game.settingsPath,
+               "the race name is longer than " + std::to_string(kMaxNameLength) +
+                   " characters: no race has it, so the line is skipped");
+}
+
+std::array<std::string, kMaxPlayers + 1> playerRaceLines(const std::string& settingsPath) {
+  std::array<std::string, kMaxPlayers + 1> lines;
+  if (!fileExists(settingsPath)) return lines;
+  const std::array<NameLine, kMaxPlayers + 1> names = playerRacesOf(readFileBytes(settingsPath));
+  for (size_t p = 1; p < names.size(); ++p) lines[p] = names[p].name;
+  return lines;
+}
+
+std::optional<int> readMyRaceSection(const std::string& settingsPath, std::vector<LoadWarning>* warnings) {
+  std::vector<LoadWarning> told;
+  auto bytes = readOptionalFile(settingsPath, told);
+  std::optional<int> player;
+  if (bytes) {
+    ListReader reader(*bytes);
+    if (auto section = seekSection(reader, kMyRace)) {
+      auto item = reader.next();
+      if (item) player = playerNumber(item->text);
+      if (!player) {
+        const std::string value = item && !item->text.empty() ? "\"" + shownText(item->text) + "\"" : "nothing";
+        told.push_back(
+            {settingsPath, item ? item->line : section->line,
+             std::string(kMyRace) + " holds " + value + ", which is no player number 1..16, and is ignored"});
+      }
+    }
+  }
+  if (warnings) warnings->insert(warnings->end(), told.begin(), told.end());
+  return player;
 }
 
 std::string settingsFileText(const RaceTable& races, int myRace) {

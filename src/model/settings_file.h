@@ -2,18 +2,30 @@
 // player the user is.
 #pragma once
 
+#include <array>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "model/game.h"
 
 namespace corvane {
 
-// "[Player Races]": names from the file fill the players whose RaceName is still empty.
+// "[Player Races]": names from the file fill the players whose RaceName is still empty. A
+// line that can be no race's name (control characters, more than kMaxNameLength characters)
+// names nobody, and a file that cannot be read names nobody either: both are told in
+// game.warnings.
 void readPlayerRacesSection(Game& game);
 
-// "[My Race]": the remembered player number, when the file has one in 1..16.
-std::optional<int> readMyRaceSection(const std::string& settingsPath);
+// The sixteen lines of "[Player Races]" as the file holds them, for a rewrite of the file
+// that keeps them: players 1..16, "" where the file gives none. Throws LoadError when the
+// file exists but cannot be read, so that it is never replaced unread.
+std::array<std::string, kMaxPlayers + 1> playerRaceLines(const std::string& settingsPath);
+
+// "[My Race]": the remembered player number, when the file has one in 1..16. A value that is
+// no player number, or a file that cannot be read, is told in `warnings` when given.
+std::optional<int> readMyRaceSection(const std::string& settingsPath,
+                                     std::vector<LoadWarning>* warnings = nullptr);
 
 // The 20 lines of the file for the given race names and MyRace.
 std::string settingsFileText(const RaceTable& races, int myRace);

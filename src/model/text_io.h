@@ -59,8 +59,21 @@ class WriteError : public std::runtime_error {
 
 bool fileExists(const std::string& path);
 
-// The whole file as bytes; throws LoadError when it cannot be opened or read.
+// The whole file as bytes; throws LoadError when it cannot be opened or read, with the
+// system's reason (a read that fails part way is no shorter file).
 std::string readFileBytes(const std::string& path);
+
+// An optional companion file's bytes: nothing when there is no such file, and nothing with a
+// warning in `warnings` when it cannot be read, so that such a file never fails a load.
+std::optional<std::string> readOptionalFile(const std::string& path, std::vector<LoadWarning>& warnings);
+
+// True when a line holds a byte no text file of the game holds: a control character other
+// than the tab (a NUL above all) or DEL. Bytes above 127 are the game's code page.
+bool holdsControlBytes(std::string_view line);
+
+// A text of a file for a message: control characters shown as '?' (so that no escape
+// sequence reaches a terminal) and a long text cut after `longest` bytes with "...".
+std::string shownText(std::string_view text, size_t longest = 24);
 
 // Splits text into lines; CR LF, LF and a lone CR each end a line. A last line without a
 // line end counts; the text after the last line end is no line when it is empty.
@@ -111,6 +124,26 @@ std::string companionPath(const std::string& mapPath, std::string_view ext);
 // "GAME.CVI", so the name is matched without regard to (ASCII) case. The exact name wins when
 // several differ only in case; with none there, the name of companionPath, to be created.
 std::string findCompanion(const std::string& mapPath, std::string_view ext);
+
+// Of the names that differ only in (ASCII) letter case, the one a file is read from: `exact`
+// when it is among them, else the first in byte order, so that the same files give the same
+// game whatever order the file system lists them in. The others are passed over.
+struct SpellingChoice {
+  std::string chosen;               // "" when `names` is empty
+  std::vector<std::string> others;  // in byte order
+};
+SpellingChoice chooseSpelling(std::vector<std::string> names, std::string_view exact);
+
+// The companion file with the names beside it that were passed over for it (full paths).
+struct CompanionFile {
+  std::string path;  // as findCompanion gives it
+  std::vector<std::string> passedOver;
+};
+CompanionFile findCompanionFile(const std::string& mapPath, std::string_view ext);
+
+// The warning that the file at `passedOverPath` was not read because `chosenPath`, whose
+// name differs from it only in letter case, was read in its place.
+LoadWarning passedOverWarning(const std::string& passedOverPath, const std::string& chosenPath);
 
 // Item-by-item reading with list-input rules: leading blanks are skipped, an item ends at a
 // comma or at the line end, an item starting with a double quote runs to the closing quote

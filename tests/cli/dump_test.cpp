@@ -195,7 +195,6 @@ TEST_F(DumpDemo, RefusesWhatTheDialogRefuses) {
 // A fault in one of the game's files exits 1 and names the file and the line, whatever the
 // file: each case damages one file of the demo game.
 TEST_F(DumpDemo, BadFilesExitOneNamingFileAndLine) {
-  const std::string longName(256, 'N');
   struct Case {
     const char* file;
     int line;
@@ -208,13 +207,6 @@ TEST_F(DumpDemo, BadFilesExitOneNamingFileAndLine) {
       {"demo.YRS", 3, "\"2410\"\r\n\"2410\"\r\n\"2419\"\r\n", {"--year", "2410"}, "higher then the Game Year"},
       // The years file against a --year below its years: the file's first year is shown.
       {"demo.YRS", 1, "", {"--year", "2409"}, "higher then the Game Year"},
-      // A race name no game writes: it would be repeated for every planet of the dump.
-      {"demo.CVI",
-       7,
-       "## x ##\r\n[Player Races]\r\nHumanoids\r\nRabbitoids\r\nInsectoids\r\nNucleotids\r\n" + longName +
-           "\r\n[My Race]\r\n 1 \r\n",
-       {"--year", "2410"},
-       "longer than 255"},
       // A coordinate whose stored value would leave 32 bits.
       {"demo.map", 2, "#\tX\tY\tName\r\n1\t-2147483000\t1100\tFar\r\n", {"--year", "2410"}, "out of range"},
       {"demo.map", 2, "#\tX\tY\tName\r\n1\t1100\t99999999999\tFar\r\n", {"--year", "2410"}, "out of range"},
@@ -231,6 +223,49 @@ TEST_F(DumpDemo, BadFilesExitOneNamingFileAndLine) {
     EXPECT_NE(err.find(c.fault), std::string::npos) << err;
     EXPECT_EQ(err.find("usage:"), std::string::npos) << err;
     dir.write(c.file, good);
+  }
+}
+
+// Damage in a companion file, or a report passed over for another spelling of its name, is
+// told on standard error and in the JSON, and the dump succeeds with what could be used.
+TEST_F(DumpDemo, WhatTheCompanionFilesCannotGiveIsToldNotFatal) {
+  const std::string longName(256, 'N');
+  std::string years = testing::readAll(dir.file("demo.YRS"));
+  years.insert(years.find("\r\n"), ",");  // a stray comma behind player 1's year
+  struct Case {
+    const char* file;
+    std::string content;
+    const char* told;  // FILE:LINE: fault, FILE the name in the game's folder
+  };
+  const std::vector<Case> cases = {
+      // A race name no game writes: no race has it, so it names no player.
+      {"demo.CVI",
+       "## x ##\r\n[Player Races]\r\nHumanoids\r\nRabbitoids\r\nInsectoids\r\nNucleotids\r\n" + longName +
+           "\r\n[My Race]\r\n 1 \r\n",
+       "demo.CVI:7: the race name is longer than 255 characters: no race has it, so the line is skipped"},
+      {"demo.YRS", years,
+       "demo.YRS:1: is not written as one year: player 1's year is taken as \"2410\" and the rest of the line is "
+       "ignored"},
+      {"demo.CVR", "\"3\"x\r\n", ""},  // names player 3: nothing to tell
+      {"demo.CVR", "third\r\n", "demo.CVR:1: holds \"third\", which is no player number 1..16, and is ignored"},
+      {"demo.p2", "", "demo.p2: is passed over for demo.P2, whose name differs from it only in letter case"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    const std::string path = dir.file(c.file);
+    const bool existed = fs::exists(path);
+    const std::string good = existed ? testing::readAll(path) : std::string();
+    dir.write(c.file, c.content);
+    const json j = dumped({map, "--year", "2410"});
+    const std::string told = *c.told ? "warning: " + dir.file("") + c.told + "\n" : "";
+    EXPECT_EQ(err, told);
+    ASSERT_EQ(j["warnings"].size(), *c.told ? 1u : 0u);
+    EXPECT_EQ(j["planets"].size(), 128u);
+    EXPECT_EQ(j["races"][4]["RaceName"], "Nucleotids");
+    if (existed)
+      dir.write(c.file, good);
+    else
+      fs::remove(path);
   }
 }
 

@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <optional>
 
 #include <QImage>
@@ -160,6 +161,29 @@ TEST_F(DesktopTest, ADamagedReportIsToldInOneWarningAfterTheLoad) {
       << last.text;
   EXPECT_NE(last.text.find("demo.P2: no line names a planet"), std::string::npos) << last.text;
   for (const Asked& m : messages()) EXPECT_NE(m.text, "Data Sucessfully loaded");
+}
+
+// What choosing the files found (another spelling of a report's name, a damaged years file)
+// reaches the same one warning after the load as the load's own findings.
+TEST_F(DesktopTest, WhatTheFileSetFoundIsToldAfterTheLoad) {
+  fs::copy_file(games / "demo" / "demo.P2", games / "demo" / "demo.p2");
+  std::string years;
+  {
+    std::ifstream in(games / "demo" / "demo.YRS", std::ios::binary);
+    years.assign(std::istreambuf_iterator<char>(in), {});
+  }
+  years.insert(years.find("\r\n"), ",");
+  std::ofstream(games / "demo" / "demo.YRS", std::ios::binary) << years;
+  Desktop desktop(window, settings);
+  loadDemo(desktop, false);
+  ASSERT_NE(window.game(), nullptr);
+  EXPECT_EQ(window.game()->fileSet[2].path, (games / "demo" / "demo.P2").string());
+  EXPECT_EQ(window.game()->fileSet[3].year, "2409");  // the comma shifted no later year
+  ASSERT_FALSE(messages().empty());
+  const Asked last = messages().back();
+  EXPECT_EQ(last.title, "Load Data");
+  EXPECT_NE(last.text.find("demo.YRS, line 1: is not written as one year"), std::string::npos) << last.text;
+  EXPECT_NE(last.text.find("demo.p2: is passed over for demo.P2"), std::string::npos) << last.text;
 }
 
 TEST_F(DesktopTest, BasicDataLeavesTheAdvancedControlsOff) {

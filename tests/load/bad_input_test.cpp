@@ -2,8 +2,11 @@
 // file; it never crashes, hangs or throws anything else.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <random>
 
+#include "load/file_set.h"
 #include "load/load_game.h"
 #include "model/text_io.h"
 #include "support/fixtures.h"
@@ -84,7 +87,55 @@ TEST(BadInput, NoFileCanCrashTheLoad) {
       EXPECT_GE(game.planetCount, 1);
     } catch (const LoadError& e) {
       EXPECT_FALSE(e.file().empty()) << "round " << round;
+      // Only the map and the reports can fail a load: what the companion files cannot give
+      // is skipped and told.
+      EXPECT_TRUE(e.file() == dir.file("G.map") || e.file() == dir.file("G.P1") || e.file() == dir.file("G.P2"))
+          << "round " << round << ": " << e.what();
     }
+  }
+}
+
+// Whatever bytes the years file, the old my-race file and the settings file hold, choosing
+// the files never fails and every player's year is the one its own line gives.
+TEST(BadInput, NoCompanionFileFailsTheFileSet) {
+  testing::TempDir dir;
+  const std::string map = dir.write("G.map", "#\tX\tY\tName\r\n1\t1100\t1100\tHome\r\n");
+  dir.write("G.P1", "h\r\n");
+  dir.write("G.P2", "h\r\n");
+  std::string yrs;
+  for (int p = 1; p <= 16; ++p) yrs += "\"" + std::to_string(2400 + p) + "\"\r\n";
+  const std::string cvi = "## x ##\r\n[Player Races]\r\nA\r\n\r\n[My Race]\r\n 2 \r\n";
+  std::mt19937 rng(4711);
+  for (int round = 0; round < 300; ++round) {
+    SCOPED_TRACE(round);
+    const int victim = round % 3;
+    std::string damagedYears = yrs;
+    if (victim == 0) {
+      // Damage one line only, so that every other line must still give its own year.
+      const int line = 1 + round % 16;
+      size_t at = 0;
+      for (int l = 1; l < line; ++l) at = damagedYears.find("\r\n", at) + 2;
+      std::string bytes = noise(rng, 1 + round % 9);
+      std::erase_if(bytes, [](char c) { return c == '\r' || c == '\n'; });
+      damagedYears.insert(at + 1, bytes);
+    }
+    dir.write("G.YRS", damagedYears);
+    dir.write("G.CVR", victim == 1 ? damaged(rng, "2\r\n") : "2\r\n");
+    dir.write("G.CVI", victim == 2 ? damaged(rng, cvi) : cvi);
+    const FileDiscovery found = discoverGameFiles(map);
+    ASSERT_TRUE(found.years);
+    const int line = 1 + round % 16;
+    for (int p = 1; p <= 16; ++p) {
+      if (victim != 0 || p != line) {
+        EXPECT_EQ((*found.years)[p], std::to_string(2400 + p)) << p;
+      }
+    }
+    const std::optional<FileSetChoice> choice = initialChoice(found, false);
+    ASSERT_TRUE(choice);
+    EXPECT_TRUE(choice->myRace == 1 || choice->myRace == 2);
+    for (const LoadWarning& w : choice->warnings)
+      EXPECT_TRUE(w.file == dir.file("G.YRS") || w.file == dir.file("G.CVR") || w.file == dir.file("G.CVI"))
+          << w.file;
   }
 }
 
@@ -120,9 +171,6 @@ TEST(BadInput, UnusableFilesNameTheFileAndLine) {
       {"G.map", map + "3\t1190\t99999999999\tFar\r\n", 4, "out of range"},
       {"G.P1", p1 + "Mid\t" + name256 + "\tNone\t0\r\n", 3, "race name is longer than 255"},
       {"G.P2", "h\r\nMid\t" + name256 + "\tNone\t0\t9000\t\tq\r\n", 2, "race name is longer than 255"},
-      {"G.CVI", cvi(name256), 4, "race name is longer than 255"},
-      {"G.CVD", cvd("A") + cvd(name256), 27, "race name is longer than 255"},
-      {"G.CVC", "\"A\",1,10,20,30\r\n\"" + name256 + "\",2,1,2,3\r\n", 2, "race name is longer than 255"},
   };
 
   LoadRequest request;
@@ -168,6 +216,152 @@ TEST(BadInput, UnusableFilesNameTheFileAndLine) {
   EXPECT_EQ(game.planets.at(3, Col::PlanetName).textValue(), name255);
   EXPECT_EQ(game.colours.of(2), (Rgb{1, 2, 3}));
   EXPECT_EQ(game.races.num(Attr::MinGrav, 2), 1);
+}
+
+// Damage in the companion files, and what the reports hold that the game never writes there,
+// never fails a load: what cannot be used is skipped, and told at its file and line. Each case
+// changes one file of a sound game, which is then loaded as the file-set dialog loads it.
+TEST(BadInput, WhatALoadCannotUseIsToldAtItsFileAndLine) {
+  testing::TempDir dir;
+  const std::string name256(256, 'n');
+  const std::string map = "#\tX\tY\tName\r\n1\t1100\t1100\tHome\r\n2\t1150\t1200\tMid\r\n";
+  // A report line of the given first fields, with as many empty ones behind as make 37.
+  auto line = [](const std::string& fields) {
+    return fields + std::string(37 - std::count(fields.begin(), fields.end(), '\t'), '\t') + "\r\n";
+  };
+  const std::string header = "Planet Name\tOwner\r\n";
+  const std::string home =
+      line("Home\tA\tNone\t0\t500000\t50%\tx\t10\t10\t40%\t1\t2\t3\t4\t4\t5\t50\t60\t70\t100");
+  const std::string p1 = header + home + line("Mid\tB\tNone\t3\t9000");
+  const std::string p2 = header + line("Mid\tB\tNone\t0\t9000\t\tq\t1\t1\t0%\t\t\t\t\t\t\t\t\t\t5");
+  auto cvi = [](const std::string& second) {
+    std::string t = "## x ##\r\n[Player Races]\r\nA\r\n" + second + "\r\n";
+    for (int k = 3; k <= 16; ++k) t += "\r\n";
+    return t + "[My Race]\r\n 1 \r\n";
+  };
+  auto cvd = [](const std::string& name) {
+    std::string t = "\"" + name + "\"\r\n";
+    for (int k = 0; k < 25; ++k) t += "1\r\n";
+    return t;
+  };
+  auto years = [](const std::string& first) {
+    std::string t = first + "\r\n\"2398\"\r\n";
+    for (int k = 3; k <= 16; ++k) t += "\"\"\r\n";
+    return t;
+  };
+  const std::string unreadable = "(unreadable)";
+  struct Case {
+    const char* file;  // the file changed, or made
+    std::string content;
+    LoadWarning told;  // its file is the name in `dir`; the fault's beginning
+  };
+  const std::vector<Case> cases = {
+      {"G.CVI", cvi(name256), {"G.CVI", 4, "the race name is longer than 255"}},
+      {"G.CVI", cvi(std::string("\0\0\0", 3)), {"G.CVI", 4, "holds a NUL or another control character"}},
+      {"G.CVI", cvi("\x1b[31mjunk"), {"G.CVI", 4, "holds a NUL or another control character"}},
+      {"G.CVD", cvd("A") + cvd(name256), {"G.CVD", 27, "the race name is longer than 255"}},
+      {"G.CVC",
+       "\"A\",1,10,20,30\r\n\"" + name256 + "\",2,1,2,3\r\n",
+       {"G.CVC", 2, "the race name is longer than 255"}},
+      {"G.YRS", years("\"2399\","), {"G.YRS", 1, "is not written as one year"}},
+      {"G.CVR", "Ants\r\n", {"G.CVR", 1, "holds \"Ants\", which is no player number"}},
+      {"G.CVI", "[My Race]\r\n 17 \r\n", {"G.CVI", 2, "[My Race] holds \"17\""}},
+      {"G.CVL", unreadable, {"G.CVL", 0, "the file cannot be read"}},
+      {"G.CVI", unreadable, {"G.CVI", 0, "the file cannot be read"}},
+      {"G.CVC", unreadable, {"G.CVC", 0, "the file cannot be read"}},
+      {"G.CVD", unreadable, {"G.CVD", 0, "the file cannot be read"}},
+      {"G.YRS", unreadable, {"G.YRS", 0, "the file cannot be read"}},
+      {"G.CVR", unreadable, {"G.CVR", 0, "the file cannot be read"}},
+      // The same files, written again under a name that differs only in case.
+      {"g.p2", p2, {"g.p2", 0, "is passed over for G.P2"}},
+      {"G.p2", p2, {"G.p2", 0, "is passed over for G.P2"}},
+      {"g.cvc", "\"A\",1,1,1,1\r\n", {"g.cvc", 0, "is passed over for G.CVC"}},
+      {"g.yrs", years("\"2399\""), {"g.yrs", 0, "is passed over for G.YRS"}},
+      // The reports: a file cut short in mid-line, junk where the game writes numbers.
+      {"G.P1", p1.substr(0, p1.rfind("9000") + 2), {"G.P1", 3, "stops after field 5,"}},
+      {"G.P2",
+       header + line("Mid\tB\tNone\t0\tmany\t\tq\t1\t1\t0%\t\t\t\t\t\t\t\t\t\t5"),
+       {"G.P2", 2, "field 5 (Population) holds \"many\""}},
+      {"G.P1",
+       header + home + line("Mid\tB\tNone\t3\t9000\t\t\t\t\t\t2k"),
+       {"G.P1", 3, "field 11 (S Iron) holds \"2k\""}},
+  };
+  auto writeGood = [&] {
+    for (const auto& e : std::filesystem::directory_iterator(dir.path())) std::filesystem::remove(e.path());
+    dir.write("G.map", map);
+    dir.write("G.P1", p1);
+    dir.write("G.P2", p2);
+    dir.write("G.CVI", cvi("B"));
+    dir.write("G.CVD", cvd("A"));
+    dir.write("G.CVC", "\"A\",1,10,20,30\r\n");
+    dir.write("G.CVL", "C,1100,1100,50,3\r\n");
+    dir.write("G.YRS", years("\"2399\""));
+    dir.write("G.CVR", "1\r\n");
+  };
+  // As the file-set dialog loads: the files found beside the map, every report, the game year.
+  auto load = [&] {
+    std::optional<FileSetChoice> choice = initialChoice(discoverGameFiles(dir.file("G.map")), false);
+    EXPECT_TRUE(choice);
+    LoadRequest request;
+    EXPECT_EQ(checkFileSet(*choice, dir.file("G.map"), "100", "2400", request), std::nullopt);
+    return loadGame(request);
+  };
+  writeGood();
+  const Game sound = load();
+  ASSERT_EQ(sound.warnings, std::vector<LoadWarning>{});
+  EXPECT_EQ(sound.fileSet[2].year, "2398");
+
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.file) + ": " + c.told.fault);
+    writeGood();
+    if (c.content == unreadable) {
+      if (!testing::writeUnreadable(dir, c.file)) continue;  // no such file on this system
+    } else {
+      dir.write(c.file, c.content);
+    }
+    Game game;
+    try {
+      game = load();
+    } catch (const LoadError& e) {
+      ADD_FAILURE() << e.what();
+      continue;
+    }
+    ASSERT_EQ(game.warnings.size(), 1u) << (game.warnings.empty() ? "" : warningText(game.warnings[0]));
+    const LoadWarning& w = game.warnings[0];
+    EXPECT_EQ(w.file, dir.file(c.told.file));
+    EXPECT_EQ(w.line, c.told.line) << w.fault;
+    EXPECT_TRUE(w.fault.starts_with(c.told.fault)) << w.fault;
+    // The rest of the game is what the sound files give.
+    EXPECT_EQ(game.planetCount, 2);
+    EXPECT_EQ(game.races.name(1), "A");
+    EXPECT_EQ(game.races.name(2), "B");
+    if (std::string(c.file) == "G.YRS" && c.content != unreadable) {
+      EXPECT_EQ(game.fileSet[2].year, "2398");  // the stray comma spoils no later player's year
+    }
+  }
+}
+
+// A report cut short, as `head -c 3000 demo.P3` cuts the demo's: the cut planet is loaded as
+// far as its line goes, and the user is told at that line.
+TEST(BadInput, ATruncatedReportIsToldAtItsLastLine) {
+  namespace fs = std::filesystem;
+  testing::TempDir dir;
+  for (const auto& e : fs::directory_iterator(testing::repoPath("examples/demo")))
+    fs::copy_file(e.path(), dir.path() / e.path().filename());
+  const std::string p3 = testing::readAll(dir.file("demo.P3"));
+  dir.write("demo.P3", p3.substr(0, 3000));
+  const int cutLine = static_cast<int>(std::count(p3.begin(), p3.begin() + 3000, '\n')) + 1;
+  std::optional<FileSetChoice> choice = initialChoice(discoverGameFiles(dir.file("demo.map")), false);
+  ASSERT_TRUE(choice);
+  LoadRequest request;
+  ASSERT_EQ(checkFileSet(*choice, dir.file("demo.map"), "100", "2410", request), std::nullopt);
+  const Game game = loadGame(request);
+  ASSERT_EQ(game.warnings.size(), 1u) << warningText(game.warnings[0]);
+  EXPECT_EQ(game.warnings[0].file, dir.file("demo.P3"));
+  EXPECT_EQ(game.warnings[0].line, cutLine);
+  EXPECT_TRUE(game.warnings[0].fault.starts_with("stops after field ")) << game.warnings[0].fault;
+  EXPECT_NE(game.warnings[0].fault.find("where the file's other lines hold 37"), std::string::npos)
+      << game.warnings[0].fault;
 }
 
 }  // namespace

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
+#include "model/settings_file.h"
+#include "model/text_io.h"
 #include "support/fixtures.h"
 
 namespace corvane {
@@ -29,6 +33,49 @@ TEST(FileDiscovery, FindsReportsWhateverTheirCase) {
   EXPECT_TRUE(choice->fileSet[1].selected);
   EXPECT_FALSE(choice->fileSet[2].selected);
   EXPECT_TRUE(choice->fileSet[3].selected);
+}
+
+// Names that differ only in case give the same file on every file system: the exact name,
+// else the first in byte order; the others are passed over, and the user told so with the
+// load when their report is used.
+TEST(FileDiscovery, OfSeveralSpellingsTheExactNameElseTheFirstInByteOrder) {
+  TempDir dir;
+  std::string map = dir.write("GAME.MAP", kMap);
+  for (const char* name : {"game.p2", "GAME.P2", "Game.P3", "game.p3", "GAME.YRS", "game.yrs", "game.CVR",
+                           "Game.cvr", "game.pla", "Game.PLA"})
+    dir.write(name, std::string(name) == "GAME.YRS" ? "\"2401\"\r\n\"2402\"\r\n" : "h\r\n");
+  const FileDiscovery found = discoverGameFiles(map);
+  EXPECT_EQ(found.reportPaths[2], dir.file("GAME.P2"));
+  EXPECT_EQ(found.reportPaths[3], dir.file("Game.P3"));
+  EXPECT_EQ(found.reportsPassedOver[2], std::vector<std::string>{dir.file("game.p2")});
+  EXPECT_EQ(found.reportsPassedOver[3], std::vector<std::string>{dir.file("game.p3")});
+  EXPECT_EQ(found.plaPath, dir.file("Game.PLA"));
+  EXPECT_EQ(found.yearsPath, dir.file("GAME.YRS"));
+  EXPECT_EQ(found.oldMyRacePath, dir.file("Game.cvr"));
+  ASSERT_TRUE(found.years);
+  EXPECT_EQ((*found.years)[2], "2402");
+
+  auto passedOver = [&](const char* other, const char* chosen) {
+    return passedOverWarning(dir.file(other), dir.file(chosen));
+  };
+  // The years file's and the old my-race file's other spellings, and what the short years
+  // file and the my-race file of "h" cannot give, are the discovery's own warnings.
+  FileSetChoice choice = *initialChoice(found, false);
+  ASSERT_GE(choice.warnings.size(), 2u);
+  EXPECT_EQ(choice.warnings[0], passedOver("game.yrs", "GAME.YRS"));
+  EXPECT_EQ(choice.warnings[1], passedOver("game.CVR", "Game.cvr"));
+  LoadRequest request;
+  choice.fileSet[3].selected = false;  // a report left out: its other spelling is no concern
+  ASSERT_EQ(checkFileSet(choice, map, "100", "2402", request), std::nullopt);
+  EXPECT_EQ(request.fileSet[2].path, dir.file("GAME.P2"));
+  std::vector<LoadWarning> expected = choice.warnings;
+  expected.push_back(passedOver("game.p2", "GAME.P2"));
+  EXPECT_EQ(request.warnings, expected);
+
+  FileSetChoice old = *initialChoice(found, true);
+  ASSERT_EQ(checkFileSet(old, map, "100", "2402", request), std::nullopt);
+  EXPECT_EQ(request.fileSet[1].path, dir.file("Game.PLA"));
+  EXPECT_EQ(request.warnings.back(), passedOver("game.pla", "Game.PLA"));
 }
 
 TEST(FileDiscovery, OldStyleReportAndTheChoiceBetweenKinds) {
@@ -71,6 +118,25 @@ TEST(FileDiscovery, RememberedPlayerIsPreselectedWhenItsReportIsThere) {
 
   dir.write("GAME.CVI", "x\r\n[My Race]\r\n 5 \r\n");  // player 5 has no report here
   EXPECT_EQ(initialChoice(discoverGameFiles(map), false)->myRace, 1);
+}
+
+// "Remember My Race" rewrites the settings file with the lines it holds, even those a load
+// passes over (they are the user's to mend); a file it cannot read it never replaces.
+TEST(RememberMyRace, KeepsTheFilesLinesAndNeverReplacesAnUnreadableFile) {
+  TempDir dir;
+  const std::string map = dir.write("GAME.MAP", kMap);
+  const std::string junk("\x1b[31m\x01", 6), longName(300, 'N');
+  dir.write("GAME.CVI", "[Player Races]\r\nAnts\r\n" + junk + "\r\n" + longName + "\r\n[My Race]\r\n 1 \r\n");
+  rememberMyRace(map, 3);
+  RaceTable races;
+  races.at(Attr::RaceName, 1) = Cell::fromText("Ants");
+  races.at(Attr::RaceName, 2) = Cell::fromText(junk);
+  races.at(Attr::RaceName, 3) = Cell::fromText(longName);
+  EXPECT_EQ(testing::readAll(dir.file("GAME.CVI")), settingsFileText(races, 3));
+
+  if (!testing::writeUnreadable(dir, "GAME.CVI")) GTEST_SKIP() << "no unreadable file on this system";
+  EXPECT_THROW(rememberMyRace(map, 2), LoadError);
+  EXPECT_TRUE(std::filesystem::is_symlink(dir.file("GAME.CVI")));
 }
 
 class ConfirmFileSet : public ::testing::Test {

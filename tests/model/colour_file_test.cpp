@@ -85,6 +85,32 @@ TEST(ColourFile, RecordsColourTheRaceOfTheirName) {
   }
 }
 
+// A name longer than any race's can colour no race: the record is skipped and told, and the
+// records around it still colour theirs. A file that cannot be read leaves the defaults.
+TEST(ColourFile, WhatColoursNobodyIsToldNotFatal) {
+  TempDir dir;
+  Game g = gameAt(dir);
+  nameRace(g, 2, "Ants");
+  const std::string longName(256, 'N');
+  dir.write("GAME.CVC", "\"" + longName + "\",1,1,2,3\r\n\"Ants\",2,4,5,6\r\n" + longName + ",3,7,8,9\r\n");
+  readRaceColourFile(g);
+  EXPECT_EQ(g.colours.of(2), (Rgb{4, 5, 6}));
+  EXPECT_EQ(g.colours.of(1), RaceColours::defaults().of(1));
+  EXPECT_EQ(g.warnings,
+            (std::vector<LoadWarning>{{g.colourPath, 1,
+                                       "the race name is longer than 255 characters: no race has it, so "
+                                       "the record is skipped (2 such lines, this the first)"}}));
+
+  if (!testing::writeUnreadable(dir, "GAME.CVC")) GTEST_SKIP() << "no unreadable file on this system";
+  Game next = gameAt(dir);
+  nameRace(next, 2, "Ants");
+  readRaceColourFile(next);
+  EXPECT_EQ(next.colours, RaceColours::defaults());
+  ASSERT_EQ(next.warnings.size(), 1u);
+  EXPECT_EQ(next.warnings[0].file, next.colourPath);
+  EXPECT_TRUE(next.warnings[0].fault.starts_with("the file cannot be read")) << next.warnings[0].fault;
+}
+
 TEST(ColourFile, TheFirstRaceOfASharedNameTakesTheColour) {
   TempDir dir;
   Game g = gameAt(dir);

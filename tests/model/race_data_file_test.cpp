@@ -94,7 +94,7 @@ TEST(RaceDataFile, ItemsAreStoredAsRead) {
   EXPECT_TRUE(g.races.at(Attr::RaceNotes, 4).isEmpty());
 }
 
-std::string recordFor(const char* name, const char* prt) {
+std::string recordFor(const std::string& name, const char* prt) {
   std::string s = "\"" + std::string(name) + "\"\r\n";
   for (int i = 0; i < 9; ++i) s += "1\r\n";
   s += "\"" + std::string(prt) + "\"\r\n";
@@ -119,6 +119,31 @@ TEST(RaceDataFile, RecordsFindTheirRaceByName) {
     if (r != 3 && r != 9) {
       EXPECT_TRUE(g.races.at(Attr::PRT, r).isEmpty()) << r;
     }
+}
+
+// A record under a name longer than any race's is passed over whole and told; the records
+// after it land. A file that cannot be read changes nothing and is told.
+TEST(RaceDataFile, WhatFitsNoRaceIsToldNotFatal) {
+  TempDir dir;
+  Game g = gameAt(dir);
+  g.races.at(Attr::RaceName, 3) = Cell::fromText("Crows");
+  dir.write("GAME.CVD", recordFor(std::string(256, 'N'), "HE") + recordFor("Crows", "WM"));
+  readRaceDataFile(g);
+  EXPECT_EQ(g.races.at(Attr::PRT, 3), Cell::fromText("WM"));
+  EXPECT_EQ(g.warnings,
+            (std::vector<LoadWarning>{{g.raceDataPath, 1,
+                                       "the race name is longer than 255 characters: no race has it, so "
+                                       "the record is skipped"}}));
+
+  if (!testing::writeUnreadable(dir, "GAME.CVD")) GTEST_SKIP() << "no unreadable file on this system";
+  Game next = gameAt(dir);
+  next.races.at(Attr::RaceName, 3) = Cell::fromText("Crows");
+  const RaceTable before = next.races;
+  readRaceDataFile(next);
+  EXPECT_EQ(next.races, before);
+  ASSERT_EQ(next.warnings.size(), 1u);
+  EXPECT_EQ(next.warnings[0].file, next.raceDataPath);
+  EXPECT_TRUE(next.warnings[0].fault.starts_with("the file cannot be read")) << next.warnings[0].fault;
 }
 
 TEST(RaceDataFile, ShortOrMissingFilesAreReadAsFarAsTheyGo) {

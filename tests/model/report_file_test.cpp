@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <map>
 #include <random>
 #include <string>
@@ -88,6 +89,32 @@ TEST(CutReportLine, FieldsAreCutAtTabs) {
       {"Kirra\t*\"   1Mines\t", {"Kirra", "*\"   1Mines"}},
   };
   for (const Case& c : cases) EXPECT_EQ(cutReportLine(c.line), c.fields) << c.line;
+}
+
+// Tabs are found eight bytes at a time: random lines of tabs, text and bytes that differ
+// from a tab only in their high bit cut as a byte-by-byte reading of the rule cuts them.
+TEST(CutReportLine, AsTheRuleReadsByteByByte) {
+  std::mt19937 rng(2024);
+  const std::string alphabet = std::string("\t\t\tab %") + "\x89\x09\xC9";
+  for (int round = 0; round < 3000; ++round) {
+    std::string line;
+    const size_t length = rng() % 200;
+    for (size_t i = 0; i < length; ++i) line += alphabet[rng() % alphabet.size()];
+    std::vector<std::string> expected;
+    std::string piece;
+    for (char c : line) {
+      if (c != '\t') {
+        piece += c;
+      } else if (expected.size() < 37) {
+        expected.push_back(piece);
+        piece.clear();
+      }
+    }
+    if (expected.size() < 37 && !piece.empty()) expected.push_back(piece);
+    if (!line.empty() && line.back() == '%')
+      for (int k = 0; k < 8 && expected.size() < 37; ++k) expected.push_back("0");
+    ASSERT_EQ(cutReportLine(line), expected) << round;
+  }
 }
 
 TEST(CutReportLine, NoMoreThanThirtySevenFields) {
@@ -607,10 +634,11 @@ TEST(ReadPlanetReport, ReadsOnlyTheFirstNLines) {
 
 // The warnings for a report file of the given bytes, merged into a map of Alpha and Beta, as
 // (line, the fault's first words) pairs.
-std::vector<std::pair<int, std::string>> warningsFor(const std::string& bytes, size_t words = 3) {
+std::vector<std::pair<int, std::string>> warningsFor(const std::string& bytes, size_t words = 3,
+                                                     DataMode data = DataMode::Advanced) {
   testing::TempDir dir;
   const ReportLines r = readReportLines(dir.write("G.P1", bytes));
-  Game g = gameWith({"Alpha", "Beta"});
+  Game g = gameWith({"Alpha", "Beta"}, {data, false});
   const ReportReading reading = readPlanetReport(g, 1, r, countReportLines(r), 1);
   std::vector<std::pair<int, std::string>> out;
   for (const LoadWarning& w : reportWarnings(r, reading)) {
@@ -646,15 +674,131 @@ TEST(ReportWarnings, TellWhatTheMergeCouldNotUse) {
        {{3, "names no planet"}}},
       {"cut in mid-line, then binary junk",
        header + alpha + "Beta\tOw\r\n" + std::string("\x00\x01junk\x7f\xff\r\nmore\x00", 15),
-       {{4, "holds a NUL"}, {4, "names no planet"}}},
+       {{4, "holds a NUL"}, {4, "names no planet"}, {3, "stops after field"}}},
+      // Lines that end before their last field, as a file cut short ends.
+      {"the file cut in mid-field", header + alpha + "Beta\tOwner\tNone\t2\t30", {{3, "stops after field"}}},
+      {"a line cut after a tab", header + "Beta\tOwner\t\r\n" + alpha + alpha, {{2, "stops after field"}}},
+      {"the header's fields count: a long header and one cut line",
+       line37({{1, "Planet Name"}}) + "\r\nAlpha\tOwner\tNone\t0\t5",
+       {{2, "stops after field"}}},
+      {"a line stopping at its percentage is whole, repaired as the game does",
+       header + alpha + "Beta\t\t\t2\t\t45%\r\n" + alpha,
+       {}},
+      {"old-style lines, with and without a tab after their last field",
+       "Planet Name" + std::string(19, '\t') + "Resources\r\nAlpha" + std::string(19, '\t') + "48\r\nBeta" +
+           std::string(19, '\t') + "\r\n",
+       {}},
+      // Fields holding text the game never writes there.
+      {"letters in a population",
+       header + alpha + line37({{1, "Beta"}, {4, "2"}, {5, "12k4"}}) + "\r\n",
+       {{3, "field 5 (Population)"}}},
+      {"a mineral figure of words",
+       header + line37({{1, "Beta"}, {11, "lots"}}) + "\r\n" + alpha,
+       {{2, "field 11 (S"}}},
+      {"a report age of junk",
+       header + line37({{1, "Beta"}, {4, "\x1b[31m"}}) + "\r\n",
+       {{2, "holds a NUL"}, {2, "field 4 (Report"}}},
+      {"a percentage that is none",
+       header + line37({{1, "Beta"}, {10, "high%"}}) + "\r\n",
+       {{2, "field 10 (Def"}}},
+      {"a gravity without its number",
+       header + line37({{1, "Beta"}, {21, "g"}}) + "\r\n",
+       {{2, "field 21 (Grav)"}}},
+      {"a temperature in another unit",
+       header + line37({{1, "Beta"}, {22, "20K"}}) + "\r\n",
+       {{2, "field 22 (Temp)"}}},
+      {"a stargate of text", header + line37({{1, "Beta"}, {35, "big"}}) + "\r\n", {{2, "field 35 (Gate"}}},
+      {"what the game writes: signs, decimals, blanks, units, texts where it writes texts",
+       header +
+           line37({{1, "Beta"},
+                   {2, "Pah'Tahn"},
+                   {3, "Death Star"},
+                   {4, "2"},
+                   {5, " 250000 "},
+                   {6, "-45%"},
+                   {7, "Factory (5), Mine (5)"},
+                   {8, "0"},
+                   {10, "21.56%"},
+                   {11, "1500"},
+                   {14, "-1"},
+                   {20, "1210"},
+                   {21, "1.25g"},
+                   {22, "-28C"},
+                   {23, "54mR"},
+                   {24, "0.88 g"},
+                   {25,
+                    "-68\xB0"
+                    "C"},
+                   {26, "100"},
+                   {27, "100%"},
+                   {28, "12%"},
+                   {29, "250"},
+                   {31, "Driver text"},
+                   {33, "Routing text"},
+                   {34, "-1"},
+                   {35, "500"},
+                   {37, "Col"}}) +
+           "\r\n" +
+           line37({{1, "Alpha"},
+                   {22,
+                    "12\xC2\xB0"
+                    "C"},
+                   {25, "-4"}}) +
+           "\r\n",
+       {}},
   };
   for (const Case& c : cases) EXPECT_EQ(warningsFor(c.bytes), c.warnings) << c.what;
+
+  // What the user reads, whole.
+  const auto whole = [](const std::string& bytes) {
+    const auto w = warningsFor(bytes, 100);
+    return w.size() == 1 ? w[0].second : "";
+  };
+  EXPECT_EQ(whole("junk\r\n" + alpha),
+            "the first line is not a planet report's header, which begins \"Planet Name\"");
+  EXPECT_EQ(whole(header + alpha + "Beta\tOwner\tNone\t2\t30"),
+            "stops after field 5, where the file's other lines hold 37: the line is cut short, its missing fields "
+            "read as empty");
+  // Junk in several lines and fields of one file is told once, with the number of lines.
+  EXPECT_EQ(whole(header + line37({{1, "Beta"}, {5, "12k4"}, {8, "x"}}) + "\r\n" + alpha +
+                  line37({{1, "Alpha"}, {13, "?"}}) + "\r\n"),
+            "field 5 (Population) holds \"12k4\", where the game writes a number (2 such lines, this the first)");
+  // Basic data reads the first 20 fields only: what stands beyond them is none of its business.
+  EXPECT_EQ(warningsFor(header + line37({{1, "Beta"}, {21, "heavy"}}) + "\r\n", 3, DataMode::Basic),
+            (std::vector<std::pair<int, std::string>>{}));
+  EXPECT_EQ(warningsFor(header + line37({{1, "Beta"}, {20, "many"}}) + "\r\n", 3, DataMode::Basic),
+            (std::vector<std::pair<int, std::string>>{{2, "field 20 (Resources)"}}));
 
   // Several lines of one fault are told once, with their number.
   const auto many = warningsFor(header + "Zeta\t\r\nEta\t\r\n" + alpha, 100);
   ASSERT_EQ(many.size(), 1u);
   EXPECT_EQ(many[0], (std::pair<int, std::string>{
                          2, "names no planet of the map and is ignored (2 such lines, this the first)"}));
+}
+
+// Every report the game's layout was written in for this repository (the demo game's, the
+// readers' fixtures) reads without a word: what the checks above tell is damage, never the
+// game's own way of writing.
+TEST(ReportWarnings, TheRepositorysOwnReportsAreSound) {
+  namespace fs = std::filesystem;
+  int reports = 0;
+  for (const char* folder : {"examples/demo", "tests/data/reports"}) {
+    for (const auto& e : fs::directory_iterator(testing::repoPath(folder))) {
+      const std::string ext = e.path().extension().string();
+      const bool oldStyle = ext == ".PLA";
+      if (!oldStyle && !(ext.size() >= 3 && ext.compare(0, 2, ".P") == 0)) continue;
+      SCOPED_TRACE(e.path().string());
+      ++reports;
+      const ReportLines r = readReportLines(e.path().string());
+      std::vector<std::string> names;
+      for (const std::string& l : r.lines) names.emplace_back(reportPlanetName(l));
+      Game g = gameWith(names, {oldStyle ? DataMode::Basic : DataMode::Advanced, false});
+      const ReportReading reading = readPlanetReport(g, 1, r, countReportLines(r), 1);
+      EXPECT_EQ(reading.planetLines, countReportLines(r));
+      EXPECT_EQ(reportWarnings(r, reading), std::vector<LoadWarning>{});
+    }
+  }
+  EXPECT_EQ(reports, 5);
 }
 
 TEST(ReportWarnings, RandomBytesInPlaceOfAReportAreToldNotLoaded) {
@@ -721,14 +865,19 @@ TEST(ReadPlanetReport, ArbitraryBytesLeaveASoundTableOrNameTheFile) {
       const double soi = num(g, k, Col::SOI);
       EXPECT_GE(soi, 0);
       EXPECT_LE(soi, g.soiSetting);
-      if (g.planets.at(k, Col::Owner).length() > 0) EXPECT_GE(soi, 5);
+      if (g.planets.at(k, Col::Owner).length() > 0) {
+        EXPECT_GE(soi, 5);
+      }
       const std::string age = text(g, k, Col::AgeText);
       EXPECT_TRUE(age == "Current" || age.ends_with(" years old")) << age;
       EXPECT_TRUE(std::isfinite(num(g, k, Col::AgeYears)));
     }
     // Only the reading player's race can have learnt its name.
-    for (int p = 0; p <= kMaxPlayers; ++p)
-      if (p != slot) EXPECT_TRUE(g.races.at(Attr::RaceName, p).isEmpty()) << p;
+    for (int p = 0; p <= kMaxPlayers; ++p) {
+      if (p != slot) {
+        EXPECT_TRUE(g.races.at(Attr::RaceName, p).isEmpty()) << p;
+      }
+    }
   }
   // Both outcomes occurred, so both were checked.
   EXPECT_GT(refused, 0);

@@ -74,7 +74,8 @@ TEST(SettingsFile, PlayerRacesReadsWhateverTheFileHolds) {
   struct Case {
     const char* what;
     std::string content;
-    std::map<int, std::string> names;  // the players that get a name; the others stay Empty
+    std::map<int, std::string> names;                    // the players that get a name; the others stay Empty
+    std::vector<std::pair<int, std::string>> told = {};  // line, the fault's first words
   };
   const std::string header = "[Player Races]";
   std::string twenty = header + "\r\n";
@@ -96,6 +97,17 @@ TEST(SettingsFile, PlayerRacesReadsWhateverTheFileHolds) {
       {"no section", "[My Race]\r\n 3 \r\nName\r\n", {}},
       {"empty file", "", {}},
       {"header at end of file", header, {}},
+      // Lines that can be no race's name name nobody, and are told once with their count.
+      {"control bytes",
+       header + "\r\nAlpha\r\n" + std::string("\0\0\0", 3) + "\r\n\x1b[31mjunk\r\nDelta\r\n",
+       {{1, "Alpha"}, {4, "Delta"}},
+       {{3,
+         "holds a NUL or another control character, which no race name holds, and names no player's race "
+         "(2 such lines, this the first)"}}},
+      {"a name longer than any race's",
+       header + "\r\n" + std::string(256, 'N') + "\r\nBeta\r\n" + std::string(255, 'M') + "\r\n",
+       {{2, "Beta"}, {3, std::string(255, 'M')}},
+       {{2, "the race name is longer than 255 characters: no race has it, so the line is skipped"}}},
   };
   for (const Case& c : cases) {
     TempDir dir;
@@ -104,34 +116,73 @@ TEST(SettingsFile, PlayerRacesReadsWhateverTheFileHolds) {
     readPlayerRacesSection(g);
     for (int p = 1; p <= 16; ++p) {
       auto it = c.names.find(p);
-      if (it != c.names.end())
+      if (it != c.names.end()) {
         EXPECT_EQ(g.races.name(p), it->second) << c.what << ", player " << p;
-      else
+      } else {
         EXPECT_TRUE(g.races.at(Attr::RaceName, p).isEmpty()) << c.what << ", player " << p;
+      }
     }
+    std::vector<LoadWarning> told;
+    for (const auto& [line, fault] : c.told) told.push_back({g.settingsPath, line, fault});
+    EXPECT_EQ(g.warnings, told) << c.what;
   }
+}
+
+// A rewrite of the file ("Remember My Race") keeps its lines as they stand, even those the
+// load passes over; an unreadable file is never replaced unread, but never fails a load.
+TEST(SettingsFile, TheFilesOwnLinesForARewriteAndAnUnreadableFile) {
+  TempDir dir;
+  const std::string junk("\0\x1b[31m", 6), longName(300, 'N');
+  const std::string path = dir.write(
+      "GAME.CVI", "[Player Races]\r\nAlpha\r\n" + junk + "\r\n\r\n" + longName + "\r\n[My Race]\r\n 1 \r\n");
+  std::array<std::string, 17> expected;
+  expected[1] = "Alpha";
+  expected[2] = junk;
+  expected[4] = longName;
+  EXPECT_EQ(playerRaceLines(path), expected);
+  EXPECT_EQ(playerRaceLines(dir.file("NONE.CVI")), (std::array<std::string, 17>{}));
+
+  if (!testing::writeUnreadable(dir, "GAME.CVI")) GTEST_SKIP() << "no unreadable file on this system";
+  EXPECT_THROW(playerRaceLines(path), LoadError);
+  Game g = gameAt(dir);
+  readPlayerRacesSection(g);
+  EXPECT_EQ(g.races, RaceTable());
+  ASSERT_EQ(g.warnings.size(), 1u);
+  EXPECT_EQ(g.warnings[0].file, path);
+  EXPECT_TRUE(g.warnings[0].fault.starts_with("the file cannot be read")) << g.warnings[0].fault;
+  std::vector<LoadWarning> told;
+  EXPECT_EQ(readMyRaceSection(path, &told), std::nullopt);
+  EXPECT_EQ(told, g.warnings);
 }
 
 TEST(SettingsFile, MyRaceCountsOnlyForAPlayerNumber) {
   struct Case {
     const char* value;
     std::optional<int> expected;
+    const char* told = "";  // what the user hears of a value that names no player
   };
   for (Case c : {Case{" 3 ", 3},
                  {"3", 3},
                  {"16", 16},
                  {" 1", 1},
-                 {"0", std::nullopt},
-                 {"17", std::nullopt},
-                 {"-2", std::nullopt},
-                 {"abc", std::nullopt},
-                 {"", std::nullopt},
+                 {"0", std::nullopt, "[My Race] holds \"0\", which is no player number 1..16, and is ignored"},
+                 {"17", std::nullopt, "[My Race] holds \"17\", which is no player number 1..16, and is ignored"},
+                 {"-2", std::nullopt, "[My Race] holds \"-2\", which is no player number 1..16, and is ignored"},
+                 {"abc", std::nullopt, "[My Race] holds \"abc\", which is no player number 1..16, and is ignored"},
+                 {"", std::nullopt, "[My Race] holds nothing, which is no player number 1..16, and is ignored"},
                  {"12.5", 12},
                  {"\"7\"", 7}}) {
     TempDir dir;
     std::string path =
         dir.write("GAME.CVI", "## x ##\r\n[Player Races]\r\n[My Race]\r\n" + std::string(c.value) + "\r\n");
+    std::vector<LoadWarning> told;
+    EXPECT_EQ(readMyRaceSection(path, &told), c.expected) << '"' << c.value << '"';
     EXPECT_EQ(readMyRaceSection(path), c.expected) << '"' << c.value << '"';
+    if (*c.told) {
+      EXPECT_EQ(told, (std::vector<LoadWarning>{{path, 4, c.told}}));
+    } else {
+      EXPECT_TRUE(told.empty()) << '"' << c.value << '"';
+    }
   }
   TempDir dir;
   EXPECT_EQ(readMyRaceSection(dir.file("NONE.CVI")), std::nullopt);

@@ -5,6 +5,17 @@
 #include <sstream>
 #include <stdexcept>
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include "model/text_io.h"
+
+namespace corvane {
+
+void PrintTo(const LoadWarning& w, std::ostream* os) { *os << warningText(w); }
+
+}  // namespace corvane
+
 namespace corvane::testing {
 
 TempDir::TempDir() {
@@ -30,6 +41,21 @@ std::string TempDir::write(std::string_view name, std::string_view content) cons
   std::ofstream out(p, std::ios::binary | std::ios::trunc);
   out.write(content.data(), static_cast<std::streamsize>(content.size()));
   return p.string();
+}
+
+bool writeUnreadable(const TempDir& dir, std::string_view name) {
+  std::error_code ec;
+  const std::filesystem::path link = dir.path() / name;
+  std::filesystem::remove(link, ec);
+  std::filesystem::create_symlink("/proc/self/mem", link, ec);
+  if (ec || !std::filesystem::is_regular_file(link, ec)) return false;
+  // Asked of the system itself, not of the program's reader, which is what the tests try.
+  const int fd = ::open(link.c_str(), O_RDONLY);
+  if (fd < 0) return false;
+  char byte;
+  const ssize_t n = ::read(fd, &byte, 1);
+  ::close(fd);
+  return n < 0;
 }
 
 std::string readAll(const std::string& path) {

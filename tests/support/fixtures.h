@@ -5,6 +5,16 @@
 #include <string>
 #include <string_view>
 
+#include <ostream>
+
+namespace corvane {
+
+struct LoadWarning;
+// Test messages show a warning as the user reads it.
+void PrintTo(const LoadWarning& w, std::ostream* os);
+
+}  // namespace corvane
+
 namespace corvane::testing {
 
 // A fresh empty folder, removed when the object goes.
@@ -22,6 +32,11 @@ class TempDir {
  private:
   std::filesystem::path path_;
 };
+
+// Makes `name` in `dir` a file that is there but cannot be read, as a file on a failing disk:
+// a link to this process's memory, whose first page no read reaches. False where the system
+// has no such file (the test then has nothing to check).
+bool writeUnreadable(const TempDir& dir, std::string_view name);
 
 // A file's bytes.
 std::string readAll(const std::string& path);
