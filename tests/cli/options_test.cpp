@@ -55,9 +55,9 @@ TEST(CliOptions, RenderTakesWhatThePictureShows) {
   const CliOptions o = parseCliOptions(
       CliCommand::Render, {"g.map", "--layers", "planets, owned,", "--race", "Ants", "--orbital-radius", "250",
                            "--view", "10,20,310,320", "--size", "512", "--out", "m.BMP"});
-  EXPECT_TRUE(o.switches.button[map::kPlanets]);
-  EXPECT_TRUE(o.switches.button[map::kOwned]);
-  EXPECT_FALSE(o.switches.button[map::kBorders]);
+  EXPECT_TRUE(o.switches.on[map::kPlanets]);
+  EXPECT_TRUE(o.switches.on[map::kOwned]);
+  EXPECT_FALSE(o.switches.on[map::kBorders]);
   EXPECT_EQ(o.race, "Ants");
   EXPECT_EQ(o.orbitalRadius, "250");
   EXPECT_EQ(o.window, (std::array<int, 4>{10, 20, 310, 320}));
