@@ -30,7 +30,7 @@ struct GridSetup {
   }
   map::LayerContext context() { return map::LayerContext{game, view, switches, canvas, prompter}; }
   void fullView() {
-    switches.button[map::kZoom] = false;
+    switches.on[map::kZoom] = false;
     view = map::ViewState::forGame(game);
     territory.drop();
   }
@@ -41,7 +41,7 @@ struct GridSetup {
     view.setWindow(ViewWindow{static_cast<int16_t>(x0), static_cast<int16_t>(x0 + width), static_cast<int16_t>(x0),
                               static_cast<int16_t>(x0 + width)});
     view.zoomActive = true;
-    switches.button[map::kZoom] = true;
+    switches.on[map::kZoom] = true;
   }
 };
 

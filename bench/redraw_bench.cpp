@@ -42,7 +42,7 @@ RedrawSetup& setup() {
 void BM_FirstBordersPainting(benchmark::State& state) {
   RedrawSetup& s = setup();
   s.switches = {};
-  s.switches.button[map::kBorders] = true;
+  s.switches.on[map::kBorders] = true;
   map::MapContext ctx = s.context();
   for (auto _ : state) {
     s.territory.drop();
@@ -54,11 +54,11 @@ BENCHMARK(BM_FirstBordersPainting)->Unit(benchmark::kMillisecond);
 // Every layer on, coloured names rather than white ones.
 map::MapSwitches everyLayer() {
   map::MapSwitches sw;
-  for (int b = map::kPlanets; b <= map::kEstimatedHab; ++b) sw.button[b] = true;
-  sw.namesColoured = true;
-  sw.iron = sw.bora = sw.germ = sw.avgMC = true;
-  sw.age = sw.terra = sw.territoryEdges = sw.expansion = true;
-  sw.orbitalRadius = sw.completeStargates = sw.lowRiskStargates = true;
+  for (int b = map::kPlanets; b <= map::kEstimatedHab; ++b) sw.on[b] = true;
+  sw.on[map::kNamesColoured] = true;
+  sw.on[map::kIron] = sw.on[map::kBora] = sw.on[map::kGerm] = sw.on[map::kAvgMC] = true;
+  sw.on[map::kAge] = sw.on[map::kTerra] = sw.on[map::kTerritoryEdges] = sw.on[map::kExpansion] = true;
+  sw.on[map::kOrbitalRadius] = sw.on[map::kCompleteStargates] = sw.on[map::kLowRiskStargates] = true;
   return sw;
 }
 
@@ -69,7 +69,7 @@ void BM_FullRedrawEveryLayer(benchmark::State& state) {
   map::redrawUniverse(ctx);  // paints and caches the territory picture
   std::vector<StepTime> times;
   for (auto _ : state) {
-    s.switches.orbitalRadius = true;  // an answer below 3 would switch it off; 100 keeps it
+    s.switches.on[map::kOrbitalRadius] = true;  // an answer below 3 would switch it off; 100 keeps it
     times.clear();
     map::redrawUniverse(ctx, &times);
   }

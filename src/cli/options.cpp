@@ -4,6 +4,7 @@
 
 #include "cli/arguments.h"
 #include "cli/out_file.h"
+#include "map/layer_table.h"
 #include "model/numbers.h"
 #include "model/tables.h"
 #include "model/text_io.h"
@@ -11,37 +12,6 @@
 namespace corvane {
 
 namespace {
-
-struct LayerSwitch {
-  const char* name;
-  void (*on)(map::MapSwitches&);
-};
-
-const LayerSwitch kSwitches[] = {
-    {"planets", [](map::MapSwitches& s) { s.button[map::kPlanets] = true; }},
-    {"borders", [](map::MapSwitches& s) { s.button[map::kBorders] = true; }},
-    {"orbital-radius", [](map::MapSwitches& s) { s.orbitalRadius = true; }},
-    {"scanning", [](map::MapSwitches& s) { s.button[map::kScanning] = true; }},
-    {"stargates-safe", [](map::MapSwitches& s) { s.button[map::kSafeStargates] = true; }},
-    {"stargates-complete", [](map::MapSwitches& s) { s.completeStargates = true; }},
-    {"stargates-low-risk", [](map::MapSwitches& s) { s.lowRiskStargates = true; }},
-    {"hab-current", [](map::MapSwitches& s) { s.button[map::kCurrentHab] = true; }},
-    {"hab-estimated", [](map::MapSwitches& s) { s.button[map::kEstimatedHab] = true; }},
-    {"owned", [](map::MapSwitches& s) { s.button[map::kOwned] = true; }},
-    {"attack", [](map::MapSwitches& s) { s.button[map::kAttack] = true; }},
-    {"growth", [](map::MapSwitches& s) { s.button[map::kGrowth] = true; }},
-    {"annotations", [](map::MapSwitches& s) { s.button[map::kAnnotations] = true; }},
-    {"names-coloured", [](map::MapSwitches& s) { s.namesColoured = true; }},
-    {"names-white", [](map::MapSwitches& s) { s.namesWhite = true; }},
-    {"iron", [](map::MapSwitches& s) { s.iron = true; }},
-    {"bora", [](map::MapSwitches& s) { s.bora = true; }},
-    {"germ", [](map::MapSwitches& s) { s.germ = true; }},
-    {"avg-mc", [](map::MapSwitches& s) { s.avgMC = true; }},
-    {"age", [](map::MapSwitches& s) { s.age = true; }},
-    {"terraform", [](map::MapSwitches& s) { s.terra = true; }},
-    {"expansion", [](map::MapSwitches& s) { s.expansion = true; }},
-    {"edges", [](map::MapSwitches& s) { s.territoryEdges = true; }},
-};
 
 int playerNumber(const std::string& text, const std::string& option) {
   auto v = wholeNumber(text);
@@ -244,10 +214,14 @@ void checkPicture(CliOptions& o, bool layersGiven) {
     throw UsageError{std::string("--format ") + (png ? "png" : "bmp") + " but --out names a ." +
                      (png ? "bmp" : "png") + " file"};
   }
-  if (o.switches.namesColoured && o.switches.namesWhite)
-    throw UsageError{"names-coloured and names-white exclude each other"};
-  // The territory layers need the influence grid.
-  if (o.switches.button[map::kBorders] || o.switches.territoryEdges) o.borders = true;
+  for (const map::LayerEntry& e : map::layerTable()) {
+    if (!o.switches.on[e.id]) continue;
+    if (e.excludes != map::kSwitchCount && o.switches.on[e.excludes])
+      throw UsageError{std::string(e.cliName) + " and " + map::layerEntry(e.excludes).cliName +
+                       " exclude each other"};
+    // The territory layers need the influence grid.
+    if (e.needs == map::Needs::Borders) o.borders = true;
+  }
 }
 
 }  // namespace
@@ -257,20 +231,17 @@ CliName cliName(const std::string& typed) { return CliName{typed, utf8ToLatin1(t
 const std::vector<std::string>& renderLayerNames() {
   static const std::vector<std::string> names = [] {
     std::vector<std::string> n;
-    for (const auto& s : kSwitches) n.push_back(s.name);
+    for (const map::LayerEntry& e : map::layerTable())
+      if (e.cliName) n.push_back(e.cliName);
     return n;
   }();
   return names;
 }
 
 bool switchLayer(const std::string& name, map::MapSwitches& switches) {
-  for (const auto& s : kSwitches) {
-    if (name == s.name) {
-      s.on(switches);
-      return true;
-    }
-  }
-  return false;
+  const map::LayerEntry* e = map::layerNamed(name);
+  if (e) switches.on[e->id] = true;
+  return e != nullptr;
 }
 
 CliOptions parseCliOptions(CliCommand command, const std::vector<std::string>& args) {

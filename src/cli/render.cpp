@@ -86,7 +86,7 @@ map::ViewState renderView(const Game& game, const std::optional<std::array<int, 
     view.setWindow(ViewWindow{static_cast<int16_t>((*window)[0]), static_cast<int16_t>((*window)[2]),
                               static_cast<int16_t>((*window)[1]), static_cast<int16_t>((*window)[3])});
     view.zoomActive = true;
-    switches.button[map::kZoom] = true;
+    switches.on[map::kZoom] = true;
   }
   return view;
 }
@@ -129,7 +129,7 @@ int runRender(const std::vector<std::string>& args) {
     // For the layers that write text the fonts are set up while the game loads and the
     // layers before them draw.
     const map::MapSwitches& sw = options.switches;
-    const bool text = sw.namesColoured || sw.namesWhite || sw.button[map::kAnnotations];
+    const bool text = sw.on[map::kNamesColoured] || sw.on[map::kNamesWhite] || sw.on[map::kAnnotations];
     std::jthread fontConfiguration;
     if (text) fontConfiguration = toolkit::readFontConfiguration();
     Game game = loadForCli(options, times);
@@ -141,7 +141,7 @@ int runRender(const std::vector<std::string>& args) {
     if (text) fontDatabase = toolkit::fillFontDatabase();
     toolkit::RasterCanvas canvas(options.size);
     map::ViewState view = renderView(game, options.window, options.switches);
-    if (sw.namesColoured || sw.namesWhite)
+    if (sw.on[map::kNamesColoured] || sw.on[map::kNamesWhite])
       canvas.prepareLetters(map::planetNameFontSize(game, view), nameLetters(game));
     drawMap(game, view, options.switches, canvas, raceName, options.orbitalRadius, times);
     const std::string bytes = pictureBytes(canvas.image(), options);

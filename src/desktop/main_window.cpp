@@ -323,7 +323,7 @@ void MainWindow::redrawAtNewSize() {
 void MainWindow::redraw(bool again) {
   if (!game_) return;
   // Arming the zoom keeps the picture as it is; anything else draws afresh at the map's size.
-  const bool arming = switches_.button[map::kZoom] && !view_.zoomActive;
+  const bool arming = switches_.on[map::kZoom] && !view_.zoomActive;
   if (arming && again) return;
   if (!arming) fitCanvasToUniverse();
 
@@ -562,7 +562,7 @@ void MainWindow::setHabRule(HabRule rule) {
 void MainWindow::showHabChange() {
   // What is on show is brought up to date at once rather than at the next click or redraw.
   details_->refresh(*game_);
-  if (switches_.button[map::kEstimatedHab]) redrawUniverse();
+  if (switches_.on[map::kEstimatedHab]) redrawUniverse();
   // The grid keeps its order and widths; only its hab columns follow.
   if (gridForm_ && gridGame_ == loadCount_) gridForm_->refreshHabValues(*game_);
 }

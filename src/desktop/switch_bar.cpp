@@ -3,77 +3,36 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QComboBox>
+#include <QKeySequence>
 #include <QMenu>
 #include <QSignalBlocker>
 #include <QToolButton>
+#include <algorithm>
 
 #include "desktop/main_layout.h"
 #include "desktop/menu_items.h"
 #include "desktop/toolbar_icons.h"
+#include "map/layer_table.h"
 #include "toolkit/qt_text.h"
 
 namespace corvane::desktop {
 
 namespace {
 
-struct ButtonText {
-  const char* tooltip;
-  const char* caption;  // buttons 10 and 11 show a caption, the others a picture
-};
-constexpr ButtonText kButtons[12] = {
-    {"Clear Map", nullptr},
-    {"Zoom In (Keeps existing Overlays)", nullptr},
-    {"Show Universe", nullptr},
-    {"Show Safe Stargate Travel", nullptr},
-    {"Show Borders/Territories", nullptr},
-    {"Show Hab values for your Race", nullptr},
-    {"Show Planets Owned", nullptr},
-    {"Show Current Scanned Planets", nullptr},
-    {"Show Difficulty of Attack", nullptr},
-    {"Show Growth", nullptr},
-    {"Display CVL", "CVL"},
-    {nullptr, "Show Est Hab >"},
-};
+QKeyCombination shortcut(const map::MenuItem& item) {
+  if (!item.shortcut) return kNoKey;
+  return QKeySequence(QString::fromLatin1(item.shortcut), QKeySequence::PortableText)[0];
+}
 
-struct MenuText {
-  const char* caption;
-  QKeyCombination key;
-};
-// The mirror items of buttons 2..11 in the "Toolbar Views" submenu.
-const MenuText kToolbarViews[12] = {
-    {"", kNoKey},
-    {"", kNoKey},
-    {"Planets", Qt::CTRL | Qt::Key_F1},
-    {"Safe Startgate Distances", Qt::CTRL | Qt::Key_F2},
-    {"Influence Borders", Qt::CTRL | Qt::Key_F3},
-    {"Current Hab Values", Qt::CTRL | Qt::Key_F4},
-    {"Owned Planets", Qt::CTRL | Qt::Key_F5},
-    {"Current Scanned and Scan Ranges", Qt::CTRL | Qt::Key_F6},
-    {"Difficulty of Attack", Qt::CTRL | Qt::Key_F7},
-    {"Growth for your Race", Qt::CTRL | Qt::Key_F8},
-    {"CVL Drawing", Qt::CTRL | Qt::Key_F9},
-    {"Estimate Hab Values", kNoKey},
-};
-
-struct OtherViewText {
-  const char* name;
-  const char* caption;
-  QKeyCombination key;
-  bool map::MapSwitches::*flag;
-};
-const OtherViewText kOtherViews[] = {
-    {"mnuIron", "Ironium Concentration", Qt::SHIFT | Qt::Key_F2, &map::MapSwitches::iron},
-    {"mnuBora", "Boranium Concentration", Qt::SHIFT | Qt::Key_F3, &map::MapSwitches::bora},
-    {"mnuGerm", "Germanium Concentration", Qt::SHIFT | Qt::Key_F4, &map::MapSwitches::germ},
-    {"MnuAvgMC", "Average Mineral MC", kNoKey, &map::MapSwitches::avgMC},
-    {"mnuAge", "Report Age", Qt::SHIFT | Qt::Key_F5, &map::MapSwitches::age},
-    {"mnuTerra", "Value after Terraforming", Qt::SHIFT | Qt::Key_F6, &map::MapSwitches::terra},
-    {"mnuTerrEdge", "Territory Edges", Qt::SHIFT | Qt::Key_F7, &map::MapSwitches::territoryEdges},
-    {"mnuGPR", "Empire Expansion", Qt::SHIFT | Qt::Key_F9, &map::MapSwitches::expansion},
-    {"mnuOrbRad", "Orbital Radius", kNoKey, &map::MapSwitches::orbitalRadius},
-    {"mnuStarGate", "Complete Stargate Network", Qt::SHIFT | Qt::Key_F11, &map::MapSwitches::completeStargates},
-    {"mnuStarGate2", "Low Risk Stargate Network", Qt::SHIFT | Qt::Key_F12, &map::MapSwitches::lowRiskStargates},
-};
+// Whether the game shown has what a layer needs.
+bool gameHas(map::Needs needs, const Game& game) {
+  switch (needs) {
+    case map::Needs::Borders: return game.withBorders();
+    case map::Needs::AdvancedData: return game.advanced();
+    case map::Needs::Nothing: break;
+  }
+  return true;
+}
 
 }  // namespace
 
@@ -86,22 +45,21 @@ SwitchBar::SwitchBar(map::MapSwitches& switches, QMenu* overlays, QWidget* paren
 }
 
 void SwitchBar::buildButtons() {
-  for (int i = 0; i < 12; ++i) {
+  for (int i = 0; i < map::kToolbarButtons; ++i) {
+    const map::ToolbarButton& t = map::layerEntry(map::Switch(i)).button;
     auto* b = new QToolButton(this);
-    b->setObjectName(indexed("OvButt", i));
+    b->setObjectName(t.name);
     b->setCheckable(true);
     b->setEnabled(false);
-    if (kButtons[i].tooltip) b->setToolTip(kButtons[i].tooltip);
-    if (kButtons[i].caption) {
-      b->setText(kButtons[i].caption);
+    if (t.tooltip) b->setToolTip(t.tooltip);
+    if (t.caption) {
+      b->setText(t.caption);
     } else {
       const int pixels = toPixels(550) - 8;
       b->setIcon(toolbarIcon(i, pixels));
       b->setIconSize(QSize(pixels, pixels));
     }
-    const double left = i < 10 ? 550.0 * i : (i == 10 ? 5565 : 6180);
-    const double width = i == 11 ? 1875 : 550;
-    place(b, {left, 0, width, 550});
+    place(b, {t.left, 0, t.width, 550});
     connect(b, &QToolButton::clicked, this, [this, i] { buttonClicked(i); });
     buttons_[i] = b;
   }
@@ -124,39 +82,38 @@ void SwitchBar::buildMenu(QMenu* overlays) {
   overlaysMenu_ = overlays;
   overlayItems_ = new QActionGroup(this);
   overlayItems_->setExclusionPolicy(QActionGroup::ExclusionPolicy::None);
-  mirrors_[map::kClearMap] = menuItem(overlays, "mnuToolBarButClear", "Clear Map", Qt::CTRL | Qt::Key_X, true);
-  mirrors_[map::kZoom] = menuItem(overlays, "mnuToolBarButZoom", "Zoom", Qt::CTRL | Qt::Key_Z, true);
-  QMenu* toolbarViews = overlays->addMenu("Toolbar Views");
-  toolbarViews->setObjectName("mnuToolbarOverlays");
-  for (int i = 2; i < 12; ++i)
-    mirrors_[i] =
-        menuItem(toolbarViews, indexed("mnuToolBarBut", i), kToolbarViews[i].caption, kToolbarViews[i].key, true);
-  for (int i = 0; i < 12; ++i) {
-    overlayItems_->addAction(mirrors_[i]);
-    connect(mirrors_[i], &QAction::triggered, this, [this, i] { mirrorTriggered(i); });
-  }
-
-  QMenu* otherViews = overlays->addMenu("Other Views");
-  otherViews->setObjectName("mnuOtherOverlays");
-  nameItems_[0] = menuItem(otherViews, "mnuNames(0)", "Show Names (Coloured)", Qt::SHIFT | Qt::Key_F1, true);
-  nameItems_[1] = menuItem(otherViews, "mnuNames(1)", "Show Names (White)", kNoKey, true);
-  for (int k = 0; k < 2; ++k) {
-    overlayItems_->addAction(nameItems_[k]);
-    connect(nameItems_[k], &QAction::triggered, this, [this, k] { namesTriggered(k); });
-  }
-  for (const OtherViewText& t : kOtherViews) {
-    QAction* a = menuItem(otherViews, t.name, t.caption, t.key, true);
+  // The items in the order of the switches' ids; each submenu where its first item goes.
+  QMenu* toolbarViews = nullptr;
+  QMenu* otherViews = nullptr;
+  auto menuOf = [&](map::MenuGroup group) {
+    switch (group) {
+      case map::MenuGroup::ToolbarViews:
+        if (!toolbarViews) {
+          toolbarViews = overlays->addMenu("Toolbar Views");
+          toolbarViews->setObjectName("mnuToolbarOverlays");
+        }
+        return toolbarViews;
+      case map::MenuGroup::OtherViews:
+        if (!otherViews) {
+          otherViews = overlays->addMenu("Other Views");
+          otherViews->setObjectName("mnuOtherOverlays");
+        }
+        return otherViews;
+      case map::MenuGroup::Overlays: break;
+    }
+    return overlays;
+  };
+  for (int i = 0; i < map::kSwitchCount; ++i) {
+    const map::Switch id = map::Switch(i);
+    const map::MenuItem& m = map::layerEntry(id).menu;
+    QAction* a = menuItem(menuOf(m.group), m.name, m.caption, shortcut(m), true);
     overlayItems_->addAction(a);
-    otherViews_.push_back({a, t.flag});
-    if (t.flag == &map::MapSwitches::terra) terraformingItem_ = a;
-    if (t.flag == &map::MapSwitches::completeStargates) completeStargatesItem_ = a;
-    if (t.flag == &map::MapSwitches::territoryEdges) territoryEdgesItem_ = a;
+    items_[id] = a;
+    if (id < map::kToolbarButtons)
+      connect(a, &QAction::triggered, this, [this, i] { mirrorTriggered(i); });
+    else
+      connect(a, &QAction::triggered, this, [this, id] { itemTriggered(id); });
   }
-  for (const MenuOnlySwitch& v : otherViews_)
-    connect(v.item, &QAction::triggered, this, [this, v] {
-      switches_.*v.flag = v.item->isChecked();
-      Q_EMIT overlaySwitched();
-    });
 }
 
 void SwitchBar::withdraw() {
@@ -164,14 +121,14 @@ void SwitchBar::withdraw() {
     b->setEnabled(false);
     b->setChecked(false);
   }
-  switches_.button.fill(false);
+  std::fill_n(switches_.on.begin(), map::kToolbarButtons, false);
   {
     const QSignalBlocker quiet(raceSelector_);
     raceSelector_->clear();
   }
   raceSelector_->setEnabled(false);
-  terraformingItem_->setEnabled(false);
-  completeStargatesItem_->setEnabled(false);
+  for (const map::LayerEntry& e : map::layerTable())
+    if (e.needs != map::Needs::Nothing) items_[e.id]->setEnabled(false);
   setMenuEnabled(overlaysMenu_, overlayItems_, false);
 }
 
@@ -186,19 +143,15 @@ void SwitchBar::offer(const Game& game) {
   for (QToolButton* b : buttons_) b->setEnabled(true);
   raceSelector_->setEnabled(true);
   setMenuEnabled(overlaysMenu_, overlayItems_, true);
-  if (game.advanced()) {
-    terraformingItem_->setEnabled(true);
-    completeStargatesItem_->setEnabled(true);
+  for (const map::LayerEntry& e : map::layerTable()) {
+    if (e.needs != map::Needs::Nothing) {
+      const bool has = gameHas(e.needs, game);
+      items_[e.id]->setEnabled(has);
+      if (e.id < map::kToolbarButtons) buttons_[e.id]->setEnabled(has);
+    }
+    // Some overlays start off with every game; the others keep their check marks.
+    if (e.id >= map::kToolbarButtons && !e.keptAcrossGames) switches_.on[e.id] = false;
   }
-  const bool borders = game.withBorders();
-  buttons_[map::kBorders]->setEnabled(borders);
-  territoryEdgesItem_->setEnabled(borders);
-  mirrors_[map::kBorders]->setEnabled(borders);
-
-  // These overlays start off with every game; the others keep their check marks.
-  switches_.namesColoured = switches_.namesWhite = false;
-  switches_.iron = switches_.bora = switches_.germ = switches_.avgMC = false;
-  switches_.age = switches_.terra = switches_.completeStargates = false;
   showSwitches();
 }
 
@@ -208,46 +161,52 @@ void SwitchBar::disableButtons() {
 
 void SwitchBar::enableButtons(bool borders) {
   for (QToolButton* b : buttons_) b->setEnabled(true);
-  buttons_[map::kBorders]->setEnabled(borders);
+  for (int i = 0; i < map::kToolbarButtons; ++i)
+    if (map::layerEntry(map::Switch(i)).needs == map::Needs::Borders) buttons_[i]->setEnabled(borders);
 }
 
 void SwitchBar::showSwitches() {
-  for (int i = 0; i < 12; ++i) {
-    buttons_[i]->setChecked(switches_.button[i]);
-    mirrors_[i]->setChecked(switches_.button[i]);
-  }
-  nameItems_[0]->setChecked(switches_.namesColoured);
-  nameItems_[1]->setChecked(switches_.namesWhite);
-  for (const MenuOnlySwitch& v : otherViews_) v.item->setChecked(switches_.*v.flag);
+  for (int i = 0; i < map::kToolbarButtons; ++i) buttons_[i]->setChecked(switches_.on[i]);
+  for (int i = 0; i < map::kSwitchCount; ++i) items_[i]->setChecked(switches_.on[i]);
 }
 
 std::string SwitchBar::selectedRace() const { return raceSelector_->currentText().toLatin1().toStdString(); }
 
 void SwitchBar::buttonClicked(int i) {
-  switches_.button[i] = buttons_[i]->isChecked();
-  mirrors_[i]->setChecked(switches_.button[i]);
+  switches_.on[i] = buttons_[i]->isChecked();
+  items_[i]->setChecked(switches_.on[i]);
   Q_EMIT buttonSwitched(i);
 }
 
 void SwitchBar::mirrorTriggered(int i) {
   // The menu item flips its button, which then acts as if clicked.
   buttons_[i]->setChecked(!buttons_[i]->isChecked());
-  mirrors_[i]->setChecked(buttons_[i]->isChecked());
+  items_[i]->setChecked(buttons_[i]->isChecked());
   buttonClicked(i);
 }
 
-void SwitchBar::namesTriggered(int k) {
-  // The item has flipped its own check mark; the other one goes off, so the names are
-  // drawn in one style at most.
-  if (nameItems_[1 - k]->isChecked()) nameItems_[1 - k]->setChecked(false);
-  switches_.namesColoured = nameItems_[0]->isChecked();
-  switches_.namesWhite = nameItems_[1]->isChecked();
+void SwitchBar::itemTriggered(map::Switch id) {
+  // The item has flipped its own check mark. The other one of a pair goes off, so the layer
+  // is drawn one way at most.
+  const map::Switch other = map::layerEntry(id).excludes;
+  if (other != map::kSwitchCount) {
+    if (items_[other]->isChecked()) items_[other]->setChecked(false);
+    switches_.on[other] = items_[other]->isChecked();
+  }
+  switches_.on[id] = items_[id]->isChecked();
   Q_EMIT overlaySwitched();
 }
 
 void SwitchBar::raceChosen() {
-  // Only the estimated hab values depend on the chosen race.
-  if (buttons_[map::kEstimatedHab]->isChecked()) Q_EMIT overlaySwitched();
+  // Only the layers drawn for the chosen race are drawn again.
+  for (const map::LayerEntry& e : map::layerTable()) {
+    if (!e.followsRace) continue;
+    const bool shown = e.id < map::kToolbarButtons ? buttons_[e.id]->isChecked() : items_[e.id]->isChecked();
+    if (shown) {
+      Q_EMIT overlaySwitched();
+      return;
+    }
+  }
 }
 
 }  // namespace corvane::desktop

@@ -7,7 +7,6 @@
 #include <QWidget>
 #include <array>
 #include <string>
-#include <vector>
 
 #include "map/map_switches.h"
 #include "model/game.h"
@@ -55,29 +54,21 @@ class SwitchBar : public QWidget {
   void overlaySwitched();
 
  private:
-  struct MenuOnlySwitch {
-    QAction* item;
-    bool map::MapSwitches::*flag;
-  };
-
   void buildButtons();
   void buildMenu(QMenu* overlays);
   void buttonClicked(int i);
   void mirrorTriggered(int i);
-  void namesTriggered(int k);
+  void itemTriggered(map::Switch id);
   void raceChosen();
 
   map::MapSwitches& switches_;
-  std::array<QToolButton*, 12> buttons_{};
+  std::array<QToolButton*, map::kToolbarButtons> buttons_{};
   QComboBox* raceSelector_ = nullptr;
   QMenu* overlaysMenu_ = nullptr;
-  QActionGroup* overlayItems_ = nullptr;    // every item of the menu, for its enabled state
-  std::array<QAction*, 12> mirrors_{};      // the button's item: Clear, Zoom, Toolbar Views
-  std::array<QAction*, 2> nameItems_{};     // coloured and white names
-  std::vector<MenuOnlySwitch> otherViews_;  // ironium .. low risk stargates
-  QAction* terraformingItem_ = nullptr;
-  QAction* completeStargatesItem_ = nullptr;
-  QAction* territoryEdgesItem_ = nullptr;
+  QActionGroup* overlayItems_ = nullptr;  // every item of the menu, for its enabled state
+  // Every switch's menu item: a button's mirror (Clear, Zoom, Toolbar Views) or a layer of
+  // Other Views.
+  std::array<QAction*, map::kSwitchCount> items_{};
 };
 
 }  // namespace corvane::desktop

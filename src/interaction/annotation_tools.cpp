@@ -162,7 +162,7 @@ std::string unsavedAnnotationsQuestion(const Game& game, Leaving leaving) {
 
 void clearAnnotations(Game& game, map::MapSwitches& switches) {
   game.annotationList.clear();
-  switches.button[map::kAnnotations] = false;
+  switches.on[map::kAnnotations] = false;
 }
 
 }  // namespace corvane::interaction

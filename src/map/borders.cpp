@@ -51,7 +51,7 @@ struct ViewRow {
 void drawBorders(const LayerContext& ctx, TerritoryCache& territory) {
   if (!ctx.game.grid) return;  // borders were not computed at load: nothing to paint
   const InfluenceGrid& grid = *ctx.game.grid;
-  const bool fullView = !ctx.switches.button[kZoom];
+  const bool fullView = !ctx.switches.on[kZoom];
 
   // The drawing state the painting sets, set whether it paints or puts its picture back: the
   // layers after it (the orbital rings' outlines) draw with it either way, and one set of

@@ -1,6 +1,6 @@
 // The layers of the universe map, each one function in its own file, drawing only through
-// the canvas of the context. Listed here as the redraw draws them; its table is what fixes
-// the order.
+// the canvas of the context. Listed here as the redraw draws them; the layer table
+// (layer_table.cpp) is what fixes the order.
 #pragma once
 
 #include <optional>

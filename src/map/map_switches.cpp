@@ -3,11 +3,9 @@
 namespace corvane::map {
 
 void MapSwitches::clearOverlays() {
-  const bool zoom = button[kZoom];
-  button.fill(false);
-  button[kZoom] = zoom;
-  namesColoured = namesWhite = iron = bora = germ = avgMC = age = terra = false;
-  territoryEdges = expansion = orbitalRadius = completeStargates = lowRiskStargates = false;
+  const bool zoom = on[kZoom];
+  on.fill(false);
+  on[kZoom] = zoom;
 }
 
 }  // namespace corvane::map

@@ -1,13 +1,15 @@
 // The check states of the toolbar buttons OvButt(0..11) and of the "Other Views" menu items:
-// what the redraw draws.
+// what the redraw draws. One flag per switch, indexed by its id; the layer table says what
+// each one draws and where it stands in the window.
 #pragma once
 
 #include <array>
 
 namespace corvane::map {
 
-// Toolbar buttons, by index.
-enum Button : int {
+// The switches, by id: the toolbar buttons first, by their index on the bar, then the items
+// only the Overlays menu offers, in the menu's order.
+enum Switch : int {
   kClearMap = 0,
   kZoom = 1,
   kPlanets = 2,
@@ -19,24 +21,28 @@ enum Button : int {
   kAttack = 8,
   kGrowth = 9,
   kAnnotations = 10,
-  kEstimatedHab = 11
+  kEstimatedHab = 11,
+  kNamesColoured,      // mnuNames(0)
+  kNamesWhite,         // mnuNames(1)
+  kIron,               // mnuIron
+  kBora,               // mnuBora
+  kGerm,               // mnuGerm
+  kAvgMC,              // MnuAvgMC
+  kAge,                // mnuAge
+  kTerra,              // mnuTerra
+  kTerritoryEdges,     // mnuTerrEdge
+  kExpansion,          // mnuGPR
+  kOrbitalRadius,      // mnuOrbRad
+  kCompleteStargates,  // mnuStarGate
+  kLowRiskStargates,   // mnuStarGate2
+  kSwitchCount
 };
 
+// The switches with a toolbar button: ids 0 .. kToolbarButtons - 1.
+inline constexpr int kToolbarButtons = kEstimatedHab + 1;
+
 struct MapSwitches {
-  std::array<bool, 12> button{};   // OvButt(0..11)
-  bool namesColoured = false;      // mnuNames(0)
-  bool namesWhite = false;         // mnuNames(1)
-  bool iron = false;               // mnuIron
-  bool bora = false;               // mnuBora
-  bool germ = false;               // mnuGerm
-  bool avgMC = false;              // MnuAvgMC
-  bool age = false;                // mnuAge
-  bool terra = false;              // mnuTerra
-  bool territoryEdges = false;     // mnuTerrEdge
-  bool expansion = false;          // mnuGPR
-  bool orbitalRadius = false;      // mnuOrbRad
-  bool completeStargates = false;  // mnuStarGate
-  bool lowRiskStargates = false;   // mnuStarGate2
+  std::array<bool, kSwitchCount> on{};
 
   // Everything but the zoom button off (the Clear Map action).
   void clearOverlays();

@@ -20,7 +20,7 @@ void drawPlanetNames(const LayerContext& ctx) {
   canvas.setPenMode(toolkit::PenMode::Copy);
 
   constexpr toolkit::Colour kWhite{255, 255, 255};
-  const bool coloured = ctx.switches.namesColoured;
+  const bool coloured = ctx.switches.on[kNamesColoured];
   const double below = 50.0 * k;
   const PlanetTable& planets = ctx.game.planets;
   const int count = planetRows(ctx);

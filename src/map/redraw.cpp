@@ -2,71 +2,19 @@
 
 #include <cmath>
 #include <optional>
-#include <utility>
+#include <span>
+#include <string_view>
 
-#include "map/layers.h"
+#include "map/layer_table.h"
 #include "model/numbers.h"
 
 namespace corvane::map {
 
 namespace {
 
-struct LayerStep {
-  const char* name;
-  bool (*on)(const MapSwitches&);
-  // The layer drawn, and what the redraw does with its answer where it gives one.
-  void (*draw)(const LayerContext& layer, MapContext& ctx);
-};
-
-// Most layers only draw.
-template <void (*Draw)(const LayerContext&)>
-void justDraw(const LayerContext& layer, MapContext&) {
-  Draw(layer);
+bool sameLayer(const LayerEntry& a, const LayerEntry& b) {
+  return a.layer && b.layer ? std::string_view(a.layer) == b.layer : a.layer == b.layer;
 }
-
-// An answer that leaves no ring switches the orbital radius off.
-void orbitalRadiusStep(const LayerContext& layer, MapContext& ctx) {
-  if (!drawOrbitalRadius(layer)) ctx.switches.orbitalRadius = false;
-}
-
-// Without a file the overlay goes off; with one, the list becomes what the file holds. The
-// drawing tools start again in white either way.
-void annotationsStep(const LayerContext& layer, MapContext& ctx) {
-  std::optional<std::string> list = drawAnnotations(layer);
-  if (!list) {
-    ctx.switches.button[kAnnotations] = false;
-  } else if (ctx.annotationList) {
-    *ctx.annotationList = std::move(*list);
-  }
-  if (ctx.resetDrawingColour) ctx.resetDrawingColour();
-}
-
-// The fixed order of the layers: later ones paint over earlier ones. The borders layer comes
-// first and is handled on its own (unchecked, it removes the background picture).
-constexpr LayerStep kLayers[] = {
-    {"orbital radius", [](const MapSwitches& s) { return s.orbitalRadius; }, orbitalRadiusStep},
-    {"scanning", [](const MapSwitches& s) { return s.button[kScanning]; }, justDraw<drawScanning>},
-    {"stargates",
-     [](const MapSwitches& s) { return s.button[kSafeStargates] || s.completeStargates || s.lowRiskStargates; },
-     justDraw<drawStargates>},
-    {"planets", [](const MapSwitches& s) { return s.button[kPlanets]; }, justDraw<drawPlanets>},
-    {"current hab", [](const MapSwitches& s) { return s.button[kCurrentHab]; }, justDraw<drawCurrentHab>},
-    {"owned planets", [](const MapSwitches& s) { return s.button[kOwned]; }, justDraw<drawOwnedPlanets>},
-    {"attack", [](const MapSwitches& s) { return s.button[kAttack]; }, justDraw<drawAttack>},
-    {"growth", [](const MapSwitches& s) { return s.button[kGrowth]; }, justDraw<drawGrowth>},
-    {"annotations", [](const MapSwitches& s) { return s.button[kAnnotations]; }, annotationsStep},
-    {"estimated hab", [](const MapSwitches& s) { return s.button[kEstimatedHab]; }, justDraw<drawEstimatedHab>},
-    {"planet names", [](const MapSwitches& s) { return s.namesColoured || s.namesWhite; },
-     justDraw<drawPlanetNames>},
-    {"ironium", [](const MapSwitches& s) { return s.iron; }, justDraw<drawIronConcentration>},
-    {"boranium", [](const MapSwitches& s) { return s.bora; }, justDraw<drawBoraConcentration>},
-    {"germanium", [](const MapSwitches& s) { return s.germ; }, justDraw<drawGermConcentration>},
-    {"average concentration", [](const MapSwitches& s) { return s.avgMC; }, justDraw<drawAverageConcentration>},
-    {"report age", [](const MapSwitches& s) { return s.age; }, justDraw<drawReportAge>},
-    {"terraforming", [](const MapSwitches& s) { return s.terra; }, justDraw<drawTerraformValue>},
-    {"expansion", [](const MapSwitches& s) { return s.expansion; }, justDraw<drawExpansion>},
-    {"territory edges", [](const MapSwitches& s) { return s.territoryEdges; }, justDraw<drawTerritoryEdges>},
-};
 
 }  // namespace
 
@@ -76,13 +24,13 @@ void redrawUniverse(MapContext& ctx, std::vector<StepTime>* times) {
 
   // Checking the zoom button only arms the zoom: the picture stays while the user picks
   // the square.
-  if (sw.button[kZoom] && !view.zoomActive) {
+  if (sw.on[kZoom] && !view.zoomActive) {
     view.zoomState = ZoomState::Armed;
     view.zoomActive = true;
     if (ctx.stopDrawing) ctx.stopDrawing();
     return;
   }
-  if (!sw.button[kZoom]) {
+  if (!sw.on[kZoom]) {
     view.setFullView(ctx.game);
     view.zoomState = ZoomState::Idle;
     view.zoomActive = false;
@@ -97,23 +45,29 @@ void redrawUniverse(MapContext& ctx, std::vector<StepTime>* times) {
   // Within the redraw the state carries from layer to layer.
   ctx.canvas.resetState();
 
-  if (sw.button[kClearMap]) {
+  if (sw.on[kClearMap]) {
     sw.clearOverlays();
     ctx.canvas.clear();
-    sw.button[kClearMap] = false;
+    sw.on[kClearMap] = false;
     view.selectedX = 0;
     view.selectedY = 0;
   }
 
+  // The table in its order; the switches of one layer stand together, and the layer is
+  // drawn once when any of them is on (after the layers before it, which may switch
+  // themselves off).
   const LayerContext layer = ctx.layers();
-  if (sw.button[kBorders]) {
-    timeStep(times, "borders", [&] { drawBorders(layer, ctx.territory); });
-  } else {
-    ctx.canvas.removeBackground();
-    ctx.canvas.clear();
+  const std::span<const LayerEntry> table = layerTable();
+  for (size_t i = 0; i < table.size();) {
+    const LayerEntry& first = table[i];
+    bool on = false;
+    for (; i < table.size() && sameLayer(table[i], first); ++i) on = on || sw.on[table[i].id];
+    if (!first.draw) continue;
+    if (on)
+      timeStep(times, first.layer, [&] { first.draw(layer, ctx); });
+    else if (first.whenOff)
+      first.whenOff(ctx);
   }
-  for (const LayerStep& step : kLayers)
-    if (step.on(sw)) timeStep(times, step.name, [&] { step.draw(layer, ctx); });
 }
 
 std::optional<SelectorBox> positionSelector(const ViewState& view, int x, int y) {

@@ -85,9 +85,9 @@ void drawStargates(const LayerContext& ctx) {
     gates.push_back({p, toInt32(t.num(p, Col::PosX)), toInt32(t.num(p, Col::PosY)), toInt32(range)});
   }
 
-  const bool safeLines = ctx.switches.button[kSafeStargates];
-  const bool complete = ctx.switches.completeStargates;
-  const bool lowRisk = ctx.switches.lowRiskStargates;
+  const bool safeLines = ctx.switches.on[kSafeStargates];
+  const bool complete = ctx.switches.on[kCompleteStargates];
+  const bool lowRisk = ctx.switches.on[kLowRiskStargates];
   const Segment segment{ctx};
 
   for (const Gate& a : gates) {

@@ -2,10 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <map>
+#include <sstream>
 #include <string>
 #include <vector>
+
+#include "map/layer_table.h"
+#include "support/fixtures.h"
 
 namespace corvane {
 namespace {
@@ -55,9 +60,9 @@ TEST(CliOptions, RenderTakesWhatThePictureShows) {
   const CliOptions o = parseCliOptions(
       CliCommand::Render, {"g.map", "--layers", "planets, owned,", "--race", "Ants", "--orbital-radius", "250",
                            "--view", "10,20,310,320", "--size", "512", "--out", "m.BMP"});
-  EXPECT_TRUE(o.switches.button[map::kPlanets]);
-  EXPECT_TRUE(o.switches.button[map::kOwned]);
-  EXPECT_FALSE(o.switches.button[map::kBorders]);
+  EXPECT_TRUE(o.switches.on[map::kPlanets]);
+  EXPECT_TRUE(o.switches.on[map::kOwned]);
+  EXPECT_FALSE(o.switches.on[map::kBorders]);
   EXPECT_EQ(o.race, "Ants");
   EXPECT_EQ(o.orbitalRadius, "250");
   EXPECT_EQ(o.window, (std::array<int, 4>{10, 20, 310, 320}));
@@ -82,6 +87,47 @@ TEST(CliOptions, TerritoryLayersLoadWithBorders) {
     const CliOptions o = parseCliOptions(CliCommand::Render, {"g.map", "--layers", c.layers, "--out", "m.png"});
     EXPECT_EQ(o.borders, c.borders) << c.layers;
   }
+}
+
+// --layers knows the names of the layer table, lists them in its order and switches with
+// each name that row's switch alone; the help names every one.
+TEST(CliOptions, LayersAreTheRowsOfTheLayerTable) {
+  std::vector<std::string> names;
+  for (const map::LayerEntry& e : map::layerTable()) {
+    if (!e.cliName) continue;
+    SCOPED_TRACE(e.cliName);
+    names.push_back(e.cliName);
+    const CliOptions o = parseCliOptions(CliCommand::Render, {"g.map", "--layers", e.cliName, "--out", "m.png"});
+    map::MapSwitches only;
+    only.on[e.id] = true;
+    EXPECT_EQ(o.switches, only);
+    EXPECT_EQ(o.borders, e.needs == map::Needs::Borders);
+  }
+  EXPECT_EQ(renderLayerNames(), names);
+  const std::string help = cliHelp(CliCommand::Render, "usage", "about");
+  const size_t list = help.find("Layers (for --layers):");
+  ASSERT_NE(list, std::string::npos);
+  std::istringstream listed(help.substr(list + 22));
+  std::vector<std::string> words;
+  for (std::string w; listed >> w;) words.push_back(w);
+  EXPECT_EQ(words, names);
+  EXPECT_EQ(refusal(CliCommand::Render, {"g.map", "--layers", "planets,OvButt(2)", "--out", "m.png"}),
+            "unknown layer \"OvButt(2)\"");
+}
+
+// The README lists the layers as render takes them, in their order.
+TEST(CliOptions, TheReadmeListsTheLayersAsRenderTakesThem) {
+  const std::string readme = testing::readAll(std::string(CORVANE_SOURCE_DIR) + "/README.md");
+  const std::string lead = "as the redraw draws them, later ones over earlier ones: `";
+  const size_t start = readme.find(lead);
+  ASSERT_NE(start, std::string::npos);
+  const size_t end = readme.find('`', start + lead.size());
+  std::string list = readme.substr(start + lead.size(), end - start - lead.size());
+  std::replace(list.begin(), list.end(), ',', ' ');
+  std::istringstream in(list);
+  std::vector<std::string> names;
+  for (std::string w; in >> w;) names.push_back(w);
+  EXPECT_EQ(names, renderLayerNames());
 }
 
 TEST(CliOptions, RefusesInTheOrderGivenThenWhatIsMissing) {

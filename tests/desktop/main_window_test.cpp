@@ -46,18 +46,18 @@ TEST_F(WindowTest, EveryOverlayButtonAndItsMenuItemMirrorEachOther) {
 
     b->click();
     EXPECT_TRUE(m->isChecked());
-    EXPECT_TRUE(window.switches().button[i]);
+    EXPECT_TRUE(window.switches().on[i]);
     EXPECT_EQ(window.redrawCount(), before + 1);
 
     m->trigger();  // the menu item switches the button off again and redraws
     EXPECT_FALSE(b->isChecked());
     EXPECT_FALSE(m->isChecked());
-    EXPECT_FALSE(window.switches().button[i]);
+    EXPECT_FALSE(window.switches().on[i]);
     EXPECT_EQ(window.redrawCount(), before + 2);
 
     m->trigger();
     EXPECT_TRUE(b->isChecked());
-    EXPECT_TRUE(window.switches().button[i]);
+    EXPECT_TRUE(window.switches().on[i]);
     b->click();
     EXPECT_FALSE(m->isChecked());
     EXPECT_EQ(window.redrawCount(), before + 4);
@@ -68,7 +68,7 @@ TEST_F(WindowTest, EveryOverlayButtonAndItsMenuItemMirrorEachOther) {
 // values were on in between (their solid fill must not turn the rings into discs).
 TEST_F(WindowTest, SwitchingALayerOnAndOffAgainGivesTheSamePicture) {
   action("mnuOrbRad")->trigger();  // the radius prompt takes its default, 100 ly
-  ASSERT_TRUE(window.switches().orbitalRadius);
+  ASSERT_TRUE(window.switches().on[map::kOrbitalRadius]);
   const QImage rings = window.canvas().image().copy();
   int lit = 0;
   for (int y = 0; y < rings.height(); ++y)
@@ -110,7 +110,7 @@ TEST_F(WindowTest, AButtonClickOrItsMenuItemGivesTheMapTheFocus) {
   auto* races = child<QComboBox>("Combo1");
   races->setFocus();
   QTest::mouseClick(button(2), Qt::LeftButton);
-  EXPECT_TRUE(window.switches().button[map::kPlanets]);
+  EXPECT_TRUE(window.switches().on[map::kPlanets]);
   EXPECT_EQ(window.focusWidget(), window.universe());
 
   races->setFocus();
@@ -156,39 +156,39 @@ TEST_F(WindowTest, TheTwoPlanetNameItemsExcludeEachOther) {
   QAction* white = action("mnuNames(1)");
   const int before = window.redrawCount();
   coloured->trigger();
-  EXPECT_TRUE(window.switches().namesColoured);
+  EXPECT_TRUE(window.switches().on[map::kNamesColoured]);
   white->trigger();
   EXPECT_FALSE(coloured->isChecked());
   EXPECT_TRUE(white->isChecked());
-  EXPECT_FALSE(window.switches().namesColoured);
-  EXPECT_TRUE(window.switches().namesWhite);
+  EXPECT_FALSE(window.switches().on[map::kNamesColoured]);
+  EXPECT_TRUE(window.switches().on[map::kNamesWhite]);
   coloured->trigger();
   EXPECT_TRUE(coloured->isChecked());
   EXPECT_FALSE(white->isChecked());
   coloured->trigger();  // and both may be off
   EXPECT_FALSE(coloured->isChecked());
   EXPECT_FALSE(white->isChecked());
-  EXPECT_FALSE(window.switches().namesColoured || window.switches().namesWhite);
+  EXPECT_FALSE(window.switches().on[map::kNamesColoured] || window.switches().on[map::kNamesWhite]);
   EXPECT_EQ(window.redrawCount(), before + 4);
 }
 
 TEST_F(WindowTest, EachOtherViewItemFlipsItsLayerAndRedraws) {
   struct Case {
     const char* item;
-    bool map::MapSwitches::*flag;
+    map::Switch flag;
   };
   const Case cases[] = {
-      {"mnuIron", &map::MapSwitches::iron},
-      {"mnuBora", &map::MapSwitches::bora},
-      {"mnuGerm", &map::MapSwitches::germ},
-      {"MnuAvgMC", &map::MapSwitches::avgMC},
-      {"mnuAge", &map::MapSwitches::age},
-      {"mnuTerra", &map::MapSwitches::terra},
-      {"mnuTerrEdge", &map::MapSwitches::territoryEdges},
-      {"mnuGPR", &map::MapSwitches::expansion},
-      {"mnuOrbRad", &map::MapSwitches::orbitalRadius},
-      {"mnuStarGate", &map::MapSwitches::completeStargates},
-      {"mnuStarGate2", &map::MapSwitches::lowRiskStargates},
+      {"mnuIron", map::kIron},
+      {"mnuBora", map::kBora},
+      {"mnuGerm", map::kGerm},
+      {"MnuAvgMC", map::kAvgMC},
+      {"mnuAge", map::kAge},
+      {"mnuTerra", map::kTerra},
+      {"mnuTerrEdge", map::kTerritoryEdges},
+      {"mnuGPR", map::kExpansion},
+      {"mnuOrbRad", map::kOrbitalRadius},
+      {"mnuStarGate", map::kCompleteStargates},
+      {"mnuStarGate2", map::kLowRiskStargates},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.item);
@@ -196,10 +196,10 @@ TEST_F(WindowTest, EachOtherViewItemFlipsItsLayerAndRedraws) {
     ASSERT_TRUE(a);
     const int before = window.redrawCount();
     a->trigger();
-    EXPECT_TRUE(window.switches().*c.flag);
+    EXPECT_TRUE(window.switches().on[c.flag]);
     EXPECT_TRUE(a->isChecked());
     a->trigger();
-    EXPECT_FALSE(window.switches().*c.flag);
+    EXPECT_FALSE(window.switches().on[c.flag]);
     EXPECT_FALSE(a->isChecked());
     EXPECT_EQ(window.redrawCount(), before + 2);
   }
@@ -354,7 +354,7 @@ TEST_F(WindowTest, ALoadSwitchesEveryButtonOffAndShowsAnEmptyMap) {
   }
   EXPECT_FALSE(action("mnuNames(0)")->isChecked());
   EXPECT_FALSE(action("mnuIron")->isChecked());
-  EXPECT_FALSE(window.switches().namesColoured || window.switches().iron);
+  EXPECT_FALSE(window.switches().on[map::kNamesColoured] || window.switches().on[map::kIron]);
   EXPECT_FALSE(window.universe()->selectorVisible());
   EXPECT_EQ(window.view().window, (ViewWindow{0, demoGame().geometry.maxCoord, 0, demoGame().geometry.maxCoord}));
   const QImage& picture = window.universe()->picture();
@@ -404,7 +404,7 @@ TEST(MainWindowBeforeALoad, OffersNoSwitches) {
   QAction* planets = window.findChild<QAction*>("mnuToolBarBut(2)");
   EXPECT_FALSE(planets->isEnabled());
   planets->trigger();
-  EXPECT_FALSE(window.switches().button[map::kPlanets]);
+  EXPECT_FALSE(window.switches().on[map::kPlanets]);
   EXPECT_EQ(window.redrawCount(), 0);
   // Nothing to save before a load.
   window.findChild<QAction*>("mnuSaveRaceC")->trigger();
@@ -629,13 +629,13 @@ TEST_F(WindowTest, ANewSizeAsksNoOrbitalRadiusAgain) {
   prompter.answerInput("150");
   action("mnuOrbRad")->trigger();
   ASSERT_EQ(prompter.asked().size(), 1u);
-  ASSERT_TRUE(window.switches().orbitalRadius);
+  ASSERT_TRUE(window.switches().on[map::kOrbitalRadius]);
   prompter.forget();
 
   resizeOuter(window, 1200, 900);
   settle();
   EXPECT_TRUE(prompter.asked().empty());
-  EXPECT_TRUE(window.switches().orbitalRadius);
+  EXPECT_TRUE(window.switches().on[map::kOrbitalRadius]);
   const QImage drawn = window.universe()->picture();
 
   prompter.answerInput("150");

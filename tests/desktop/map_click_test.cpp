@@ -260,7 +260,7 @@ TEST_F(MapClickTest, ClearCvlEmptiesTheListAndSwitchesTheOverlayOff) {
   EXPECT_TRUE(plotBox().isEmpty());
   EXPECT_TRUE(window.game()->annotationList.empty());
   EXPECT_FALSE(button(10)->isChecked());
-  EXPECT_FALSE(window.switches().button[10]);
+  EXPECT_FALSE(window.switches().on[10]);
 }
 
 TEST_F(MapClickTest, TypingIntoPlotBoxChangesTheList) {

@@ -221,8 +221,8 @@ TEST_F(ToolsAndLayer, ALineDrawnZoomedIsRedrawnInPlaceAtFullView) {
   EXPECT_EQ(f.game.annotationList, "L,1500,1750,1600,1650,1\r\n");
   ASSERT_TRUE(interaction::saveAnnotations(f.game, f.prompter));
 
-  f.switches.button[map::kZoom] = false;
-  f.switches.button[map::kAnnotations] = true;
+  f.switches.on[map::kZoom] = false;
+  f.switches.on[map::kAnnotations] = true;
   map::redrawUniverse(f.ctx());
   auto lines = f.canvas.ops(DrawOp::Kind::Line);
   ASSERT_EQ(lines.size(), 1u);
@@ -253,7 +253,7 @@ TEST_F(ToolsAndLayer, RedrawWithTheOverlayOnLosesUnsavedItems) {
   click(5257, 2500);
   ASSERT_EQ(f.game.annotationList, "L,1000,2000,1500,1750,1\r\nC,1500,1750,25,1\r\n");
 
-  f.switches.button[map::kAnnotations] = true;
+  f.switches.on[map::kAnnotations] = true;
   map::redrawUniverse(f.ctx());
   EXPECT_EQ(f.game.annotationList, "L,1000,2000,1500,1750,1\r\n");
   EXPECT_EQ(f.canvas.ops(DrawOp::Kind::Line).size(), 1u);
@@ -264,7 +264,7 @@ TEST_F(ToolsAndLayer, DrawingTheOverlayResetsTheToolColour) {
   dir.write("game.CVL", "");
   f.ctx().resetDrawingColour = [this] { tool.selectColour(1); };
   tool.selectColour(6);
-  f.switches.button[map::kAnnotations] = true;
+  f.switches.on[map::kAnnotations] = true;
   map::redrawUniverse(f.ctx());
   EXPECT_EQ(tool.colourIndex(), 1);
   EXPECT_EQ(tool.rubberBand().colour, (toolkit::Colour{255, 255, 255}));
@@ -282,10 +282,10 @@ TEST_F(ToolsAndLayer, SaveWritesTheListAndSaysWhere) {
 TEST_F(ToolsAndLayer, ClearThenSaveWritesAnEmptyFile) {
   dir.write("game.CVL", "C,1500,1750,25,1\r\n");
   f.game.annotationList = "C,1500,1750,25,1\r\n";
-  f.switches.button[map::kAnnotations] = true;
+  f.switches.on[map::kAnnotations] = true;
   interaction::clearAnnotations(f.game, f.switches);
   EXPECT_EQ(f.game.annotationList, "");
-  EXPECT_FALSE(f.switches.button[map::kAnnotations]);
+  EXPECT_FALSE(f.switches.on[map::kAnnotations]);
   EXPECT_EQ(testing::readAll(f.game.annotationPath), "C,1500,1750,25,1\r\n");  // file untouched
   interaction::saveAnnotations(f.game, f.prompter);
   EXPECT_EQ(testing::readAll(f.game.annotationPath), "");

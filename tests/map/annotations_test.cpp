@@ -23,7 +23,7 @@ struct AnnotationLayer : ::testing::Test {
     f.game.annotationPath = dir.file("game.CVL");
     f.ctx().annotationList = &f.game.annotationList;
     f.ctx().resetDrawingColour = [this] { ++resets; };
-    f.switches.button[map::kAnnotations] = true;
+    f.switches.on[map::kAnnotations] = true;
     // A state no annotation draws with, so every value the layer relies on is set by it.
     f.canvas.setPenMode(toolkit::PenMode::Merge);
     f.canvas.setLineWidth(5);
@@ -136,7 +136,7 @@ TEST_F(AnnotationLayer, TheRedrawReplacesTheListWithTheFilesRecords) {
   f.game.annotationList = "L,1000,1000,1001,1001,1\r\n";  // drawn but never saved
   redraw();
   EXPECT_EQ(f.game.annotationList, "C,1500,1750,25,4\r\n");
-  EXPECT_TRUE(f.switches.button[map::kAnnotations]);
+  EXPECT_TRUE(f.switches.on[map::kAnnotations]);
   EXPECT_EQ(f.canvas.ops(DrawOp::Kind::Circle).size(), 1u);
   EXPECT_EQ(resets, 1);
 }
@@ -146,7 +146,7 @@ TEST_F(AnnotationLayer, TheRedrawEmptiesTheListForAnEmptyFile) {
   f.game.annotationList = "C,1500,1750,25,4\r\n";
   redraw();
   EXPECT_EQ(f.game.annotationList, "");
-  EXPECT_TRUE(f.switches.button[map::kAnnotations]);
+  EXPECT_TRUE(f.switches.on[map::kAnnotations]);
 }
 
 TEST_F(AnnotationLayer, WithoutAListTargetTheRedrawOnlyDraws) {
@@ -163,7 +163,7 @@ TEST_F(AnnotationLayer, MissingFileSwitchesTheOverlayOff) {
   redraw();
   ASSERT_EQ(f.prompter.asked().size(), 1u);
   EXPECT_EQ(f.prompter.asked()[0].text, "No file found for this map");
-  EXPECT_FALSE(f.switches.button[map::kAnnotations]);
+  EXPECT_FALSE(f.switches.on[map::kAnnotations]);
   EXPECT_EQ(f.canvas.ops(DrawOp::Kind::Circle).size(), 0u);
   EXPECT_EQ(f.game.annotationList, "C,1500,1750,25,4\r\n");  // left alone
   EXPECT_EQ(resets, 1);

@@ -52,7 +52,7 @@ TEST_F(TerritoryPixels, HeldCellsDimmedByStrengthOnBlack) {
 }
 
 TEST_F(TerritoryPixels, KeptPictureShowsTheSamePixelsUntilSwitchedOff) {
-  f.switches.button[map::kBorders] = true;
+  f.switches.on[map::kBorders] = true;
   map::redrawUniverse(ctx);
   const QImage painted = canvas.image().copy();
   ASSERT_TRUE(f.territory.holdsPicture());
@@ -60,11 +60,11 @@ TEST_F(TerritoryPixels, KeptPictureShowsTheSamePixelsUntilSwitchedOff) {
   map::redrawUniverse(ctx);
   EXPECT_EQ(canvas.image(), painted);
 
-  f.switches.button[map::kBorders] = false;
+  f.switches.on[map::kBorders] = false;
   map::redrawUniverse(ctx);
   EXPECT_EQ(pixelOfCell(canvas, f, 100, 200), qRgb(0, 0, 0));
 
-  f.switches.button[map::kBorders] = true;
+  f.switches.on[map::kBorders] = true;
   map::redrawUniverse(ctx);
   EXPECT_EQ(canvas.image(), painted);
 }

@@ -207,7 +207,7 @@ TEST(BordersLayer, WithoutAGridNothingIsDrawn) {
 TEST(BordersLayer, RedrawsReuseThePictureUntilSwitchedOff) {
   MapFixture f(0, kEvenCells);
   gridOf(f).set(10, 10, 2, 100);
-  f.switches.button[map::kBorders] = true;
+  f.switches.on[map::kBorders] = true;
   map::redrawUniverse(f.ctx());
   EXPECT_EQ(f.canvas.ops(DrawOp::Kind::Point).size(), 1u);
   ASSERT_TRUE(f.territory.holdsPicture());
@@ -220,7 +220,7 @@ TEST(BordersLayer, RedrawsReuseThePictureUntilSwitchedOff) {
   EXPECT_EQ(f.canvas.background(), picture);
 
   // Switched off: no picture and no dots; the kept picture stays for later.
-  f.switches.button[map::kBorders] = false;
+  f.switches.on[map::kBorders] = false;
   f.canvas.reset();
   map::redrawUniverse(f.ctx());
   EXPECT_TRUE(f.canvas.ops(DrawOp::Kind::Point).empty());
@@ -228,7 +228,7 @@ TEST(BordersLayer, RedrawsReuseThePictureUntilSwitchedOff) {
   EXPECT_EQ(f.territory.picture().id, picture);
 
   // Zoomed in: painted afresh, the full-view picture untouched.
-  f.switches.button[map::kBorders] = true;
+  f.switches.on[map::kBorders] = true;
   f.zoom(0, 0, 100);
   f.view.zoomState = map::ZoomState::Idle;
   f.canvas.reset();
@@ -248,16 +248,16 @@ TEST(BordersLayer, PaintedOrPutBackItLeavesTheSameDrawingState) {
   f.place(1, 500, 600);
   f.set(1, Col::OwnerNo, Cell::fromInt16(3));
   f.set(1, Col::Starbase, Cell::fromText("Space Station"));
-  f.switches.button[map::kBorders] = true;
-  f.switches.orbitalRadius = true;  // every redraw asks, and takes the default of 100 ly
+  f.switches.on[map::kBorders] = true;
+  f.switches.on[map::kOrbitalRadius] = true;  // every redraw asks, and takes the default of 100 ly
   const struct {
     const char* what;
     std::function<void()> change;
     bool painted;
   } steps[] = {
       {"first drawing", [] {}, true},
-      {"another layer switched on", [&] { f.switches.button[map::kScanning] = true; }, false},
-      {"and off", [&] { f.switches.button[map::kScanning] = false; }, false},
+      {"another layer switched on", [&] { f.switches.on[map::kScanning] = true; }, false},
+      {"and off", [&] { f.switches.on[map::kScanning] = false; }, false},
       {"a colour changed", [&] { f.territory.drop(); }, true},
       {"the same switches again", [] {}, false},
   };

@@ -17,7 +17,7 @@ constexpr Colour kBlack{0, 0, 0};
 struct OrbitalFixture : MapFixture {
   OrbitalFixture() : MapFixture(1, 2000) {
     game.myRace = 3;
-    switches.orbitalRadius = true;
+    switches.on[map::kOrbitalRadius] = true;
     own(1, 500, 600, "Space Station");
   }
   void own(int row, int x, int y, const char* starbase) {
@@ -138,7 +138,7 @@ TEST(OrbitalRadius, NoRaceChosenMatchesNothing) {
   f.place(2, 300, 300);
   f.set(2, Col::OwnerNo, Cell::fromInt16(3));
   f.set(2, Col::Starbase, Cell::fromText("Space Station"));
-  f.switches.orbitalRadius = true;
+  f.switches.on[map::kOrbitalRadius] = true;
   EXPECT_TRUE(map::drawOrbitalRadius(f.layer()));  // default answer 100: a ring, round no planet
   EXPECT_TRUE(f.canvas.ops().empty());
 }

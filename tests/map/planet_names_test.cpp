@@ -30,7 +30,7 @@ TEST(PlanetNamesLayer, FontSizeAndPositionFollowK) {
     f.place(1, 150, 160);
     f.set(1, Col::PlanetName, Cell::fromText("Alpha Centauri"));
     if (c.zoomWidth) f.zoom(100, 100, c.zoomWidth);
-    f.switches.namesWhite = true;
+    f.switches.on[map::kNamesWhite] = true;
     f.canvas.setFontSize(20);
     map::drawPlanetNames(f.layer());
     ASSERT_EQ(f.canvas.ops().size(), 1u);
@@ -66,8 +66,8 @@ TEST(PlanetNamesLayer, ColouredNamesUseTheOwnerColourOnlyForOwnedPlanets) {
     f.game.colours.set(3, {kOwner3.red, kOwner3.green, kOwner3.blue});
     f.place(1, 500, 500);
     f.set(1, Col::OwnerNo, c.owner);
-    f.switches.namesColoured = c.coloured;
-    f.switches.namesWhite = !c.coloured;
+    f.switches.on[map::kNamesColoured] = c.coloured;
+    f.switches.on[map::kNamesWhite] = !c.coloured;
     f.canvas.setTextColour({1, 2, 3});
     map::drawPlanetNames(f.layer());
     ASSERT_EQ(f.canvas.ops().size(), 1u);
@@ -83,7 +83,7 @@ TEST(PlanetNamesLayer, WrittenInCopyModeLeavingThePenModeAsFound) {
     SCOPED_TRACE(mode == toolkit::PenMode::Merge ? "merge" : "copy");
     MapFixture f(1);
     f.place(1, 500, 500);
-    f.switches.namesWhite = true;
+    f.switches.on[map::kNamesWhite] = true;
     f.canvas.setPenMode(mode);
     map::drawPlanetNames(f.layer());
     const auto texts = f.canvas.ops(DrawOp::Kind::Text);
@@ -101,7 +101,7 @@ TEST(PlanetNamesLayer, ColouredNameOverAHabDiscKeepsItsColour) {
   f.set(1, Col::PlanetName, Cell::fromText("Alsea"));
   f.set(1, Col::OwnerNo, Cell::fromInt16(1));
   f.game.colours.set(1, {255, 0, 0});
-  f.switches.namesColoured = true;
+  f.switches.on[map::kNamesColoured] = true;
   toolkit::RasterCanvas raster(1002);  // 10 canvas units per pixel
   raster.setPenMode(toolkit::PenMode::Merge);
   raster.setOutlineStyle(toolkit::OutlineStyle::None);
@@ -129,7 +129,7 @@ TEST(PlanetNamesLayer, OnlyPlanetsStrictlyInsideTheViewInTableOrder) {
   f.zoom(100, 200, 300);  // x 100..400, y 200..500
   const int at[6][2] = {{100, 300}, {300, 300}, {400, 300}, {250, 200}, {250, 500}, {101, 499}};
   for (int p = 1; p <= 6; ++p) f.place(p, at[p - 1][0], at[p - 1][1]);
-  f.switches.namesWhite = true;
+  f.switches.on[map::kNamesWhite] = true;
   map::drawPlanetNames(f.layer());
   const auto texts = f.canvas.ops(DrawOp::Kind::Text);
   ASSERT_EQ(texts.size(), 2u);
@@ -143,8 +143,8 @@ TEST(PlanetNamesLayer, NoNamesWhenBothMenuItemsAreUnchecked) {
     MapFixture f(2);
     f.place(1, 300, 300);
     f.place(2, 600, 600);
-    f.switches.namesColoured = item == 0;
-    f.switches.namesWhite = item == 1;
+    f.switches.on[map::kNamesColoured] = item == 0;
+    f.switches.on[map::kNamesWhite] = item == 1;
     map::redrawUniverse(f.ctx());
     EXPECT_EQ(f.canvas.ops(DrawOp::Kind::Text).size(), item < 0 ? 0u : 2u);
   }

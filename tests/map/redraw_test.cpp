@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 #include "map/annotations.h"
@@ -15,8 +16,8 @@ using toolkit::DrawOp;
 
 TEST(Redraw, ZoomArmingDrawsNothing) {
   MapFixture f(1);
-  f.switches.button[map::kZoom] = true;
-  f.switches.button[map::kPlanets] = true;
+  f.switches.on[map::kZoom] = true;
+  f.switches.on[map::kPlanets] = true;
   map::redrawUniverse(f.ctx());
   EXPECT_TRUE(f.canvas.ops().empty());
   EXPECT_TRUE(f.view.zoomActive);
@@ -26,7 +27,7 @@ TEST(Redraw, ZoomArmingDrawsNothing) {
 TEST(Redraw, UncheckedZoomRestoresTheFullView) {
   MapFixture f(1, 2700);
   f.zoom(100, 100, 300);
-  f.switches.button[map::kZoom] = false;
+  f.switches.on[map::kZoom] = false;
   map::redrawUniverse(f.ctx());
   EXPECT_EQ(f.view.window, (ViewWindow{0, 2700, 0, 2700}));
   EXPECT_DOUBLE_EQ(f.view.drawScale, 10000.0 / 1700);
@@ -37,13 +38,14 @@ TEST(Redraw, ClearMapSwitchesEverythingOffButTheZoom) {
   MapFixture f(1);
   f.zoom(100, 100, 300);
   f.view.zoomState = map::ZoomState::Idle;
-  f.switches.button.fill(true);
-  f.switches.namesWhite = f.switches.iron = f.switches.orbitalRadius = f.switches.lowRiskStargates = true;
+  std::fill_n(f.switches.on.begin(), map::kToolbarButtons, true);
+  f.switches.on[map::kNamesWhite] = f.switches.on[map::kIron] = f.switches.on[map::kOrbitalRadius] =
+      f.switches.on[map::kLowRiskStargates] = true;
   f.view.selectedX = 5;
   f.view.selectedY = 6;
   map::redrawUniverse(f.ctx());
   map::MapSwitches expected;
-  expected.button[map::kZoom] = true;
+  expected.on[map::kZoom] = true;
   EXPECT_EQ(f.switches, expected);
   EXPECT_EQ(f.view.selectedX, 0);
   EXPECT_EQ(f.view.window.x1 - f.view.window.x0, 300);  // a zoomed view stays zoomed
@@ -55,28 +57,30 @@ TEST(Redraw, ClearMapSwitchesEverythingOffButTheZoom) {
 TEST(Redraw, AnOrbitalRadiusThatLeavesNoRingSwitchesItOff) {
   MapFixture f(1);
   f.place(1, 300, 300);
-  f.switches.orbitalRadius = true;
-  f.switches.button[map::kPlanets] = true;
+  f.switches.on[map::kOrbitalRadius] = true;
+  f.switches.on[map::kPlanets] = true;
   f.prompter.answerInput("2");
   map::redrawUniverse(f.ctx());
-  EXPECT_FALSE(f.switches.orbitalRadius);
-  EXPECT_TRUE(f.switches.button[map::kPlanets]);
+  EXPECT_FALSE(f.switches.on[map::kOrbitalRadius]);
+  EXPECT_TRUE(f.switches.on[map::kPlanets]);
   EXPECT_EQ(f.canvas.ops(DrawOp::Kind::Circle).size(), 2u);  // the planet's ring and dot
 
   f.prompter.answerInput("50");
-  f.switches.orbitalRadius = true;
+  f.switches.on[map::kOrbitalRadius] = true;
   map::redrawUniverse(f.ctx());
-  EXPECT_TRUE(f.switches.orbitalRadius);
+  EXPECT_TRUE(f.switches.on[map::kOrbitalRadius]);
 }
 
 TEST(Redraw, LayersInTheirFixedOrder) {
   MapFixture f(1);
-  f.switches.button.fill(true);
-  f.switches.button[map::kClearMap] = false;
-  f.switches.button[map::kZoom] = false;
-  f.switches.namesWhite = f.switches.iron = f.switches.bora = f.switches.germ = f.switches.avgMC = true;
-  f.switches.age = f.switches.terra = f.switches.expansion = f.switches.territoryEdges = true;
-  f.switches.orbitalRadius = f.switches.completeStargates = true;
+  std::fill_n(f.switches.on.begin(), map::kToolbarButtons, true);
+  f.switches.on[map::kClearMap] = false;
+  f.switches.on[map::kZoom] = false;
+  f.switches.on[map::kNamesWhite] = f.switches.on[map::kIron] = f.switches.on[map::kBora] =
+      f.switches.on[map::kGerm] = f.switches.on[map::kAvgMC] = true;
+  f.switches.on[map::kAge] = f.switches.on[map::kTerra] = f.switches.on[map::kExpansion] =
+      f.switches.on[map::kTerritoryEdges] = true;
+  f.switches.on[map::kOrbitalRadius] = f.switches.on[map::kCompleteStargates] = true;
   f.prompter.answerInput("100");
   std::vector<StepTime> times;
   map::redrawUniverse(f.ctx(), &times);
@@ -154,13 +158,13 @@ TEST(Redraw, SameSwitchesSamePictureWhateverCameBefore) {
     std::function<void(StateFixture&)> before;
   };
   const Case cases[] = {
-      {"current hab", redrawWith([](map::MapSwitches& s) { s.button[map::kCurrentHab] = true; })},
-      {"estimated hab", redrawWith([](map::MapSwitches& s) { s.button[map::kEstimatedHab] = true; })},
-      {"owned planets", redrawWith([](map::MapSwitches& s) { s.button[map::kOwned] = true; })},
-      {"attack", redrawWith([](map::MapSwitches& s) { s.button[map::kAttack] = true; })},
+      {"current hab", redrawWith([](map::MapSwitches& s) { s.on[map::kCurrentHab] = true; })},
+      {"estimated hab", redrawWith([](map::MapSwitches& s) { s.on[map::kEstimatedHab] = true; })},
+      {"owned planets", redrawWith([](map::MapSwitches& s) { s.on[map::kOwned] = true; })},
+      {"attack", redrawWith([](map::MapSwitches& s) { s.on[map::kAttack] = true; })},
       {"planets and names", redrawWith([](map::MapSwitches& s) {
-         s.button[map::kPlanets] = true;
-         s.namesColoured = true;
+         s.on[map::kPlanets] = true;
+         s.on[map::kNamesColoured] = true;
        })},
       {"a text drawn with the tool",
        [](StateFixture& f) {
@@ -172,9 +176,9 @@ TEST(Redraw, SameSwitchesSamePictureWhateverCameBefore) {
        }},
   };
   auto shown = [](map::MapSwitches& s) {
-    s.orbitalRadius = true;
-    s.iron = true;
-    s.namesWhite = true;
+    s.on[map::kOrbitalRadius] = true;
+    s.on[map::kIron] = true;
+    s.on[map::kNamesWhite] = true;
   };
   const std::vector<DrawOp> fresh = drawnAfter(nullptr, shown);
   ASSERT_FALSE(fresh.empty());
@@ -189,9 +193,9 @@ TEST(Redraw, SameSwitchesSamePictureWhateverCameBefore) {
 // of a fresh canvas (outlines only).
 TEST(Redraw, StateCarriesFromLayerToLayerWithinOneRedraw) {
   StateFixture f;
-  f.switches.orbitalRadius = true;
-  f.switches.button[map::kCurrentHab] = true;
-  f.switches.iron = true;
+  f.switches.on[map::kOrbitalRadius] = true;
+  f.switches.on[map::kCurrentHab] = true;
+  f.switches.on[map::kIron] = true;
   map::redrawUniverse(f.ctx());
   const auto circles = f.canvas.ops(DrawOp::Kind::Circle);
   ASSERT_EQ(circles.size(), 2u + 2u + 2u);  // orbital green and black, hab, iron

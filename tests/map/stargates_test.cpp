@@ -37,9 +37,9 @@ struct GateFixture : MapFixture {
     set(row, Col::GateRange, Cell::fromDouble(range));
   }
   void on(Switch s) {
-    if (s == Switch::Safe || s == Switch::All) switches.button[map::kSafeStargates] = true;
-    if (s == Switch::Complete || s == Switch::All) switches.completeStargates = true;
-    if (s == Switch::LowRisk || s == Switch::All) switches.lowRiskStargates = true;
+    if (s == Switch::Safe || s == Switch::All) switches.on[map::kSafeStargates] = true;
+    if (s == Switch::Complete || s == Switch::All) switches.on[map::kCompleteStargates] = true;
+    if (s == Switch::LowRisk || s == Switch::All) switches.on[map::kLowRiskStargates] = true;
   }
   // Every line drawn, back in stored coordinates; `colour` keeps only lines of that colour.
   std::vector<Seg> lines(const Colour* colour = nullptr) {

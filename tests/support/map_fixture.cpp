@@ -29,7 +29,7 @@ void MapFixture::zoom(int x0, int y0, int w) {
   view.setWindow(ViewWindow{static_cast<int16_t>(x0), static_cast<int16_t>(x0 + w), static_cast<int16_t>(y0),
                             static_cast<int16_t>(y0 + w)});
   view.zoomActive = true;
-  switches.button[map::kZoom] = true;
+  switches.on[map::kZoom] = true;
 }
 
 void scramble(toolkit::Canvas& c, toolkit::PenMode layerDrawsWith) {
