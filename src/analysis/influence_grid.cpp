@@ -20,7 +20,7 @@
 
 #include "analysis/influence_grid_detail.h"
 #include "analysis/influence_grid_kernels.h"
-#include "model/parallel.h"
+#include "base/parallel.h"
 
 namespace corvane {
 
@@ -624,7 +624,7 @@ struct Bands {
   int count;
 };
 
-// The bands shared out to threads (model/parallel), taken in ascending order. Each thread
+// The bands shared out to threads (base/parallel), taken in ascending order. Each thread
 // keeps one Band, whose planes serve it from band to band, and counts its cells apart; the
 // calling thread reports progress as the finished bands close up from column 0.
 class SharedBands {

@@ -1,12 +1,13 @@
 #include "cli/dump.h"
 
 #include "analysis/habitability.h"
+#include "base/stopwatch.h"
 #include "cli/dump_writer.h"
 #include "cli/load_options.h"
 #include "cli/messages.h"
 #include "cli/out_file.h"
-#include "model/stopwatch.h"
-#include "model/text_io.h"
+#include "model/load_error.h"
+#include "model/text_encoding.h"
 
 namespace corvane {
 

@@ -1,9 +1,12 @@
 #include "cli/load_options.h"
 
+#include "base/file_writer.h"
 #include "cli/messages.h"
 #include "load/file_set.h"
+#include "model/load_error.h"
 #include "model/numbers.h"
-#include "model/text_io.h"
+#include "model/text_encoding.h"
+#include "model/text_file.h"
 
 namespace corvane {
 

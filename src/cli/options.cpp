@@ -6,7 +6,7 @@
 #include "cli/out_file.h"
 #include "model/numbers.h"
 #include "model/tables.h"
-#include "model/text_io.h"
+#include "model/text_encoding.h"
 
 namespace corvane {
 

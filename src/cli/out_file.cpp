@@ -1,6 +1,6 @@
 #include "cli/out_file.h"
 
-#include "model/text_io.h"
+#include "base/file_writer.h"
 
 namespace corvane {
 

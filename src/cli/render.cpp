@@ -10,13 +10,14 @@
 #include <thread>
 #include <utility>
 
+#include "base/file_writer.h"
+#include "base/stopwatch.h"
 #include "cli/load_options.h"
 #include "cli/messages.h"
 #include "cli/out_file.h"
 #include "map/planet_marks.h"
 #include "map/redraw.h"
-#include "model/stopwatch.h"
-#include "model/text_io.h"
+#include "model/text_encoding.h"
 #include "toolkit/font_warm_up.h"
 #include "toolkit/image_bytes.h"
 #include "toolkit/prompter.h"

@@ -1,11 +1,10 @@
 #include "cli/table.h"
 
+#include "base/stopwatch.h"
 #include "cli/load_options.h"
 #include "cli/messages.h"
 #include "cli/options.h"
 #include "cli/out_file.h"
-#include "model/stopwatch.h"
-#include "model/text_io.h"
 #include "views/grid_table.h"
 
 namespace corvane {

@@ -11,6 +11,7 @@
 #include <QScreen>
 #include <QTimer>
 
+#include "base/file_writer.h"
 #include "desktop/about_boxes.h"
 #include "desktop/details_panel.h"
 #include "desktop/drawing_tools.h"
@@ -30,7 +31,8 @@
 #include "map/map_context.h"
 #include "map/redraw.h"
 #include "model/colour_file.h"
-#include "model/text_io.h"
+#include "model/text_encoding.h"
+#include "model/text_file.h"
 #include "toolkit/image_bytes.h"
 #include "toolkit/qt_text.h"
 #include "views/empire_stat_dialog.h"

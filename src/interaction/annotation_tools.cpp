@@ -4,9 +4,11 @@
 #include <cmath>
 #include <exception>
 
+#include "base/file_writer.h"
 #include "model/annotation_file.h"
+#include "model/load_error.h"
 #include "model/numbers.h"
-#include "model/text_io.h"
+#include "model/text_file.h"
 
 namespace corvane::interaction {
 

@@ -7,14 +7,15 @@
 #include <vector>
 
 #include "analysis/scores.h"
+#include "base/parallel.h"
 #include "model/annotation_file.h"
 #include "model/colour_file.h"
+#include "model/companion_files.h"
+#include "model/load_error.h"
 #include "model/lost_planets.h"
 #include "model/map_file.h"
-#include "model/parallel.h"
 #include "model/race_data_file.h"
 #include "model/report_file.h"
-#include "model/text_io.h"
 
 namespace corvane {
 

@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "analysis/influence_grid.h"
+#include "base/stopwatch.h"
 #include "model/game.h"
 #include "model/players.h"
-#include "model/stopwatch.h"
 
 namespace corvane {
 

@@ -5,7 +5,10 @@
 #include <system_error>
 #include <vector>
 
-#include "model/text_io.h"
+#include "base/file_writer.h"
+#include "model/list_reader.h"
+#include "model/load_error.h"
+#include "model/text_file.h"
 
 namespace corvane {
 

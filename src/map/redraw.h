@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "base/stopwatch.h"
 #include "map/map_context.h"
-#include "model/stopwatch.h"
 
 namespace corvane::map {
 

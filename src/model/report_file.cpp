@@ -10,9 +10,10 @@
 #include <unordered_map>
 #include <utility>
 
+#include "base/parallel.h"
+#include "model/load_error.h"
 #include "model/numbers.h"
-#include "model/parallel.h"
-#include "model/text_io.h"
+#include "model/text_file.h"
 
 namespace corvane {
 

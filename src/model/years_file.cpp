@@ -3,8 +3,11 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "base/file_writer.h"
+#include "model/list_reader.h"
+#include "model/load_error.h"
 #include "model/numbers.h"
-#include "model/text_io.h"
+#include "model/text_file.h"
 
 namespace corvane {
 

@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "model/parallel.h"
+#include "base/parallel.h"
 
 namespace corvane::toolkit {
 

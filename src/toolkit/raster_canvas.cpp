@@ -8,7 +8,7 @@
 #include <cstring>
 #include <limits>
 
-#include "model/parallel.h"
+#include "base/parallel.h"
 
 namespace corvane::toolkit {
 

@@ -6,7 +6,7 @@
 #include <cstring>
 #include <optional>
 
-#include "model/parallel.h"
+#include "base/parallel.h"
 
 namespace corvane::toolkit {
 

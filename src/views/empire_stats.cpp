@@ -6,9 +6,9 @@
 #include <stdexcept>
 
 #include "analysis/scores.h"
+#include "base/file_writer.h"
 #include "model/numbers.h"
 #include "model/race_data_file.h"
-#include "model/text_io.h"
 #include "toolkit/prompter.h"
 
 namespace corvane::views {

@@ -16,8 +16,9 @@
 #include <algorithm>
 #include <array>
 
+#include "base/file_writer.h"
 #include "model/numbers.h"
-#include "model/text_io.h"
+#include "model/text_encoding.h"
 #include "toolkit/qt_prompter.h"
 #include "toolkit/twips.h"
 #include "views/planet_grid.h"

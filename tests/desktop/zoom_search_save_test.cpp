@@ -16,6 +16,7 @@
 #include <functional>
 #include <optional>
 
+#include "base/file_writer.h"
 #include "desktop/find_planet.h"
 #include "desktop/main_window.h"
 #include "desktop/map_widget.h"
@@ -24,7 +25,6 @@
 #include "interaction/hover.h"
 #include "interaction/map_export.h"
 #include "model/numbers.h"
-#include "model/text_io.h"
 #include "support/fixtures.h"
 #include "support/widgets/modal_step.h"
 #include "window_fixture.h"

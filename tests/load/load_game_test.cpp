@@ -4,7 +4,7 @@
 
 #include <map>
 
-#include "model/text_io.h"
+#include "model/load_error.h"
 #include "support/fixtures.h"
 
 namespace corvane {

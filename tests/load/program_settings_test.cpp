@@ -5,7 +5,7 @@
 #include <cerrno>
 #include <filesystem>
 
-#include "model/text_io.h"
+#include "base/file_writer.h"
 #include "support/fixtures.h"
 
 namespace corvane {

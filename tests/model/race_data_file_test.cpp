@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "model/text_io.h"
+#include "base/file_writer.h"
+#include "model/load_error.h"
+#include "model/text_file.h"
 #include "support/fixtures.h"
 #include "support/games.h"
 

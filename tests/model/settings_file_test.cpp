@@ -5,7 +5,9 @@
 #include <map>
 #include <vector>
 
-#include "model/text_io.h"
+#include "base/file_writer.h"
+#include "model/load_error.h"
+#include "model/text_file.h"
 #include "support/fixtures.h"
 #include "support/games.h"
 

@@ -24,8 +24,9 @@
 #include <QStyleOptionButton>
 #include <QVBoxLayout>
 
+#include "base/file_writer.h"
+#include "model/load_error.h"
 #include "model/numbers.h"
-#include "model/text_io.h"
 #include "model/years_file.h"
 #include "toolkit/prompter.h"
 #include "toolkit/qt_text.h"

@@ -11,8 +11,8 @@
 #include <QPushButton>
 #include <QShowEvent>
 
+#include "base/file_writer.h"
 #include "model/settings_file.h"
-#include "model/text_io.h"
 #include "toolkit/prompter.h"
 
 namespace corvane::loaddialogs {

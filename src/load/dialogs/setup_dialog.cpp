@@ -18,8 +18,8 @@
 #include <QTemporaryFile>
 #include <QVBoxLayout>
 
+#include "base/file_writer.h"
 #include "load/demo_game.h"
-#include "model/text_io.h"
 #include "toolkit/prompter.h"
 
 namespace corvane::loaddialogs {
