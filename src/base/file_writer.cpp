@@ -21,7 +21,7 @@
 #include <unistd.h>
 #endif
 
-namespace corvane {
+namespace corvane::base {
 
 namespace {
 
@@ -594,4 +594,4 @@ void writeDescriptor(int fd, const std::string& name, std::string_view content) 
 
 #endif
 
-}  // namespace corvane
+}  // namespace corvane::base

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-namespace corvane {
+namespace corvane::base {
 
 // A file that could not be written.
 class WriteError : public std::runtime_error {
@@ -51,4 +51,4 @@ void injectReplaceFault(ReplaceStep step, int error);
 // bytes; at Rename with the temporary file named); signal 0 ends it.
 void injectReplaceSignal(ReplaceStep step, int signal);
 
-}  // namespace corvane
+}  // namespace corvane::base

@@ -101,10 +101,10 @@ int runDump(const std::vector<std::string>& args) {
       printText(cliHelp(CliCommand::Dump, kUsage, kAbout));
       return 0;
     }
-    std::vector<StepTime> timings;
-    std::vector<StepTime>* times = options.timings ? &timings : nullptr;
+    std::vector<base::StepTime> timings;
+    std::vector<base::StepTime>* times = options.timings ? &timings : nullptr;
     Game game = loadForCli(options, times);
-    timeStep(times, "json", [&] {
+    base::timeStep(times, "json", [&] {
       std::string text;
       writeGameJson(game, text);
       text += '\n';

@@ -105,7 +105,7 @@ LoadRequest buildLoadRequest(const CliOptions& o) {
   return request;
 }
 
-Game loadForCli(const CliOptions& o, std::vector<StepTime>* timings) {
+Game loadForCli(const CliOptions& o, std::vector<base::StepTime>* timings) {
   LoadRequest request = buildLoadRequest(o);
   AssignResolver resolver(o.assign);
   std::vector<std::string> unplaced;
@@ -131,13 +131,13 @@ int runCommand(const char* name, const char* usage, const std::function<int()>& 
   } catch (const LoadError& e) {
     printMessage(loadErrorMessage(e));
     return 1;
-  } catch (const WriteError& e) {
+  } catch (const base::WriteError& e) {
     printMessage(e.what());
     return 1;
   }
 }
 
-void printTimings(const std::vector<StepTime>& timings) {
+void printTimings(const std::vector<base::StepTime>& timings) {
   for (const auto& t : timings) printMessage(stepTimeText(t.step, t.milliseconds));
 }
 

@@ -36,16 +36,16 @@ int runTable(const std::vector<std::string>& args) {
       printText(cliHelp(CliCommand::Table, kUsage, kAbout));
       return 0;
     }
-    std::vector<StepTime> timings;
-    std::vector<StepTime>* times = options.timings ? &timings : nullptr;
+    std::vector<base::StepTime> timings;
+    std::vector<base::StepTime>* times = options.timings ? &timings : nullptr;
     Game game = loadForCli(options, times);
     views::GridTable table;
-    timeStep(times, "grid", [&] { table = views::buildGridTable(game); });
+    base::timeStep(times, "grid", [&] { table = views::buildGridTable(game); });
     // Every column shows, as in a grid just opened; the sort is a press on its heading.
     if (!options.sortColumn.empty())
       views::sortGridRows(table, sortColumn(table, options.sortColumn), !options.sortDescending);
-    timeStep(times, "csv",
-             [&] { writeOut(options.outPath, views::gridCsv(table, views::allGridColumns(table))); });
+    base::timeStep(times, "csv",
+                   [&] { writeOut(options.outPath, views::gridCsv(table, views::allGridColumns(table))); });
     printTimings(timings);
     return 0;
   });

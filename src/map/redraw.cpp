@@ -70,7 +70,7 @@ constexpr LayerStep kLayers[] = {
 
 }  // namespace
 
-void redrawUniverse(MapContext& ctx, std::vector<StepTime>* times) {
+void redrawUniverse(MapContext& ctx, std::vector<base::StepTime>* times) {
   ViewState& view = ctx.view;
   MapSwitches& sw = ctx.switches;
 
@@ -107,13 +107,13 @@ void redrawUniverse(MapContext& ctx, std::vector<StepTime>* times) {
 
   const LayerContext layer = ctx.layers();
   if (sw.button[kBorders]) {
-    timeStep(times, "borders", [&] { drawBorders(layer, ctx.territory); });
+    base::timeStep(times, "borders", [&] { drawBorders(layer, ctx.territory); });
   } else {
     ctx.canvas.removeBackground();
     ctx.canvas.clear();
   }
   for (const LayerStep& step : kLayers)
-    if (step.on(sw)) timeStep(times, step.name, [&] { step.draw(layer, ctx); });
+    if (step.on(sw)) base::timeStep(times, step.name, [&] { step.draw(layer, ctx); });
 }
 
 std::optional<SelectorBox> positionSelector(const ViewState& view, int x, int y) {

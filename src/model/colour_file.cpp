@@ -94,8 +94,8 @@ std::string colourFileText(const Game& game) {
 }
 
 void saveRaceColours(const Game& game) {
-  if (game.colourPath.empty()) throw WriteError("No game is loaded, so there is no colour file");
-  replaceFile(game.colourPath, colourFileText(game));
+  if (game.colourPath.empty()) throw base::WriteError("No game is loaded, so there is no colour file");
+  base::replaceFile(game.colourPath, colourFileText(game));
 }
 
 }  // namespace corvane

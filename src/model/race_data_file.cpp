@@ -90,8 +90,8 @@ std::string raceDataFileText(const RaceTable& races) {
 }
 
 void writeRaceDataFile(const Game& game) {
-  if (game.raceDataPath.empty()) throw WriteError("No game is loaded, so there is no race data file");
-  replaceFile(game.raceDataPath, raceDataFileText(game.races));
+  if (game.raceDataPath.empty()) throw base::WriteError("No game is loaded, so there is no race data file");
+  base::replaceFile(game.raceDataPath, raceDataFileText(game.races));
 }
 
 }  // namespace corvane

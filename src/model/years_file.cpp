@@ -78,8 +78,8 @@ std::string yearsFileText(const std::array<std::string, kMaxPlayers + 1>& years)
 }
 
 void writeYearsFile(const std::string& path, const std::array<std::string, kMaxPlayers + 1>& years) {
-  if (path.empty()) throw WriteError("No map is chosen, so there is no years file");
-  replaceFile(path, yearsFileText(years));
+  if (path.empty()) throw base::WriteError("No map is chosen, so there is no years file");
+  base::replaceFile(path, yearsFileText(years));
 }
 
 std::optional<int> readOldMyRaceFile(const std::string& path, std::vector<LoadWarning>* warnings) {

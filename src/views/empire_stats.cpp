@@ -168,7 +168,7 @@ void recalcHabRanges(Game& game, int race) {
 SaveOutcome saveRaceInformation(const Game& game) {
   try {
     writeRaceDataFile(game);
-  } catch (const WriteError& e) {
+  } catch (const base::WriteError& e) {
     return {false, std::string("The race information could not be saved.\n") + e.what()};
   }
   return {true, std::string(kInformationSaved)};

@@ -22,7 +22,7 @@
 
 #include "support/fixtures.h"
 
-namespace corvane {
+namespace corvane::base {
 namespace {
 
 namespace fs = std::filesystem;
@@ -587,4 +587,4 @@ TEST(ReplaceFile, WhatTheSystemForbidsGivesItsReason) {
 }
 
 }  // namespace
-}  // namespace corvane
+}  // namespace corvane::base

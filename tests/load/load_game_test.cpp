@@ -92,7 +92,7 @@ TEST(LoadGame, MergesReportsAndAnalysesTheGame) {
 TEST(LoadGame, StepTimesAndLoadingTwiceGivesTheSameGame) {
   SmallGame g;
   g.request.loadMode = {DataMode::Advanced, true};
-  std::vector<StepTime> timings;
+  std::vector<base::StepTime> timings;
   LoadOptions options;
   options.timings = &timings;
   Game a = loadGame(g.request, options);

@@ -78,7 +78,7 @@ TEST(Redraw, LayersInTheirFixedOrder) {
   f.switches.age = f.switches.terra = f.switches.expansion = f.switches.territoryEdges = true;
   f.switches.orbitalRadius = f.switches.completeStargates = true;
   f.prompter.answerInput("100");
-  std::vector<StepTime> times;
+  std::vector<base::StepTime> times;
   map::redrawUniverse(f.ctx(), &times);
   std::vector<std::string> order;
   for (const auto& t : times) order.push_back(t.step);

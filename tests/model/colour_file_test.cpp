@@ -134,7 +134,7 @@ TEST(ColourFile, NoFileKeepsTheDefaultsAndSavingNeedsAGame) {
   readRaceColourFile(g);
   EXPECT_EQ(g.colours, RaceColours::defaults());
   Game none;
-  EXPECT_THROW(saveRaceColours(none), WriteError);
+  EXPECT_THROW(saveRaceColours(none), base::WriteError);
 }
 
 }  // namespace

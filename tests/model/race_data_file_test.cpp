@@ -167,7 +167,7 @@ TEST(RaceDataFile, ShortOrMissingFilesAreReadAsFarAsTheyGo) {
 
 TEST(RaceDataFile, WritingNeedsAGame) {
   Game none;
-  EXPECT_THROW(writeRaceDataFile(none), WriteError);
+  EXPECT_THROW(writeRaceDataFile(none), base::WriteError);
 }
 
 }  // namespace

@@ -208,7 +208,7 @@ TEST(SettingsFile, WritingReplacesTheFileAndNeedsAGame) {
   writeSettingsFile(g);
   EXPECT_EQ(testing::readAll(g.settingsPath), settingsFileText(g.races, 2));
   Game none;
-  EXPECT_THROW(writeSettingsFile(none), WriteError);
+  EXPECT_THROW(writeSettingsFile(none), base::WriteError);
 }
 
 }  // namespace

@@ -586,7 +586,7 @@ std::array<std::string, kMaxPlayers + 1> OpenFileDialog::yearBoxTexts() const {
 void OpenFileDialog::saveYears() {
   try {
     writeYearsFile(found_.yearsPath, yearBoxTexts());
-  } catch (const WriteError& e) {
+  } catch (const base::WriteError& e) {
     prompter_.message(std::string("The years could not be saved. ") + e.what());
     return;
   }
