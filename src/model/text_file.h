@@ -1,5 +1,5 @@
 // Reading the game's 8-bit text files: the whole file's bytes, its lines (CR LF, LF or a lone
-// CR end a line), and the checks and quoting of a line for messages.
+// CR end a line), the check for bytes no text holds, and a line's text as a message shows it.
 #pragma once
 
 #include <optional>
