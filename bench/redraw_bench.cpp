@@ -67,7 +67,7 @@ void BM_FullRedrawEveryLayer(benchmark::State& state) {
   s.switches = everyLayer();
   map::MapContext ctx = s.context();
   map::redrawUniverse(ctx);  // paints and caches the territory picture
-  std::vector<StepTime> times;
+  std::vector<base::StepTime> times;
   for (auto _ : state) {
     s.switches.on[map::kOrbitalRadius] = true;  // an answer below 3 would switch it off; 100 keeps it
     times.clear();

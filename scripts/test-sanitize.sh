@@ -6,7 +6,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 build=${CORVANE_SANITIZE_DIR:-$root/build-sanitize}
 "$root/scripts/setup.sh"
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Debug -DCORVANE_SANITIZE=ON -DCORVANE_BUILD_BENCH=OFF >/dev/null
-targets=(test_model test_analysis test_load test_map test_interaction test_cli test_gamegen)
+targets=(test_base test_model test_analysis test_load test_map test_interaction test_cli test_gamegen)
 cmake --build "$build" -j "$(nproc)" --target "${targets[@]}"
 # Only the programs built here: the others show as placeholders.
 # The system libraries' own leaks are left out (scripts/lsan.supp).

@@ -20,7 +20,7 @@
 
 #include "analysis/influence_grid_detail.h"
 #include "analysis/influence_grid_kernels.h"
-#include "model/parallel.h"
+#include "base/parallel.h"
 
 namespace corvane {
 
@@ -624,7 +624,7 @@ struct Bands {
   int count;
 };
 
-// The bands shared out to threads (model/parallel), taken in ascending order. Each thread
+// The bands shared out to threads (base/parallel), taken in ascending order. Each thread
 // keeps one Band, whose planes serve it from band to band, and counts its cells apart; the
 // calling thread reports progress as the finished bands close up from column 0.
 class SharedBands {
@@ -635,7 +635,7 @@ class SharedBands {
   TerritoryCounts run(ProgressSteps& steps, int threads) {
     const std::thread::id caller = std::this_thread::get_id();
     int closed = 0;  // bands finished from column 0 on, as reported (calling thread only)
-    forEachPiece(bands_.count, threads, [&](int b) {
+    base::forEachPiece(bands_.count, threads, [&](int b) {
       Worker& w = worker();
       w.band.compute(bands_.first(b), bands_.columns(b), columns_.owner.data(), columns_.strength.data(),
                      w.territory);
@@ -709,7 +709,7 @@ int64_t pairsWithinReach(const Stamp& st) {
 // (0: one per core). Never more than there are bands.
 int threadCount(const Stamp& st, int asked, int forced, int bands) {
   int threads = forced;
-  if (threads <= 0 && asked <= 0) threads = threadsFromEnvironment();
+  if (threads <= 0 && asked <= 0) threads = base::threadsFromEnvironment();
   if (threads <= 0) {
     int limit = asked > 0 ? asked : static_cast<int>(std::thread::hardware_concurrency());
     const int64_t byWork = 1 + pairsWithinReach(st) / kPairsPerThread;

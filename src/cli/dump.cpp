@@ -1,12 +1,13 @@
 #include "cli/dump.h"
 
 #include "analysis/habitability.h"
+#include "base/stopwatch.h"
 #include "cli/dump_writer.h"
 #include "cli/load_options.h"
 #include "cli/messages.h"
 #include "cli/out_file.h"
-#include "model/stopwatch.h"
-#include "model/text_io.h"
+#include "model/load_error.h"
+#include "model/text_encoding.h"
 
 namespace corvane {
 
@@ -100,10 +101,10 @@ int runDump(const std::vector<std::string>& args) {
       printText(cliHelp(CliCommand::Dump, kUsage, kAbout));
       return 0;
     }
-    std::vector<StepTime> timings;
-    std::vector<StepTime>* times = options.timings ? &timings : nullptr;
+    std::vector<base::StepTime> timings;
+    std::vector<base::StepTime>* times = options.timings ? &timings : nullptr;
     Game game = loadForCli(options, times);
-    timeStep(times, "json", [&] {
+    base::timeStep(times, "json", [&] {
       std::string text;
       writeGameJson(game, text);
       text += '\n';

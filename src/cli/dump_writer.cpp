@@ -10,7 +10,8 @@
 #include <nlohmann/json.hpp>
 
 #include "analysis/habitability.h"
-#include "model/text_io.h"
+#include "model/load_error.h"
+#include "model/text_encoding.h"
 
 namespace corvane {
 

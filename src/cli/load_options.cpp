@@ -1,9 +1,12 @@
 #include "cli/load_options.h"
 
+#include "base/file_writer.h"
 #include "cli/messages.h"
 #include "load/file_set.h"
+#include "model/load_error.h"
 #include "model/numbers.h"
-#include "model/text_io.h"
+#include "model/text_encoding.h"
+#include "model/text_file.h"
 
 namespace corvane {
 
@@ -102,7 +105,7 @@ LoadRequest buildLoadRequest(const CliOptions& o) {
   return request;
 }
 
-Game loadForCli(const CliOptions& o, std::vector<StepTime>* timings) {
+Game loadForCli(const CliOptions& o, std::vector<base::StepTime>* timings) {
   LoadRequest request = buildLoadRequest(o);
   AssignResolver resolver(o.assign);
   std::vector<std::string> unplaced;
@@ -128,13 +131,13 @@ int runCommand(const char* name, const char* usage, const std::function<int()>& 
   } catch (const LoadError& e) {
     printMessage(loadErrorMessage(e));
     return 1;
-  } catch (const WriteError& e) {
+  } catch (const base::WriteError& e) {
     printMessage(e.what());
     return 1;
   }
 }
 
-void printTimings(const std::vector<StepTime>& timings) {
+void printTimings(const std::vector<base::StepTime>& timings) {
   for (const auto& t : timings) printMessage(stepTimeText(t.step, t.milliseconds));
 }
 

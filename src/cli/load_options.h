@@ -17,10 +17,10 @@ LoadRequest buildLoadRequest(const CliOptions& options);
 
 // Loads the game with the hab rule of --hab, placing names with --assign, printing unplaced names and (with
 // --timings) the step times on standard error.
-Game loadForCli(const CliOptions& options, std::vector<StepTime>* timings);
+Game loadForCli(const CliOptions& options, std::vector<base::StepTime>* timings);
 
 // Prints step times, one line each ("influence grid 12.3 ms").
-void printTimings(const std::vector<StepTime>& timings);
+void printTimings(const std::vector<base::StepTime>& timings);
 
 // The message for a typed name that no name of the game's files can be ("--race \"...\"").
 std::string unencodableName(const std::string& option, const CliName& name);

@@ -1,4 +1,5 @@
 #include "cli/messages.h"
+#include "model/text_encoding.h"
 
 #include <cstdio>
 

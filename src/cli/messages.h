@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "model/text_io.h"
+#include "model/load_error.h"
 
 namespace corvane {
 

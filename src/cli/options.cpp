@@ -7,7 +7,7 @@
 #include "map/layer_table.h"
 #include "model/numbers.h"
 #include "model/tables.h"
-#include "model/text_io.h"
+#include "model/text_encoding.h"
 
 namespace corvane {
 

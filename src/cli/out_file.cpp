@@ -1,6 +1,6 @@
 #include "cli/out_file.h"
 
-#include "model/text_io.h"
+#include "base/file_writer.h"
 
 namespace corvane {
 
@@ -10,9 +10,9 @@ std::string outName(const std::string& outPath) {
 
 void writeOut(const std::string& outPath, std::string_view bytes) {
   if (outPath == kStandardOutput)
-    writeDescriptor(1, outName(outPath), bytes);
+    base::writeDescriptor(1, outName(outPath), bytes);
   else
-    replaceFile(outPath, bytes);
+    base::replaceFile(outPath, bytes);
 }
 
 }  // namespace corvane

@@ -10,13 +10,14 @@
 #include <thread>
 #include <utility>
 
+#include "base/file_writer.h"
+#include "base/stopwatch.h"
 #include "cli/load_options.h"
 #include "cli/messages.h"
 #include "cli/out_file.h"
 #include "map/planet_marks.h"
 #include "map/redraw.h"
-#include "model/stopwatch.h"
-#include "model/text_io.h"
+#include "model/text_encoding.h"
 #include "toolkit/font_warm_up.h"
 #include "toolkit/image_bytes.h"
 #include "toolkit/prompter.h"
@@ -95,13 +96,13 @@ map::ViewState renderView(const Game& game, const std::optional<std::array<int, 
 // option's answer; its messages go to standard error. With `timings`, each layer's time and
 // then the whole redraw's are appended.
 void drawMap(Game& game, map::ViewState& view, map::MapSwitches& switches, toolkit::Canvas& canvas,
-             const std::string& raceName, const std::string& orbitalRadius, std::vector<StepTime>* timings) {
+             const std::string& raceName, const std::string& orbitalRadius, std::vector<base::StepTime>* timings) {
   toolkit::ScriptedPrompter prompter;
   prompter.answerInput(orbitalRadius);
   map::TerritoryCache territory(map::TerritoryCache::Use::OneDrawing);
   map::MapContext ctx{game, view, switches, territory, canvas, prompter, raceName, {}, {}};
   ctx.annotationList = &game.annotationList;
-  timeStep(timings, "redraw", [&] { map::redrawUniverse(ctx, timings); });
+  base::timeStep(timings, "redraw", [&] { map::redrawUniverse(ctx, timings); });
   for (const auto& a : prompter.asked())
     if (a.kind == toolkit::ScriptedPrompter::Asked::Kind::Message) printMessage(latin1ToUtf8(a.text));
 }
@@ -111,7 +112,8 @@ void drawMap(Game& game, map::ViewState& view, map::MapSwitches& switches, toolk
 // standard output.
 std::string pictureBytes(const QImage& image, const CliOptions& options) {
   std::optional<std::string> bytes = toolkit::imageBytes(image, options.format.c_str());
-  if (!bytes) throw WriteError("Cannot write " + outName(options.outPath) + ": the picture cannot be encoded");
+  if (!bytes)
+    throw base::WriteError("Cannot write " + outName(options.outPath) + ": the picture cannot be encoded");
   return std::move(*bytes);
 }
 
@@ -124,8 +126,8 @@ int runRender(const std::vector<std::string>& args) {
       printText(cliHelp(CliCommand::Render, kUsage, kAbout));
       return 0;
     }
-    std::vector<StepTime> timings;
-    std::vector<StepTime>* times = options.timings ? &timings : nullptr;
+    std::vector<base::StepTime> timings;
+    std::vector<base::StepTime>* times = options.timings ? &timings : nullptr;
     // For the layers that write text the fonts are set up while the game loads and the
     // layers before them draw.
     const map::MapSwitches& sw = options.switches;

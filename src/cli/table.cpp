@@ -1,11 +1,10 @@
 #include "cli/table.h"
 
+#include "base/stopwatch.h"
 #include "cli/load_options.h"
 #include "cli/messages.h"
 #include "cli/options.h"
 #include "cli/out_file.h"
-#include "model/stopwatch.h"
-#include "model/text_io.h"
 #include "views/grid_table.h"
 
 namespace corvane {
@@ -37,16 +36,16 @@ int runTable(const std::vector<std::string>& args) {
       printText(cliHelp(CliCommand::Table, kUsage, kAbout));
       return 0;
     }
-    std::vector<StepTime> timings;
-    std::vector<StepTime>* times = options.timings ? &timings : nullptr;
+    std::vector<base::StepTime> timings;
+    std::vector<base::StepTime>* times = options.timings ? &timings : nullptr;
     Game game = loadForCli(options, times);
     views::GridTable table;
-    timeStep(times, "grid", [&] { table = views::buildGridTable(game); });
+    base::timeStep(times, "grid", [&] { table = views::buildGridTable(game); });
     // Every column shows, as in a grid just opened; the sort is a press on its heading.
     if (!options.sortColumn.empty())
       views::sortGridRows(table, sortColumn(table, options.sortColumn), !options.sortDescending);
-    timeStep(times, "csv",
-             [&] { writeOut(options.outPath, views::gridCsv(table, views::allGridColumns(table))); });
+    base::timeStep(times, "csv",
+                   [&] { writeOut(options.outPath, views::gridCsv(table, views::allGridColumns(table))); });
     printTimings(timings);
     return 0;
   });

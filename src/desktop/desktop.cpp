@@ -10,7 +10,7 @@
 #include "load/dialogs/player_setup_dialog.h"
 #include "load/dialogs/setup_dialog.h"
 #include "load/load_game.h"
-#include "model/text_io.h"
+#include "model/load_error.h"
 #include "toolkit/qt_text.h"
 
 namespace corvane {

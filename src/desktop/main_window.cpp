@@ -11,6 +11,7 @@
 #include <QScreen>
 #include <QTimer>
 
+#include "base/file_writer.h"
 #include "desktop/about_boxes.h"
 #include "desktop/details_panel.h"
 #include "desktop/drawing_tools.h"
@@ -30,7 +31,8 @@
 #include "map/map_context.h"
 #include "map/redraw.h"
 #include "model/colour_file.h"
-#include "model/text_io.h"
+#include "model/text_encoding.h"
+#include "model/text_file.h"
 #include "toolkit/image_bytes.h"
 #include "toolkit/qt_text.h"
 #include "views/empire_stat_dialog.h"
@@ -596,8 +598,8 @@ bool MainWindow::writeMapPicture(const std::string& path, const char* format, co
   // The persistent picture of the canvas at its on-screen size.
   try {
     const std::optional<std::string> bytes = toolkit::imageBytes(canvas_.image(), format);
-    if (!bytes) throw WriteError("Cannot encode " + path);
-    replaceFile(path, *bytes);
+    if (!bytes) throw base::WriteError("Cannot encode " + path);
+    base::replaceFile(path, *bytes);
   } catch (const std::exception& e) {
     // The error names the file and the system's reason (read-only, no such folder, disk full).
     prompter_->message(shownText(interaction::mapNotSavedMessage(e.what())), title, toolkit::MessageIcon::Warning);
@@ -621,7 +623,7 @@ void MainWindow::saveRaceColours() {
   if (!game_) return;
   try {
     corvane::saveRaceColours(*game_);
-  } catch (const WriteError& e) {
+  } catch (const base::WriteError& e) {
     prompter_->message("The race colours could not be saved: " + std::string(e.what()), "Save Race Colours",
                        toolkit::MessageIcon::Critical);
     return;

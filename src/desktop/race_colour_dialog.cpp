@@ -12,7 +12,7 @@
 #include <QVBoxLayout>
 
 #include "desktop/main_layout.h"
-#include "desktop/race_legend.h"
+#include "desktop/race_swatch.h"
 #include "toolkit/title_fit.h"
 
 namespace corvane::desktop {

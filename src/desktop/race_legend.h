@@ -1,6 +1,6 @@
 // The race legend beside the map: each race's name Race(i) over its colour swatch RaceC(i)
-// (a gradient fading from the race's colour in the top-left corner to near black), a click
-// on which opens the colour editor; and the editor's round preview.
+// (a gradient fading from the race's colour in the top-left corner to near black, drawn by
+// race_swatch.h), a click on which opens the colour editor.
 #pragma once
 
 #include <QImage>
@@ -16,14 +16,6 @@ namespace corvane::desktop {
 
 class RaceColourDialog;
 struct MainLayout;
-
-// Twenty discs centred on the top-left corner, radius 75 x n twips for n = 20 down to 1, each
-// in the colour divided by n (rounded): the darkest and largest first, the full colour last.
-void paintSwatch(QImage& image, Rgb colour);
-
-// Ten discs centred on the picture, radius (width in twips / 15) x n for n = 10 down to 1,
-// each in the colour divided by n: a tenth of the colour at the rim, the full colour inside.
-void paintPreview(QImage& image, Rgb colour);
 
 // A small black picture box that shows a painted image and reports clicks.
 class SwatchBox : public QWidget {

@@ -4,9 +4,11 @@
 #include <cmath>
 #include <exception>
 
+#include "base/file_writer.h"
 #include "model/annotation_file.h"
+#include "model/load_error.h"
 #include "model/numbers.h"
-#include "model/text_io.h"
+#include "model/text_file.h"
 
 namespace corvane::interaction {
 
@@ -126,7 +128,7 @@ map::AnnotationShape AnnotationTool::text(double x, double y, const map::ViewSta
 
 bool saveAnnotations(const Game& game, toolkit::Prompter& prompter, bool tellWhere) {
   try {
-    replaceFile(game.annotationPath, game.annotationList);
+    base::replaceFile(game.annotationPath, game.annotationList);
   } catch (const std::exception& e) {
     // The error already names the file and the reason.
     prompter.message(std::string("The drawings were not saved. ") + e.what(), "Save CVL",

@@ -4,9 +4,11 @@
 #include <cctype>
 #include <filesystem>
 
+#include "model/companion_files.h"
+#include "model/load_error.h"
 #include "model/numbers.h"
 #include "model/settings_file.h"
-#include "model/text_io.h"
+#include "model/text_file.h"
 #include "model/years_file.h"
 
 namespace corvane {

@@ -7,14 +7,15 @@
 #include <vector>
 
 #include "analysis/scores.h"
+#include "base/parallel.h"
 #include "model/annotation_file.h"
 #include "model/colour_file.h"
+#include "model/companion_files.h"
+#include "model/load_error.h"
 #include "model/lost_planets.h"
 #include "model/map_file.h"
-#include "model/parallel.h"
 #include "model/race_data_file.h"
 #include "model/report_file.h"
-#include "model/text_io.h"
 
 namespace corvane {
 
@@ -50,7 +51,7 @@ Game loadGame(const LoadRequest& request, const LoadOptions& options) {
       game.warnings.push_back(passedOverWarning(other, found.path));
   }
 
-  timeStep(options.timings, "map", [&] {
+  base::timeStep(options.timings, "map", [&] {
     scanMapFile(game);
     game.planets = PlanetTable(game.planetCount);
     game.races = RaceTable();
@@ -67,7 +68,7 @@ Game loadGame(const LoadRequest& request, const LoadOptions& options) {
   };
   auto isSelected = [&](int s) { return game.fileSet[s].selected && !game.fileSet[s].path.empty(); };
 
-  timeStep(options.timings, "reports", [&] {
+  base::timeStep(options.timings, "reports", [&] {
     // The user's own view first, so it wins every tie; then the others in player order.
     std::vector<int> order{game.myRace};
     if (game.advanced())
@@ -79,7 +80,7 @@ Game loadGame(const LoadRequest& request, const LoadOptions& options) {
     const int files = static_cast<int>(order.size());
     std::vector<std::optional<ReportLines>> read(order.size());
     std::vector<std::exception_ptr> failed(order.size());
-    forEachPiece(files, threadsFor(files), [&](int i) {
+    base::forEachPiece(files, base::threadsFor(files), [&](int i) {
       const size_t k = static_cast<size_t>(i);
       try {
         read[k] = readReportLines(game.fileSet[order[k]].path);
@@ -101,15 +102,16 @@ Game loadGame(const LoadRequest& request, const LoadOptions& options) {
     if (unreadable) std::rethrow_exception(unreadable);
     // What to tell about each report, side by side too, told in the reports' order.
     std::vector<std::vector<LoadWarning>> told(merges.size());
-    forEachPiece(static_cast<int>(merges.size()), threadsFor(static_cast<int>(merges.size())), [&](int i) {
-      const size_t k = static_cast<size_t>(i);
-      told[k] = reportWarnings(*merges[k].report, readings[k]);
-    });
+    base::forEachPiece(static_cast<int>(merges.size()), base::threadsFor(static_cast<int>(merges.size())),
+                       [&](int i) {
+                         const size_t k = static_cast<size_t>(i);
+                         told[k] = reportWarnings(*merges[k].report, readings[k]);
+                       });
     for (std::vector<LoadWarning>& warnings : told)
       for (LoadWarning& w : warnings) game.warnings.push_back(std::move(w));
   });
   if (game.advanced()) {
-    timeStep(options.timings, "lost planets", [&] {
+    base::timeStep(options.timings, "lost planets", [&] {
       for (int s = 1; s <= kMaxPlayers; ++s) {
         if (!isSelected(s)) continue;
         const ReportLines& r = report(s);
@@ -117,18 +119,18 @@ Game loadGame(const LoadRequest& request, const LoadOptions& options) {
       }
     });
   }
-  timeStep(options.timings, "planet scores", [&] { calcPlanetScores(game); });
-  timeStep(options.timings, "players", [&] {
+  base::timeStep(options.timings, "planet scores", [&] { calcPlanetScores(game); });
+  base::timeStep(options.timings, "players", [&] {
     std::vector<std::string> unplaced = identifyPlayers(game, options.resolver);
     if (options.unplaced) *options.unplaced = std::move(unplaced);
   });
-  timeStep(options.timings, "race totals", [&] { calcRaceTotals(game); });
+  base::timeStep(options.timings, "race totals", [&] { calcRaceTotals(game); });
   if (game.withBorders())
-    timeStep(options.timings, "influence grid",
-             [&] { buildInfluenceGrid(game, options.progress, options.threads); });
-  timeStep(options.timings, "colour file", [&] { readRaceColourFile(game); });
-  timeStep(options.timings, "annotation file", [&] { loadAnnotationList(game); });
-  timeStep(options.timings, "race data file", [&] { readRaceDataFile(game); });
+    base::timeStep(options.timings, "influence grid",
+                   [&] { buildInfluenceGrid(game, options.progress, options.threads); });
+  base::timeStep(options.timings, "colour file", [&] { readRaceColourFile(game); });
+  base::timeStep(options.timings, "annotation file", [&] { loadAnnotationList(game); });
+  base::timeStep(options.timings, "race data file", [&] { readRaceDataFile(game); });
 
   uint8_t named = 0;
   for (int r = 1; r <= kMaxPlayers; ++r)

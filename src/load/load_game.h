@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "analysis/influence_grid.h"
+#include "base/stopwatch.h"
 #include "model/game.h"
 #include "model/players.h"
-#include "model/stopwatch.h"
 
 namespace corvane {
 
@@ -31,8 +31,8 @@ struct LoadOptions {
   PlayerResolver* resolver = nullptr;  // places names no report identifies
   GridProgress progress;               // the influence grid's progress
   int threads = 0;  // influence grid threads, 0 = as the work pays for, CORVANE_THREADS forces a count
-  std::vector<StepTime>* timings = nullptr;      // receives each step's wall time
-  std::vector<std::string>* unplaced = nullptr;  // owner names left without a player number
+  std::vector<base::StepTime>* timings = nullptr;  // receives each step's wall time
+  std::vector<std::string>* unplaced = nullptr;    // owner names left without a player number
 };
 
 // Runs the load; throws LoadError naming the file, line and fault of an unusable file.

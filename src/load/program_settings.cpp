@@ -5,7 +5,10 @@
 #include <system_error>
 #include <vector>
 
-#include "model/text_io.h"
+#include "base/file_writer.h"
+#include "model/list_reader.h"
+#include "model/load_error.h"
+#include "model/text_file.h"
 
 namespace corvane {
 
@@ -74,7 +77,7 @@ bool storableStarsDir(std::string_view dir) { return dir.find('"') == std::strin
 
 void writeStarsDir(const std::string& cvIniPath, const std::string& dir) {
   if (!storableStarsDir(dir))
-    throw WriteError("A directory containing a double quote cannot be kept in " + cvIniPath);
+    throw base::WriteError("A directory containing a double quote cannot be kept in " + cvIniPath);
   // The user's configuration folder does not exist before the program's first save.
   const fs::path folder = fs::path(cvIniPath).parent_path();
   // The folders this save creates, deepest first: a failed save takes them away again, so it
@@ -93,12 +96,12 @@ void writeStarsDir(const std::string& cvIniPath, const std::string& dir) {
     if (ec) {
       const std::string reason = ec.message();
       removeCreated();
-      throw WriteError("Cannot create " + folder.string() + ": " + reason);
+      throw base::WriteError("Cannot create " + folder.string() + ": " + reason);
     }
   }
   try {
-    replaceFile(cvIniPath, cvIniText(dir));
-  } catch (const WriteError&) {
+    base::replaceFile(cvIniPath, cvIniText(dir));
+  } catch (const base::WriteError&) {
     removeCreated();
     throw;
   }

@@ -4,7 +4,8 @@
 #include <optional>
 
 #include "map/layers.h"
-#include "model/text_io.h"
+#include "model/load_error.h"
+#include "model/text_file.h"
 
 namespace corvane::map {
 

@@ -18,7 +18,7 @@ bool sameLayer(const LayerEntry& a, const LayerEntry& b) {
 
 }  // namespace
 
-void redrawUniverse(MapContext& ctx, std::vector<StepTime>* times) {
+void redrawUniverse(MapContext& ctx, std::vector<base::StepTime>* times) {
   ViewState& view = ctx.view;
   MapSwitches& sw = ctx.switches;
 
@@ -64,7 +64,7 @@ void redrawUniverse(MapContext& ctx, std::vector<StepTime>* times) {
     for (; i < table.size() && sameLayer(table[i], first); ++i) on = on || sw.on[table[i].id];
     if (!first.draw) continue;
     if (on)
-      timeStep(times, first.layer, [&] { first.draw(layer, ctx); });
+      base::timeStep(times, first.layer, [&] { first.draw(layer, ctx); });
     else if (first.whenOff)
       first.whenOff(ctx);
   }

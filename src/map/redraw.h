@@ -5,15 +5,15 @@
 #include <string>
 #include <vector>
 
+#include "base/stopwatch.h"
 #include "map/map_context.h"
-#include "model/stopwatch.h"
 
 namespace corvane::map {
 
 // Zoom arming, full-view reset, clear, Clear Map, then every switched-on layer in its fixed
 // order; the territory at full view comes from, or goes into, `ctx.territory`. `times`, when
 // given, receives each drawn layer's wall time.
-void redrawUniverse(MapContext& ctx, std::vector<StepTime>* times = nullptr);
+void redrawUniverse(MapContext& ctx, std::vector<base::StepTime>* times = nullptr);
 
 // Where the selection marker stands: a circle 45 light-years across; nothing when hidden.
 struct SelectorBox {

@@ -4,8 +4,10 @@
 #include <limits>
 #include <optional>
 
+#include "model/list_reader.h"
+#include "model/load_error.h"
 #include "model/numbers.h"
-#include "model/text_io.h"
+#include "model/text_file.h"
 
 namespace corvane {
 

@@ -5,8 +5,11 @@
 #include <optional>
 #include <vector>
 
+#include "base/file_writer.h"
+#include "model/list_reader.h"
+#include "model/load_error.h"
 #include "model/numbers.h"
-#include "model/text_io.h"
+#include "model/text_file.h"
 
 namespace corvane {
 
@@ -91,8 +94,8 @@ std::string colourFileText(const Game& game) {
 }
 
 void saveRaceColours(const Game& game) {
-  if (game.colourPath.empty()) throw WriteError("No game is loaded, so there is no colour file");
-  replaceFile(game.colourPath, colourFileText(game));
+  if (game.colourPath.empty()) throw base::WriteError("No game is loaded, so there is no colour file");
+  base::replaceFile(game.colourPath, colourFileText(game));
 }
 
 }  // namespace corvane

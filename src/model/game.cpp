@@ -2,7 +2,7 @@
 
 #include <filesystem>
 
-#include "model/text_io.h"
+#include "model/companion_files.h"
 
 namespace corvane {
 

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "model/hab_rule.h"
+#include "model/load_error.h"
 #include "model/tables.h"
-#include "model/text_io.h"
 
 namespace corvane {
 

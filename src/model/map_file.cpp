@@ -4,8 +4,9 @@
 #include <cstdint>
 #include <string_view>
 
+#include "model/load_error.h"
 #include "model/numbers.h"
-#include "model/text_io.h"
+#include "model/text_file.h"
 
 namespace corvane {
 

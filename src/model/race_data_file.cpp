@@ -1,7 +1,10 @@
 #include "model/race_data_file.h"
 
+#include "base/file_writer.h"
+#include "model/list_reader.h"
+#include "model/load_error.h"
 #include "model/numbers.h"
-#include "model/text_io.h"
+#include "model/text_file.h"
 
 namespace corvane {
 
@@ -87,8 +90,8 @@ std::string raceDataFileText(const RaceTable& races) {
 }
 
 void writeRaceDataFile(const Game& game) {
-  if (game.raceDataPath.empty()) throw WriteError("No game is loaded, so there is no race data file");
-  replaceFile(game.raceDataPath, raceDataFileText(game.races));
+  if (game.raceDataPath.empty()) throw base::WriteError("No game is loaded, so there is no race data file");
+  base::replaceFile(game.raceDataPath, raceDataFileText(game.races));
 }
 
 }  // namespace corvane

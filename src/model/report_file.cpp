@@ -10,9 +10,10 @@
 #include <unordered_map>
 #include <utility>
 
+#include "base/parallel.h"
+#include "model/load_error.h"
 #include "model/numbers.h"
-#include "model/parallel.h"
-#include "model/text_io.h"
+#include "model/text_file.h"
 
 namespace corvane {
 
@@ -405,12 +406,12 @@ std::vector<ReportReading> readPlanetReports(Game& game, std::span<const ReportM
   const bool advanced = game.advanced();
   const int bands = std::max(1, (rows + kMergeBandRows - 1) / kMergeBandRows);
   const int threads = static_cast<int>(
-      std::min<size_t>(static_cast<size_t>(threadsFor(bands)), matchedLines / kLinesPerThread + 1));
+      std::min<size_t>(static_cast<size_t>(base::threadsFor(bands)), matchedLines / kLinesPerThread + 1));
   const int bandRows = threads <= 1 ? std::max(rows, 1) : kMergeBandRows;
   const int bandCount = threads <= 1 ? 1 : bands;
   std::vector<std::vector<RaceNaming>> namings(static_cast<size_t>(bandCount),
                                                std::vector<RaceNaming>(merges.size()));
-  forEachPiece(bandCount, threads, [&](int band) {
+  base::forEachPiece(bandCount, threads, [&](int band) {
     const int top = band * bandRows + 1, bottom = std::min(rows, (band + 1) * bandRows);  // rows [top, bottom]
     auto inBand = [&](int k) { return k >= top && k <= bottom; };
     LineFields cut;

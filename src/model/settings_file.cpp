@@ -2,8 +2,11 @@
 
 #include <string_view>
 
+#include "base/file_writer.h"
+#include "model/list_reader.h"
+#include "model/load_error.h"
 #include "model/numbers.h"
-#include "model/text_io.h"
+#include "model/text_file.h"
 
 namespace corvane {
 
@@ -140,8 +143,8 @@ std::string settingsFileText(const RaceTable& races, int myRace) {
 }
 
 void writeSettingsFile(const std::string& settingsPath, const RaceTable& races, int myRace) {
-  if (settingsPath.empty()) throw WriteError("No game is loaded, so there is no settings file");
-  replaceFile(settingsPath, settingsFileText(races, myRace));
+  if (settingsPath.empty()) throw base::WriteError("No game is loaded, so there is no settings file");
+  base::replaceFile(settingsPath, settingsFileText(races, myRace));
 }
 
 void writeSettingsFile(const Game& game) { writeSettingsFile(game.settingsPath, game.races, game.myRace); }

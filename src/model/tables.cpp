@@ -1,6 +1,6 @@
 #include "model/tables.h"
 
-#include "model/text_io.h"
+#include "model/load_error.h"
 
 namespace corvane {
 

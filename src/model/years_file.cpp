@@ -3,8 +3,11 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "base/file_writer.h"
+#include "model/list_reader.h"
+#include "model/load_error.h"
 #include "model/numbers.h"
-#include "model/text_io.h"
+#include "model/text_file.h"
 
 namespace corvane {
 
@@ -75,8 +78,8 @@ std::string yearsFileText(const std::array<std::string, kMaxPlayers + 1>& years)
 }
 
 void writeYearsFile(const std::string& path, const std::array<std::string, kMaxPlayers + 1>& years) {
-  if (path.empty()) throw WriteError("No map is chosen, so there is no years file");
-  replaceFile(path, yearsFileText(years));
+  if (path.empty()) throw base::WriteError("No map is chosen, so there is no years file");
+  base::replaceFile(path, yearsFileText(years));
 }
 
 std::optional<int> readOldMyRaceFile(const std::string& path, std::vector<LoadWarning>* warnings) {

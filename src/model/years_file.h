@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "model/load_error.h"
 #include "model/tables.h"
-#include "model/text_io.h"
 
 namespace corvane {
 

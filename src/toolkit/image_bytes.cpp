@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "model/parallel.h"
+#include "base/parallel.h"
 
 namespace corvane::toolkit {
 
@@ -299,7 +299,7 @@ std::optional<std::string> opaquePng(const QImage& image) {
   const int bandCount = (h + kBandRows - 1) / kBandRows;
   std::vector<PackedBand> bands(static_cast<size_t>(bandCount));
   static constexpr char kZlibHeader[] = {'\x78', '\x01'};  // deflate, 32 KB window, fastest (a multiple of 31)
-  forEachPiece(bandCount, threadsFor(bandCount), [&](int k) {
+  base::forEachPiece(bandCount, base::threadsFor(bandCount), [&](int k) {
     const int top = k * kBandRows, bottom = std::min(h, top + kBandRows);
     PackedBand& band = bands[static_cast<size_t>(k)];
     band.filtered = rowBytes * static_cast<size_t>(bottom - top);

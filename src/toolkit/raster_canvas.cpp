@@ -8,7 +8,7 @@
 #include <cstring>
 #include <limits>
 
-#include "model/parallel.h"
+#include "base/parallel.h"
 
 namespace corvane::toolkit {
 
@@ -255,7 +255,7 @@ void RasterCanvas::points(float x, std::span<const ColumnDot> dots) {
   queuedDots_.resize(first + count);
   if (count > 0) queuedColumns_.push_back({static_cast<int>(left), first, count, downwards});
   // With one thread to paint on, the queue would only cost: each column is painted at once.
-  if (threadsFor(2) <= 1) paintQueuedDots();
+  if (base::threadsFor(2) <= 1) paintQueuedDots();
 }
 
 namespace {
@@ -328,12 +328,14 @@ void RasterCanvas::paintQueuedDots() {
   };
   const int bands = (pixels_ + kDotBandRows - 1) / kDotBandRows;
   const int64_t pixels = static_cast<int64_t>(queuedDots_.size()) * w * w;
-  const int threads = static_cast<int>(std::min<int64_t>(threadsFor(bands), pixels / kDotPixelsPerThread + 1));
+  const int threads =
+      static_cast<int>(std::min<int64_t>(base::threadsFor(bands), pixels / kDotPixelsPerThread + 1));
   if (threads <= 1)
     paintBand(0, pixels_);
   else
-    forEachPiece(bands, threads,
-                 [&](int band) { paintBand(band * kDotBandRows, std::min(pixels_, (band + 1) * kDotBandRows)); });
+    base::forEachPiece(bands, threads, [&](int band) {
+      paintBand(band * kDotBandRows, std::min(pixels_, (band + 1) * kDotBandRows));
+    });
   queuedColumns_.clear();
   queuedDots_.clear();
 }

@@ -6,7 +6,7 @@
 #include <cstring>
 #include <optional>
 
-#include "model/parallel.h"
+#include "base/parallel.h"
 
 namespace corvane::toolkit {
 
@@ -147,11 +147,11 @@ void ShapeBatch::flush(QImage& image) {
     if (q.shape.outer > 0 && q.shape.outer < kFar)
       area += std::pow(std::min(2 * q.shape.outer + 1, static_cast<double>(size)), 2);
   const int bands = (size + kBandRows - 1) / kBandRows;
-  const int threads = std::min(threadsFor(bands), static_cast<int>(area / kPixelsPerThread) + 1);
+  const int threads = std::min(base::threadsFor(bands), static_cast<int>(area / kPixelsPerThread) + 1);
   if (threads <= 1) {
     paintRows(0, size, touched_);
   } else {
-    forEachPiece(bands, threads, [&](int band) {
+    base::forEachPiece(bands, threads, [&](int band) {
       std::vector<int> touched;
       paintRows(band * kBandRows, std::min(size, (band + 1) * kBandRows), touched);
     });
@@ -316,12 +316,14 @@ void LineBatch::flush(QImage& image) {
   for (const Queued& q : lines_)
     pixels += 1 + std::max(std::abs(q.ends.bx - q.ends.ax), std::abs(q.ends.by - q.ends.ay));
   const int bands = (size + kLineBandRows - 1) / kLineBandRows;
-  const int threads = static_cast<int>(std::min<int64_t>(threadsFor(bands), pixels / kLinePixelsPerThread + 1));
+  const int threads =
+      static_cast<int>(std::min<int64_t>(base::threadsFor(bands), pixels / kLinePixelsPerThread + 1));
   if (threads <= 1)
     paintRows(0, size);
   else
-    forEachPiece(bands, threads,
-                 [&](int band) { paintRows(band * kLineBandRows, std::min(size, (band + 1) * kLineBandRows)); });
+    base::forEachPiece(bands, threads, [&](int band) {
+      paintRows(band * kLineBandRows, std::min(size, (band + 1) * kLineBandRows));
+    });
   lines_.clear();
 }
 

@@ -6,9 +6,9 @@
 #include <stdexcept>
 
 #include "analysis/scores.h"
+#include "base/file_writer.h"
 #include "model/numbers.h"
 #include "model/race_data_file.h"
-#include "model/text_io.h"
 #include "toolkit/prompter.h"
 
 namespace corvane::views {
@@ -168,7 +168,7 @@ void recalcHabRanges(Game& game, int race) {
 SaveOutcome saveRaceInformation(const Game& game) {
   try {
     writeRaceDataFile(game);
-  } catch (const WriteError& e) {
+  } catch (const base::WriteError& e) {
     return {false, std::string("The race information could not be saved.\n") + e.what()};
   }
   return {true, std::string(kInformationSaved)};

@@ -16,8 +16,9 @@
 #include <algorithm>
 #include <array>
 
+#include "base/file_writer.h"
 #include "model/numbers.h"
-#include "model/text_io.h"
+#include "model/text_encoding.h"
 #include "toolkit/qt_prompter.h"
 #include "toolkit/twips.h"
 #include "views/planet_grid.h"
@@ -369,7 +370,7 @@ void GridForm::saveAsCsv() {
   const size_t slash = path.find_last_of('/');
   if (path.find('.', slash == std::string::npos ? 0 : slash + 1) == std::string::npos) path += ".csv";
   try {
-    replaceFile(path, gridCsv(model_->table(), visibleColumns()));
+    base::replaceFile(path, gridCsv(model_->table(), visibleColumns()));
   } catch (const std::exception& e) {
     // Paths are the system's UTF-8; the message boxes show the program's Latin-1 texts.
     const std::string message = "The table could not be written to " + path + ": " + e.what();

@@ -6,7 +6,7 @@
 #include "analysis/habitability.h"
 #include "analysis/scores.h"
 #include "model/numbers.h"
-#include "model/text_io.h"
+#include "model/text_encoding.h"
 
 namespace corvane::views {
 

@@ -12,7 +12,6 @@
 #include <vector>
 
 #include "model/numbers.h"
-#include "model/text_io.h"
 #include "support/fixtures.h"
 
 namespace corvane {

@@ -7,7 +7,7 @@
 
 #include "analysis/habitability.h"
 #include "cli/load_options.h"
-#include "model/text_io.h"
+#include "model/text_encoding.h"
 #include "support/fixtures.h"
 
 namespace corvane {

@@ -8,6 +8,7 @@
 #include "desktop/main_window.h"
 #include "desktop/race_colour_dialog.h"
 #include "desktop/race_legend.h"
+#include "desktop/race_swatch.h"
 #include "model/colour_file.h"
 #include "support/fixtures.h"
 #include "support/widgets/modal_step.h"

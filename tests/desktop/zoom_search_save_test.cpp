@@ -16,6 +16,7 @@
 #include <functional>
 #include <optional>
 
+#include "base/file_writer.h"
 #include "desktop/find_planet.h"
 #include "desktop/main_window.h"
 #include "desktop/map_widget.h"
@@ -24,7 +25,6 @@
 #include "interaction/hover.h"
 #include "interaction/map_export.h"
 #include "model/numbers.h"
-#include "model/text_io.h"
 #include "support/fixtures.h"
 #include "support/widgets/modal_step.h"
 #include "window_fixture.h"
@@ -459,7 +459,7 @@ TEST_F(MapAidsTest, AMapThatCannotBeWrittenIsToldOnceWithTheReason) {
     const char* what;
     std::function<std::string(const TempDir&)> mapPath;  // sets the scene, gives the map's path
     const char* reason;
-    std::optional<ReplaceStep> fault = std::nullopt;
+    std::optional<base::ReplaceStep> fault = std::nullopt;
   };
   const std::vector<Case> cases = {
       {"read-only picture",
@@ -476,7 +476,7 @@ TEST_F(MapAidsTest, AMapThatCannotBeWrittenIsToldOnceWithTheReason) {
        [](const TempDir& d) { return (std::filesystem::path(d.write("games", "")) / "demo.map").string(); },
        ": Not a directory"},
       {"full disk", [](const TempDir& d) { return d.file("demo.map"); }, ": No space left on device",
-       ReplaceStep::Write},
+       base::ReplaceStep::Write},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -488,9 +488,9 @@ TEST_F(MapAidsTest, AMapThatCannotBeWrittenIsToldOnceWithTheReason) {
     const bool existed = std::filesystem::exists(path);
     const std::string before = existed ? testing::readAll(path) : std::string();
     prompter.forget();
-    if (c.fault) injectReplaceFault(*c.fault, ENOSPC);
+    if (c.fault) base::injectReplaceFault(*c.fault, ENOSPC);
     action("mnuSave")->trigger();
-    if (c.fault) injectReplaceFault(*c.fault, 0);
+    if (c.fault) base::injectReplaceFault(*c.fault, 0);
 
     ASSERT_EQ(prompter.asked().size(), 1u);
     const std::string& told = prompter.asked()[0].text;

@@ -8,9 +8,9 @@
 
 #include "analysis/habitability.h"
 #include "model/game.h"
+#include "model/load_error.h"
 #include "model/race_data_file.h"
 #include "model/report_file.h"
-#include "model/text_io.h"
 #include "support/fixtures.h"
 
 namespace corvane {

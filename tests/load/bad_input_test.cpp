@@ -8,7 +8,7 @@
 
 #include "load/file_set.h"
 #include "load/load_game.h"
-#include "model/text_io.h"
+#include "model/load_error.h"
 #include "support/fixtures.h"
 
 namespace corvane {

@@ -4,8 +4,9 @@
 
 #include <filesystem>
 
+#include "model/companion_files.h"
+#include "model/load_error.h"
 #include "model/settings_file.h"
-#include "model/text_io.h"
 #include "support/fixtures.h"
 
 namespace corvane {

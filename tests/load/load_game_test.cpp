@@ -4,7 +4,7 @@
 
 #include <map>
 
-#include "model/text_io.h"
+#include "model/load_error.h"
 #include "support/fixtures.h"
 
 namespace corvane {
@@ -92,7 +92,7 @@ TEST(LoadGame, MergesReportsAndAnalysesTheGame) {
 TEST(LoadGame, StepTimesAndLoadingTwiceGivesTheSameGame) {
   SmallGame g;
   g.request.loadMode = {DataMode::Advanced, true};
-  std::vector<StepTime> timings;
+  std::vector<base::StepTime> timings;
   LoadOptions options;
   options.timings = &timings;
   Game a = loadGame(g.request, options);

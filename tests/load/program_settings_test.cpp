@@ -5,7 +5,7 @@
 #include <cerrno>
 #include <filesystem>
 
-#include "model/text_io.h"
+#include "base/file_writer.h"
 #include "support/fixtures.h"
 
 namespace corvane {
@@ -167,23 +167,23 @@ TEST(ProgramSettings, WriteReplacesAndRefusesWhatItCannotKeep) {
   EXPECT_EQ(readStarsDir(path), "C:\\New");
 
   // A quote inside would end the quoted text early: refused, the file stays as it was.
-  EXPECT_THROW(writeStarsDir(path, "C:\\Say \"Hi\""), WriteError);
+  EXPECT_THROW(writeStarsDir(path, "C:\\Say \"Hi\""), base::WriteError);
   EXPECT_EQ(readAll(path), "\"C:\\New\"\r\n");
   EXPECT_FALSE(storableStarsDir("a\"b"));
   EXPECT_TRUE(storableStarsDir("C:\\Stars"));
 
   // A folder that cannot be made (a file is in its way).
   const std::string blocker = s.put("blocked", "x");
-  EXPECT_THROW(writeStarsDir(blocker + "/CV.INI", "C:\\Stars"), WriteError);
+  EXPECT_THROW(writeStarsDir(blocker + "/CV.INI", "C:\\Stars"), base::WriteError);
 }
 
 TEST(ProgramSettings, AFailedFirstSaveTakesAwayTheFoldersItMade) {
   TempDir dir;
   const std::string path = dir.file("home/.config/corvane/CV.INI");
   fs::create_directories(dir.file("home"));
-  injectReplaceFault(ReplaceStep::Sync, EIO);
-  EXPECT_THROW(writeStarsDir(path, "C:\\Stars"), WriteError);
-  injectReplaceFault(ReplaceStep::Sync, 0);
+  base::injectReplaceFault(base::ReplaceStep::Sync, EIO);
+  EXPECT_THROW(writeStarsDir(path, "C:\\Stars"), base::WriteError);
+  base::injectReplaceFault(base::ReplaceStep::Sync, 0);
   EXPECT_TRUE(fs::exists(dir.file("home")));
   EXPECT_FALSE(fs::exists(dir.file("home/.config")));
   writeStarsDir(path, "C:\\Stars");

@@ -80,10 +80,10 @@ TEST(LayerTable, TheRedrawDrawsEachLayerOnceInTheTablesOrder) {
     f.place(1, 300, 300);
     for (map::Switch id : on) f.switches.on[id] = true;
     f.prompter.answerInput("100");  // the orbital radius asks its distance
-    std::vector<StepTime> times;
+    std::vector<base::StepTime> times;
     map::redrawUniverse(f.ctx(), &times);
     std::vector<std::string> steps;
-    for (const StepTime& t : times) steps.push_back(t.step);
+    for (const base::StepTime& t : times) steps.push_back(t.step);
     return steps;
   };
 

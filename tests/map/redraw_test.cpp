@@ -82,7 +82,7 @@ TEST(Redraw, LayersInTheirFixedOrder) {
       f.switches.on[map::kTerritoryEdges] = true;
   f.switches.on[map::kOrbitalRadius] = f.switches.on[map::kCompleteStargates] = true;
   f.prompter.answerInput("100");
-  std::vector<StepTime> times;
+  std::vector<base::StepTime> times;
   map::redrawUniverse(f.ctx(), &times);
   std::vector<std::string> order;
   for (const auto& t : times) order.push_back(t.step);

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "model/text_io.h"
+#include "model/list_reader.h"
 #include "support/fixtures.h"
 
 namespace corvane {

@@ -2,7 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "model/text_io.h"
+#include "base/file_writer.h"
+#include "model/load_error.h"
 #include "support/fixtures.h"
 #include "support/games.h"
 
@@ -133,7 +134,7 @@ TEST(ColourFile, NoFileKeepsTheDefaultsAndSavingNeedsAGame) {
   readRaceColourFile(g);
   EXPECT_EQ(g.colours, RaceColours::defaults());
   Game none;
-  EXPECT_THROW(saveRaceColours(none), WriteError);
+  EXPECT_THROW(saveRaceColours(none), base::WriteError);
 }
 
 }  // namespace

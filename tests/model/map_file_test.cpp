@@ -2,7 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "model/text_io.h"
+#include "model/load_error.h"
+#include "model/text_file.h"
 #include "support/fixtures.h"
 
 namespace corvane {

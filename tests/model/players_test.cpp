@@ -6,7 +6,7 @@
 #include <map>
 
 #include "model/settings_file.h"
-#include "model/text_io.h"
+#include "model/text_file.h"
 #include "support/fixtures.h"
 #include "support/games.h"
 

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "model/text_io.h"
+#include "base/file_writer.h"
+#include "model/load_error.h"
+#include "model/text_file.h"
 #include "support/fixtures.h"
 #include "support/games.h"
 
@@ -165,7 +167,7 @@ TEST(RaceDataFile, ShortOrMissingFilesAreReadAsFarAsTheyGo) {
 
 TEST(RaceDataFile, WritingNeedsAGame) {
   Game none;
-  EXPECT_THROW(writeRaceDataFile(none), WriteError);
+  EXPECT_THROW(writeRaceDataFile(none), base::WriteError);
 }
 
 }  // namespace

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "model/text_io.h"
+#include "model/load_error.h"
 #include "support/fixtures.h"
 #include "support/games.h"
 

@@ -5,7 +5,9 @@
 #include <map>
 #include <vector>
 
-#include "model/text_io.h"
+#include "base/file_writer.h"
+#include "model/load_error.h"
+#include "model/text_file.h"
 #include "support/fixtures.h"
 #include "support/games.h"
 
@@ -206,7 +208,7 @@ TEST(SettingsFile, WritingReplacesTheFileAndNeedsAGame) {
   writeSettingsFile(g);
   EXPECT_EQ(testing::readAll(g.settingsPath), settingsFileText(g.races, 2));
   Game none;
-  EXPECT_THROW(writeSettingsFile(none), WriteError);
+  EXPECT_THROW(writeSettingsFile(none), base::WriteError);
 }
 
 }  // namespace

@@ -6,7 +6,7 @@
 #include <map>
 #include <vector>
 
-#include "model/text_io.h"
+#include "model/load_error.h"
 #include "support/fixtures.h"
 
 namespace corvane {

@@ -8,7 +8,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include "model/text_io.h"
+#include "model/load_error.h"
 
 namespace corvane {
 

@@ -9,11 +9,12 @@
 #include <stdexcept>
 
 #include "analysis/habitability.h"
+#include "model/load_error.h"
 #include "model/numbers.h"
 #include "model/race_data_file.h"
 #include "model/report_file.h"
 #include "model/tables.h"
-#include "model/text_io.h"
+#include "model/text_file.h"
 
 namespace corvane::gamegen {
 

@@ -24,8 +24,9 @@
 #include <QStyleOptionButton>
 #include <QVBoxLayout>
 
+#include "base/file_writer.h"
+#include "model/load_error.h"
 #include "model/numbers.h"
-#include "model/text_io.h"
 #include "model/years_file.h"
 #include "toolkit/prompter.h"
 #include "toolkit/qt_text.h"
@@ -585,7 +586,7 @@ std::array<std::string, kMaxPlayers + 1> OpenFileDialog::yearBoxTexts() const {
 void OpenFileDialog::saveYears() {
   try {
     writeYearsFile(found_.yearsPath, yearBoxTexts());
-  } catch (const WriteError& e) {
+  } catch (const base::WriteError& e) {
     prompter_.message(std::string("The years could not be saved. ") + e.what());
     return;
   }

@@ -11,8 +11,8 @@
 #include <QPushButton>
 #include <QShowEvent>
 
+#include "base/file_writer.h"
 #include "model/settings_file.h"
-#include "model/text_io.h"
 #include "toolkit/prompter.h"
 
 namespace corvane::loaddialogs {
@@ -158,7 +158,7 @@ void PlayerSetupResolver::resolve(const std::vector<std::string>& unplaced, Race
   QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
   try {
     writeSettingsFile(game.settingsPath, races, game.myRace);
-  } catch (const WriteError& e) {
+  } catch (const base::WriteError& e) {
     prompter_.message(
         std::string("The player numbers could not be saved (") + e.what() + "). They are used for this load only.",
         "Player Setup", toolkit::MessageIcon::Warning);

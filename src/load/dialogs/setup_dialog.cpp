@@ -18,8 +18,8 @@
 #include <QTemporaryFile>
 #include <QVBoxLayout>
 
+#include "base/file_writer.h"
 #include "load/demo_game.h"
-#include "model/text_io.h"
 #include "toolkit/prompter.h"
 
 namespace corvane::loaddialogs {
@@ -124,7 +124,7 @@ void SetupDialog::confirm() {
   }
   try {
     writeStarsDir(settings_.cvIniPath(), dir);
-  } catch (const WriteError& e) {
+  } catch (const base::WriteError& e) {
     // Nothing the user types here can fix the file system, and the form has no cancel:
     // the directory is used for this run and the form closes.
     prompter_.message(std::string("The Stars! directory could not be saved (") + e.what() +

@@ -1,4 +1,4 @@
-#include "model/parallel.h"
+#include "base/parallel.h"
 
 #include <algorithm>
 #include <condition_variable>
@@ -9,7 +9,7 @@
 #include <system_error>
 #include <thread>
 
-namespace corvane {
+namespace corvane::base {
 
 int threadsFromEnvironment() {
   const char* v = std::getenv("CORVANE_THREADS");
@@ -152,4 +152,4 @@ void forEachPiece(int pieces, int threads, const std::function<void(int)>& work)
   if (job->failure) std::rethrow_exception(job->failure);
 }
 
-}  // namespace corvane
+}  // namespace corvane::base

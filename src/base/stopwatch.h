@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-namespace corvane {
+namespace corvane::base {
 
 struct StepTime {
   std::string step;
@@ -35,4 +35,4 @@ void timeStep(std::vector<StepTime>* times, std::string_view step, Fn&& fn) {
   if (times) times->push_back({std::string(step), watch.milliseconds()});
 }
 
-}  // namespace corvane
+}  // namespace corvane::base

@@ -7,7 +7,7 @@
 
 #include <functional>
 
-namespace corvane {
+namespace corvane::base {
 
 // CORVANE_THREADS=N when set to a whole number of at least 1, else 0 (the choice is left open).
 int threadsFromEnvironment();
@@ -21,4 +21,4 @@ int threadsFor(int pieces);
 // the pieces already started are done; pieces not yet started then are skipped.
 void forEachPiece(int pieces, int threads, const std::function<void(int)>& work);
 
-}  // namespace corvane
+}  // namespace corvane::base

@@ -1,4 +1,4 @@
-#include "model/parallel.h"
+#include "base/parallel.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +12,7 @@
 #include <thread>
 #include <vector>
 
-namespace corvane {
+namespace corvane::base {
 namespace {
 
 // Every piece is worked on exactly once and all are done on return, whatever the pieces and
@@ -79,4 +79,4 @@ TEST(ThreadsFor, CorvaneThreadsSetsTheCount) {
 }
 
 }  // namespace
-}  // namespace corvane
+}  // namespace corvane::base
