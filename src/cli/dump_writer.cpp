@@ -1,5 +1,6 @@
 #include "cli/dump_writer.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -17,6 +18,73 @@ namespace corvane {
 
 namespace {
 
+// The exponent of a double's text as the JSON library writes it: its sign, and two digits at
+// least.
+char* putExponent(char* p, int e) {
+  *p++ = e < 0 ? '-' : '+';
+  if (e < 0) e = -e;
+  if (e < 10) *p++ = '0';
+  return std::to_chars(p, p + 4, e).ptr;
+}
+
+}  // namespace
+
+// The digits are the shortest that read back to the same double (std::to_chars); they are
+// laid out as the JSON library lays out its own: a point and a zero after a whole number
+// ("3.0", "-0.0"), plain decimals from 0.0001 up to 15 digits before the point, an exponent
+// beyond ("1e+20", "1.5e-07").
+void appendJsonNumber(std::string& out, double v) {
+  if (!std::isfinite(v)) {
+    out.append("null");
+    return;
+  }
+  char sci[32];
+  const char* const sciEnd = std::to_chars(sci, sci + sizeof sci, v, std::chars_format::scientific).ptr;
+  const char* p = sci;
+  char buf[48];
+  char* q = buf;
+  if (*p == '-') *q++ = *p++;
+  char digits[20];
+  int k = 0;  // the digits' count
+  for (; p < sciEnd && *p != 'e'; ++p)
+    if (*p != '.') digits[k++] = *p;
+  int exponent = 0;
+  if (p < sciEnd) std::from_chars(p + (p[1] == '+' ? 2 : 1), sciEnd, exponent);
+  if (k == 1 && digits[0] == '0') {
+    out.append(buf, q);
+    out.append("0.0");
+    return;
+  }
+  const int n = exponent + 1;  // where the point falls among the digits
+  constexpr int kMinExponent = -4, kMaxExponent = 15;
+  if (k <= n && n <= kMaxExponent) {
+    q = std::copy(digits, digits + k, q);
+    q = std::fill_n(q, n - k, '0');
+    *q++ = '.';
+    *q++ = '0';
+  } else if (0 < n && n <= kMaxExponent) {
+    q = std::copy(digits, digits + n, q);
+    *q++ = '.';
+    q = std::copy(digits + n, digits + k, q);
+  } else if (kMinExponent < n && n <= 0) {
+    *q++ = '0';
+    *q++ = '.';
+    q = std::fill_n(q, -n, '0');
+    q = std::copy(digits, digits + k, q);
+  } else {
+    *q++ = digits[0];
+    if (k > 1) {
+      *q++ = '.';
+      q = std::copy(digits + 1, digits + k, q);
+    }
+    *q++ = 'e';
+    q = putExponent(q, n - 1);
+  }
+  out.append(buf, q);
+}
+
+namespace {
+
 class Writer {
  public:
   explicit Writer(std::string& out) : out_(out) {}
@@ -30,17 +98,7 @@ class Writer {
     out_.append(buf, r.ptr);
   }
 
-  // The digits come from the JSON library's own double printer (Grisu2), which is not always
-  // the shortest form std::to_chars would give; using it keeps the output identical to the tree's.
-  void number(double v) {
-    if (!std::isfinite(v)) {
-      raw("null");
-      return;
-    }
-    char buf[64];
-    char* end = nlohmann::detail::to_chars(buf, buf + sizeof buf, v);
-    out_.append(buf, end);
-  }
+  void number(double v) { appendJsonNumber(out_, v); }
 
   // Plain printable ASCII is copied as it is; anything else (escapes, UTF-8, invalid bytes to
   // replace) goes through the library's serializer, as rare as it is exact.

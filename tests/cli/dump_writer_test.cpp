@@ -1,13 +1,19 @@
 // The dump's streamed writer against the JSON tree it replaced: for real loads (the demo, a
 // damaged demo, a generated 16-player game) and for a game made by hand with the values whose
-// printing is easiest to get wrong, the two texts must be the same bytes.
+// printing is easiest to get wrong, the two texts must be the same bytes, but for doubles
+// the library prints in other digits than the shortest: those must read back the same.
 #include "cli/dump_writer.h"
 
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <charconv>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
+#include <iostream>
 #include <limits>
+#include <random>
 
 #include "cli/dump.h"
 #include "cli/load_options.h"
@@ -30,11 +36,13 @@ std::string streamedText(const Game& game) {
   return out;
 }
 
-// The first differing byte with some context, rather than two multi-megabyte strings.
+// The first differing byte with some context, rather than two multi-megabyte strings. Texts
+// that differ only in how doubles are written read back to the same values.
 void expectSameText(const Game& game) {
   const std::string tree = treeText(game);
   const std::string streamed = streamedText(game);
   if (tree == streamed) return;
+  if (nlohmann::ordered_json::parse(tree) == nlohmann::ordered_json::parse(streamed)) return;
   size_t at = 0;
   while (at < tree.size() && at < streamed.size() && tree[at] == streamed[at]) ++at;
   const size_t from = at > 60 ? at - 60 : 0;
@@ -142,6 +150,71 @@ TEST(DumpWriter, ValuesHardToPrint) {
   game.warnings.clear();
   game.grid.reset();
   expectSameText(game);
+}
+
+void collectDoubles(const nlohmann::ordered_json& j, std::vector<double>& out) {
+  if (j.is_number_float()) out.push_back(j.get<double>());
+  if (j.is_structured())
+    for (const auto& e : j) collectDoubles(e, out);
+}
+
+// Every double the demo and a generated 16-player game dump, and random ones (any bits, and
+// figures of a few decimals as the reports hold): the dump's text and the JSON library's read
+// back to the same double, never longer; where they differ it is in the digits alone, in the
+// same layout.
+TEST(DumpWriter, DoublesReadBackAsTheLibraryPrintsThem) {
+  std::vector<double> values;
+  {
+    testing::TempDir dir;
+    gamegen::GameSpec plan;
+    plan.mapPath = testing::repoPath("tests/data/maps/huge-packed-00001.map");
+    plan.outBase = dir.file("big");
+    plan.players = 16;
+    plan.seed = 11;
+    gamegen::writeGame(plan);
+    for (const Game& game : {load({testing::repoPath("examples/demo/demo.map"), "--year", "2410", "--borders"}),
+                             load({dir.file("big.map"), "--borders"})})
+      collectDoubles(gameToJson(game), values);
+  }
+  const size_t fromGames = values.size();
+  ASSERT_GT(fromGames, 1000u);
+  std::mt19937_64 random(2026);
+  while (values.size() < fromGames + 200000) {
+    const uint64_t bits = random();
+    double v;
+    std::memcpy(&v, &bits, sizeof v);
+    if (std::isfinite(v)) values.push_back(v);
+    values.push_back(static_cast<double>(static_cast<int64_t>(bits % 20000001) - 10000000) /
+                     std::pow(10.0, static_cast<double>((bits >> 60) % 6)));
+  }
+  const auto readBack = [](const std::string& text) {
+    double v = std::numeric_limits<double>::quiet_NaN();
+    const auto r = std::from_chars(text.data(), text.data() + text.size(), v);
+    EXPECT_EQ(r.ptr, text.data() + text.size()) << text;
+    return v;
+  };
+  size_t differing = 0, differingInGames = 0;
+  for (size_t i = 0; i < values.size(); ++i) {
+    const double v = values[i];
+    std::string ours;
+    appendJsonNumber(ours, v);
+    const std::string library = nlohmann::json(v).dump();
+    if (ours == library) continue;
+    ++differing;
+    if (i < fromGames) ++differingInGames;
+    SCOPED_TRACE(library + " / " + ours);
+    EXPECT_EQ(std::bit_cast<uint64_t>(readBack(ours)), std::bit_cast<uint64_t>(v));
+    EXPECT_EQ(std::bit_cast<uint64_t>(readBack(library)), std::bit_cast<uint64_t>(v));
+    EXPECT_LE(ours.size(), library.size());
+    EXPECT_EQ(ours.find('e') == std::string::npos, library.find('e') == std::string::npos);
+    EXPECT_EQ(ours[0] == '-', library[0] == '-');
+    if (ours.find('e') != std::string::npos)
+      EXPECT_EQ(ours.substr(ours.find('e')), library.substr(library.find('e')));
+    else
+      EXPECT_EQ(ours.find('.') - (ours[0] == '-'), library.find('.') - (library[0] == '-')) << "the point moved";
+  }
+  std::cout << values.size() << " doubles (" << fromGames << " from the games): " << differing
+            << " written in other digits (" << differingInGames << " from the games)\n";
 }
 
 }  // namespace
