@@ -223,6 +223,7 @@ void MainWindow::showGame(Game game) {
     if (dialog->isVisible()) dialog->reject();
   game_ = std::make_unique<Game>(std::move(game));
   const Game& g = *game_;
+  // The map shows the new game from here on (the territory picture of the last one goes).
   map_.show(g);
   ++loadCount_;
   // A zoom square left from the last game goes with it.
@@ -236,7 +237,7 @@ void MainWindow::showGame(Game game) {
   statusRow_->clearPointer();
   universe_->setToolTip(QString());
 
-  // A new game starts at the full view with nothing selected and no territory picture.
+  // A newly loaded game starts at the full view with nothing selected.
   map_.showFullView();
   fitCanvasToUniverse();
   map_.canvas().removeBackground();

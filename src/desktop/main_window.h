@@ -1,7 +1,8 @@
 // The main window `Main`: lays out and wires the switch bar, the universe map, the race
 // legend, the details panel and the status row, and holds the menus File, Data, Tools and
-// Help. It owns the loaded game, the view, the switches and the canvas, and every switch,
-// race choice, pan and colour change ends in one redraw of the map.
+// Help. It owns the loaded game and the map that shows it (its view, switches, territory
+// picture and canvas), and every switch, race choice, pan and colour change ends in one
+// redraw of the map.
 #pragma once
 
 #include <QMainWindow>
