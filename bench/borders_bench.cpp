@@ -7,6 +7,7 @@
 
 #include "big_game.h"
 #include "map/layers.h"
+#include "map/universe_map.h"
 #include "toolkit/prompter.h"
 #include "toolkit/raster_canvas.h"
 
@@ -16,32 +17,32 @@ using namespace corvane;
 
 struct GridSetup {
   Game game;
-  map::ViewState view;
-  map::MapSwitches switches;
-  map::TerritoryCache territory;
-  toolkit::RasterCanvas canvas{1400};
+  map::UniverseMapOn<toolkit::RasterCanvas> shown{map::TerritoryCache::Use::Redraws, 1400};
   toolkit::ScriptedPrompter prompter;
 
   GridSetup() {
     LoadRequest request = bench::bigGame().request;
     request.loadMode = {DataMode::Advanced, true};
     game = loadGame(request);
-    view = map::ViewState::forGame(game);
+    shown.show(game);
+    shown.showFullView();
   }
-  map::LayerContext context() { return map::LayerContext{game, view, switches, canvas, prompter}; }
+  map::LayerContext context() { return shown.layerContext(prompter); }
+  toolkit::RasterCanvas& canvas() { return shown.canvas(); }
+  map::TerritoryCache& territory() { return shown.territory(); }
   void fullView() {
-    switches.on[map::kZoom] = false;
-    view = map::ViewState::forGame(game);
-    territory.drop();
+    shown.switches().on[map::kZoom] = false;
+    shown.showFullView();
+    territory().drop();
   }
   // The middle third of the universe.
   void zoomToAThird() {
     const int width = (game.geometry.maxCoord - 1000) / 3;
     const int x0 = width;
-    view.setWindow(ViewWindow{static_cast<int16_t>(x0), static_cast<int16_t>(x0 + width), static_cast<int16_t>(x0),
-                              static_cast<int16_t>(x0 + width)});
-    view.zoomActive = true;
-    switches.on[map::kZoom] = true;
+    shown.view().setWindow(ViewWindow{static_cast<int16_t>(x0), static_cast<int16_t>(x0 + width),
+                                      static_cast<int16_t>(x0), static_cast<int16_t>(x0 + width)});
+    shown.view().zoomActive = true;
+    shown.switches().on[map::kZoom] = true;
   }
 };
 
@@ -55,9 +56,9 @@ void BM_BordersFullView(benchmark::State& state) {
   s.fullView();
   const map::LayerContext ctx = s.context();
   for (auto _ : state) {
-    s.territory.drop();
-    s.canvas.clear();
-    map::drawBorders(ctx, s.territory);
+    s.territory().drop();
+    s.canvas().clear();
+    map::drawBorders(ctx, s.territory());
   }
 }
 BENCHMARK(BM_BordersFullView)->Unit(benchmark::kMillisecond);
@@ -67,8 +68,8 @@ void BM_BordersZoomedToAThird(benchmark::State& state) {
   s.zoomToAThird();
   const map::LayerContext ctx = s.context();
   for (auto _ : state) {
-    s.canvas.clear();
-    map::drawBorders(ctx, s.territory);
+    s.canvas().clear();
+    map::drawBorders(ctx, s.territory());
   }
 }
 BENCHMARK(BM_BordersZoomedToAThird)->Unit(benchmark::kMillisecond);
@@ -77,11 +78,11 @@ void BM_BordersFromCache(benchmark::State& state) {
   GridSetup& s = setup();
   s.fullView();
   const map::LayerContext ctx = s.context();
-  map::drawBorders(ctx, s.territory);
+  map::drawBorders(ctx, s.territory());
   for (auto _ : state) {
-    s.canvas.removeBackground();
-    s.canvas.clear();
-    map::drawBorders(ctx, s.territory);
+    s.canvas().removeBackground();
+    s.canvas().clear();
+    map::drawBorders(ctx, s.territory());
   }
 }
 BENCHMARK(BM_BordersFromCache)->Unit(benchmark::kMillisecond);

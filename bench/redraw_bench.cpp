@@ -6,7 +6,7 @@
 #include <QGuiApplication>
 
 #include "big_game.h"
-#include "map/redraw.h"
+#include "map/universe_map.h"
 #include "toolkit/image_bytes.h"
 #include "toolkit/prompter.h"
 #include "toolkit/raster_canvas.h"
@@ -17,21 +17,17 @@ using namespace corvane;
 
 struct RedrawSetup {
   Game game;
-  map::ViewState view;
-  map::MapSwitches switches;
-  map::TerritoryCache territory;
-  toolkit::RasterCanvas canvas{1400};
+  map::UniverseMapOn<toolkit::RasterCanvas> shown{map::TerritoryCache::Use::Redraws, 1400};
   toolkit::ScriptedPrompter prompter;  // the orbital radius box takes its default, 100
 
   RedrawSetup() {
     LoadRequest request = bench::bigGame().request;
     request.loadMode = {DataMode::Advanced, true};
     game = loadGame(request);
-    view = map::ViewState::forGame(game);
+    shown.show(game);
+    shown.showFullView();
   }
-  map::MapContext context() {
-    return map::MapContext{game, view, switches, territory, canvas, prompter, game.races.name(1), {}, {}};
-  }
+  map::RedrawRequest request() { return map::RedrawRequest{prompter, game.races.name(1)}; }
 };
 
 RedrawSetup& setup() {
@@ -41,12 +37,12 @@ RedrawSetup& setup() {
 
 void BM_FirstBordersPainting(benchmark::State& state) {
   RedrawSetup& s = setup();
-  s.switches = {};
-  s.switches.on[map::kBorders] = true;
-  map::MapContext ctx = s.context();
+  s.shown.switches() = {};
+  s.shown.switches().on[map::kBorders] = true;
+  const map::RedrawRequest request = s.request();
   for (auto _ : state) {
-    s.territory.drop();
-    map::redrawUniverse(ctx);
+    s.shown.territory().drop();
+    s.shown.redraw(request);
   }
 }
 BENCHMARK(BM_FirstBordersPainting)->Unit(benchmark::kMillisecond);
@@ -64,14 +60,14 @@ map::MapSwitches everyLayer() {
 
 void BM_FullRedrawEveryLayer(benchmark::State& state) {
   RedrawSetup& s = setup();
-  s.switches = everyLayer();
-  map::MapContext ctx = s.context();
-  map::redrawUniverse(ctx);  // paints and caches the territory picture
+  s.shown.switches() = everyLayer();
+  const map::RedrawRequest request = s.request();
+  s.shown.redraw(request);  // paints and caches the territory picture
   std::vector<base::StepTime> times;
   for (auto _ : state) {
-    s.switches.on[map::kOrbitalRadius] = true;  // an answer below 3 would switch it off; 100 keeps it
+    s.shown.switches().on[map::kOrbitalRadius] = true;  // an answer below 3 would switch it off; 100 keeps it
     times.clear();
-    map::redrawUniverse(ctx, &times);
+    s.shown.redraw(request, &times);
   }
   // Where the time goes, layer by layer (the last redraw).
   for (const auto& t : times) state.counters[t.step] = t.milliseconds;
@@ -80,10 +76,9 @@ BENCHMARK(BM_FullRedrawEveryLayer)->Unit(benchmark::kMillisecond);
 
 void BM_EveryLayerAsPng(benchmark::State& state) {
   RedrawSetup& s = setup();
-  s.switches = everyLayer();
-  map::MapContext ctx = s.context();
-  map::redrawUniverse(ctx);
-  const QImage picture = s.canvas.image();
+  s.shown.switches() = everyLayer();
+  s.shown.redraw(s.request());
+  const QImage picture = s.shown.canvas().image();
   size_t bytes = 0;
   for (auto _ : state) bytes = toolkit::imageBytes(picture, "PNG").value_or(std::string()).size();
   state.counters["bytes"] = static_cast<double>(bytes);

@@ -16,7 +16,7 @@
 #include "cli/messages.h"
 #include "cli/out_file.h"
 #include "map/planet_marks.h"
-#include "map/redraw.h"
+#include "map/universe_map.h"
 #include "model/text_encoding.h"
 #include "toolkit/font_warm_up.h"
 #include "toolkit/image_bytes.h"
@@ -78,31 +78,67 @@ std::string nameLetters(const Game& game) {
   return letters;
 }
 
-// The full view, or the window of --view as a zoom box leaves it: the zoom button checked,
-// the window in force.
-map::ViewState renderView(const Game& game, const std::optional<std::array<int, 4>>& window,
-                          map::MapSwitches& switches) {
-  map::ViewState view = map::ViewState::forGame(game);
-  if (window) {
-    view.setWindow(ViewWindow{static_cast<int16_t>((*window)[0]), static_cast<int16_t>((*window)[2]),
-                              static_cast<int16_t>((*window)[1]), static_cast<int16_t>((*window)[3])});
-    view.zoomActive = true;
-    switches.on[map::kZoom] = true;
+// The layers that write text, for which the fonts are set up ahead.
+bool drawsText(const map::MapSwitches& sw) {
+  return sw.on[map::kNamesColoured] || sw.on[map::kNamesWhite] || sw.on[map::kAnnotations];
+}
+
+// The Qt application the raster canvas and its text need, with the fonts set up on threads of
+// their own for the layers that write text: the font configuration is read while the game
+// loads, the font database filled while the layers before the text draw.
+class HeadlessApp {
+ public:
+  explicit HeadlessApp(bool text) : text_(text) {
+    if (text_) configuration_ = toolkit::readFontConfiguration();
   }
-  return view;
+  // Makes the application once the configuration is read, and starts filling the database.
+  void start() {
+    if (configuration_.joinable()) configuration_.join();
+    app_ = makeHeadlessApp();
+    if (text_) database_ = toolkit::fillFontDatabase();
+  }
+  // The application is left to the end of the process: destroying it has Qt's font database
+  // hand fontconfig's configuration back, which reads the configuration first when no text
+  // was drawn (some 6 ms) only to free it.
+  void finish() {
+    if (database_.joinable()) database_.join();
+    static_cast<void>(app_.release());
+  }
+
+ private:
+  bool text_;
+  std::jthread configuration_;
+  std::unique_ptr<QGuiApplication> app_;
+  std::jthread database_;  // declared after the application: it ends before the application does
+};
+
+// The map as the options ask: their switches, and the full view or the window of --view as a
+// zoom box leaves it (the zoom button checked, the window in force). The letters of the
+// planet names are painted ahead when a names layer is on.
+void showForRender(map::UniverseMapOn<toolkit::RasterCanvas>& shown, const Game& game, const CliOptions& options) {
+  shown.show(game);
+  shown.showFullView();
+  shown.switches() = options.switches;
+  if (const auto& window = options.window) {
+    shown.view().setWindow(ViewWindow{static_cast<int16_t>((*window)[0]), static_cast<int16_t>((*window)[2]),
+                                      static_cast<int16_t>((*window)[1]), static_cast<int16_t>((*window)[3])});
+    shown.view().zoomActive = true;
+    shown.switches().on[map::kZoom] = true;
+  }
+  if (shown.switches().on[map::kNamesColoured] || shown.switches().on[map::kNamesWhite])
+    shown.canvas().prepareLetters(map::planetNameFontSize(game, shown.view()), nameLetters(game));
 }
 
 // Draws the map with the redraw's own code. A layer's question (the orbital radius) gets the
 // option's answer; its messages go to standard error. With `timings`, each layer's time and
 // then the whole redraw's are appended.
-void drawMap(Game& game, map::ViewState& view, map::MapSwitches& switches, toolkit::Canvas& canvas,
-             const std::string& raceName, const std::string& orbitalRadius, std::vector<base::StepTime>* timings) {
+void drawMap(Game& game, map::UniverseMap& shown, const std::string& raceName, const std::string& orbitalRadius,
+             std::vector<base::StepTime>* timings) {
   toolkit::ScriptedPrompter prompter;
   prompter.answerInput(orbitalRadius);
-  map::TerritoryCache territory(map::TerritoryCache::Use::OneDrawing);
-  map::MapContext ctx{game, view, switches, territory, canvas, prompter, raceName, {}, {}};
-  ctx.annotationList = &game.annotationList;
-  base::timeStep(timings, "redraw", [&] { map::redrawUniverse(ctx, timings); });
+  map::RedrawRequest request{prompter, raceName};
+  request.annotationList = &game.annotationList;
+  base::timeStep(timings, "redraw", [&] { shown.redraw(request, timings); });
   for (const auto& a : prompter.asked())
     if (a.kind == toolkit::ScriptedPrompter::Asked::Kind::Message) printMessage(latin1ToUtf8(a.text));
 }
@@ -117,6 +153,26 @@ std::string pictureBytes(const QImage& image, const CliOptions& options) {
   return std::move(*bytes);
 }
 
+// Writing the file is mostly waiting for the disk (the file and then its folder are synced,
+// 5-20 ms): it is done on a thread of its own while the caller frees what the picture was made
+// from, which would otherwise be done after it. The path and the bytes outlive the writing.
+class BackgroundWrite {
+ public:
+  BackgroundWrite(const std::string& path, const std::string& bytes)
+      : done_(std::async(std::launch::async, [&path, &bytes] { writeOut(path, bytes); })) {}
+  // Waits for the file; a failure to write it is thrown here.
+  void wait() { done_.get(); }
+
+ private:
+  std::future<void> done_;
+};
+
+// The game and the picture, freed while the file is written.
+void freeDrawing(Game& game, toolkit::RasterCanvas& canvas) {
+  game = Game();
+  canvas.resize(1);
+}
+
 }  // namespace
 
 int runRender(const std::vector<std::string>& args) {
@@ -128,37 +184,20 @@ int runRender(const std::vector<std::string>& args) {
     }
     std::vector<base::StepTime> timings;
     std::vector<base::StepTime>* times = options.timings ? &timings : nullptr;
-    // For the layers that write text the fonts are set up while the game loads and the
-    // layers before them draw.
-    const map::MapSwitches& sw = options.switches;
-    const bool text = sw.on[map::kNamesColoured] || sw.on[map::kNamesWhite] || sw.on[map::kAnnotations];
-    std::jthread fontConfiguration;
-    if (text) fontConfiguration = toolkit::readFontConfiguration();
+    HeadlessApp app(drawsText(options.switches));
     Game game = loadForCli(options, times);
     const std::string raceName = layerRace(game, options.race);
+    app.start();
 
-    if (fontConfiguration.joinable()) fontConfiguration.join();
-    auto app = makeHeadlessApp();
-    std::jthread fontDatabase;
-    if (text) fontDatabase = toolkit::fillFontDatabase();
-    toolkit::RasterCanvas canvas(options.size);
-    map::ViewState view = renderView(game, options.window, options.switches);
-    if (sw.on[map::kNamesColoured] || sw.on[map::kNamesWhite])
-      canvas.prepareLetters(map::planetNameFontSize(game, view), nameLetters(game));
-    drawMap(game, view, options.switches, canvas, raceName, options.orbitalRadius, times);
-    const std::string bytes = pictureBytes(canvas.image(), options);
-    // Writing the file is mostly waiting for the disk (the file and then its folder are synced,
-    // 5-20 ms): meanwhile this thread frees the game and the picture, which would otherwise be
-    // done after it.
-    auto written = std::async(std::launch::async, [&] { writeOut(options.outPath, bytes); });
-    game = Game();
-    canvas.resize(1);
-    if (fontDatabase.joinable()) fontDatabase.join();
-    // The application is left to the end of the process: destroying it has Qt's font database
-    // hand fontconfig's configuration back, which reads the configuration first when no text
-    // was drawn (some 6 ms) only to free it.
-    static_cast<void>(app.release());
-    written.get();
+    map::UniverseMapOn<toolkit::RasterCanvas> shown(map::TerritoryCache::Use::OneDrawing, options.size);
+    showForRender(shown, game, options);
+    drawMap(game, shown, raceName, options.orbitalRadius, times);
+
+    const std::string bytes = pictureBytes(shown.canvas().image(), options);
+    BackgroundWrite written(options.outPath, bytes);
+    freeDrawing(game, shown.canvas());
+    app.finish();
+    written.wait();
     printTimings(timings);
     return 0;
   });

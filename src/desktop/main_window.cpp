@@ -62,7 +62,7 @@ std::string mainCaption(const Game& game) {
 
 MainWindow::MainWindow(QWidget* parent)
     : QMainWindow(parent),
-      canvas_(toPixels(designLayout().universe.width)),
+      map_(map::TerritoryCache::Use::Redraws, toPixels(designLayout().universe.width)),
       qtPrompter_(this),
       prompter_(&qtPrompter_) {
   setObjectName("Main");
@@ -73,7 +73,7 @@ MainWindow::MainWindow(QWidget* parent)
 
   universe_ = new MapWidget(central);
   QMenu* overlays = buildMenus();
-  switchBar_ = new SwitchBar(switches_, overlays, central);
+  switchBar_ = new SwitchBar(map_.switches(), overlays, central);
   legend_ = new RaceLegend(central);
   details_ = new DetailsPanel(central);
   drawingTools_ = details_->drawingTools();
@@ -87,7 +87,7 @@ MainWindow::MainWindow(QWidget* parent)
 
   layout_ = designLayout();
   applyLayout(layout_);
-  universe_->setPicture(canvas_.image());
+  universe_->setPicture(map_.canvas().image());
 }
 
 MainWindow::~MainWindow() = default;
@@ -223,6 +223,8 @@ void MainWindow::showGame(Game game) {
     if (dialog->isVisible()) dialog->reject();
   game_ = std::make_unique<Game>(std::move(game));
   const Game& g = *game_;
+  // The map shows the new game from here on (the territory picture of the last one goes).
+  map_.show(g);
   ++loadCount_;
   // A zoom square left from the last game goes with it.
   zoomSquare_ = interaction::ZoomSquare{};
@@ -235,12 +237,11 @@ void MainWindow::showGame(Game game) {
   statusRow_->clearPointer();
   universe_->setToolTip(QString());
 
-  // A new game starts at the full view with nothing selected and no territory picture.
-  view_ = map::ViewState::forGame(g);
-  territory_.drop();
+  // A newly loaded game starts at the full view with nothing selected.
+  map_.showFullView();
   fitCanvasToUniverse();
-  canvas_.removeBackground();
-  canvas_.clear();
+  map_.canvas().removeBackground();
+  map_.canvas().clear();
   drawnSinceRedraw_.clear();
   setWindowTitle(toolkit::fromLatin1(mainCaption(g)));
   legend_->showRaces(g);
@@ -251,7 +252,7 @@ void MainWindow::showGame(Game game) {
   saveMapItem_->setEnabled(true);
   exportMapItem_->setEnabled(true);
   positionSelector(0, 0);
-  universe_->setPicture(canvas_.image());
+  universe_->setPicture(map_.canvas().image());
   showAnnotationList();
   // A grid left open shows the new game; a closed one is built afresh when next opened.
   if (gridForm_ && gridForm_->isVisible()) {
@@ -265,14 +266,14 @@ void MainWindow::showGame(Game game) {
 bool MainWindow::canvasOffSize() const {
   // As fitCanvasToUniverse sees it: a map of no width keeps the canvas it has.
   const int pixels = universe_->width();
-  return pixels >= 1 && pixels != canvas_.pixelSize();
+  return pixels >= 1 && pixels != map_.canvas().pixelSize();
 }
 
 void MainWindow::fitCanvasToUniverse() {
   if (!canvasOffSize()) return;
-  canvas_.resize(universe_->width());
+  map_.canvas().resize(universe_->width());
   // The kept territory picture has the old size.
-  territory_.drop();
+  map_.territory().drop();
 }
 
 namespace {
@@ -325,69 +326,64 @@ void MainWindow::redrawAtNewSize() {
 void MainWindow::redraw(bool again) {
   if (!game_) return;
   // Arming the zoom keeps the picture as it is; anything else draws afresh at the map's size.
-  const bool arming = switches_.on[map::kZoom] && !view_.zoomActive;
+  const bool arming = map_.switches().on[map::kZoom] && !map_.view().zoomActive;
   if (arming && again) return;
   if (!arming) fitCanvasToUniverse();
 
   RedrawPrompter prompter(*prompter_, redrawAnswers_, again);
-  map::MapContext ctx{*game_,
-                      view_,
-                      switches_,
-                      territory_,
-                      canvas_,
-                      prompter,
-                      switchBar_->selectedRace(),
-                      [this](int value, int maximum) { showProgress(value, maximum); },
-                      {}};
+  map::RedrawRequest request{prompter, switchBar_->selectedRace(),
+                             [this](int value, int maximum) { showProgress(value, maximum); }};
   if (!again) {
     // A redraw the player asked for stops the drawing tools, starts them again in white and
     // takes the annotation list from the file the layer draws. The same picture at a new size
     // leaves the tools and the list as they are.
-    ctx.stopDrawing = [this] { drawingTools_->selectTool(0); };
-    ctx.resetDrawingColour = [this] { drawingTools_->selectColour(1); };
-    ctx.annotationList = &game_->annotationList;
+    request.stopDrawing = [this] { drawingTools_->selectTool(0); };
+    request.resetDrawingColour = [this] { drawingTools_->selectColour(1); };
+    request.annotationList = &game_->annotationList;
   }
   redrawing_ = true;
-  map::redrawUniverse(ctx);
+  map_.redraw(request);
   redrawing_ = false;
   if (again) {
     // What the tools drew since the last redraw lay over every layer: it does so again.
-    for (const map::AnnotationShape& shape : drawnSinceRedraw_) map::paintAnnotation(canvas_, shape);
+    for (const map::AnnotationShape& shape : drawnSinceRedraw_) map::paintAnnotation(map_.canvas(), shape);
   } else if (!arming) {
     drawnSinceRedraw_.clear();
   }
   showAnnotationList();
-  if (zoomSquare_.visible && view_.zoomState != map::ZoomState::Dragging) {
+  if (zoomSquare_.visible && map_.view().zoomState != map::ZoomState::Dragging) {
     // Zoom mode switched off from its menu item while a square was being dragged.
     zoomSquare_ = interaction::ZoomSquare{};
     universe_->setZoomSquare(zoomSquare_);
     switchBar_->enableButtons(game_->withBorders());
   }
 
-  positionSelector(view_.selectedX, view_.selectedY);
+  positionSelector(map_.view().selectedX, map_.view().selectedY);
   switchBar_->showSwitches();
-  universe_->setPicture(canvas_.image());
+  universe_->setPicture(map_.canvas().image());
   if (!again) ++redrawCount_;
   Q_EMIT universeRedrawn();
   // The window changed size while the redraw waited for an answer.
   if (!arming && canvasOffSize()) resizeRedraw_->start();
 }
 
-void MainWindow::refreshUniverse() { universe_->setPicture(canvas_.image()); }
+void MainWindow::refreshUniverse() { universe_->setPicture(map_.canvas().image()); }
 
-void MainWindow::positionSelector(int x, int y) { universe_->setSelector(map::positionSelector(view_, x, y)); }
+void MainWindow::positionSelector(int x, int y) {
+  universe_->setSelector(map::positionSelector(map_.view(), x, y));
+}
 
 void MainWindow::hideSelector() {
-  view_.selectedX = 0;
-  view_.selectedY = 0;
+  map_.view().selectedX = 0;
+  map_.view().selectedY = 0;
   positionSelector(0, 0);
 }
 
 void MainWindow::arrowKeyDown(int key, int modifiers) {
   if (!game_) return;
-  if (panView(view_, *game_, key, modifiers) != PanResult::Arrow) return;
+  if (panView(map_.view(), *game_, key, modifiers) != PanResult::Arrow) return;
   redrawUniverse();
-  positionSelector(view_.selectedX, view_.selectedY);
+  positionSelector(map_.view().selectedX, map_.view().selectedY);
 }
 
 // ---- map click ---------------------------------------------------------------------------
@@ -397,9 +393,9 @@ void MainWindow::universeMouseDown(double x, double y) {
   if (!game_) return;
   interaction::AnnotationTool& tool = drawingTools_->tool();
   if (tool.tool() != interaction::Tool::Stop) {
-    const map::AnnotationShape shape = tool.click(x, y, view_, *game_, *prompter_);
+    const map::AnnotationShape shape = tool.click(x, y, map_.view(), *game_, *prompter_);
     if (shape.kind != map::AnnotationShape::Kind::None) {
-      map::paintAnnotation(canvas_, shape);
+      map::paintAnnotation(map_.canvas(), shape);
       drawnSinceRedraw_.push_back(shape);
       refreshUniverse();
       showAnnotationList();
@@ -407,7 +403,7 @@ void MainWindow::universeMouseDown(double x, double y) {
     showRubberBand();
     return;
   }
-  if (view_.zoomState == map::ZoomState::Idle) {
+  if (map_.view().zoomState == map::ZoomState::Idle) {
     selectPlanetAt(x, y);
   } else {
     zoomClick(x, y);
@@ -423,12 +419,12 @@ void MainWindow::universeMouseMove(double x, double y) {
   if (!game_) {
     // Nothing loaded: the coordinates at a scale of 1 over an empty game.
     static const Game kNoGame;
-    map::ViewState none = view_;
+    map::ViewState none = map_.view();
     statusRow_->showCoordinates(toolkit::fromLatin1(interaction::hoverReadout(kNoGame, none, x, y).coords));
     return;
   }
-  const interaction::HoverReadout readout = interaction::hoverReadout(*game_, view_, x, y);
-  if (interaction::zoomDrag(view_, zoomSquare_, x)) universe_->setZoomSquare(zoomSquare_);
+  const interaction::HoverReadout readout = interaction::hoverReadout(*game_, map_.view(), x, y);
+  if (interaction::zoomDrag(map_.view(), zoomSquare_, x)) universe_->setZoomSquare(zoomSquare_);
   if (readout.planet) statusRow_->showPlanet(toolkit::fromLatin1(*readout.planet));
   if (readout.tooltip) universe_->setToolTip(toolkit::fromLatin1(*readout.tooltip));
   statusRow_->showCoordinates(toolkit::fromLatin1(readout.coords));
@@ -437,16 +433,17 @@ void MainWindow::universeMouseMove(double x, double y) {
 void MainWindow::selectPlanetAt(double x, double y) {
   // The marker goes first; it comes back only on a hit, and a miss leaves the panel as it was.
   hideSelector();
-  const interaction::ClickSelection hit = interaction::clickSelection(*game_, view_, x, y);
+  const interaction::ClickSelection hit = interaction::clickSelection(*game_, map_.view(), x, y);
   if (hit.row < 1) return;
-  view_.selectedX = hit.selectedX;
-  view_.selectedY = hit.selectedY;
-  positionSelector(view_.selectedX, view_.selectedY);
+  map_.view().selectedX = hit.selectedX;
+  map_.view().selectedY = hit.selectedY;
+  positionSelector(map_.view().selectedX, map_.view().selectedY);
   details_->showPlanet(*game_, hit.row);
 }
 
 void MainWindow::zoomClick(double x, double y) {
-  const interaction::ZoomClickResult r = interaction::zoomClick(view_, zoomSquare_, x, y, game_->withBorders());
+  const interaction::ZoomClickResult r =
+      interaction::zoomClick(map_.view(), zoomSquare_, x, y, game_->withBorders());
   switch (r.action) {
     case interaction::ZoomClick::None:
     case interaction::ZoomClick::Ignored: return;
@@ -459,7 +456,7 @@ void MainWindow::zoomClick(double x, double y) {
       universe_->setZoomSquare(zoomSquare_);
       switchBar_->enableButtons(!r.keepBordersDisabled);
       redrawUniverse();
-      positionSelector(view_.selectedX, view_.selectedY);
+      positionSelector(map_.view().selectedX, map_.view().selectedY);
       return;
   }
 }
@@ -510,7 +507,7 @@ void MainWindow::closeEvent(QCloseEvent* event) {
 
 void MainWindow::clearCvl() {
   if (!game_) return;
-  interaction::clearAnnotations(*game_, switches_);
+  interaction::clearAnnotations(*game_, map_.switches());
   showAnnotationList();
   redrawUniverse();
 }
@@ -529,11 +526,12 @@ void MainWindow::searchPlanet() {
   showFoundDetails_ = findPlanet_->showDetails();
   if (goTo) {
     const std::optional<std::string> notFound =
-        interaction::gotoPlanet(*game_, view_, findPlanet_->typedText(), findPlanet_->chosenIndex());
+        interaction::gotoPlanet(*game_, map_.view(), findPlanet_->typedText(), findPlanet_->chosenIndex());
     if (notFound) prompter_->message(*notFound, "", toolkit::MessageIcon::None);
   }
-  positionSelector(view_.selectedX, view_.selectedY);
-  if (const auto at = interaction::foundDetailsClick(view_, showFoundDetails_)) universeMouseDown(at->x, at->y);
+  positionSelector(map_.view().selectedX, map_.view().selectedY);
+  if (const auto at = interaction::foundDetailsClick(map_.view(), showFoundDetails_))
+    universeMouseDown(at->x, at->y);
 }
 
 // ---- table views --------------------------------------------------------------------------
@@ -564,7 +562,7 @@ void MainWindow::setHabRule(HabRule rule) {
 void MainWindow::showHabChange() {
   // What is on show is brought up to date at once rather than at the next click or redraw.
   details_->refresh(*game_);
-  if (switches_.on[map::kEstimatedHab]) redrawUniverse();
+  if (map_.switches().on[map::kEstimatedHab]) redrawUniverse();
   // The grid keeps its order and widths; only its hab columns follow.
   if (gridForm_ && gridGame_ == loadCount_) gridForm_->refreshHabValues(*game_);
 }
@@ -597,7 +595,7 @@ void MainWindow::exportMapPicture() {
 bool MainWindow::writeMapPicture(const std::string& path, const char* format, const std::string& title) {
   // The persistent picture of the canvas at its on-screen size.
   try {
-    const std::optional<std::string> bytes = toolkit::imageBytes(canvas_.image(), format);
+    const std::optional<std::string> bytes = toolkit::imageBytes(map_.canvas().image(), format);
     if (!bytes) throw base::WriteError("Cannot encode " + path);
     base::replaceFile(path, *bytes);
   } catch (const std::exception& e) {
@@ -614,7 +612,7 @@ void MainWindow::editRaceColour(int legendIndex) {
   if (!game_) return;
   legend_->editColour(legendIndex, game_->colours);
   // OK or not, the territory is drawn again in the colours now in force.
-  territory_.drop();
+  map_.territory().drop();
   redrawUniverse();
 }
 

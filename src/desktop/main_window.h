@@ -1,7 +1,8 @@
 // The main window `Main`: lays out and wires the switch bar, the universe map, the race
 // legend, the details panel and the status row, and holds the menus File, Data, Tools and
-// Help. It owns the loaded game, the view, the switches and the canvas, and every switch,
-// race choice, pan and colour change ends in one redraw of the map.
+// Help. It owns the loaded game and the map that shows it (its view, switches, territory
+// picture and canvas), and every switch, race choice, pan and colour change ends in one
+// redraw of the map.
 #pragma once
 
 #include <QMainWindow>
@@ -14,9 +15,7 @@
 #include "interaction/annotation_tools.h"
 #include "interaction/zoom_box.h"
 #include "map/annotations.h"
-#include "map/map_switches.h"
-#include "map/territory_cache.h"
-#include "map/view_state.h"
+#include "map/universe_map.h"
 #include "model/game.h"
 #include "toolkit/qt_prompter.h"
 #include "toolkit/raster_canvas.h"
@@ -69,10 +68,8 @@ class MainWindow : public QMainWindow {
   Game* game() { return game_.get(); }
   const Game* game() const { return game_.get(); }
 
-  map::ViewState& view() { return view_; }
-  map::MapSwitches& switches() { return switches_; }
-  map::TerritoryCache& territory() { return territory_; }
-  toolkit::RasterCanvas& canvas() { return canvas_; }
+  // The shown map: the view, the switches, the territory picture and the canvas.
+  map::UniverseMapOn<toolkit::RasterCanvas>& universeMap() { return map_; }
   MapWidget* universe() const { return universe_; }
 
   // Message boxes go through the prompter; nullptr restores the Qt one.
@@ -169,10 +166,7 @@ class MainWindow : public QMainWindow {
   bool writeMapPicture(const std::string& path, const char* format, const std::string& title);
 
   std::unique_ptr<Game> game_;
-  map::ViewState view_;
-  map::MapSwitches switches_;
-  map::TerritoryCache territory_;
-  toolkit::RasterCanvas canvas_;
+  map::UniverseMapOn<toolkit::RasterCanvas> map_;
   toolkit::QtPrompter qtPrompter_;
   toolkit::Prompter* prompter_;
 

@@ -98,7 +98,7 @@ class AnotherLoadTest : public ::testing::Test {
   // Where planet `row` of the game shown is on the map widget, in pixels.
   QPoint pixelOf(int row) {
     const Game& g = *window.game();
-    const map::ViewState& v = window.view();
+    const map::ViewState& v = window.universeMap().view();
     const double k = window.universe()->pixelsPerUnit();
     return QPoint(static_cast<int>(std::floor((g.planets.num(row, Col::PosX) - v.window.x0) * v.drawScale * k)),
                   static_cast<int>(std::floor((g.planets.num(row, Col::PosY) - v.window.y0) * v.drawScale * k)));
@@ -108,7 +108,8 @@ class AnotherLoadTest : public ::testing::Test {
     const Game& g = *window.game();
     for (int row = 1; row <= g.planetCount; ++row) {
       const QPointF u = window.universe()->toUnits(QPointF(pixelOf(row)));
-      if (interaction::planetsAt(g, window.view(), u.x(), u.y()) == std::vector<int>{row}) return row;
+      if (interaction::planetsAt(g, window.universeMap().view(), u.x(), u.y()) == std::vector<int>{row})
+        return row;
     }
     return 0;
   }
@@ -331,7 +332,7 @@ TEST_F(AnotherLoadTest, InputWhileALoadRunsReachesNoWindow) {
       action("mnuMap")->trigger();
       redraws = window.redrawCount() - before;
       planetsOn = button(map::kPlanets)->isChecked();
-      selectedX = window.view().selectedX;
+      selectedX = window.universeMap().view().selectedX;
       order = gridOrder();
     };
     std::optional<ModalStep> playerSetup;

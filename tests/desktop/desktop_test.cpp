@@ -349,7 +349,7 @@ TEST_F(DesktopTest, TheHabRuleOfOptionsReachesTheDetailsTheGridAndTheMap) {
         return r;
     return 0;
   };
-  const map::ViewState& v = window.view();
+  const map::ViewState& v = window.universeMap().view();
   int row = 0, race = 0;
   for (int r = 1; r <= game.planetCount && row == 0; ++r) {
     if (differingRace(r) == 0 || !(game.planets.num(r, Col::Rad) > 0)) continue;
@@ -368,7 +368,7 @@ TEST_F(DesktopTest, TheHabRuleOfOptionsReachesTheDetailsTheGridAndTheMap) {
   EXPECT_EQ(hab->text().toStdString(), std::to_string(calcHabValue(game.races, game.planets, race, row)) + "%");
 
   button(map::kEstimatedHab)->click();
-  const QImage classicMap = window.canvas().image().copy();
+  const QImage classicMap = window.universeMap().canvas().image().copy();
   action("mnuGrid")->trigger();
   views::GridForm* grid = window.gridForm();
   ASSERT_NE(grid, nullptr);
@@ -402,7 +402,7 @@ TEST_F(DesktopTest, TheHabRuleOfOptionsReachesTheDetailsTheGridAndTheMap) {
     }
   }
   EXPECT_TRUE(gridDiffers);
-  const QImage gameMap = window.canvas().image().copy();
+  const QImage gameMap = window.universeMap().canvas().image().copy();
   EXPECT_NE(gameMap, classicMap);  // the estimated hab map was drawn again by the game's rule
 
   // The next game loaded is shown with the rule in force.
@@ -415,11 +415,11 @@ TEST_F(DesktopTest, TheHabRuleOfOptionsReachesTheDetailsTheGridAndTheMap) {
     EXPECT_EQ(other.habRule(), HabRule::Game);
   }
   button(map::kEstimatedHab)->click();
-  EXPECT_EQ(window.canvas().image(), gameMap);
+  EXPECT_EQ(window.universeMap().canvas().image(), gameMap);
   chooseHabRule("optHabClassic");
   EXPECT_EQ(window.game()->habRule, HabRule::Classic);
   EXPECT_EQ(loaddialogs::savedHabRule(), HabRule::Classic);
-  EXPECT_EQ(window.canvas().image(), classicMap);
+  EXPECT_EQ(window.universeMap().canvas().image(), classicMap);
 }
 
 // Another load with a line drawn by real clicks and not saved: the question comes once the

@@ -63,7 +63,7 @@ TEST_F(WindowTest, EverySwitchOfTheLayerTableHasItsControlsInTheTablesOrder) {
 // A layer's button, clicked, or its Other Views item, chosen, switches that row's switch and
 // no other; once more, and everything is off again.
 TEST_F(WindowTest, EachLayersControlSwitchesItsOwnRow) {
-  ASSERT_EQ(window.switches(), map::MapSwitches{});
+  ASSERT_EQ(window.universeMap().switches(), map::MapSwitches{});
   for (const map::LayerEntry& e : map::layerTable()) {
     if (!e.layer) continue;
     SCOPED_TRACE(e.cliName);
@@ -77,10 +77,10 @@ TEST_F(WindowTest, EachLayersControlSwitchesItsOwnRow) {
     press();
     map::MapSwitches only;
     only.on[e.id] = true;
-    EXPECT_EQ(window.switches(), only);
+    EXPECT_EQ(window.universeMap().switches(), only);
     EXPECT_TRUE(action(e.menu.name)->isChecked());
     press();
-    EXPECT_EQ(window.switches(), map::MapSwitches{});
+    EXPECT_EQ(window.universeMap().switches(), map::MapSwitches{});
     EXPECT_FALSE(action(e.menu.name)->isChecked());
   }
 }

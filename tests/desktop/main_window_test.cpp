@@ -46,18 +46,18 @@ TEST_F(WindowTest, EveryOverlayButtonAndItsMenuItemMirrorEachOther) {
 
     b->click();
     EXPECT_TRUE(m->isChecked());
-    EXPECT_TRUE(window.switches().on[i]);
+    EXPECT_TRUE(window.universeMap().switches().on[i]);
     EXPECT_EQ(window.redrawCount(), before + 1);
 
     m->trigger();  // the menu item switches the button off again and redraws
     EXPECT_FALSE(b->isChecked());
     EXPECT_FALSE(m->isChecked());
-    EXPECT_FALSE(window.switches().on[i]);
+    EXPECT_FALSE(window.universeMap().switches().on[i]);
     EXPECT_EQ(window.redrawCount(), before + 2);
 
     m->trigger();
     EXPECT_TRUE(b->isChecked());
-    EXPECT_TRUE(window.switches().on[i]);
+    EXPECT_TRUE(window.universeMap().switches().on[i]);
     b->click();
     EXPECT_FALSE(m->isChecked());
     EXPECT_EQ(window.redrawCount(), before + 4);
@@ -68,19 +68,19 @@ TEST_F(WindowTest, EveryOverlayButtonAndItsMenuItemMirrorEachOther) {
 // values were on in between (their solid fill must not turn the rings into discs).
 TEST_F(WindowTest, SwitchingALayerOnAndOffAgainGivesTheSamePicture) {
   action("mnuOrbRad")->trigger();  // the radius prompt takes its default, 100 ly
-  ASSERT_TRUE(window.switches().on[map::kOrbitalRadius]);
-  const QImage rings = window.canvas().image().copy();
+  ASSERT_TRUE(window.universeMap().switches().on[map::kOrbitalRadius]);
+  const QImage rings = window.universeMap().canvas().image().copy();
   int lit = 0;
   for (int y = 0; y < rings.height(); ++y)
     for (int x = 0; x < rings.width(); ++x) lit += rings.pixel(x, y) != qRgb(0, 0, 0);
   ASSERT_GT(lit, 0);
 
   button(5)->click();
-  const QImage withHab = window.canvas().image().copy();
+  const QImage withHab = window.universeMap().canvas().image().copy();
   EXPECT_NE(withHab, rings);
   button(5)->click();
 
-  EXPECT_EQ(window.canvas().image(), rings);
+  EXPECT_EQ(window.universeMap().canvas().image(), rings);
 }
 
 // The orbital rings over the territory are alike whether the territory was just painted (on
@@ -89,20 +89,20 @@ TEST_F(WindowTest, SwitchingALayerOnAndOffAgainGivesTheSamePicture) {
 TEST_F(WindowTest, RingsOverTheTerritoryAreAlikePaintedOrPutBack) {
   action("mnuOrbRad")->trigger();  // the radius prompt takes its default, 100 ly, every time
   QTest::mouseClick(button(map::kBorders), Qt::LeftButton);
-  const QImage painted = window.canvas().image().copy();
+  const QImage painted = window.universeMap().canvas().image().copy();
 
   QTest::mouseClick(button(map::kScanning), Qt::LeftButton);
   QTest::mouseClick(button(map::kScanning), Qt::LeftButton);
-  EXPECT_EQ(window.canvas().image(), painted);
+  EXPECT_EQ(window.universeMap().canvas().image(), painted);
 
   // A resize drops the kept picture; back at the first size the territory is painted again.
   const QSize size = window.size();
   window.resize(size + QSize(120, 90));
   QTest::mouseClick(button(map::kScanning), Qt::LeftButton);
-  ASSERT_NE(window.canvas().image().size(), painted.size());
+  ASSERT_NE(window.universeMap().canvas().image().size(), painted.size());
   window.resize(size);
   QTest::mouseClick(button(map::kScanning), Qt::LeftButton);
-  EXPECT_EQ(window.canvas().image(), painted);
+  EXPECT_EQ(window.universeMap().canvas().image(), painted);
 }
 
 // The mouse click first moves the focus to the button, its menu item acts as the click.
@@ -110,7 +110,7 @@ TEST_F(WindowTest, AButtonClickOrItsMenuItemGivesTheMapTheFocus) {
   auto* races = child<QComboBox>("Combo1");
   races->setFocus();
   QTest::mouseClick(button(2), Qt::LeftButton);
-  EXPECT_TRUE(window.switches().on[map::kPlanets]);
+  EXPECT_TRUE(window.universeMap().switches().on[map::kPlanets]);
   EXPECT_EQ(window.focusWidget(), window.universe());
 
   races->setFocus();
@@ -134,21 +134,21 @@ TEST_F(WindowTest, TheTerritoryLayerShowsItsProgressInTheStatusRow) {
 }
 
 TEST_F(WindowTest, TheZoomButtonArmsTheZoomAndReleasingItRestoresTheFullView) {
-  const ViewWindow full = window.view().window;
+  const ViewWindow full = window.universeMap().view().window;
   button(1)->click();
   EXPECT_TRUE(action("mnuToolBarButZoom")->isChecked());
-  EXPECT_TRUE(window.view().zoomActive);
-  EXPECT_EQ(window.view().zoomState, map::ZoomState::Armed);
-  window.view().setWindow(ViewWindow{100, 400, 100, 400});  // as the zoom square sets it
-  window.view().zoomState = map::ZoomState::Idle;
+  EXPECT_TRUE(window.universeMap().view().zoomActive);
+  EXPECT_EQ(window.universeMap().view().zoomState, map::ZoomState::Armed);
+  window.universeMap().view().setWindow(ViewWindow{100, 400, 100, 400});  // as the zoom square sets it
+  window.universeMap().view().zoomState = map::ZoomState::Idle;
 
   button(2)->click();  // zoomed redraws keep the window
-  EXPECT_EQ(window.view().window, (ViewWindow{100, 400, 100, 400}));
+  EXPECT_EQ(window.universeMap().view().window, (ViewWindow{100, 400, 100, 400}));
 
   action("mnuToolBarButZoom")->trigger();
   EXPECT_FALSE(button(1)->isChecked());
-  EXPECT_FALSE(window.view().zoomActive);
-  EXPECT_EQ(window.view().window, full);
+  EXPECT_FALSE(window.universeMap().view().zoomActive);
+  EXPECT_EQ(window.universeMap().view().window, full);
 }
 
 TEST_F(WindowTest, TheTwoPlanetNameItemsExcludeEachOther) {
@@ -156,19 +156,20 @@ TEST_F(WindowTest, TheTwoPlanetNameItemsExcludeEachOther) {
   QAction* white = action("mnuNames(1)");
   const int before = window.redrawCount();
   coloured->trigger();
-  EXPECT_TRUE(window.switches().on[map::kNamesColoured]);
+  EXPECT_TRUE(window.universeMap().switches().on[map::kNamesColoured]);
   white->trigger();
   EXPECT_FALSE(coloured->isChecked());
   EXPECT_TRUE(white->isChecked());
-  EXPECT_FALSE(window.switches().on[map::kNamesColoured]);
-  EXPECT_TRUE(window.switches().on[map::kNamesWhite]);
+  EXPECT_FALSE(window.universeMap().switches().on[map::kNamesColoured]);
+  EXPECT_TRUE(window.universeMap().switches().on[map::kNamesWhite]);
   coloured->trigger();
   EXPECT_TRUE(coloured->isChecked());
   EXPECT_FALSE(white->isChecked());
   coloured->trigger();  // and both may be off
   EXPECT_FALSE(coloured->isChecked());
   EXPECT_FALSE(white->isChecked());
-  EXPECT_FALSE(window.switches().on[map::kNamesColoured] || window.switches().on[map::kNamesWhite]);
+  EXPECT_FALSE(window.universeMap().switches().on[map::kNamesColoured] ||
+               window.universeMap().switches().on[map::kNamesWhite]);
   EXPECT_EQ(window.redrawCount(), before + 4);
 }
 
@@ -196,10 +197,10 @@ TEST_F(WindowTest, EachOtherViewItemFlipsItsLayerAndRedraws) {
     ASSERT_TRUE(a);
     const int before = window.redrawCount();
     a->trigger();
-    EXPECT_TRUE(window.switches().on[c.flag]);
+    EXPECT_TRUE(window.universeMap().switches().on[c.flag]);
     EXPECT_TRUE(a->isChecked());
     a->trigger();
-    EXPECT_FALSE(window.switches().on[c.flag]);
+    EXPECT_FALSE(window.universeMap().switches().on[c.flag]);
     EXPECT_FALSE(a->isChecked());
     EXPECT_EQ(window.redrawCount(), before + 2);
   }
@@ -207,14 +208,14 @@ TEST_F(WindowTest, EachOtherViewItemFlipsItsLayerAndRedraws) {
 
 TEST_F(WindowTest, ClearMapSwitchesEverythingOffButKeepsTheZoom) {
   button(1)->click();
-  window.view().setWindow(ViewWindow{100, 400, 100, 400});
-  window.view().zoomState = map::ZoomState::Idle;
+  window.universeMap().view().setWindow(ViewWindow{100, 400, 100, 400});
+  window.universeMap().view().zoomState = map::ZoomState::Idle;
   for (int i : {2, 3, 4, 5, 6, 7, 8, 9, 10, 11}) button(i)->click();
   for (const char* item : {"mnuNames(1)", "mnuIron", "mnuBora", "mnuGerm", "MnuAvgMC", "mnuAge", "mnuTerra",
                            "mnuTerrEdge", "mnuGPR", "mnuOrbRad", "mnuStarGate", "mnuStarGate2"})
     action(item)->trigger();
-  window.view().selectedX = 200;
-  window.view().selectedY = 200;
+  window.universeMap().view().selectedX = 200;
+  window.universeMap().view().selectedY = 200;
   window.positionSelector(200, 200);
   ASSERT_TRUE(window.universe()->selectorVisible());
 
@@ -230,9 +231,9 @@ TEST_F(WindowTest, ClearMapSwitchesEverythingOffButKeepsTheZoom) {
     SCOPED_TRACE(a->objectName().toStdString());
     EXPECT_FALSE(a->isChecked());
   }
-  EXPECT_EQ(window.view().window, (ViewWindow{100, 400, 100, 400}));
+  EXPECT_EQ(window.universeMap().view().window, (ViewWindow{100, 400, 100, 400}));
   EXPECT_FALSE(window.universe()->selectorVisible());
-  EXPECT_EQ(window.view().selectedX, 0);
+  EXPECT_EQ(window.universeMap().view().selectedX, 0);
 }
 
 TEST_F(WindowTest, ChoosingARaceRedrawsOnlyWithTheEstimatedHabButtonChecked) {
@@ -249,14 +250,14 @@ TEST_F(WindowTest, ChoosingARaceRedrawsOnlyWithTheEstimatedHabButtonChecked) {
 }
 
 TEST_F(WindowTest, HideSelectorHidesTheMarker) {
-  window.view().selectedX = 300;
-  window.view().selectedY = 300;
+  window.universeMap().view().selectedX = 300;
+  window.universeMap().view().selectedY = 300;
   button(2)->click();  // every redraw places the marker again
   ASSERT_TRUE(window.universe()->selectorVisible());
   action("mnuHideSelect")->trigger();
   EXPECT_FALSE(window.universe()->selectorVisible());
-  EXPECT_EQ(window.view().selectedX, 0);
-  EXPECT_EQ(window.view().selectedY, 0);
+  EXPECT_EQ(window.universeMap().view().selectedX, 0);
+  EXPECT_EQ(window.universeMap().view().selectedY, 0);
 }
 
 // Timer1 is driven tick by tick, as its timeouts would come: a shown marker takes a fresh
@@ -292,41 +293,41 @@ TEST_F(WindowTest, TheMarkerBlinksInLightColours) {
 
 TEST_F(WindowTest, TheRedrawShowsTheCanvasAtTheMapsSize) {
   button(2)->click();
-  EXPECT_EQ(window.canvas().pixelSize(), window.universe()->width());
+  EXPECT_EQ(window.universeMap().canvas().pixelSize(), window.universe()->width());
   EXPECT_EQ(window.universe()->picture().size(), QSize(window.universe()->width(), window.universe()->width()));
 }
 
 // ---- arrow keys ----------------------------------------------------------------------------
 
 TEST_F(WindowTest, ArrowKeysDoNothingInTheFullView) {
-  const map::ViewState before = window.view();
+  const map::ViewState before = window.universeMap().view();
   const int redraws = window.redrawCount();
   QTest::keyClick(window.universe(), Qt::Key_Left, Qt::ControlModifier);
-  EXPECT_EQ(window.view().window, before.window);
+  EXPECT_EQ(window.universeMap().view().window, before.window);
   EXPECT_EQ(window.redrawCount(), redraws);
 }
 
 TEST_F(WindowTest, ArrowKeysPanAZoomedViewOnceEach) {
   button(1)->click();
-  window.view().setWindow(ViewWindow{100, 500, 100, 500});  // DrawScale 25
-  window.view().zoomState = map::ZoomState::Idle;
-  window.view().selectedX = 300;
-  window.view().selectedY = 300;
+  window.universeMap().view().setWindow(ViewWindow{100, 500, 100, 500});  // DrawScale 25
+  window.universeMap().view().zoomState = map::ZoomState::Idle;
+  window.universeMap().view().selectedX = 300;
+  window.universeMap().view().selectedY = 300;
   int redraws = window.redrawCount();
 
   // The map ignores arrows, so the key climbs to the window; it must still move once.
   QTest::keyClick(window.universe(), Qt::Key_Left, Qt::ControlModifier);  // round(12.5) = 12
-  EXPECT_EQ(window.view().window, (ViewWindow{88, 488, 100, 500}));
+  EXPECT_EQ(window.universeMap().view().window, (ViewWindow{88, 488, 100, 500}));
   EXPECT_EQ(window.redrawCount(), redraws + 1);
   EXPECT_TRUE(window.universe()->selectorVisible());
 
   QTest::keyClick(window.universe(), Qt::Key_Up);  // no modifier: 1 light-year
-  EXPECT_EQ(window.view().window, (ViewWindow{88, 488, 99, 499}));
+  EXPECT_EQ(window.universeMap().view().window, (ViewWindow{88, 488, 99, 499}));
 
   // The window sees the key before the focused control: the race selector also pans.
   redraws = window.redrawCount();
   QTest::keyClick(child<QComboBox>("Combo1"), Qt::Key_Right, Qt::ShiftModifier | Qt::AltModifier);  // M = 5
-  EXPECT_EQ(window.view().window, (ViewWindow{119, 519, 99, 499}));  // round(31.25) = 31
+  EXPECT_EQ(window.universeMap().view().window, (ViewWindow{119, 519, 99, 499}));  // round(31.25) = 31
   EXPECT_EQ(window.redrawCount(), redraws + 1);
 
   redraws = window.redrawCount();
@@ -340,8 +341,8 @@ TEST_F(WindowTest, ALoadSwitchesEveryButtonOffAndShowsAnEmptyMap) {
   for (int i = 2; i < 12; ++i) button(i)->click();
   action("mnuNames(0)")->trigger();
   action("mnuIron")->trigger();
-  window.view().selectedX = 300;
-  window.view().selectedY = 300;
+  window.universeMap().view().selectedX = 300;
+  window.universeMap().view().selectedY = 300;
   window.positionSelector(300, 300);
 
   window.showGame(demoGame());
@@ -354,9 +355,11 @@ TEST_F(WindowTest, ALoadSwitchesEveryButtonOffAndShowsAnEmptyMap) {
   }
   EXPECT_FALSE(action("mnuNames(0)")->isChecked());
   EXPECT_FALSE(action("mnuIron")->isChecked());
-  EXPECT_FALSE(window.switches().on[map::kNamesColoured] || window.switches().on[map::kIron]);
+  EXPECT_FALSE(window.universeMap().switches().on[map::kNamesColoured] ||
+               window.universeMap().switches().on[map::kIron]);
   EXPECT_FALSE(window.universe()->selectorVisible());
-  EXPECT_EQ(window.view().window, (ViewWindow{0, demoGame().geometry.maxCoord, 0, demoGame().geometry.maxCoord}));
+  EXPECT_EQ(window.universeMap().view().window,
+            (ViewWindow{0, demoGame().geometry.maxCoord, 0, demoGame().geometry.maxCoord}));
   const QImage& picture = window.universe()->picture();
   EXPECT_EQ(picture.pixel(picture.width() / 2, picture.height() / 2), qRgb(0, 0, 0));
 }
@@ -404,7 +407,7 @@ TEST(MainWindowBeforeALoad, OffersNoSwitches) {
   QAction* planets = window.findChild<QAction*>("mnuToolBarBut(2)");
   EXPECT_FALSE(planets->isEnabled());
   planets->trigger();
-  EXPECT_FALSE(window.switches().on[map::kPlanets]);
+  EXPECT_FALSE(window.universeMap().switches().on[map::kPlanets]);
   EXPECT_EQ(window.redrawCount(), 0);
   // Nothing to save before a load.
   window.findChild<QAction*>("mnuSaveRaceC")->trigger();
@@ -565,7 +568,7 @@ TEST_F(WindowTest, TheMapIsDrawnAgainAtEveryNewSize) {
     settle();
     ASSERT_NE(window.universe()->width(), before);
     EXPECT_EQ(window.universe()->picture().width(), window.universe()->width());
-    EXPECT_EQ(window.canvas().pixelSize(), window.universe()->width());
+    EXPECT_EQ(window.universeMap().canvas().pixelSize(), window.universe()->width());
     EXPECT_EQ(window.redrawCount(), redraws);
     const QImage drawn = window.universe()->picture();
     button(2)->click();
@@ -596,7 +599,7 @@ TEST_F(WindowTest, ANewSizeKeepsWhatTheToolsDrewAndTheToolsAsTheyAre) {
   resizeOuter(window, 1200, 900);
   settle();
 
-  EXPECT_EQ(window.canvas().pixelSize(), map->width());
+  EXPECT_EQ(window.universeMap().canvas().pixelSize(), map->width());
   EXPECT_EQ(window.annotationTool().tool(), interaction::Tool::Line);
   EXPECT_EQ(window.annotationTool().colourIndex(), 5);
   EXPECT_TRUE(window.annotationTool().rubberBand().visible);
@@ -617,8 +620,8 @@ TEST_F(WindowTest, ANewSizeKeepsWhatTheToolsDrewAndTheToolsAsTheyAre) {
   line.x2 = b.x();
   line.y2 = b.y();
   line.colour = 5;
-  map::paintAnnotation(window.canvas(), line);
-  EXPECT_EQ(drawn, window.canvas().image());
+  map::paintAnnotation(window.universeMap().canvas(), line);
+  EXPECT_EQ(drawn, window.universeMap().canvas().image());
 }
 
 // The orbital radius asks its distance whenever it is drawn as asked; drawn again at a new
@@ -629,13 +632,13 @@ TEST_F(WindowTest, ANewSizeAsksNoOrbitalRadiusAgain) {
   prompter.answerInput("150");
   action("mnuOrbRad")->trigger();
   ASSERT_EQ(prompter.asked().size(), 1u);
-  ASSERT_TRUE(window.switches().on[map::kOrbitalRadius]);
+  ASSERT_TRUE(window.universeMap().switches().on[map::kOrbitalRadius]);
   prompter.forget();
 
   resizeOuter(window, 1200, 900);
   settle();
   EXPECT_TRUE(prompter.asked().empty());
-  EXPECT_TRUE(window.switches().on[map::kOrbitalRadius]);
+  EXPECT_TRUE(window.universeMap().switches().on[map::kOrbitalRadius]);
   const QImage drawn = window.universe()->picture();
 
   prompter.answerInput("150");
@@ -677,22 +680,22 @@ int litPixels(const QImage& image) {
 // picture; redraws for other overlays put that picture back instead of painting again.
 TEST_F(WindowTest, TheKeptTerritoryIsPutBackWhileOtherOverlaysChange) {
   button(4)->click();
-  ASSERT_TRUE(window.territory().holdsPicture());
-  const auto kept = window.territory().picture().data;
-  const QImage territory = window.canvas().image().copy();
+  ASSERT_TRUE(window.universeMap().territory().holdsPicture());
+  const auto kept = window.universeMap().territory().picture().data;
+  const QImage territory = window.universeMap().canvas().image().copy();
   ASSERT_GT(litPixels(territory), 0);
 
   button(2)->click();
   button(2)->click();
-  EXPECT_EQ(window.territory().picture().data, kept);
-  EXPECT_EQ(window.canvas().image(), territory);
+  EXPECT_EQ(window.universeMap().territory().picture().data, kept);
+  EXPECT_EQ(window.universeMap().canvas().image(), territory);
 }
 
 TEST_F(WindowTest, ANewGameDropsTheKeptTerritory) {
   button(4)->click();
-  ASSERT_TRUE(window.territory().holdsPicture());
+  ASSERT_TRUE(window.universeMap().territory().holdsPicture());
   window.showGame(demoGame());
-  EXPECT_FALSE(window.territory().holdsPicture());
+  EXPECT_FALSE(window.universeMap().territory().holdsPicture());
 }
 
 // A picture of the old size would not fit the canvas: the territory is painted again at the
@@ -700,14 +703,14 @@ TEST_F(WindowTest, ANewGameDropsTheKeptTerritory) {
 TEST_F(WindowTest, ANewMapSizePaintsTheTerritoryAgain) {
   resizeOuter(window, 1067, 800);
   button(4)->click();
-  const auto kept = window.territory().picture().data;
+  const auto kept = window.universeMap().territory().picture().data;
   resizeOuter(window, 1200, 900);
   button(2)->click();
   button(2)->click();  // only the territory on again, at the new size
-  ASSERT_TRUE(window.territory().holdsPicture());
-  EXPECT_NE(window.territory().picture().data, kept);
-  EXPECT_EQ(window.canvas().image().width(), window.universe()->width());
-  EXPECT_GT(litPixels(window.canvas().image()), 0);
+  ASSERT_TRUE(window.universeMap().territory().holdsPicture());
+  EXPECT_NE(window.universeMap().territory().picture().data, kept);
+  EXPECT_EQ(window.universeMap().canvas().image().width(), window.universe()->width());
+  EXPECT_GT(litPixels(window.universeMap().canvas().image()), 0);
 }
 
 // A window of 16005 x 12000 twips: the legend hangs from its right edge in two columns of

@@ -34,7 +34,7 @@ class MapClickTest : public WindowTest {
   // The pixel of the map widget on which planet `row` is drawn.
   QPoint pixelOf(int row) {
     const Game& g = *window.game();
-    const map::ViewState& v = window.view();
+    const map::ViewState& v = window.universeMap().view();
     const double ux = (g.planets.num(row, Col::PosX) - v.window.x0) * v.drawScale;
     const double uy = (g.planets.num(row, Col::PosY) - v.window.y0) * v.drawScale;
     const double k = map()->pixelsPerUnit();
@@ -48,7 +48,8 @@ class MapClickTest : public WindowTest {
     for (int row = 1; row <= g.planetCount; ++row) {
       if (gated && interaction::stargatePage(g.planets, g.planetCount, row).SSGList.empty()) continue;
       const QPointF u = unitsAt(pixelOf(row));
-      if (interaction::planetsAt(g, window.view(), u.x(), u.y()) == std::vector<int>{row}) return row;
+      if (interaction::planetsAt(g, window.universeMap().view(), u.x(), u.y()) == std::vector<int>{row})
+        return row;
     }
     return 0;
   }
@@ -57,7 +58,8 @@ class MapClickTest : public WindowTest {
     for (int y = 5; y < map()->height(); y += 7)
       for (int x = 5; x < map()->width(); x += 7) {
         const QPointF u = unitsAt(QPoint(x, y));
-        if (interaction::planetsAt(*window.game(), window.view(), u.x(), u.y()).empty()) return QPoint(x, y);
+        if (interaction::planetsAt(*window.game(), window.universeMap().view(), u.x(), u.y()).empty())
+          return QPoint(x, y);
       }
     return QPoint(-1, -1);
   }
@@ -78,8 +80,8 @@ TEST_F(MapClickTest, ClickOnAPlanetSelectsItAndFillsThePanel) {
 
   click(pixelOf(row));
 
-  EXPECT_EQ(window.view().selectedX, static_cast<int16_t>(g.planets.num(row, Col::PosX)));
-  EXPECT_EQ(window.view().selectedY, static_cast<int16_t>(g.planets.num(row, Col::PosY)));
+  EXPECT_EQ(window.universeMap().view().selectedX, static_cast<int16_t>(g.planets.num(row, Col::PosX)));
+  EXPECT_EQ(window.universeMap().view().selectedY, static_cast<int16_t>(g.planets.num(row, Col::PosY)));
   EXPECT_TRUE(map()->selectorVisible());
   EXPECT_EQ(label("PlanetName"), QString::fromLatin1(text(g, row, Col::PlanetName)));
   EXPECT_EQ(label("StarsScore"), QString::fromLatin1(text(g, row, Col::StarsScore)));
@@ -98,8 +100,8 @@ TEST_F(MapClickTest, ClickOnEmptySpaceHidesTheSelectorAndKeepsThePanel) {
 
   click(empty);
 
-  EXPECT_EQ(window.view().selectedX, 0);
-  EXPECT_EQ(window.view().selectedY, 0);
+  EXPECT_EQ(window.universeMap().view().selectedX, 0);
+  EXPECT_EQ(window.universeMap().view().selectedY, 0);
   EXPECT_FALSE(map()->selectorVisible());
   EXPECT_EQ(label("PlanetName"), name);
 }
@@ -152,7 +154,7 @@ TEST_F(MapClickTest, ChartTypeSwitchesBetweenPiesAndBars) {
 TEST_F(MapClickTest, DrawingToolClickSelectsNothing) {
   tool(2);
   click(pixelOf(isolatedPlanet()));
-  EXPECT_EQ(window.view().selectedX, 0);
+  EXPECT_EQ(window.universeMap().view().selectedX, 0);
   EXPECT_FALSE(map()->selectorVisible());
 }
 
@@ -186,7 +188,7 @@ TEST_F(MapClickTest, LineOfTwoClicksAppendsItsRecordInMapCoordinates) {
   const QStringList f = added.trimmed().split(',');
   ASSERT_EQ(f.size(), 6) << added.toStdString();
   EXPECT_EQ(f[0], "L");
-  const double slack = unitsPerPixel() / window.view().drawScale + 1;
+  const double slack = unitsPerPixel() / window.universeMap().view().drawScale + 1;
   EXPECT_NEAR(f[1].toDouble(), g.planets.num(a, Col::PosX) + 1000, slack);
   EXPECT_NEAR(f[3].toDouble(), g.planets.num(b, Col::PosX) + 1000, slack);
   EXPECT_EQ(f[5], "2");
@@ -203,7 +205,7 @@ TEST_F(MapClickTest, CircleOfTwoClicksRecordsItsRadiusInLightYears) {
   ASSERT_EQ(f.size(), 5) << plotBox().toStdString();
   EXPECT_EQ(f[0], "C");
   const double radiusUnits = 100 * unitsPerPixel();
-  EXPECT_NEAR(f[3].toDouble(), radiusUnits / window.view().drawScale, 1.01);
+  EXPECT_NEAR(f[3].toDouble(), radiusUnits / window.universeMap().view().drawScale, 1.01);
   EXPECT_EQ(f[4], "1");
 }
 
@@ -260,7 +262,7 @@ TEST_F(MapClickTest, ClearCvlEmptiesTheListAndSwitchesTheOverlayOff) {
   EXPECT_TRUE(plotBox().isEmpty());
   EXPECT_TRUE(window.game()->annotationList.empty());
   EXPECT_FALSE(button(10)->isChecked());
-  EXPECT_FALSE(window.switches().on[10]);
+  EXPECT_FALSE(window.universeMap().switches().on[10]);
 }
 
 TEST_F(MapClickTest, TypingIntoPlotBoxChangesTheList) {

@@ -139,7 +139,7 @@ TEST(RaceColourEditor, HasVerticalSlidersOverTheWholeRangeAndHiddenCarriers) {
 
 TEST_F(WindowTest, OkOnTheEditorRecoloursTheRaceAndRedrawsWithoutTheKeptTerritory) {
   const Rgb before = window.game()->colours.of(3);
-  window.territory().keep(toolkit::CanvasPicture{nullptr, 1});
+  window.universeMap().territory().keep(toolkit::CanvasPicture{nullptr, 1});
   const int redraws = window.redrawCount();
   std::string caption, pn, pn2;
   const auto editing = whenEditorOpens([&](RaceColourDialog& editor) {
@@ -157,13 +157,13 @@ TEST_F(WindowTest, OkOnTheEditorRecoloursTheRaceAndRedrawsWithoutTheKeptTerritor
   EXPECT_EQ(pn2, "3");
   EXPECT_EQ(window.game()->colours.of(3), (Rgb{10, 100, 200}));
   EXPECT_EQ(child<SwatchBox>("RaceC(2)")->image().pixel(0, 0), rgb(10, 100, 200));
-  EXPECT_FALSE(window.territory().holdsPicture());
+  EXPECT_FALSE(window.universeMap().territory().holdsPicture());
   EXPECT_EQ(window.redrawCount(), redraws + 1);
 }
 
 TEST_F(WindowTest, ClosingTheEditorKeepsTheColourButStillRedraws) {
   const Rgb before = window.game()->colours.of(1);
-  window.territory().keep(toolkit::CanvasPicture{nullptr, 1});
+  window.universeMap().territory().keep(toolkit::CanvasPicture{nullptr, 1});
   const int redraws = window.redrawCount();
   const auto editing = whenEditorOpens([](RaceColourDialog& editor) {
     editor.setSliderColour({10, 100, 200});
@@ -171,7 +171,7 @@ TEST_F(WindowTest, ClosingTheEditorKeepsTheColourButStillRedraws) {
   });
   QTest::mouseClick(child<SwatchBox>("RaceC(0)"), Qt::LeftButton);
   EXPECT_EQ(window.game()->colours.of(1), before);
-  EXPECT_FALSE(window.territory().holdsPicture());
+  EXPECT_FALSE(window.universeMap().territory().holdsPicture());
   EXPECT_EQ(window.redrawCount(), redraws + 1);
 }
 

@@ -15,7 +15,7 @@ class SamePicture : public testing::WindowTest {};
 TEST_F(SamePicture, WindowAndRenderCommandAgree) {
   for (int b : {map::kBorders, map::kPlanets, map::kOwned, map::kScanning}) button(b)->click();
   action("mnuNames(0)")->trigger();
-  const QImage shown = window.canvas().image().copy();
+  const QImage shown = window.universeMap().canvas().image().copy();
   ASSERT_GT(shown.width(), 16);
 
   testing::TempDir dir;
@@ -36,7 +36,7 @@ TEST_F(SamePicture, WindowAndRenderCommandAgree) {
 TEST_F(SamePicture, WindowAndRenderAgreeOnTheGamesHabRule) {
   window.setHabRule(HabRule::Game);
   button(map::kEstimatedHab)->click();
-  const QImage shown = window.canvas().image().copy();
+  const QImage shown = window.universeMap().canvas().image().copy();
   // The race of the race selector, typed as the command line takes it.
   const std::string race = child<QComboBox>("Combo1")->currentText().toStdString();
   ASSERT_FALSE(race.empty());

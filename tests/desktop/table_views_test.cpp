@@ -77,7 +77,7 @@ TEST_F(WindowTest, AnImmunityTickedInTheStatisticsReachesTheDetailsAndTheEstimat
     if (calcHabValue(game.races, game.planets, race, r) != calcHabValue(immune.races, immune.planets, race, r))
       row = r;
   ASSERT_GT(row, 0);
-  const map::ViewState& v = window.view();
+  const map::ViewState& v = window.universeMap().view();
   window.universeMouseDown((game.planets.num(row, Col::PosX) - v.window.x0) * v.drawScale,
                            (game.planets.num(row, Col::PosY) - v.window.y0) * v.drawScale);
   const QString name = child<QLabel>("PlanetName")->text();
@@ -119,7 +119,7 @@ TEST_F(WindowTest, AnImmunityTickedInTheStatisticsReachesTheDetailsAndTheEstimat
 // The details of the last game's planet go with the load: an edit of the ranges afterwards
 // brings none of them back.
 TEST_F(WindowTest, AfterALoadRangeEditsShowNoPlanetOfTheGameBefore) {
-  const map::ViewState& v = window.view();
+  const map::ViewState& v = window.universeMap().view();
   const Game& before = *window.game();
   window.universeMouseDown((before.planets.num(1, Col::PosX) - v.window.x0) * v.drawScale,
                            (before.planets.num(1, Col::PosY) - v.window.y0) * v.drawScale);

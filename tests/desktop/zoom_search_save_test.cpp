@@ -51,7 +51,7 @@ class MapAidsTest : public WindowTest {
   QPointF unitsAt(QPoint p) { return map()->toUnits(QPointF(p)); }
   QPoint pixelOf(int row) {
     const Game& g = *window.game();
-    const map::ViewState& v = window.view();
+    const map::ViewState& v = window.universeMap().view();
     const double k = map()->pixelsPerUnit();
     return QPoint(static_cast<int>(std::floor((g.planets.num(row, Col::PosX) - v.window.x0) * v.drawScale * k)),
                   static_cast<int>(std::floor((g.planets.num(row, Col::PosY) - v.window.y0) * v.drawScale * k)));
@@ -59,15 +59,15 @@ class MapAidsTest : public WindowTest {
   int isolatedPlanet() {
     const Game& g = *window.game();
     for (int row = 1; row <= g.planetCount; ++row)
-      if (interaction::planetsAt(g, window.view(), unitsAt(pixelOf(row)).x(), unitsAt(pixelOf(row)).y()) ==
-          std::vector<int>{row})
+      if (interaction::planetsAt(g, window.universeMap().view(), unitsAt(pixelOf(row)).x(),
+                                 unitsAt(pixelOf(row)).y()) == std::vector<int>{row})
         return row;
     return 0;
   }
   QPoint emptyPixel() {
     for (int y = 5; y < map()->height(); y += 7)
       for (int x = 5; x < map()->width(); x += 7)
-        if (interaction::planetsAt(*window.game(), window.view(), unitsAt(QPoint(x, y)).x(),
+        if (interaction::planetsAt(*window.game(), window.universeMap().view(), unitsAt(QPoint(x, y)).x(),
                                    unitsAt(QPoint(x, y)).y())
                 .empty())
           return QPoint(x, y);
@@ -114,17 +114,17 @@ class MapAidsTest : public WindowTest {
 // ---- zoom ----------------------------------------------------------------------------------
 
 TEST_F(MapAidsTest, TwoClicksZoomToTheDraggedSquare) {
-  const ViewWindow full = window.view().window;
-  const double fullScale = window.view().drawScale;
+  const ViewWindow full = window.universeMap().view().window;
+  const double fullScale = window.universeMap().view().drawScale;
   button(1)->click();
-  ASSERT_EQ(window.view().zoomState, map::ZoomState::Armed);
+  ASSERT_EQ(window.universeMap().view().zoomState, map::ZoomState::Armed);
 
   const QPoint first(map()->width() / 4, map()->height() / 4);
   click(first);
   const QPointF u1 = unitsAt(first);
-  EXPECT_EQ(window.view().zoomState, map::ZoomState::Dragging);
-  EXPECT_EQ(window.view().window.x0, roundHalfEven(u1.x() / fullScale));
-  EXPECT_EQ(window.view().window.y0, roundHalfEven(u1.y() / fullScale));
+  EXPECT_EQ(window.universeMap().view().zoomState, map::ZoomState::Dragging);
+  EXPECT_EQ(window.universeMap().view().window.x0, roundHalfEven(u1.x() / fullScale));
+  EXPECT_EQ(window.universeMap().view().window.y0, roundHalfEven(u1.y() / fullScale));
   EXPECT_TRUE(map()->zoomSquare().visible);
   EXPECT_FALSE(map()->zoomSquare().grey);
   EXPECT_EQ(enabledButtons(), 0);
@@ -141,7 +141,7 @@ TEST_F(MapAidsTest, TwoClicksZoomToTheDraggedSquare) {
 
   const int redraws = window.redrawCount();
   click(QPoint(map()->width() - 3, 3));  // the pointer of the second click is not used
-  const map::ViewState& v = window.view();
+  const map::ViewState& v = window.universeMap().view();
   EXPECT_EQ(v.zoomState, map::ZoomState::Idle);
   EXPECT_FALSE(map()->zoomSquare().visible);
   EXPECT_EQ(enabledButtons(), 12);  // the demo has borders
@@ -161,7 +161,7 @@ TEST_F(MapAidsTest, WithoutBordersTheBordersButtonStaysOffAfterTheZoom) {
   click(QPoint(map()->width() / 3, map()->height() / 3));
   moveTo(QPoint(map()->width() / 2, map()->height() / 3));
   click(QPoint(10, 10));
-  ASSERT_EQ(window.view().zoomState, map::ZoomState::Idle);
+  ASSERT_EQ(window.universeMap().view().zoomState, map::ZoomState::Idle);
   EXPECT_FALSE(button(4)->isEnabled());
   EXPECT_EQ(enabledButtons(), 11);
 }
@@ -172,7 +172,7 @@ TEST_F(MapAidsTest, AnUnmovedSquareKeepsTheDragGoing) {
   const QPoint first(map()->width() * 3 / 4, map()->height() * 3 / 4);
   click(first);
   click(first);
-  EXPECT_EQ(window.view().zoomState, map::ZoomState::Dragging);
+  EXPECT_EQ(window.universeMap().view().zoomState, map::ZoomState::Dragging);
   EXPECT_TRUE(map()->zoomSquare().visible);
   EXPECT_EQ(enabledButtons(), 0);
 }
@@ -182,7 +182,7 @@ TEST_F(MapAidsTest, SwitchingZoomOffWhileDraggingDropsTheSquare) {
   click(QPoint(map()->width() / 3, map()->height() / 3));
   ASSERT_EQ(enabledButtons(), 0);
   action("mnuToolBarButZoom")->trigger();
-  EXPECT_EQ(window.view().zoomState, map::ZoomState::Idle);
+  EXPECT_EQ(window.universeMap().view().zoomState, map::ZoomState::Idle);
   EXPECT_FALSE(map()->zoomSquare().visible);
   EXPECT_EQ(enabledButtons(), 12);
 }
@@ -195,7 +195,7 @@ TEST_F(MapAidsTest, TheStatusLineNamesThePlanetUnderThePointer) {
   const QPoint at = pixelOf(row);
   moveTo(at);
   const QPointF u = unitsAt(at);
-  const map::ViewState& v = window.view();
+  const map::ViewState& v = window.universeMap().view();
   EXPECT_EQ(label("XYCoord").toStdString(),
             interaction::coordText(interaction::mapXFromCanvas(u.x(), v),
                                    interaction::mapYFromCanvas(u.y(), v, window.game()->geometry.maxCoord)));
@@ -262,8 +262,8 @@ TEST_F(MapAidsTest, GotoFindsATypedNameIgnoringCaseAndPlacesTheSelector) {
     press(d, "Command1");
   });
   const Game& g = *window.game();
-  EXPECT_EQ(window.view().selectedX, g.planets.num(row, Col::PosX));
-  EXPECT_EQ(window.view().selectedY, g.planets.num(row, Col::PosY));
+  EXPECT_EQ(window.universeMap().view().selectedX, g.planets.num(row, Col::PosX));
+  EXPECT_EQ(window.universeMap().view().selectedY, g.planets.num(row, Col::PosY));
   EXPECT_TRUE(map()->selectorVisible());
   EXPECT_TRUE(prompter.asked().empty());
 }
@@ -281,7 +281,7 @@ TEST_F(MapAidsTest, ANameWithTheOwnerSuffixIsNotFound) {
     QTest::keyClick(d.findChild<QComboBox*>("PlanetList"), Qt::Key_Down);
     press(d, "Command1");
   });
-  ASSERT_NE(window.view().selectedX, 0);
+  ASSERT_NE(window.universeMap().view().selectedX, 0);
 
   // Goto clicked (the focus leaves the box on the way) or Enter pressed in the box.
   const QString typed = QString::fromLatin1(items[owned].c_str());
@@ -297,7 +297,7 @@ TEST_F(MapAidsTest, ANameWithTheOwnerSuffixIsNotFound) {
     });
     ASSERT_EQ(prompter.asked().size(), 1u);
     EXPECT_EQ(prompter.asked()[0].text, "Planet " + items[owned] + " not found!");
-    EXPECT_EQ(window.view().selectedX, 0);
+    EXPECT_EQ(window.universeMap().view().selectedX, 0);
     EXPECT_FALSE(map()->selectorVisible());
   }
 }
@@ -324,8 +324,8 @@ TEST_F(MapAidsTest, ATypedNameOfTwoPlanetsFindsTheFirst) {
     press(d, "Command1");
   });
   EXPECT_TRUE(prompter.asked().empty());
-  EXPECT_EQ(window.view().selectedX, g.planets.num(first, Col::PosX));
-  EXPECT_EQ(window.view().selectedY, g.planets.num(first, Col::PosY));
+  EXPECT_EQ(window.universeMap().view().selectedX, g.planets.num(first, Col::PosX));
+  EXPECT_EQ(window.universeMap().view().selectedY, g.planets.num(first, Col::PosY));
 }
 
 // Opened again, the dialog has the name box in focus with its text selected: typing replaces it.
@@ -357,8 +357,8 @@ TEST_F(MapAidsTest, ChoosingFromTheListFindsThatRowAndShowsItsDetailsWhenAsked) 
     press(d, "Command1");
   });
   const Game& g = *window.game();
-  EXPECT_EQ(window.view().selectedX, g.planets.num(2, Col::PosX));
-  EXPECT_EQ(window.view().selectedY, g.planets.num(2, Col::PosY));
+  EXPECT_EQ(window.universeMap().view().selectedX, g.planets.num(2, Col::PosX));
+  EXPECT_EQ(window.universeMap().view().selectedY, g.planets.num(2, Col::PosY));
   // The details click at the planet, as the user's click there: the chart button comes on.
   EXPECT_TRUE(child<QPushButton>("ChartType")->isEnabled());
 
@@ -367,7 +367,7 @@ TEST_F(MapAidsTest, ChoosingFromTheListFindsThatRowAndShowsItsDetailsWhenAsked) 
     EXPECT_TRUE(d.findChild<QCheckBox*>("Check1")->isChecked());
     press(d, "Command2");
   });
-  EXPECT_EQ(window.view().selectedX, g.planets.num(2, Col::PosX));
+  EXPECT_EQ(window.universeMap().view().selectedX, g.planets.num(2, Col::PosX));
 }
 
 // A planet picked with the mouse from the drop-down is the one found, even after a typed
@@ -385,8 +385,8 @@ TEST_F(MapAidsTest, APlanetPickedFromTheDropDownIsFound) {
   });
   const Game& g = *window.game();
   EXPECT_TRUE(prompter.asked().empty());
-  EXPECT_EQ(window.view().selectedX, g.planets.num(3, Col::PosX));
-  EXPECT_EQ(window.view().selectedY, g.planets.num(3, Col::PosY));
+  EXPECT_EQ(window.universeMap().view().selectedX, g.planets.num(3, Col::PosX));
+  EXPECT_EQ(window.universeMap().view().selectedY, g.planets.num(3, Col::PosY));
 }
 
 TEST_F(MapAidsTest, TheListIsBuiltAgainForANewGame) {
@@ -439,9 +439,9 @@ TEST_F(MapAidsTest, SaveMapWritesTheCanvasNextToTheMapAndThenTellsWhere) {
   EXPECT_EQ(watching.fileThere, std::vector<bool>{true});
   const QImage saved(QString::fromStdString(path), "BMP");
   ASSERT_FALSE(saved.isNull());
-  EXPECT_EQ(saved.size(), window.canvas().image().size());
+  EXPECT_EQ(saved.size(), window.universeMap().canvas().image().size());
   EXPECT_EQ(saved.convertToFormat(QImage::Format_RGB32),
-            window.canvas().image().convertToFormat(QImage::Format_RGB32));
+            window.universeMap().canvas().image().convertToFormat(QImage::Format_RGB32));
 
   // A second save replaces the picture and leaves no temporary file behind.
   action("mnuSave")->trigger();
@@ -538,7 +538,7 @@ TEST_F(MapAidsTest, ExportMapPictureWritesTheCanvasInTheFormatChosen) {
     const QImage saved(QString::fromStdString(dir.file(c.written)), c.format);
     ASSERT_FALSE(saved.isNull()) << c.written;
     EXPECT_EQ(saved.convertToFormat(QImage::Format_RGB32),
-              window.canvas().image().convertToFormat(QImage::Format_RGB32))
+              window.universeMap().canvas().image().convertToFormat(QImage::Format_RGB32))
         << c.written;
   }
   EXPECT_TRUE(prompter.asked().empty());
