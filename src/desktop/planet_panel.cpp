@@ -123,111 +123,130 @@ QLabel* PlanetPanel::value(QWidget* page, const char* name) {
 PlanetPanel::PlanetPanel(QWidget* planetPage, QWidget* mineralsPage, QWidget* popPage, QWidget* stargatePage,
                          const std::array<QLabel*, 16>& raceHabs, QObject* parent)
     : QObject(parent), planetPage_(planetPage), raceHabs_(raceHabs) {
-  {
-    auto* g = new QGridLayout(planetPage);
-    g->setContentsMargins(6, 4, 6, 4);
-    g->setVerticalSpacing(2);
-    const char* heads[] = {"Planet:", "Hab Value:", "Report Age:", "Owner:", "Data From:"};
-    const char* names[] = {"PlanetName", "HabValue", "ReportAge2", "Owner2", "DataProv"};
-    for (int i = 0; i < 5; ++i) {
-      g->addWidget(staticLabel(planetPage, heads[i]), i, 0);
-      g->addWidget(value(planetPage, names[i]), i, 1, 1, 2);
-    }
-    g->addWidget(staticLabel(planetPage, "Current"), 5, 1);
-    g->addWidget(staticLabel(planetPage, "Original"), 5, 2);
-    const char* env[] = {"Gravity:", "Temperature:", "Radiation:"};
-    const char* now[] = {"Grav1", "Temp1", "Rad1"};
-    const char* was[] = {"Grav2", "Temp2", "Rad2"};
-    for (int i = 0; i < 3; ++i) {
-      g->addWidget(staticLabel(planetPage, env[i]), 6 + i, 0);
-      g->addWidget(value(planetPage, now[i]), 6 + i, 1);
-      g->addWidget(value(planetPage, was[i]), 6 + i, 2);
-    }
-    g->setRowStretch(9, 1);
-  }
-  {
-    // The two charts at the top, the button between them, the table underneath.
-    concentrationChart_ = new MineralChartView(mineralsPage);
-    concentrationChart_->setObjectName("Pie1");
-    concentrationChart_->setGeometry(toPixels(30), toPixels(kChartTop), toPixels(kChartSide),
-                                     toPixels(kChartSide));
-    storedChart_ = new MineralChartView(mineralsPage);
-    storedChart_->setObjectName("Pie2");
-    storedChart_->setGeometry(toPixels(3090), toPixels(kChartTop), toPixels(kChartSide), toPixels(kChartSide));
-    auto* conc = staticLabel(mineralsPage, "< Conc.");
-    conc->setGeometry(toPixels(1400), toPixels(kChartTop + 180), toPixels(1650), toPixels(255));
-    chartTypeButton_ = new QPushButton(toolkit::fromLatin1(interaction::kViewAsBarChart), mineralsPage);
-    chartTypeButton_->setObjectName("ChartType");
-    chartTypeButton_->setEnabled(false);
-    QFont small = chartTypeButton_->font();
-    small.setPointSizeF(small.pointSizeF() * 0.85);
-    chartTypeButton_->setFont(small);
-    chartTypeButton_->setGeometry(toPixels(1380), toPixels(kChartTop + 480), toPixels(1690), toPixels(400));
-    auto* stored = staticLabel(mineralsPage, "Stored >");
-    stored->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    stored->setGeometry(toPixels(1400), toPixels(kChartTop + 930), toPixels(1650), toPixels(255));
-    connect(chartTypeButton_, &QPushButton::clicked, this, [this] { toggleChartType(); });
+  buildPlanetPage(planetPage);
+  buildMineralsPage(mineralsPage);
+  buildPopPage(popPage);
+  buildStargatePage(stargatePage);
+}
 
-    auto* table = new QWidget(mineralsPage);
-    table->setGeometry(toPixels(60), toPixels(kChartTop + kChartSide + 90), toPixels(4320), toPixels(1300));
-    auto* g = new QGridLayout(table);
-    g->setContentsMargins(0, 0, 0, 0);
-    g->setVerticalSpacing(0);
-    const char* columns[] = {"Mining:", "Conc.:", "Stored:"};
-    for (int c = 0; c < 3; ++c) g->addWidget(staticLabel(table, columns[c]), 0, c + 1);
-    const char* rows[] = {"Ironium:", "Boranium:", "Germanium:"};
-    const char* names[3][3] = {
-        {"IronMR", "IronMCT", "IronS"}, {"BoraMR", "BoraMCT", "BoraS"}, {"GermMR", "GermMCT", "GermS"}};
-    for (int r = 0; r < 3; ++r) {
-      g->addWidget(staticLabel(table, rows[r]), r + 1, 0);
-      for (int c = 0; c < 3; ++c) {
-        QLabel* l = value(table, names[r][c]);
-        l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        l->setFrameStyle(QFrame::Box | QFrame::Plain);
-        g->addWidget(l, r + 1, c + 1);
-      }
+// "Planet": name, hab value, report age, owner and source over the environment, now and at
+// first.
+void PlanetPanel::buildPlanetPage(QWidget* page) {
+  auto* g = new QGridLayout(page);
+  g->setContentsMargins(6, 4, 6, 4);
+  g->setVerticalSpacing(2);
+  const char* heads[] = {"Planet:", "Hab Value:", "Report Age:", "Owner:", "Data From:"};
+  const char* names[] = {"PlanetName", "HabValue", "ReportAge2", "Owner2", "DataProv"};
+  for (int i = 0; i < 5; ++i) {
+    g->addWidget(staticLabel(page, heads[i]), i, 0);
+    g->addWidget(value(page, names[i]), i, 1, 1, 2);
+  }
+  g->addWidget(staticLabel(page, "Current"), 5, 1);
+  g->addWidget(staticLabel(page, "Original"), 5, 2);
+  const char* env[] = {"Gravity:", "Temperature:", "Radiation:"};
+  const char* now[] = {"Grav1", "Temp1", "Rad1"};
+  const char* was[] = {"Grav2", "Temp2", "Rad2"};
+  for (int i = 0; i < 3; ++i) {
+    g->addWidget(staticLabel(page, env[i]), 6 + i, 0);
+    g->addWidget(value(page, now[i]), 6 + i, 1);
+    g->addWidget(value(page, was[i]), 6 + i, 2);
+  }
+  g->setRowStretch(9, 1);
+}
+
+void PlanetPanel::buildMineralsPage(QWidget* page) {
+  buildMineralCharts(page);
+  buildMineralTable(page);
+}
+
+// The two charts at the top of "Minerals", the chart-type button between them.
+void PlanetPanel::buildMineralCharts(QWidget* page) {
+  concentrationChart_ = new MineralChartView(page);
+  concentrationChart_->setObjectName("Pie1");
+  concentrationChart_->setGeometry(toPixels(30), toPixels(kChartTop), toPixels(kChartSide), toPixels(kChartSide));
+  storedChart_ = new MineralChartView(page);
+  storedChart_->setObjectName("Pie2");
+  storedChart_->setGeometry(toPixels(3090), toPixels(kChartTop), toPixels(kChartSide), toPixels(kChartSide));
+  auto* conc = staticLabel(page, "< Conc.");
+  conc->setGeometry(toPixels(1400), toPixels(kChartTop + 180), toPixels(1650), toPixels(255));
+  chartTypeButton_ = new QPushButton(toolkit::fromLatin1(interaction::kViewAsBarChart), page);
+  chartTypeButton_->setObjectName("ChartType");
+  chartTypeButton_->setEnabled(false);
+  QFont small = chartTypeButton_->font();
+  small.setPointSizeF(small.pointSizeF() * 0.85);
+  chartTypeButton_->setFont(small);
+  chartTypeButton_->setGeometry(toPixels(1380), toPixels(kChartTop + 480), toPixels(1690), toPixels(400));
+  auto* stored = staticLabel(page, "Stored >");
+  stored->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  stored->setGeometry(toPixels(1400), toPixels(kChartTop + 930), toPixels(1650), toPixels(255));
+  connect(chartTypeButton_, &QPushButton::clicked, this, [this] { toggleChartType(); });
+}
+
+// Under the charts: mining rate, concentration and stock of each mineral.
+void PlanetPanel::buildMineralTable(QWidget* page) {
+  auto* table = new QWidget(page);
+  table->setGeometry(toPixels(60), toPixels(kChartTop + kChartSide + 90), toPixels(4320), toPixels(1300));
+  auto* g = new QGridLayout(table);
+  g->setContentsMargins(0, 0, 0, 0);
+  g->setVerticalSpacing(0);
+  const char* columns[] = {"Mining:", "Conc.:", "Stored:"};
+  for (int c = 0; c < 3; ++c) g->addWidget(staticLabel(table, columns[c]), 0, c + 1);
+  const char* rows[] = {"Ironium:", "Boranium:", "Germanium:"};
+  const char* names[3][3] = {
+      {"IronMR", "IronMCT", "IronS"}, {"BoraMR", "BoraMCT", "BoraS"}, {"GermMR", "GermMCT", "GermS"}};
+  for (int r = 0; r < 3; ++r) {
+    g->addWidget(staticLabel(table, rows[r]), r + 1, 0);
+    for (int c = 0; c < 3; ++c) {
+      QLabel* l = value(table, names[r][c]);
+      l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+      l->setFrameStyle(QFrame::Box | QFrame::Plain);
+      g->addWidget(l, r + 1, c + 1);
     }
   }
-  {
-    auto* g = new QGridLayout(popPage);
-    g->setContentsMargins(6, 4, 6, 4);
-    g->setVerticalSpacing(1);
-    const char* heads[] = {"Report Age:", "Owner:",     "Popluation:", "Starbase:", "Defence:",
-                           "Mines:",      "Factories:", "Resources:",  "SOI:"};
-    const char* names[] = {"ReportAge", "Owner",     "Population", "Starbase", "Defence",
-                           "Mines",     "Factories", "Resources",  "SOI"};
-    for (int i = 0; i < 9; ++i) {
-      g->addWidget(staticLabel(popPage, heads[i]), i, 0);
-      g->addWidget(value(popPage, names[i]), i, 1);
-    }
-    g->addWidget(staticLabel(popPage, "Stars! Score:"), 9, 0);
-    QLabel* score = value(popPage, "StarsScore");
-    QFont big = score->font();
-    big.setPointSizeF(big.pointSizeF() * 1.6);
-    big.setBold(true);
-    score->setFont(big);
-    score->setAlignment(Qt::AlignCenter);
-    g->addWidget(score, 10, 0, 1, 2);
-    g->setRowStretch(11, 1);
+}
+
+// "Pop.": the planet's people and installations, its score large underneath.
+void PlanetPanel::buildPopPage(QWidget* page) {
+  auto* g = new QGridLayout(page);
+  g->setContentsMargins(6, 4, 6, 4);
+  g->setVerticalSpacing(1);
+  const char* heads[] = {"Report Age:", "Owner:",     "Popluation:", "Starbase:", "Defence:",
+                         "Mines:",      "Factories:", "Resources:",  "SOI:"};
+  const char* names[] = {"ReportAge", "Owner",     "Population", "Starbase", "Defence",
+                         "Mines",     "Factories", "Resources",  "SOI"};
+  for (int i = 0; i < 9; ++i) {
+    g->addWidget(staticLabel(page, heads[i]), i, 0);
+    g->addWidget(value(page, names[i]), i, 1);
   }
-  {
-    auto* v = new QVBoxLayout(stargatePage);
-    v->setContentsMargins(6, 4, 6, 4);
-    v->addWidget(staticLabel(stargatePage, "Type of Stargate at this Planet:"));
-    gateType_ = value(stargatePage, "SGType");
-    gateType_->setText(interaction::kNoStargate);
-    v->addWidget(gateType_);
-    auto* lists = new QGridLayout;
-    lists->addWidget(staticLabel(stargatePage, "Safe Distances"), 0, 0);
-    lists->addWidget(staticLabel(stargatePage, "Danger Distances"), 0, 1);
-    safeGates_ = new QListWidget(stargatePage);
-    safeGates_->setObjectName("SSGList");
-    dangerGates_ = new QListWidget(stargatePage);
-    dangerGates_->setObjectName("DSGList");
-    lists->addWidget(safeGates_, 1, 0);
-    lists->addWidget(dangerGates_, 1, 1);
-    v->addLayout(lists, 1);
-  }
+  g->addWidget(staticLabel(page, "Stars! Score:"), 9, 0);
+  QLabel* score = value(page, "StarsScore");
+  QFont big = score->font();
+  big.setPointSizeF(big.pointSizeF() * 1.6);
+  big.setBold(true);
+  score->setFont(big);
+  score->setAlignment(Qt::AlignCenter);
+  g->addWidget(score, 10, 0, 1, 2);
+  g->setRowStretch(11, 1);
+}
+
+// "Stargate": the gate's type over the lists of safe and dangerous distances.
+void PlanetPanel::buildStargatePage(QWidget* page) {
+  auto* v = new QVBoxLayout(page);
+  v->setContentsMargins(6, 4, 6, 4);
+  v->addWidget(staticLabel(page, "Type of Stargate at this Planet:"));
+  gateType_ = value(page, "SGType");
+  gateType_->setText(interaction::kNoStargate);
+  v->addWidget(gateType_);
+  auto* lists = new QGridLayout;
+  lists->addWidget(staticLabel(page, "Safe Distances"), 0, 0);
+  lists->addWidget(staticLabel(page, "Danger Distances"), 0, 1);
+  safeGates_ = new QListWidget(page);
+  safeGates_->setObjectName("SSGList");
+  dangerGates_ = new QListWidget(page);
+  dangerGates_->setObjectName("DSGList");
+  lists->addWidget(safeGates_, 1, 0);
+  lists->addWidget(dangerGates_, 1, 1);
+  v->addLayout(lists, 1);
 }
 
 void PlanetPanel::show(const PlanetDetails& d) {

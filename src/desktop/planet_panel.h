@@ -58,6 +58,13 @@ class PlanetPanel : public QObject {
 
  private:
   QLabel* value(QWidget* page, const char* name);
+  // One builder per page, each laying out its labels in the page's order.
+  void buildPlanetPage(QWidget* page);
+  void buildMineralsPage(QWidget* page);
+  void buildMineralCharts(QWidget* page);
+  void buildMineralTable(QWidget* page);
+  void buildPopPage(QWidget* page);
+  void buildStargatePage(QWidget* page);
   void toggleChartType();
 
   QWidget* planetPage_;

@@ -47,11 +47,6 @@ RaceColourDialog::RaceColourDialog(QWidget* parent) : QDialog(parent) {
   ok_->setObjectName("butOK");
   ok_->setDefault(true);
 
-  legendIndexCarrier_ = new QLabel(this);
-  legendIndexCarrier_->setObjectName("PN");
-  playerCarrier_ = new QLabel(this);
-  playerCarrier_->setObjectName("PN2");
-
   auto* sliders = new QGridLayout;
   const char* captions[] = {"Red", "Green", "Blue"};
   QSlider* all[] = {red_, green_, blue_};
@@ -63,8 +58,6 @@ RaceColourDialog::RaceColourDialog(QWidget* parent) : QDialog(parent) {
   right->addWidget(preview_);
   right->addStretch();
   right->addWidget(ok_);
-  right->addWidget(legendIndexCarrier_);
-  right->addWidget(playerCarrier_);
   auto* contents = new QHBoxLayout;
   contents->addStretch();
   contents->addLayout(sliders);
@@ -82,10 +75,8 @@ RaceColourDialog::RaceColourDialog(QWidget* parent) : QDialog(parent) {
   for (QSlider* s : all) connect(s, &QSlider::valueChanged, this, [this] { slidersChanged(); });
   connect(ok_, &QPushButton::clicked, this, [this] { okClicked(); });
 
-  // The first showing paints the preview and decides OK; the two carriers stay hidden.
+  // The first showing paints the preview and decides OK.
   slidersChanged();
-  legendIndexCarrier_->hide();
-  playerCarrier_->hide();
 }
 
 Rgb RaceColourDialog::sliderColour() const { return Rgb{red_->value(), green_->value(), blue_->value()}; }
@@ -99,8 +90,8 @@ void RaceColourDialog::setSliderColour(Rgb colour) {
 
 void RaceColourDialog::openFor(int legendIndex, const QString& raceCaption, Rgb colour) {
   setSliderColour(colour);
-  legendIndexCarrier_->setText(QString::number(legendIndex));
-  playerCarrier_->setText(QString::number(legendIndex + 1));
+  legendIndex_ = legendIndex;
+  player_ = legendIndex + 1;
   setWindowTitle("Edit Race Colour for: " + raceCaption);
   titleRoom_->changeSize(toolkit::titleFitWidth(windowTitle()), 0, QSizePolicy::Fixed, QSizePolicy::Fixed);
   layout()->invalidate();
@@ -121,9 +112,7 @@ void RaceColourDialog::slidersChanged() {
 }
 
 void RaceColourDialog::okClicked() {
-  const int player = playerCarrier_->text().toInt();
-  const int legendIndex = legendIndexCarrier_->text().toInt();
-  Q_EMIT colourChosen(player, legendIndex, sliderColour());
+  Q_EMIT colourChosen(player_, legendIndex_, sliderColour());
   // Hidden, not destroyed: the next opening reuses the editor.
   accept();
 }

@@ -18,9 +18,12 @@ class RaceColourDialog : public QDialog {
  public:
   explicit RaceColourDialog(QWidget* parent = nullptr);
 
-  // Sets the sliders to `colour` and remembers which legend entry (PN) and player (PN2) the
-  // editor works on; the caption names the race as the legend shows it.
+  // Sets the sliders to `colour` and remembers which legend entry and player the editor works
+  // on; the caption names the race as the legend shows it.
   void openFor(int legendIndex, const QString& raceCaption, Rgb colour);
+  // The legend entry and the player the last openFor named; OK hands them on.
+  int legendIndex() const { return legendIndex_; }
+  int player() const { return player_; }
   Rgb sliderColour() const;
   void setSliderColour(Rgb colour);
 
@@ -40,8 +43,8 @@ class RaceColourDialog : public QDialog {
   QSlider* blue_;
   QLabel* preview_;  // Picture1
   QPushButton* ok_;
-  QLabel* legendIndexCarrier_;
-  QLabel* playerCarrier_;
+  int legendIndex_ = 0;               // the legend swatch being edited
+  int player_ = 0;                    // its player: legend entries count from 0, players from 1
   QSpacerItem* titleRoom_ = nullptr;  // as wide as the caption needs
 };
 

@@ -28,11 +28,8 @@ void checkRequest(const LoadRequest& r) {
     throw LoadError(r.mapPath, 0, "the sphere of influence must lie between 50 and 500 ly");
 }
 
-}  // namespace
-
-Game loadGame(const LoadRequest& request, const LoadOptions& options) {
-  checkRequest(request);
-
+// The game as the request describes it, before any of its files is read.
+Game startGame(const LoadRequest& request) {
   Game game;
   game.setMapPath(request.mapPath);
   game.fileSet = request.fileSet;
@@ -43,82 +40,144 @@ Game loadGame(const LoadRequest& request, const LoadOptions& options) {
   game.planetCount = 0;
   game.colours = RaceColours::defaults();
   game.warnings = request.warnings;
-  // Of the companion files' names that differ only in letter case one is read; the user
-  // hears of the others, which might hold what was meant.
+  return game;
+}
+
+// Of the companion files' names that differ only in letter case one is read; the user hears
+// of the others, which might hold what was meant.
+void warnOfPassedOverCompanions(Game& game) {
   for (const char* ext : {".CVI", ".CVC", ".CVL", ".CVD"}) {
-    const CompanionFile found = findCompanionFile(request.mapPath, ext);
+    const CompanionFile found = findCompanionFile(game.mapPath, ext);
     for (const std::string& other : found.passedOver)
       game.warnings.push_back(passedOverWarning(other, found.path));
   }
+}
 
-  base::timeStep(options.timings, "map", [&] {
-    scanMapFile(game);
-    game.planets = PlanetTable(game.planetCount);
-    game.races = RaceTable();
-    game.newRaceNames = {};
-    readMapPlanets(game);
-  });
+void readMap(Game& game) {
+  scanMapFile(game);
+  game.planets = PlanetTable(game.planetCount);
+  game.races = RaceTable();
+  game.newRaceNames = {};
+  readMapPlanets(game);
+}
 
-  // Each report file is read from disk once and used by the merge and the cleanup.
-  std::map<int, ReportLines> reports;
-  auto report = [&](int slot) -> const ReportLines& {
-    auto it = reports.find(slot);
-    if (it == reports.end()) it = reports.emplace(slot, readReportLines(game.fileSet[slot].path)).first;
+bool isSelected(const Game& game, int slot) {
+  return game.fileSet[slot].selected && !game.fileSet[slot].path.empty();
+}
+
+// The reports to merge: the user's own view first, so it wins every tie; then the others in
+// player order.
+std::vector<int> reportOrder(const Game& game) {
+  std::vector<int> order{game.myRace};
+  if (game.advanced())
+    for (int s = 1; s <= kMaxPlayers; ++s)
+      if (s != game.myRace && isSelected(game, s)) order.push_back(s);
+  return order;
+}
+
+// Each report file is read from disk once and used by the merge and the cleanup after it.
+class ReportStore {
+ public:
+  explicit ReportStore(const Game& game) : game_(game) {}
+  const ReportLines& keep(int slot, ReportLines lines) { return reports_[slot] = std::move(lines); }
+  // The report of `slot`, read now if the merge did not read it.
+  const ReportLines& of(int slot) {
+    auto it = reports_.find(slot);
+    if (it == reports_.end()) it = reports_.emplace(slot, readReportLines(game_.fileSet[slot].path)).first;
     return it->second;
-  };
-  auto isSelected = [&](int s) { return game.fileSet[s].selected && !game.fileSet[s].path.empty(); };
-
-  base::timeStep(options.timings, "reports", [&] {
-    // The user's own view first, so it wins every tie; then the others in player order.
-    std::vector<int> order{game.myRace};
-    if (game.advanced())
-      for (int s = 1; s <= kMaxPlayers; ++s)
-        if (s != game.myRace && isSelected(s)) order.push_back(s);
-    // The files are read side by side on several threads, then merged in one go. A file that
-    // cannot be read fails the load only after the reports before it are merged, as merging
-    // them one by one would: their faults come first.
-    const int files = static_cast<int>(order.size());
-    std::vector<std::optional<ReportLines>> read(order.size());
-    std::vector<std::exception_ptr> failed(order.size());
-    base::forEachPiece(files, base::threadsFor(files), [&](int i) {
-      const size_t k = static_cast<size_t>(i);
-      try {
-        read[k] = readReportLines(game.fileSet[order[k]].path);
-      } catch (const LoadError&) {
-        failed[k] = std::current_exception();
-      }
-    });
-    std::vector<ReportMerge> merges;
-    std::exception_ptr unreadable;
-    for (size_t k = 0; k < order.size(); ++k) {
-      if (failed[k]) {
-        unreadable = failed[k];
-        break;
-      }
-      const ReportLines& r = reports[order[k]] = std::move(*read[k]);
-      merges.push_back({order[k], &r, countReportLines(r)});
-    }
-    const std::vector<ReportReading> readings = readPlanetReports(game, merges, game.myRace);
-    if (unreadable) std::rethrow_exception(unreadable);
-    // What to tell about each report, side by side too, told in the reports' order.
-    std::vector<std::vector<LoadWarning>> told(merges.size());
-    base::forEachPiece(static_cast<int>(merges.size()), base::threadsFor(static_cast<int>(merges.size())),
-                       [&](int i) {
-                         const size_t k = static_cast<size_t>(i);
-                         told[k] = reportWarnings(*merges[k].report, readings[k]);
-                       });
-    for (std::vector<LoadWarning>& warnings : told)
-      for (LoadWarning& w : warnings) game.warnings.push_back(std::move(w));
-  });
-  if (game.advanced()) {
-    base::timeStep(options.timings, "lost planets", [&] {
-      for (int s = 1; s <= kMaxPlayers; ++s) {
-        if (!isSelected(s)) continue;
-        const ReportLines& r = report(s);
-        dropLostPlanets(game, s, r, countReportLines(r));
-      }
-    });
   }
+
+ private:
+  const Game& game_;
+  std::map<int, ReportLines> reports_;  // a node map: the merge holds pointers into it
+};
+
+// The report files of `order` as read side by side on several threads: for each either its
+// lines or the fault that kept it from being read.
+struct ReadReports {
+  std::vector<std::optional<ReportLines>> lines;
+  std::vector<std::exception_ptr> failed;
+};
+
+ReadReports readReportsSideBySide(const Game& game, const std::vector<int>& order) {
+  const int files = static_cast<int>(order.size());
+  ReadReports read{std::vector<std::optional<ReportLines>>(order.size()),
+                   std::vector<std::exception_ptr>(order.size())};
+  base::forEachPiece(files, base::threadsFor(files), [&](int i) {
+    const size_t k = static_cast<size_t>(i);
+    try {
+      read.lines[k] = readReportLines(game.fileSet[order[k]].path);
+    } catch (const LoadError&) {
+      read.failed[k] = std::current_exception();
+    }
+  });
+  return read;
+}
+
+// What to tell about each merged report, worked out side by side too, told in the reports'
+// order.
+void tellReportWarnings(Game& game, const std::vector<ReportMerge>& merges,
+                        const std::vector<ReportReading>& readings) {
+  std::vector<std::vector<LoadWarning>> told(merges.size());
+  const int reports = static_cast<int>(merges.size());
+  base::forEachPiece(reports, base::threadsFor(reports), [&](int i) {
+    const size_t k = static_cast<size_t>(i);
+    told[k] = reportWarnings(*merges[k].report, readings[k]);
+  });
+  for (std::vector<LoadWarning>& warnings : told)
+    for (LoadWarning& w : warnings) game.warnings.push_back(std::move(w));
+}
+
+// Merges the reports of `order` in one go, keeping them in `store`. A file that could not be
+// read fails the load only after the reports before it are merged, as merging them one by one
+// would: their faults come first.
+void mergeReports(Game& game, const std::vector<int>& order, ReadReports read, ReportStore& store) {
+  std::vector<ReportMerge> merges;
+  std::exception_ptr unreadable;
+  for (size_t k = 0; k < order.size(); ++k) {
+    if (read.failed[k]) {
+      unreadable = read.failed[k];
+      break;
+    }
+    const ReportLines& r = store.keep(order[k], std::move(*read.lines[k]));
+    merges.push_back({order[k], &r, countReportLines(r)});
+  }
+  const std::vector<ReportReading> readings = readPlanetReports(game, merges, game.myRace);
+  if (unreadable) std::rethrow_exception(unreadable);
+  tellReportWarnings(game, merges, readings);
+}
+
+// Each selected report drops the planets its player no longer sees.
+void dropLostPlanetsOfAll(Game& game, ReportStore& store) {
+  for (int s = 1; s <= kMaxPlayers; ++s) {
+    if (!isSelected(game, s)) continue;
+    const ReportLines& r = store.of(s);
+    dropLostPlanets(game, s, r, countReportLines(r));
+  }
+}
+
+uint8_t countNamedRaces(const Game& game) {
+  uint8_t named = 0;
+  for (int r = 1; r <= kMaxPlayers; ++r)
+    if (game.races.exists(r)) ++named;
+  return named;
+}
+
+}  // namespace
+
+Game loadGame(const LoadRequest& request, const LoadOptions& options) {
+  checkRequest(request);
+  Game game = startGame(request);
+  warnOfPassedOverCompanions(game);
+
+  base::timeStep(options.timings, "map", [&] { readMap(game); });
+  ReportStore reports(game);
+  base::timeStep(options.timings, "reports", [&] {
+    const std::vector<int> order = reportOrder(game);
+    mergeReports(game, order, readReportsSideBySide(game, order), reports);
+  });
+  if (game.advanced())
+    base::timeStep(options.timings, "lost planets", [&] { dropLostPlanetsOfAll(game, reports); });
   base::timeStep(options.timings, "planet scores", [&] { calcPlanetScores(game); });
   base::timeStep(options.timings, "players", [&] {
     std::vector<std::string> unplaced = identifyPlayers(game, options.resolver);
@@ -131,11 +190,7 @@ Game loadGame(const LoadRequest& request, const LoadOptions& options) {
   base::timeStep(options.timings, "colour file", [&] { readRaceColourFile(game); });
   base::timeStep(options.timings, "annotation file", [&] { loadAnnotationList(game); });
   base::timeStep(options.timings, "race data file", [&] { readRaceDataFile(game); });
-
-  uint8_t named = 0;
-  for (int r = 1; r <= kMaxPlayers; ++r)
-    if (game.races.exists(r)) ++named;
-  game.raceCount = named;
+  game.raceCount = countNamedRaces(game);
   return game;
 }
 

@@ -91,7 +91,19 @@ EmpireStatDialog::EmpireStatDialog(Game& game, toolkit::Prompter& prompter, QWid
   // Fixed border, no minimize, maximize or close box: "Close" is the way out.
   setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint);
 
-  // ---- always visible: the race chooser, Save and Close
+  buildRaceChooserAndButtons();
+  tabs_ = new QTabWidget(this);
+  tabs_->setObjectName("SSTab1");
+  tabs_->addTab(buildStatisticsTab(), "Empire Infomation");
+  tabs_->addTab(buildRaceTab(), " Race Information");
+  tabs_->addTab(buildNotesTab(), "Notes");
+  tabs_->setCurrentIndex(0);
+  layOutForm();
+  connectFormButtons();
+}
+
+// Always visible: the race chooser, Save and Close.
+void EmpireStatDialog::buildRaceChooserAndButtons() {
   raceListCaption_ = label(this, "Label18", "Select an Empire:");
   raceList_ = new QComboBox(this);
   raceList_->setObjectName("Combo1");
@@ -109,24 +121,24 @@ EmpireStatDialog::EmpireStatDialog(Game& game, toolkit::Prompter& prompter, QWid
   ok_ = new QPushButton("Close", this);
   ok_->setObjectName("OK");
   ok_->setAutoDefault(false);
+}
 
-  tabs_ = new QTabWidget(this);
-  tabs_->setObjectName("SSTab1");
-
-  // ---- tab 0: the statistics and the territory preview
-  auto* statsPage = new QWidget;
-  auto* stats = new QGridLayout(statsPage);
+// "Empire Infomation": the totals and averages of the statistics rows, the territory preview
+// at the right.
+QWidget* EmpireStatDialog::buildStatisticsTab() {
+  auto* page = new QWidget;
+  auto* stats = new QGridLayout(page);
   stats->setHorizontalSpacing(12);
   stats->setVerticalSpacing(4);
-  stats->addWidget(label(statsPage, "Label10", "Total:"), 0, 1);
-  stats->addWidget(label(statsPage, "Label11", "Average:"), 0, 2);
+  stats->addWidget(label(page, "Label10", "Total:"), 0, 1);
+  stats->addWidget(label(page, "Label11", "Average:"), 0, 2);
   int row = 1;
   for (const StatRow& r : kStatRows) {
-    stats->addWidget(label(statsPage, indexed("Caption", r.attr), r.caption, true), row, 0);
-    raceValues_[r.attr] = label(statsPage, indexed("ShowData", r.attr), "");
+    stats->addWidget(label(page, indexed("Caption", r.attr), r.caption, true), row, 0);
+    raceValues_[r.attr] = label(page, indexed("ShowData", r.attr), "");
     stats->addWidget(raceValues_[r.attr], row, 1);
     if (r.average >= 0) {
-      averages_[r.average] = label(statsPage, indexed("AvgData", r.average), "");
+      averages_[r.average] = label(page, indexed("AvgData", r.average), "");
       stats->addWidget(averages_[r.average], row, 2);
     }
     ++row;
@@ -134,8 +146,8 @@ EmpireStatDialog::EmpireStatDialog(Game& game, toolkit::Prompter& prompter, QWid
   raceValues_[2]->setToolTip("Planets with a population more then 245000");
   raceValues_[14]->setToolTip("Total Territory in ly");
 
-  previewCaption_ = label(statsPage, "Label23", "Empire Preview:");
-  previewBox_ = label(statsPage, "EmpPrev", "");
+  previewCaption_ = label(page, "Label23", "Empire Preview:");
+  previewBox_ = label(page, "EmpPrev", "");
   previewBox_->setFixedSize(kPreviewBox, kPreviewBox);
   previewBox_->setAlignment(Qt::AlignCenter);
   previewBox_->setAutoFillBackground(true);
@@ -150,27 +162,56 @@ EmpireStatDialog::EmpireStatDialog(Game& game, toolkit::Prompter& prompter, QWid
   stats->addLayout(preview, 0, 3, row, 1, Qt::AlignTop | Qt::AlignRight);
   stats->setColumnStretch(2, 1);
   stats->setRowStretch(row, 1);
-  tabs_->addTab(statsPage, "Empire Infomation");
+  return page;
+}
 
-  // ---- tab 1: ranges, immunities, traits
-  auto* racePage = new QWidget;
-  auto* raceLayout = new QVBoxLayout(racePage);
+// " Race Information": ranges and immunities, the hab note and its button, the traits.
+QWidget* EmpireStatDialog::buildRaceTab() {
+  auto* page = new QWidget;
+  auto* layout = new QVBoxLayout(page);
   // The page is full: the two columns of traits need most of its width.
-  raceLayout->setContentsMargins(6, 6, 6, 6);
-  raceLayout->setSpacing(4);
+  layout->setContentsMargins(6, 6, 6, 6);
+  layout->setSpacing(4);
+  layout->addLayout(buildRangeGrid(page));
+  auto* label19 = label(page, "Label19",
+                        "Hab ranges calculated from supplied data. Click on a value to change. This effects the "
+                        "estimated hab % display/calculations.");
+  label19->setWordWrap(true);
+  layout->addWidget(label19);
+  recalcButton_ = new QPushButton("Re-Calc Hab Ranges", page);
+  recalcButton_->setObjectName("ReCalcHab");
+  recalcButton_->setAutoDefault(false);
+  connect(recalcButton_, &QPushButton::clicked, this, &EmpireStatDialog::recalcClicked);
+  layout->addWidget(recalcButton_, 0, Qt::AlignLeft);
+
+  auto* line1 = new QFrame(page);
+  line1->setObjectName("Line1");
+  line1->setFrameShape(QFrame::HLine);
+  line1->setFrameShadow(QFrame::Sunken);
+  layout->addWidget(line1);
+  layout->addWidget(label(page, "Label21", "PRT / LRTs", true));
+
+  layout->addLayout(buildPrimaryTraitRow(page));
+  layout->addLayout(buildLesserTraitGrid(page));
+  layout->addStretch();
+  return page;
+}
+
+// Low and high of each habitat range, each a value to click, and its immunity box.
+QGridLayout* EmpireStatDialog::buildRangeGrid(QWidget* page) {
   auto* ranges = new QGridLayout;
   ranges->setHorizontalSpacing(12);
   ranges->setVerticalSpacing(2);
-  ranges->addWidget(label(racePage, "Label16", "Low:"), 0, 1, Qt::AlignHCenter);
-  ranges->addWidget(label(racePage, "Label17", "High:"), 0, 2, Qt::AlignHCenter);
-  ranges->addWidget(label(racePage, "Label20", "Immune?"), 0, 3, Qt::AlignHCenter);
+  ranges->addWidget(label(page, "Label16", "Low:"), 0, 1, Qt::AlignHCenter);
+  ranges->addWidget(label(page, "Label17", "High:"), 0, 2, Qt::AlignHCenter);
+  ranges->addWidget(label(page, "Label20", "Immune?"), 0, 3, Qt::AlignHCenter);
   const char* rangeCaptions[kImmunities][2] = {
       {"Label13", "Gravity:"}, {"Label14", "Temperature:"}, {"Label15", "Radiation:"}};
   for (int k = 0; k < kImmunities; ++k) {
-    ranges->addWidget(label(racePage, rangeCaptions[k][0], rangeCaptions[k][1], true), k + 1, 0);
+    ranges->addWidget(label(page, rangeCaptions[k][0], rangeCaptions[k][1], true), k + 1, 0);
     for (int side = 0; side < 2; ++side) {
       const int n = kFirstRangeAttr + 2 * k + side;
-      auto* value = new ClickLabel(racePage);
+      auto* value = new ClickLabel(page);
       value->setObjectName(indexed("ShowData", n));
       value->setAlignment(Qt::AlignCenter);
       value->setFrameShape(QFrame::Panel);
@@ -181,35 +222,20 @@ EmpireStatDialog::EmpireStatDialog(Game& game, toolkit::Prompter& prompter, QWid
       raceValues_[n] = value;
       ranges->addWidget(value, k + 1, 1 + side);
     }
-    immunityBoxes_[k] = new QCheckBox(racePage);
+    immunityBoxes_[k] = new QCheckBox(page);
     immunityBoxes_[k]->setObjectName(indexed("ImmuneMark", k));
     connect(immunityBoxes_[k], &QCheckBox::toggled, this, [this, k](bool on) { immuneToggled(k, on); });
     ranges->addWidget(immunityBoxes_[k], k + 1, 3, Qt::AlignHCenter);
   }
   ranges->setColumnStretch(4, 1);
-  raceLayout->addLayout(ranges);
+  return ranges;
+}
 
-  auto* label19 = label(racePage, "Label19",
-                        "Hab ranges calculated from supplied data. Click on a value to change. This effects the "
-                        "estimated hab % display/calculations.");
-  label19->setWordWrap(true);
-  raceLayout->addWidget(label19);
-  recalcButton_ = new QPushButton("Re-Calc Hab Ranges", racePage);
-  recalcButton_->setObjectName("ReCalcHab");
-  recalcButton_->setAutoDefault(false);
-  connect(recalcButton_, &QPushButton::clicked, this, &EmpireStatDialog::recalcClicked);
-  raceLayout->addWidget(recalcButton_, 0, Qt::AlignLeft);
-
-  auto* line1 = new QFrame(racePage);
-  line1->setObjectName("Line1");
-  line1->setFrameShape(QFrame::HLine);
-  line1->setFrameShadow(QFrame::Sunken);
-  raceLayout->addWidget(line1);
-  raceLayout->addWidget(label(racePage, "Label21", "PRT / LRTs", true));
-
+// The primary trait, chosen from a list.
+QHBoxLayout* EmpireStatDialog::buildPrimaryTraitRow(QWidget* page) {
   auto* prtRow = new QHBoxLayout;
-  prtRow->addWidget(label(racePage, "Label22", "PRT:"));
-  primaryTraitList_ = new QComboBox(racePage);
+  prtRow->addWidget(label(page, "Label22", "PRT:"));
+  primaryTraitList_ = new QComboBox(page);
   primaryTraitList_->setObjectName("RacePRT");
   primaryTraitList_->setMinimumContentsLength(5);
   for (const char* prt : kPrimaryTraits) primaryTraitList_->addItem(prt);
@@ -217,34 +243,38 @@ EmpireStatDialog::EmpireStatDialog(Game& game, toolkit::Prompter& prompter, QWid
   connect(primaryTraitList_, &QComboBox::activated, this, [this](int) { prtChosen(); });
   prtRow->addWidget(primaryTraitList_);
   prtRow->addStretch();
-  raceLayout->addLayout(prtRow);
+  return prtRow;
+}
 
+// The lesser traits, a box each, in two columns.
+QGridLayout* EmpireStatDialog::buildLesserTraitGrid(QWidget* page) {
   auto* traits = new QGridLayout;
   traits->setVerticalSpacing(1);
   traits->setHorizontalSpacing(4);
   constexpr int kTraitRows = kLesserTraits / 2;
   for (int i = 0; i < kLesserTraits; ++i) {
-    lesserTraitBoxes_[i] = new QCheckBox(kLesserTraitCaptions[i], racePage);
+    lesserTraitBoxes_[i] = new QCheckBox(kLesserTraitCaptions[i], page);
     lesserTraitBoxes_[i]->setObjectName(indexed("LRT", i));
     connect(lesserTraitBoxes_[i], &QCheckBox::toggled, this, [this, i](bool on) { lrtToggled(i, on); });
     traits->addWidget(lesserTraitBoxes_[i], i % kTraitRows, i / kTraitRows);
   }
-  raceLayout->addLayout(traits);
-  raceLayout->addStretch();
-  tabs_->addTab(racePage, " Race Information");
+  return traits;
+}
 
-  // ---- tab 2: notes
-  auto* notesPage = new QWidget;
-  auto* notesLayout = new QVBoxLayout(notesPage);
-  raceNotes_ = new QPlainTextEdit(notesPage);
+// "Notes": the race's notes in one text box.
+QWidget* EmpireStatDialog::buildNotesTab() {
+  auto* page = new QWidget;
+  auto* notesLayout = new QVBoxLayout(page);
+  raceNotes_ = new QPlainTextEdit(page);
   raceNotes_->setObjectName("RaceNotes");
   raceNotes_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   connect(raceNotes_, &QPlainTextEdit::textChanged, this, &EmpireStatDialog::notesChanged);
   notesLayout->addWidget(raceNotes_);
-  tabs_->addTab(notesPage, "Notes");
-  tabs_->setCurrentIndex(0);
+  return page;
+}
 
-  // ---- the form
+// The chooser above the tabs, Save and Close under them, at the form's fixed size.
+void EmpireStatDialog::layOutForm() {
   auto* top = new QHBoxLayout;
   top->addWidget(raceListCaption_);
   top->addWidget(raceList_);
@@ -259,7 +289,10 @@ EmpireStatDialog::EmpireStatDialog(Game& game, toolkit::Prompter& prompter, QWid
   form->addWidget(tabs_, 1);
   form->addLayout(buttons);
   setFixedSize(kWidth, kHeight);
+}
 
+// Choosing a race shows it; Save writes every race, Close leaves.
+void EmpireStatDialog::connectFormButtons() {
   connect(raceList_, &QComboBox::editTextChanged, this, &EmpireStatDialog::showRaceNamed);
   connect(raceList_, &QComboBox::activated, this, [this](int) { showRaceNamed(raceList_->currentText()); });
   connect(saveButton_, &QPushButton::clicked, this, &EmpireStatDialog::saveClicked);

@@ -12,6 +12,8 @@
 
 class QCheckBox;
 class QComboBox;
+class QGridLayout;
+class QHBoxLayout;
 class QPlainTextEdit;
 class QPushButton;
 class QTabWidget;
@@ -51,6 +53,17 @@ class EmpireStatDialog : public QDialog {
   bool habInputsChanged() const { return habChanged_; }
 
  private:
+  // One builder per group of controls, called in the form's order: it is the focus order too.
+  void buildRaceChooserAndButtons();
+  QWidget* buildStatisticsTab();
+  QWidget* buildRaceTab();
+  QGridLayout* buildRangeGrid(QWidget* page);
+  QHBoxLayout* buildPrimaryTraitRow(QWidget* page);
+  QGridLayout* buildLesserTraitGrid(QWidget* page);
+  QWidget* buildNotesTab();
+  void layOutForm();
+  void connectFormButtons();
+
   void showRaceNamed(const QString& text);
   void showRace(int race);
   void showPreview(const RaceView& view);

@@ -110,7 +110,7 @@ TEST(RaceColourEditor, OffersOkFromAChannelSumOf192) {
   EXPECT_TRUE(ok->isEnabled());
 }
 
-TEST(RaceColourEditor, HasVerticalSlidersOverTheWholeRangeAndHiddenCarriers) {
+TEST(RaceColourEditor, HasVerticalSlidersOverTheWholeRangeAndRemembersTheEntry) {
   RaceColourDialog editor;
   for (const char* name : {"RedSlide", "GreenSlide", "BlueSlide"}) {
     auto* s = editor.findChild<QSlider*>(name);
@@ -122,10 +122,11 @@ TEST(RaceColourEditor, HasVerticalSlidersOverTheWholeRangeAndHiddenCarriers) {
   editor.openFor(4, "Nucleotids", {1, 2, 3});
   editor.show();
   EXPECT_EQ(editor.windowTitle().toStdString(), "Edit Race Colour for: Nucleotids");
-  EXPECT_EQ(editor.findChild<QLabel*>("PN")->text().toStdString(), "4");
-  EXPECT_EQ(editor.findChild<QLabel*>("PN2")->text().toStdString(), "5");
-  EXPECT_FALSE(editor.findChild<QLabel*>("PN")->isVisible());
-  EXPECT_FALSE(editor.findChild<QLabel*>("PN2")->isVisible());
+  EXPECT_EQ(editor.legendIndex(), 4);
+  EXPECT_EQ(editor.player(), 5);
+  // The entry and the player are the editor's own memory, not controls a user could see.
+  for (const QLabel* label : editor.findChildren<QLabel*>())
+    EXPECT_TRUE(label->isVisible()) << label->text().toStdString();
 }
 
 // Runs `answer` on the editor once it is shown modally.
@@ -141,11 +142,12 @@ TEST_F(WindowTest, OkOnTheEditorRecoloursTheRaceAndRedrawsWithoutTheKeptTerritor
   const Rgb before = window.game()->colours.of(3);
   window.universeMap().territory().keep(toolkit::CanvasPicture{nullptr, 1});
   const int redraws = window.redrawCount();
-  std::string caption, pn, pn2;
+  std::string caption;
+  int legendIndex = -1, player = -1;
   const auto editing = whenEditorOpens([&](RaceColourDialog& editor) {
     caption = editor.windowTitle().toStdString();
-    pn = editor.findChild<QLabel*>("PN")->text().toStdString();
-    pn2 = editor.findChild<QLabel*>("PN2")->text().toStdString();
+    legendIndex = editor.legendIndex();
+    player = editor.player();
     EXPECT_EQ(editor.sliderColour(), before);
     editor.setSliderColour({10, 100, 200});
     editor.findChild<QPushButton*>("butOK")->click();
@@ -153,8 +155,8 @@ TEST_F(WindowTest, OkOnTheEditorRecoloursTheRaceAndRedrawsWithoutTheKeptTerritor
   QTest::mouseClick(child<SwatchBox>("RaceC(2)"), Qt::LeftButton);
 
   EXPECT_EQ(caption, "Edit Race Colour for: " + window.game()->races.name(3));
-  EXPECT_EQ(pn, "2");
-  EXPECT_EQ(pn2, "3");
+  EXPECT_EQ(legendIndex, 2);
+  EXPECT_EQ(player, 3);
   EXPECT_EQ(window.game()->colours.of(3), (Rgb{10, 100, 200}));
   EXPECT_EQ(child<SwatchBox>("RaceC(2)")->image().pixel(0, 0), rgb(10, 100, 200));
   EXPECT_FALSE(window.universeMap().territory().holdsPicture());

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -574,6 +575,42 @@ TEST_F(EmpireStatDialogTest, TheMenuCommandTellsWhetherHabInputsChanged) {
   EXPECT_TRUE(runWith([](QWidget& d) { d.findChild<QCheckBox*>("ImmuneMark(2)")->click(); }));
   EXPECT_EQ(game.races.num(Attr::RadImmune, 1), 1);
   EXPECT_EQ(game.races.num(lrt(3), 1), 1);
+}
+
+// The Tab key walks the controls of each page in the order they stand on the form.
+TEST_F(EmpireStatDialogTest, TabWalksEachPageInTheFormsOrder) {
+  open();
+  dialog->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(dialog.get()));
+  // From the chooser's text the Tab key goes round the form once; what takes the focus is
+  // named by the control it belongs to.
+  auto walk = [&] {
+    std::vector<std::string> order;
+    combo()->lineEdit()->setFocus();
+    for (int i = 0; i < 40; ++i) {
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+      QWidget* w = QApplication::focusWidget();
+      while (w && w->objectName().isEmpty()) w = w->parentWidget();
+      const std::string name = w ? str(w->objectName()) : "";
+      if (name == "Combo1") break;
+      order.push_back(name);
+      if (name == "RaceNotes") break;  // the notes take the Tab key as text
+    }
+    return order;
+  };
+  const std::vector<std::string> frame = {"SaveInfo", "OK", "qt_tabwidget_tabbar"};
+  auto after = [&](std::vector<std::string> page) {
+    page.insert(page.begin(), frame.begin(), frame.end());
+    return page;
+  };
+  tab(0);
+  EXPECT_EQ(walk(), frame);
+  tab(1);
+  EXPECT_EQ(walk(), after({"ImmuneMark(0)", "ImmuneMark(1)", "ImmuneMark(2)", "ReCalcHab", "RacePRT", "LRT(0)",
+                           "LRT(1)", "LRT(2)", "LRT(3)", "LRT(4)", "LRT(5)", "LRT(6)", "LRT(7)", "LRT(8)",
+                           "LRT(9)", "LRT(10)", "LRT(11)", "LRT(12)", "LRT(13)"}));
+  tab(2);
+  EXPECT_EQ(walk(), after({"RaceNotes"}));
 }
 
 }  // namespace
