@@ -168,9 +168,9 @@ TEST_F(Install, TheCopyrightFileNamesTheProgramsAndTheDemoUniversesLicence) {
 TEST_F(Install, TheDebianPackageHasItsCopyrightAndNoMaintainerScripts) {
   const fs::path out = scratch_->path() / "package";
   const std::string log = scratch_->file("cpack.log");
-  ASSERT_EQ(run("cpack -G DEB --config " + q(fs::path(CORVANE_BINARY_DIR) / "CPackConfig.cmake") + " -B " + q(out),
-                log),
-            0)
+  ASSERT_EQ(
+      run("cpack -G DEB --config " + q(fs::path(CORVANE_BINARY_DIR) / "CPackConfig.cmake") + " -B " + q(out), log),
+      0)
       << readAll(log);
   fs::path deb;
   for (const auto& e : fs::directory_iterator(out))
@@ -185,7 +185,8 @@ TEST_F(Install, TheDebianPackageHasItsCopyrightAndNoMaintainerScripts) {
     EXPECT_FALSE(fs::exists(control / script)) << script;
   const std::string contents = scratch_->file("contents.txt");
   ASSERT_EQ(run("dpkg-deb -c " + q(deb), contents), 0) << readAll(contents);
-  EXPECT_NE(readAll(contents).find(" ./usr/share/doc/corvane/copyright\n"), std::string::npos) << readAll(contents);
+  EXPECT_NE(readAll(contents).find(" ./usr/share/doc/corvane/copyright\n"), std::string::npos)
+      << readAll(contents);
 }
 
 }  // namespace
