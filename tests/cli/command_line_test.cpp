@@ -92,7 +92,8 @@ TEST(CommandLine, HelpVersionAndFaultsExitTheDesktopStartsOtherwise) {
       EXPECT_EQ(o.out, "");
     }
   }
-  EXPECT_EQ(read({"--version"}).out, "Corvane 1.7.1\n");  // the caption's and the settings file's
+  EXPECT_EQ(read({"--version"}).out,
+            "Corvane " CORVANE_VERSION_TEXT "\n");  // the caption's and the settings file's
   const Outcome dump = read({"dump", "--bogus"});
   EXPECT_EQ(dump.err.substr(0, dump.err.find('\n')), "corvane dump: unknown option --bogus");
   EXPECT_NE(dump.err.find("usage: corvane dump GAME.map"), std::string::npos);
