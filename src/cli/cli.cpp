@@ -87,8 +87,7 @@ StartRequest readCommandLine(const std::vector<std::string>& args) {
     // map that is not there; a word that names nothing on disk is told here, where a terminal
     // reads it, before any window or display is needed.
     struct stat st;
-    if (::stat(a.value.c_str(), &st) != 0)
-      return {usageFault("'" + a.value + "' is not a command or a file"), ""};
+    if (::stat(a.value.c_str(), &st) != 0) return {usageFault("'" + a.value + "' is not a command or a file"), ""};
     start.mapPath = a.value;
   }
   return start;

@@ -12,10 +12,6 @@ namespace corvane {
 
 namespace {
 
-constexpr int kVersionMajor = 1;
-constexpr int kVersionMinor = 7;
-constexpr int kVersionRevision = 1;
-
 constexpr std::string_view kPlayerRaces = "[Player Races]";
 constexpr std::string_view kMyRace = "[My Race]";
 
@@ -127,8 +123,7 @@ std::optional<int> readMyRaceSection(const std::string& settingsPath, std::vecto
 }
 
 std::string settingsFileText(const RaceTable& races, int myRace) {
-  std::string text = "## Corvane V" + std::to_string(kVersionMajor) + "." + std::to_string(kVersionMinor) + "." +
-                     std::to_string(kVersionRevision) + " Game Settings File ##\r\n";
+  std::string text = "## Corvane V" CORVANE_VERSION_TEXT " Game Settings File ##\r\n";
   text += std::string(kPlayerRaces) + "\r\n";
   for (int player = 1; player <= kMaxPlayers; ++player) {
     // One name per line: a line break inside a name would shift every later player.

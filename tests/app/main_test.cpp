@@ -39,7 +39,7 @@ TEST(Corvane, AnswersItsCommandLineWithoutADisplay) {
     const char* firstLine;
   };
   for (const Case& c :
-       {Case{"--version", 0, "Corvane 1.7.1"},
+       {Case{"--version", 0, "Corvane " CORVANE_VERSION_TEXT},
         Case{"--help", 0, "usage: corvane [--help] [--version] [GAME.map | dump|render|table GAME.map [options]]"},
         Case{"dump --help", 0, "usage: corvane dump GAME.map"},
         Case{"render --help", 0, "usage: corvane render GAME.map"},

@@ -42,7 +42,10 @@ TEST(CommandLine, HelpVersionAndFaultsExitTheDesktopStartsOtherwise) {
   // A Latin-1 file name on a UTF-8 system: the bytes reach the dialog as they came.
   const testing::TempDir dir;
   const std::string game = dir.write("GAME.map", "");
-  const std::string odd = dir.write("G\xE9t\xE9" "ANT.MAP", "");  // the hex escape ends before "ANT"
+  const std::string odd = dir.write(
+      "G\xE9t\xE9"
+      "ANT.MAP",
+      "");  // the hex escape ends before "ANT"
   const std::string dash = dir.write("-dash.map", "");
   const std::vector<Case> cases = {
       {{}, std::nullopt, "", ""},
@@ -62,7 +65,10 @@ TEST(CommandLine, HelpVersionAndFaultsExitTheDesktopStartsOtherwise) {
       {{"dumpp", game}, 2, "", "corvane: 'dumpp' is not a command or a file\n" + kUsage},
       // The word as typed, its control characters shown, never sent to the terminal.
       {{"\x1b[31mjunk"}, 2, "", "corvane: '\\x1b[31mjunk' is not a command or a file\n" + kUsage},
-      {{dir.file("missing.map")}, 2, "", "corvane: '" + dir.file("missing.map") + "' is not a command or a file\n" + kUsage},
+      {{dir.file("missing.map")},
+       2,
+       "",
+       "corvane: '" + dir.file("missing.map") + "' is not a command or a file\n" + kUsage},
       {{"dump", "--bogus"}, 2, "", ""},  // the command's own message, below
       {{"dump", "--help"}, 0, "", ""},
       {{"render", "-h"}, 0, "", ""},
@@ -86,7 +92,8 @@ TEST(CommandLine, HelpVersionAndFaultsExitTheDesktopStartsOtherwise) {
       EXPECT_EQ(o.out, "");
     }
   }
-  EXPECT_EQ(read({"--version"}).out, "Corvane 1.7.1\n");  // the caption's and the settings file's
+  EXPECT_EQ(read({"--version"}).out,
+            "Corvane " CORVANE_VERSION_TEXT "\n");  // the caption's and the settings file's
   const Outcome dump = read({"dump", "--bogus"});
   EXPECT_EQ(dump.err.substr(0, dump.err.find('\n')), "corvane dump: unknown option --bogus");
   EXPECT_NE(dump.err.find("usage: corvane dump GAME.map"), std::string::npos);

@@ -106,7 +106,8 @@ TEST_F(DesktopTest, LoadsTheChosenGame) {
   EXPECT_EQ(messages().back().title, "Processed");
   EXPECT_TRUE(button(4)->isEnabled());
   EXPECT_TRUE(action("mnuTerra")->isEnabled());
-  EXPECT_EQ(window.windowTitle().toStdString(), "Corvane for Stars!   Version 1.7.1  { demo.map  Year: 2410 }");
+  EXPECT_EQ(window.windowTitle().toStdString(),
+            "Corvane for Stars!   Version " CORVANE_VERSION_TEXT "  { demo.map  Year: 2410 }");
 }
 
 TEST_F(DesktopTest, LoadingTheSameGameTwiceGivesTheSameTables) {

@@ -418,13 +418,15 @@ TEST(MainCaption, NamesTheMapAndTheYearWhenThereIsOne) {
   Game g;
   g.setMapPath("/games/stars/GAME.MAP");
   g.gameYear = 2405;
-  EXPECT_EQ(desktop::mainCaption(g), "Corvane for Stars!   Version 1.7.1  { GAME.MAP  Year: 2405 }");
+  EXPECT_EQ(desktop::mainCaption(g),
+            "Corvane for Stars!   Version " CORVANE_VERSION_TEXT "  { GAME.MAP  Year: 2405 }");
   g.gameYear = 0;
-  EXPECT_EQ(desktop::mainCaption(g), "Corvane for Stars!   Version 1.7.1  { GAME.MAP }");
+  EXPECT_EQ(desktop::mainCaption(g), "Corvane for Stars!   Version " CORVANE_VERSION_TEXT "  { GAME.MAP }");
 }
 
 TEST_F(WindowTest, TheCaptionFollowsTheLoadedGame) {
-  EXPECT_EQ(window.windowTitle().toStdString(), "Corvane for Stars!   Version 1.7.1  { demo.map  Year: 2410 }");
+  EXPECT_EQ(window.windowTitle().toStdString(),
+            "Corvane for Stars!   Version " CORVANE_VERSION_TEXT "  { demo.map  Year: 2410 }");
 }
 
 TEST_F(WindowTest, TheDetailsPanelHasItsSixPages) {
@@ -482,7 +484,7 @@ TEST_F(WindowTest, TheHelpBoxesShowTheirCaptionsAndCloseWithOk) {
     const char* caption;
     const char* text;  // a label the box shows
   };
-  for (const Case& c : {Case{"mnuAbout", "About", "About Corvane", "Version 1.7.1"},
+  for (const Case& c : {Case{"mnuAbout", "About", "About Corvane", "Version " CORVANE_VERSION_TEXT},
                         Case{"mnuThanks", "Thanksto", "Special Thanks to", "My Thanks to..."}}) {
     SCOPED_TRACE(c.item);
     std::string form, caption;

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <set>
 #include <string>
 
@@ -49,15 +50,40 @@ std::set<std::string> lines(const std::string& text) {
 
 class Install : public ::testing::Test {
  protected:
+  // `cmake --install` would leave install_manifest.txt in the build folder: the build's top
+  // install script runs from a copy whose manifest goes into the scratch folder instead (the
+  // scripts of the folders below it are named by full path and write no manifest).
   static void SetUpTestSuite() {
     scratch_ = new TempDir;
     prefix_ = scratch_->path() / "prefix";
     const std::string log = scratch_->file("install.log");
-    ASSERT_EQ(run("env -u DESTDIR " + std::string(CORVANE_CMAKE_COMMAND) + " --install " + q(CORVANE_BINARY_DIR) +
-                      " --prefix " + q(prefix_),
+    buildManifestBefore_ = buildManifestState();
+    const std::string script = installScriptWritingItsManifestTo(scratch_->path());
+    ASSERT_FALSE(script.empty()) << "no manifest line in the build's cmake_install.cmake";
+    ASSERT_EQ(run("env -u DESTDIR " + std::string(CORVANE_CMAKE_COMMAND) +
+                      " -DCMAKE_INSTALL_PREFIX=" + q(prefix_) + " -P " + q(script),
                   log),
               0)
         << readAll(log);
+  }
+  // Whether the build folder has a manifest (one a user's own install left), and its time.
+  static std::string buildManifestState() {
+    const fs::path manifest = fs::path(CORVANE_BINARY_DIR) / "install_manifest.txt";
+    std::error_code ec;
+    const auto time = fs::last_write_time(manifest, ec);
+    return ec ? "none" : std::to_string(time.time_since_epoch().count());
+  }
+  // The copy of the build's cmake_install.cmake in `dir`, its manifest written into `dir`; empty
+  // when the script has no manifest line to redirect.
+  static std::string installScriptWritingItsManifestTo(const fs::path& dir) {
+    std::string text = readAll((fs::path(CORVANE_BINARY_DIR) / "cmake_install.cmake").string());
+    const std::string line = "file(WRITE \"" + std::string(CORVANE_BINARY_DIR) + "/${CMAKE_INSTALL_MANIFEST}\"";
+    const std::size_t at = text.find(line);
+    if (at == std::string::npos) return "";
+    text.replace(at, line.size(), "file(WRITE \"" + dir.string() + "/${CMAKE_INSTALL_MANIFEST}\"");
+    const std::string script = (dir / "cmake_install.cmake").string();
+    std::ofstream(script, std::ios::binary) << text;
+    return script;
   }
   static void TearDownTestSuite() {
     delete scratch_;
@@ -66,7 +92,16 @@ class Install : public ::testing::Test {
   static std::string demo() { return (prefix_ / "share/corvane/examples/demo").string(); }
   static inline TempDir* scratch_ = nullptr;
   static inline fs::path prefix_;
+  static inline std::string buildManifestBefore_;
 };
+
+// The installation writes into its scratch folder only: its manifest lists what it put in the
+// prefix, and the build folder's (none, or one a user's own install left) stays as it was.
+TEST_F(Install, WritesItsManifestIntoTheScratchFolderOnly) {
+  const std::string manifest = readAll(scratch_->file("install_manifest.txt"));
+  EXPECT_NE(manifest.find((prefix_ / "bin/corvane").string()), std::string::npos) << manifest;
+  EXPECT_EQ(buildManifestState(), buildManifestBefore_);
+}
 
 TEST_F(Install, EveryFileAndNothingElse) {
   std::set<std::string> expected = {
@@ -168,10 +203,21 @@ TEST_F(Install, TheCopyrightFileNamesTheProgramsAndTheDemoUniversesLicence) {
 TEST_F(Install, TheDebianPackageHasItsCopyrightAndNoMaintainerScripts) {
   const fs::path out = scratch_->path() / "package";
   const std::string log = scratch_->file("cpack.log");
-  ASSERT_EQ(run("cpack -G DEB --config " + q(fs::path(CORVANE_BINARY_DIR) / "CPackConfig.cmake") + " -B " + q(out),
-                log),
-            0)
-      << readAll(log);
+  // CPack installs through the build's top install script too, into its own staging folder: it
+  // gets a copy that writes its manifest into the scratch folder, installs into the package's
+  // prefix and strips the programs, as CPack does with the build's own script.
+  const fs::path staging = scratch_->path() / "staging";
+  fs::create_directories(staging);
+  const std::string script = installScriptWritingItsManifestTo(staging);
+  ASSERT_FALSE(script.empty());
+  const std::string text = readAll(script);
+  std::ofstream(script, std::ios::binary) << "set(CMAKE_INSTALL_PREFIX \"/usr\")\nset(CMAKE_INSTALL_DO_STRIP ON)\n"
+                                          << text;
+  const std::string config = scratch_->file("CPackConfig.cmake");
+  std::ofstream(config, std::ios::binary)
+      << readAll((fs::path(CORVANE_BINARY_DIR) / "CPackConfig.cmake").string())
+      << "\nset(CPACK_INSTALL_CMAKE_PROJECTS \"\")\nset(CPACK_INSTALL_SCRIPTS \"" << script << "\")\n";
+  ASSERT_EQ(run("cpack -G DEB --config " + q(config) + " -B " + q(out), log), 0) << readAll(log);
   fs::path deb;
   for (const auto& e : fs::directory_iterator(out))
     if (e.path().extension() == ".deb") deb = e.path();
@@ -185,7 +231,9 @@ TEST_F(Install, TheDebianPackageHasItsCopyrightAndNoMaintainerScripts) {
     EXPECT_FALSE(fs::exists(control / script)) << script;
   const std::string contents = scratch_->file("contents.txt");
   ASSERT_EQ(run("dpkg-deb -c " + q(deb), contents), 0) << readAll(contents);
-  EXPECT_NE(readAll(contents).find(" ./usr/share/doc/corvane/copyright\n"), std::string::npos) << readAll(contents);
+  EXPECT_NE(readAll(contents).find(" ./usr/share/doc/corvane/copyright\n"), std::string::npos)
+      << readAll(contents);
+  EXPECT_EQ(buildManifestState(), buildManifestBefore_) << "the packaging wrote into the build folder";
 }
 
 }  // namespace

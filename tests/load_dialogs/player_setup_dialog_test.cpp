@@ -217,7 +217,8 @@ TEST(PlayerSetupResolverTest, OkWritesTheSettingsFileAndTheLoadPlacesTheRace) {
   EXPECT_TRUE(unplaced.empty());
   EXPECT_EQ(game.planets.at(2, Col::OwnerNo).numericValue(), 5);
   EXPECT_EQ(readAll(game.settingsPath),
-            "## Corvane V1.7.1 Game Settings File ##\r\n[Player Races]\r\nHumanoid\r\n\r\n\r\n\r\n"
+            "## Corvane V" CORVANE_VERSION_TEXT
+            " Game Settings File ##\r\n[Player Races]\r\nHumanoid\r\n\r\n\r\n\r\n"
             "Smaug\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n[My Race]\r\n 1 \r\n");
   EXPECT_TRUE(prompter.asked().empty());
 

@@ -22,8 +22,8 @@ std::string playerRacesFile(std::string_view eol, std::initializer_list<std::pai
                             int myRace) {
   std::array<std::string, 17> lines;
   for (auto [p, n] : names) lines[p] = n;
-  std::string s =
-      "## Corvane V1.7.1 Game Settings File ##" + std::string(eol) + "[Player Races]" + std::string(eol);
+  std::string s = "## Corvane V" CORVANE_VERSION_TEXT " Game Settings File ##" + std::string(eol) +
+                  "[Player Races]" + std::string(eol);
   for (int p = 1; p <= 16; ++p) s += lines[p] + std::string(eol);
   s += "[My Race]" + std::string(eol) + " " + std::to_string(myRace) + " " + std::string(eol);
   return s;
@@ -34,12 +34,12 @@ TEST(SettingsFile, WritesTwentyLinesInTheGamesLayout) {
   races.at(Attr::RaceName, 1) = Cell::fromText("Humanoid");
   races.at(Attr::RaceName, 3) = Cell::fromText("Rabbit, Inc");
   races.at(Attr::RaceName, 4) = Cell::fromText("");  // a blank name is an empty line too
-  std::string expected =
-      "## Corvane V1.7.1 Game Settings File ##\r\n"
-      "[Player Races]\r\n"
-      "Humanoid\r\n"
-      "\r\n"
-      "Rabbit, Inc\r\n";
+  std::string expected = "## Corvane V" CORVANE_VERSION_TEXT
+                         " Game Settings File ##\r\n"
+                         "[Player Races]\r\n"
+                         "Humanoid\r\n"
+                         "\r\n"
+                         "Rabbit, Inc\r\n";
   for (int p = 4; p <= 16; ++p) expected += "\r\n";
   expected += "[My Race]\r\n 12 \r\n";
   EXPECT_EQ(settingsFileText(races, 12), expected);
