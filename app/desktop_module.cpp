@@ -7,7 +7,7 @@
 
 #include "desktop/desktop.h"
 #include "desktop_entry.h"
-#include "load/dialogs/setup_dialog.h"
+#include "dialogs/setup_dialog.h"
 
 namespace {
 
@@ -44,7 +44,7 @@ extern "C" __attribute__((visibility("default"))) int corvaneDesktopMain(int arg
   QCoreApplication::setApplicationName("Corvane");
   corvane::desktop::MainWindow window;
   window.showAtStart();
-  corvane::Desktop desktop(window, corvane::loaddialogs::desktopProgramSettings(CORVANE_EXAMPLES_DIR));
+  corvane::Desktop desktop(window, corvane::dialogs::desktopProgramSettings(CORVANE_EXAMPLES_DIR));
   desktop.start(mapPath);
   return app.exec();
 }

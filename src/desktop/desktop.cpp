@@ -6,9 +6,9 @@
 #include <QScopedValueRollback>
 
 #include "desktop/load_input_block.h"
-#include "load/dialogs/open_file_dialog.h"
-#include "load/dialogs/player_setup_dialog.h"
-#include "load/dialogs/setup_dialog.h"
+#include "dialogs/open_file_dialog.h"
+#include "dialogs/player_setup_dialog.h"
+#include "dialogs/setup_dialog.h"
 #include "load/load_game.h"
 #include "model/load_error.h"
 #include "toolkit/qt_text.h"
@@ -19,20 +19,19 @@ Desktop::Desktop(desktop::MainWindow& window, ProgramSettings settings)
     : window_(window), settings_(std::move(settings)) {
   window_.setLoadDataHandler([this] { loadData(); });
   window_.setOptionsHandler([this] { options(); });
-  window_.setHabRule(loaddialogs::savedHabRule());
+  window_.setHabRule(dialogs::savedHabRule());
 }
 
 Desktop::~Desktop() = default;
 
-loaddialogs::SetupDialog& Desktop::setup() {
+dialogs::SetupDialog& Desktop::setup() {
   // Loaded on first use and kept, so a later showing keeps the text as it was left.
-  if (!setup_) setup_ = std::make_unique<loaddialogs::SetupDialog>(settings_, window_.prompter(), &window_);
+  if (!setup_) setup_ = std::make_unique<dialogs::SetupDialog>(settings_, window_.prompter(), &window_);
   return *setup_;
 }
 
-loaddialogs::OpenFileDialog& Desktop::openFile() {
-  if (!openFile_)
-    openFile_ = std::make_unique<loaddialogs::OpenFileDialog>(window_.prompter(), starsDir_, &window_);
+dialogs::OpenFileDialog& Desktop::openFile() {
+  if (!openFile_) openFile_ = std::make_unique<dialogs::OpenFileDialog>(window_.prompter(), starsDir_, &window_);
   return *openFile_;
 }
 
@@ -51,9 +50,9 @@ void Desktop::start(const std::string& mapPath) {
     else
       startMap = mapPath;
   }
-  starsDir_ = loaddialogs::startUpStarsDir(settings_, window_.prompter(), &window_);
+  starsDir_ = dialogs::startUpStarsDir(settings_, window_.prompter(), &window_);
   // A first run's Setup may have chosen the hab rule.
-  window_.setHabRule(loaddialogs::savedHabRule());
+  window_.setHabRule(dialogs::savedHabRule());
   window_.show();
   if (!startMap.empty()) openFile().openOnMap(startMap);
   loadData();
@@ -69,7 +68,7 @@ void Desktop::loadData() {
   // One load at a time: while one runs, nothing starts another.
   if (loading_) return;
   const QScopedValueRollback<bool> running(loading_, true);
-  loaddialogs::OpenFileDialog& dialog = openFile();
+  dialogs::OpenFileDialog& dialog = openFile();
   dialog.setStarsDir(starsDir_);
   dialog.exec();
   starsDir_ = dialog.starsDir();  // the directory of the last chosen map
@@ -80,7 +79,7 @@ void Desktop::loadData() {
   const desktop::LoadInputBlock block;
   window_.repaint();
 
-  loaddialogs::PlayerSetupResolver resolver(window_.prompter(), &window_);
+  dialogs::PlayerSetupResolver resolver(window_.prompter(), &window_);
   LoadOptions options;
   options.resolver = &resolver;
   // The influence grid reports every ten columns: the bar moves and the window stays painted;

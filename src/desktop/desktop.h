@@ -11,10 +11,10 @@
 
 namespace corvane {
 
-namespace loaddialogs {
+namespace dialogs {
 class OpenFileDialog;
 class SetupDialog;
-}  // namespace loaddialogs
+}  // namespace dialogs
 
 class Desktop {
  public:
@@ -38,16 +38,16 @@ class Desktop {
   // StarsDir: the directory the file-set dialog opens in next.
   const std::string& starsDir() const { return starsDir_; }
   void setStarsDir(std::string dir) { starsDir_ = std::move(dir); }
-  loaddialogs::OpenFileDialog& openFile();
-  loaddialogs::SetupDialog& setup();
+  dialogs::OpenFileDialog& openFile();
+  dialogs::SetupDialog& setup();
 
  private:
   desktop::MainWindow& window_;
   ProgramSettings settings_;
   std::string starsDir_;
   bool loading_ = false;
-  std::unique_ptr<loaddialogs::OpenFileDialog> openFile_;
-  std::unique_ptr<loaddialogs::SetupDialog> setup_;
+  std::unique_ptr<dialogs::OpenFileDialog> openFile_;
+  std::unique_ptr<dialogs::SetupDialog> setup_;
 };
 
 }  // namespace corvane

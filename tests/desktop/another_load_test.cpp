@@ -26,9 +26,9 @@
 #include "desktop/find_planet.h"
 #include "desktop/map_widget.h"
 #include "desktop/race_colour_dialog.h"
+#include "dialogs/open_file_dialog.h"
+#include "dialogs/setup_dialog.h"
 #include "interaction/hit_test.h"
-#include "load/dialogs/open_file_dialog.h"
-#include "load/dialogs/setup_dialog.h"
 #include "support/csv_reader.h"
 #include "support/fixtures.h"
 #include "support/widgets/file_set_dialog.h"
@@ -68,7 +68,7 @@ class AnotherLoadTest : public ::testing::Test {
 
     settings.configDir = (dir.path() / "config").string();
     settings.examplesDir = (games / "demo").string();
-    ASSERT_TRUE(loaddialogs::saveHabRule(HabRule::Classic));
+    ASSERT_TRUE(dialogs::saveHabRule(HabRule::Classic));
     window.setPrompter(&prompter);
     window.resize(1200, 800);
     window.show();

@@ -23,8 +23,8 @@
 
 #include "analysis/habitability.h"
 #include "desktop/map_widget.h"
-#include "load/dialogs/open_file_dialog.h"
-#include "load/dialogs/setup_dialog.h"
+#include "dialogs/open_file_dialog.h"
+#include "dialogs/setup_dialog.h"
 #include "support/fixtures.h"
 #include "support/widgets/file_set_dialog.h"
 #include "support/widgets/modal_step.h"
@@ -52,22 +52,20 @@ class DesktopTest : public ::testing::Test {
     window.setPrompter(&prompter);
     window.resize(1200, 800);
     // Every test starts from the classic formula kept in the (scratch) user configuration.
-    ASSERT_TRUE(loaddialogs::saveHabRule(HabRule::Classic));
+    ASSERT_TRUE(dialogs::saveHabRule(HabRule::Classic));
   }
 
   // Runs `step` on the file-set dialog once it is shown modally; the dialog is cancelled if
   // the step leaves it open.
-  [[nodiscard]] static testing::ModalStep whenFileSetShows(
-      std::function<void(loaddialogs::OpenFileDialog&)> step) {
-    return testing::ModalStep("OpenFile",
-                              [step](QWidget& w) { step(static_cast<loaddialogs::OpenFileDialog&>(w)); });
+  [[nodiscard]] static testing::ModalStep whenFileSetShows(std::function<void(dialogs::OpenFileDialog&)> step) {
+    return testing::ModalStep("OpenFile", [step](QWidget& w) { step(static_cast<dialogs::OpenFileDialog&>(w)); });
   }
   // Loads the demo through the dialog, with or without borders.
   void loadDemo(Desktop& desktop, bool borders) {
     prompter.answerYesNo(borders);
     desktop.setStarsDir((games / "demo").string());
     const auto fileSet =
-        whenFileSetShows([](loaddialogs::OpenFileDialog& d) { testing::chooseGame(d, "demo.map", "2410"); });
+        whenFileSetShows([](dialogs::OpenFileDialog& d) { testing::chooseGame(d, "demo.map", "2410"); });
     desktop.loadData();
   }
   std::vector<Asked> messages() const {
@@ -134,8 +132,7 @@ TEST_F(DesktopTest, AFailedLoadKeepsThePreviousGame) {
   prompter.forget();
   prompter.answerYesNo(false);
   desktop.setStarsDir((games / "bad").string());
-  const auto fileSet =
-      whenFileSetShows([](loaddialogs::OpenFileDialog& d) { testing::chooseGame(d, "BAD.MAP", ""); });
+  const auto fileSet = whenFileSetShows([](dialogs::OpenFileDialog& d) { testing::chooseGame(d, "BAD.MAP", ""); });
   desktop.loadData();
 
   ASSERT_NE(window.game(), nullptr);
@@ -195,8 +192,7 @@ TEST_F(DesktopTest, BasicDataLeavesTheAdvancedControlsOff) {
   Desktop desktop(window, settings);
   prompter.answerYesNo(false);
   desktop.setStarsDir((games / "old").string());
-  const auto fileSet =
-      whenFileSetShows([](loaddialogs::OpenFileDialog& d) { testing::chooseGame(d, "OLD.MAP", ""); });
+  const auto fileSet = whenFileSetShows([](dialogs::OpenFileDialog& d) { testing::chooseGame(d, "OLD.MAP", ""); });
   desktop.loadData();
   ASSERT_NE(window.game(), nullptr);
   EXPECT_EQ(window.game()->loadMode, (LoadMode{DataMode::Basic, false}));
@@ -229,7 +225,7 @@ TEST_F(DesktopTest, FirstRunAsksForTheDirectoryAndTheDialogOpensThere) {
   Desktop desktop(window, settings);
   const testing::ModalStep setup("Setup", [](QWidget& setup) { setup.findChild<QPushButton*>("butOK")->click(); });
   std::string openedIn;
-  const auto fileSet = whenFileSetShows([&](loaddialogs::OpenFileDialog& d) { openedIn = d.currentDir(); });
+  const auto fileSet = whenFileSetShows([&](dialogs::OpenFileDialog& d) { openedIn = d.currentDir(); });
   desktop.start();
   EXPECT_EQ(desktop.starsDir(), settings.examplesDir);
   EXPECT_TRUE(fs::exists(settings.cvIniPath()));  // OK wrote CV.INI
@@ -252,7 +248,7 @@ TEST_F(DesktopTest, OptionsChangeWhereTheNextLoadOpens) {
   }
   EXPECT_EQ(desktop.starsDir(), other);
   std::string openedIn;
-  const auto fileSet = whenFileSetShows([&](loaddialogs::OpenFileDialog& d) { openedIn = d.currentDir(); });
+  const auto fileSet = whenFileSetShows([&](dialogs::OpenFileDialog& d) { openedIn = d.currentDir(); });
   action("mnuMap")->trigger();
   EXPECT_EQ(fs::path(openedIn), fs::path(other));
 }
@@ -272,7 +268,7 @@ TEST_F(DesktopTest, AMapGivenAtTheStartIsChosenInTheDialog) {
   Desktop desktop(window, settings);
   prompter.answerYesNo(false);  // no borders
   std::string openedIn;
-  const auto fileSet = whenFileSetShows([&](loaddialogs::OpenFileDialog& d) {
+  const auto fileSet = whenFileSetShows([&](dialogs::OpenFileDialog& d) {
     openedIn = d.currentDir();
     auto* files = d.findChild<QListWidget*>("File1");
     ASSERT_NE(files->currentItem(), nullptr);
@@ -318,7 +314,7 @@ TEST_F(DesktopTest, APathThatIsNoMapIsToldAndTheStartGoesOn) {
     Desktop desktop(window, settings);
     std::string openedIn;
     bool chosen = true;
-    const auto fileSet = whenFileSetShows([&](loaddialogs::OpenFileDialog& d) {
+    const auto fileSet = whenFileSetShows([&](dialogs::OpenFileDialog& d) {
       openedIn = d.currentDir();
       chosen = d.findChild<QPushButton*>("Command1")->isEnabled();
     });
@@ -385,7 +381,7 @@ TEST_F(DesktopTest, TheHabRuleOfOptionsReachesTheDetailsTheGridAndTheMap) {
 
   EXPECT_EQ(window.habRule(), HabRule::Game);
   EXPECT_EQ(game.habRule, HabRule::Game);
-  EXPECT_EQ(loaddialogs::savedHabRule(), HabRule::Game);
+  EXPECT_EQ(dialogs::savedHabRule(), HabRule::Game);
   EXPECT_EQ(window.redrawCount(), redraws + 1);
   EXPECT_EQ(hab->text().toStdString(),
             std::to_string(calcHabValue(game.races, game.planets, race, row, HabRule::Game)) + "%");
@@ -419,7 +415,7 @@ TEST_F(DesktopTest, TheHabRuleOfOptionsReachesTheDetailsTheGridAndTheMap) {
   EXPECT_EQ(window.universeMap().canvas().image(), gameMap);
   chooseHabRule("optHabClassic");
   EXPECT_EQ(window.game()->habRule, HabRule::Classic);
-  EXPECT_EQ(loaddialogs::savedHabRule(), HabRule::Classic);
+  EXPECT_EQ(dialogs::savedHabRule(), HabRule::Classic);
   EXPECT_EQ(window.universeMap().canvas().image(), classicMap);
 }
 
@@ -493,7 +489,7 @@ TEST_F(DesktopTest, AnotherLoadAsksAboutUnsavedDrawingsFirst) {
       // With the file-set dialog cancelled nothing is to be loaded, and nothing is asked.
       prompter.forget();
       {
-        const auto cancelled = whenFileSetShows([](loaddialogs::OpenFileDialog&) {});
+        const auto cancelled = whenFileSetShows([](dialogs::OpenFileDialog&) {});
         desktop.loadData();
       }
       EXPECT_TRUE(prompter.asked().empty());

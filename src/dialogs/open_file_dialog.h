@@ -26,7 +26,7 @@ namespace corvane::toolkit {
 class Prompter;
 }
 
-namespace corvane::loaddialogs {
+namespace corvane::dialogs {
 
 class OpenFileDialog : public QDialog {
   Q_OBJECT
@@ -117,4 +117,4 @@ class OpenFileDialog : public QDialog {
   std::array<QLineEdit*, kMaxPlayers + 1> yearBox_{};
 };
 
-}  // namespace corvane::loaddialogs
+}  // namespace corvane::dialogs

@@ -1,4 +1,4 @@
-#include "load/dialogs/player_setup_dialog.h"
+#include "dialogs/player_setup_dialog.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +13,7 @@
 #include "support/widgets/modal_step.h"
 #include "toolkit/prompter.h"
 
-namespace corvane::loaddialogs {
+namespace corvane::dialogs {
 namespace {
 
 using corvane::testing::readAll;
@@ -251,4 +251,4 @@ TEST(PlayerSetupResolverTest, FailedWriteIsToldAndTheLoadGoesOn) {
 }
 
 }  // namespace
-}  // namespace corvane::loaddialogs
+}  // namespace corvane::dialogs

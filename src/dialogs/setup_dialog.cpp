@@ -1,4 +1,4 @@
-#include "load/dialogs/setup_dialog.h"
+#include "dialogs/setup_dialog.h"
 
 #include <algorithm>
 #include <optional>
@@ -22,7 +22,7 @@
 #include "load/demo_game.h"
 #include "toolkit/prompter.h"
 
-namespace corvane::loaddialogs {
+namespace corvane::dialogs {
 
 namespace {
 
@@ -185,4 +185,4 @@ std::string startUpStarsDir(const ProgramSettings& settings, toolkit::Prompter& 
   return nonEmptyStarsDir(setup.starsDir(), settings);
 }
 
-}  // namespace corvane::loaddialogs
+}  // namespace corvane::dialogs

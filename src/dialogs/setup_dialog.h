@@ -20,7 +20,7 @@ namespace corvane::toolkit {
 class Prompter;
 }
 
-namespace corvane::loaddialogs {
+namespace corvane::dialogs {
 
 class SetupDialog : public QDialog {
   Q_OBJECT
@@ -80,4 +80,4 @@ ProgramSettings desktopProgramSettings(const std::string& sourceTreeDemo);
 std::string startUpStarsDir(const ProgramSettings& settings, toolkit::Prompter& prompter,
                             QWidget* parent = nullptr);
 
-}  // namespace corvane::loaddialogs
+}  // namespace corvane::dialogs

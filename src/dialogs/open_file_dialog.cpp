@@ -1,4 +1,4 @@
-#include "load/dialogs/open_file_dialog.h"
+#include "dialogs/open_file_dialog.h"
 
 #include <algorithm>
 #include <utility>
@@ -31,7 +31,7 @@
 #include "toolkit/prompter.h"
 #include "toolkit/qt_text.h"
 
-namespace corvane::loaddialogs {
+namespace corvane::dialogs {
 
 namespace {
 
@@ -627,4 +627,4 @@ void OpenFileDialog::reject() {
   QDialog::reject();
 }
 
-}  // namespace corvane::loaddialogs
+}  // namespace corvane::dialogs

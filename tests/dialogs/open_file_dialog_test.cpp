@@ -1,4 +1,4 @@
-#include "load/dialogs/open_file_dialog.h"
+#include "dialogs/open_file_dialog.h"
 
 #include <filesystem>
 #include <memory>
@@ -21,7 +21,7 @@
 #include "support/widgets/file_set_dialog.h"
 #include "toolkit/prompter.h"
 
-namespace corvane::loaddialogs {
+namespace corvane::dialogs {
 namespace {
 
 using testing::TempDir;
@@ -585,4 +585,4 @@ TEST_F(OpenFileTest, SixteenRowsFitWithoutOverlap) {
 }
 
 }  // namespace
-}  // namespace corvane::loaddialogs
+}  // namespace corvane::dialogs

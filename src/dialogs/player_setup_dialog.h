@@ -19,7 +19,7 @@ namespace corvane::toolkit {
 class Prompter;
 }
 
-namespace corvane::loaddialogs {
+namespace corvane::dialogs {
 
 class PlayerSetupDialog : public QDialog {
   Q_OBJECT
@@ -71,4 +71,4 @@ class PlayerSetupResolver : public PlayerResolver {
   QWidget* parent_;
 };
 
-}  // namespace corvane::loaddialogs
+}  // namespace corvane::dialogs

@@ -1,4 +1,4 @@
-#include "load/dialogs/player_setup_dialog.h"
+#include "dialogs/player_setup_dialog.h"
 
 #include <algorithm>
 
@@ -15,7 +15,7 @@
 #include "model/settings_file.h"
 #include "toolkit/prompter.h"
 
-namespace corvane::loaddialogs {
+namespace corvane::dialogs {
 
 namespace {
 
@@ -165,4 +165,4 @@ void PlayerSetupResolver::resolve(const std::vector<std::string>& unplaced, Race
   }
 }
 
-}  // namespace corvane::loaddialogs
+}  // namespace corvane::dialogs

@@ -1,4 +1,4 @@
-#include "load/dialogs/setup_dialog.h"
+#include "dialogs/setup_dialog.h"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +14,7 @@
 #include "support/widgets/modal_step.h"
 #include "toolkit/prompter.h"
 
-namespace corvane::loaddialogs {
+namespace corvane::dialogs {
 namespace {
 
 namespace fs = std::filesystem;
@@ -198,9 +198,9 @@ TEST_F(SetupDialogTest, StartWithoutCvIniAsksThroughTheForm) {
 }
 
 }  // namespace
-}  // namespace corvane::loaddialogs
+}  // namespace corvane::dialogs
 
-namespace corvane::loaddialogs {
+namespace corvane::dialogs {
 namespace {
 
 // The desktop's own settings, with the user's folders pointed into a scratch folder.
@@ -239,4 +239,4 @@ TEST(DesktopProgramSettings, TheFirstStartProposesTheUsersCopyOfTheDemo) {
 }
 
 }  // namespace
-}  // namespace corvane::loaddialogs
+}  // namespace corvane::dialogs
