@@ -21,8 +21,7 @@ using json = nlohmann::json;
 class DumpDemo : public ::testing::Test {
  protected:
   void SetUp() override {
-    for (const auto& e : fs::directory_iterator(testing::repoPath("examples/demo")))
-      fs::copy_file(e.path(), dir.path() / e.path().filename());
+    testing::copyDemo(dir.path());
     map = dir.file("demo.map");
   }
   std::set<std::string> folder() const {

@@ -59,8 +59,7 @@ Game load(std::vector<std::string> args) {
 
 TEST(DumpWriter, DemoWithBordersAndDamagedReports) {
   testing::TempDir dir;
-  for (const auto& e : fs::directory_iterator(testing::repoPath("examples/demo")))
-    fs::copy_file(e.path(), dir.path() / e.path().filename());
+  testing::copyDemo(dir.path());
   Game clean = load({dir.file("demo.map"), "--year", "2410", "--borders"});
   ASSERT_TRUE(clean.grid.has_value());
   expectSameText(clean);

@@ -56,8 +56,7 @@ class AnotherLoadTest : public ::testing::Test {
   void SetUp() override {
     games = dir.path() / "games";
     fs::create_directories(games / "demo");
-    for (const auto& e : fs::directory_iterator(testing::repoPath("examples/demo")))
-      fs::copy_file(e.path(), games / "demo" / e.path().filename());
+    testing::copyDemo(games / "demo");
     fs::create_directories(games / "other");
     std::ofstream(games / "other" / "OTHER.MAP", std::ios::binary) << kOtherMap;
     std::ofstream(games / "other" / "OTHER.P1", std::ios::binary) << kOtherReport;

@@ -45,8 +45,7 @@ class DesktopTest : public ::testing::Test {
   void SetUp() override {
     games = dir.path() / "games";
     fs::create_directories(games / "demo");
-    for (const auto& e : fs::directory_iterator(testing::repoPath("examples/demo")))
-      fs::copy_file(e.path(), games / "demo" / e.path().filename());
+    testing::copyDemo(games / "demo");
     settings.configDir = (dir.path() / "config").string();
     settings.examplesDir = (games / "demo").string();
     window.setPrompter(&prompter);

@@ -346,8 +346,7 @@ TEST(BadInput, WhatALoadCannotUseIsToldAtItsFileAndLine) {
 TEST(BadInput, ATruncatedReportIsToldAtItsLastLine) {
   namespace fs = std::filesystem;
   testing::TempDir dir;
-  for (const auto& e : fs::directory_iterator(testing::repoPath("examples/demo")))
-    fs::copy_file(e.path(), dir.path() / e.path().filename());
+  testing::copyDemo(dir.path());
   const std::string p3 = testing::readAll(dir.file("demo.P3"));
   dir.write("demo.P3", p3.substr(0, 3000));
   const int cutLine = static_cast<int>(std::count(p3.begin(), p3.begin() + 3000, '\n')) + 1;

@@ -69,4 +69,9 @@ std::string repoPath(std::string_view relative) {
   return (std::filesystem::path(CORVANE_SOURCE_DIR) / relative).string();
 }
 
+void copyDemo(const std::filesystem::path& to) {
+  for (const auto& e : std::filesystem::directory_iterator(repoPath("examples/demo")))
+    std::filesystem::copy_file(e.path(), to / e.path().filename());
+}
+
 }  // namespace corvane::testing

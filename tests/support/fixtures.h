@@ -44,4 +44,7 @@ std::string readAll(const std::string& path);
 // Path of a file in the repository (relative to its root), e.g. "tests/data/maps/x.map".
 std::string repoPath(std::string_view relative);
 
+// Copies the bundled demo game's files (examples/demo) into the folder `to`, which must exist.
+void copyDemo(const std::filesystem::path& to);
+
 }  // namespace corvane::testing
