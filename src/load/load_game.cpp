@@ -16,6 +16,7 @@
 #include "model/map_file.h"
 #include "model/race_data_file.h"
 #include "model/report_file.h"
+#include "model/text_file.h"
 
 namespace corvane {
 
@@ -75,20 +76,50 @@ std::vector<int> reportOrder(const Game& game) {
   return order;
 }
 
-// Each report file is read from disk once and used by the merge and the cleanup after it.
+// Where the load takes a report's bytes from: its file, or those the request carries for it.
+class ReportSource {
+ public:
+  ReportSource(const LoadRequest& request, std::map<int, std::string>* read) : request_(request), read_(read) {}
+  // The report of `slot`. Called side by side for different slots.
+  ReportLines lines(int slot, std::string* bytesRead) const {
+    const std::string& path = request_.fileSet[slot].path;
+    if (request_.reportBytes) {
+      const auto it = request_.reportBytes->find(path);
+      if (it == request_.reportBytes->end()) throw LoadError(path, 0, "the report is not among the files kept");
+      if (bytesRead) *bytesRead = it->second;
+      return reportLinesOf(path, it->second);
+    }
+    std::string bytes = readFileBytes(path);
+    ReportLines lines = reportLinesOf(path, bytes);
+    if (bytesRead) *bytesRead = std::move(bytes);
+    return lines;
+  }
+  bool keepsBytes() const { return read_ != nullptr; }
+  void keep(int slot, std::string bytes) const { (*read_)[slot] = std::move(bytes); }
+
+ private:
+  const LoadRequest& request_;
+  std::map<int, std::string>* read_;
+};
+
+// Each report file is read once and used by the merge and the cleanup after it.
 class ReportStore {
  public:
-  explicit ReportStore(const Game& game) : game_(game) {}
+  explicit ReportStore(const ReportSource& source) : source_(source) {}
   const ReportLines& keep(int slot, ReportLines lines) { return reports_[slot] = std::move(lines); }
   // The report of `slot`, read now if the merge did not read it.
   const ReportLines& of(int slot) {
     auto it = reports_.find(slot);
-    if (it == reports_.end()) it = reports_.emplace(slot, readReportLines(game_.fileSet[slot].path)).first;
+    if (it == reports_.end()) {
+      std::string bytes;
+      it = reports_.emplace(slot, source_.lines(slot, source_.keepsBytes() ? &bytes : nullptr)).first;
+      if (source_.keepsBytes()) source_.keep(slot, std::move(bytes));
+    }
     return it->second;
   }
 
  private:
-  const Game& game_;
+  const ReportSource& source_;
   std::map<int, ReportLines> reports_;  // a node map: the merge holds pointers into it
 };
 
@@ -99,18 +130,21 @@ struct ReadReports {
   std::vector<std::exception_ptr> failed;
 };
 
-ReadReports readReportsSideBySide(const Game& game, const std::vector<int>& order) {
+ReadReports readReportsSideBySide(const ReportSource& source, const std::vector<int>& order) {
   const int files = static_cast<int>(order.size());
   ReadReports read{std::vector<std::optional<ReportLines>>(order.size()),
                    std::vector<std::exception_ptr>(order.size())};
+  std::vector<std::string> bytes(source.keepsBytes() ? order.size() : 0);
   base::forEachPiece(files, base::threadsFor(files), [&](int i) {
     const size_t k = static_cast<size_t>(i);
     try {
-      read.lines[k] = readReportLines(game.fileSet[order[k]].path);
+      read.lines[k] = source.lines(order[k], bytes.empty() ? nullptr : &bytes[k]);
     } catch (const LoadError&) {
       read.failed[k] = std::current_exception();
     }
   });
+  for (size_t k = 0; k < bytes.size(); ++k)
+    if (read.lines[k]) source.keep(order[k], std::move(bytes[k]));
   return read;
 }
 
@@ -171,10 +205,12 @@ Game loadGame(const LoadRequest& request, const LoadOptions& options) {
   warnOfPassedOverCompanions(game);
 
   base::timeStep(options.timings, "map", [&] { readMap(game); });
-  ReportStore reports(game);
+  if (options.reportsRead) options.reportsRead->clear();
+  const ReportSource source(request, options.reportsRead);
+  ReportStore reports(source);
   base::timeStep(options.timings, "reports", [&] {
     const std::vector<int> order = reportOrder(game);
-    mergeReports(game, order, readReportsSideBySide(game, order), reports);
+    mergeReports(game, order, readReportsSideBySide(source, order), reports);
   });
   if (game.advanced())
     base::timeStep(options.timings, "lost planets", [&] { dropLostPlanetsOfAll(game, reports); });

@@ -4,6 +4,8 @@
 
 #include <array>
 #include <functional>
+#include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -25,6 +27,10 @@ struct LoadRequest {
   // What choosing the files found wrong with them (a damaged years file, a report passed
   // over for another spelling of its name): told first among the load's warnings.
   std::vector<LoadWarning> warnings;
+  // The reports' bytes by the path of their slot, when they come from elsewhere than the files
+  // on disk (a year kept in the game's history): they go through the same steps as files read
+  // from disk. Null: every report is read from its file.
+  std::shared_ptr<const std::map<std::string, std::string>> reportBytes;
 };
 
 struct LoadOptions {
@@ -33,6 +39,9 @@ struct LoadOptions {
   int threads = 0;  // influence grid threads, 0 = as the work pays for, CORVANE_THREADS forces a count
   std::vector<base::StepTime>* timings = nullptr;  // receives each step's wall time
   std::vector<std::string>* unplaced = nullptr;    // owner names left without a player number
+  // Receives each report the load used, by player slot, as the bytes read: what the game's
+  // history keeps of the year.
+  std::map<int, std::string>* reportsRead = nullptr;
 };
 
 // Runs the load; throws LoadError naming the file, line and fault of an unusable file.

@@ -301,11 +301,12 @@ void applyLine(const MergeContext& ctx, int k, const ReportFields& f, double age
 
 }  // namespace
 
-ReportLines readReportLines(const std::string& path) {
-  const std::string bytes = readFileBytes(path);
+ReportLines readReportLines(const std::string& path) { return reportLinesOf(path, readFileBytes(path)); }
+
+ReportLines reportLinesOf(std::string path, std::string_view bytes) {
   std::vector<std::string_view> all = splitLines(bytes);
   ReportLines r;
-  r.path = path;
+  r.path = std::move(path);
   if (!all.empty()) {
     r.hasHeader = true;
     r.header = std::string(all[0]);

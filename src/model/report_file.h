@@ -73,6 +73,8 @@ struct ReportReading {
 
 // Reads a report file (any line ends); throws LoadError when it cannot be read.
 ReportLines readReportLines(const std::string& path);
+// The same from the file's bytes, read before or kept elsewhere; `path` names it in messages.
+ReportLines reportLinesOf(std::string path, std::string_view bytes);
 
 // Cuts one report line into its fields (index 0 is ReportField::PlanetName), repairing a short line
 // that ends in "%" first. Missing fields are simply absent (the caller reads them as Empty).

@@ -108,6 +108,39 @@ TEST(LoadGame, StepTimesAndLoadingTwiceGivesTheSameGame) {
                                       "influence grid", "colour file", "annotation file", "race data file"}));
 }
 
+// A year kept elsewhere (the game's history) loads from its reports' bytes through the same
+// steps as the files: the same game, and the bytes handed back are those the load used.
+TEST(LoadGame, ReportsFromKeptBytesLoadAsTheirFilesDo) {
+  SmallGame g;
+  std::map<int, std::string> read;
+  LoadOptions options;
+  options.reportsRead = &read;
+  const Game fromFiles = loadGame(g.request, options);
+  ASSERT_EQ(read.size(), 2u);
+  EXPECT_EQ(read[2], testing::readAll(g.dir.file("G.P2")));
+
+  auto kept = std::make_shared<std::map<std::string, std::string>>();
+  for (const auto& [slot, bytes] : read) (*kept)[g.request.fileSet[slot].path] = bytes;
+  // The files change on disk after the year was kept: the kept bytes are what is loaded.
+  g.dir.write("G.P2", kHeader);
+  LoadRequest fromKept = g.request;
+  fromKept.reportBytes = kept;
+  std::map<int, std::string> readAgain;
+  options.reportsRead = &readAgain;
+  const Game game = loadGame(fromKept, options);
+  EXPECT_EQ(game.planets, fromFiles.planets);
+  EXPECT_EQ(game.races, fromFiles.races);
+  EXPECT_EQ(readAgain, read);
+
+  kept->erase(g.request.fileSet[2].path);
+  try {
+    loadGame(fromKept);
+    FAIL() << "a report missing from the kept bytes loaded";
+  } catch (const LoadError& e) {
+    EXPECT_EQ(e.file(), g.request.fileSet[2].path);
+  }
+}
+
 TEST(LoadGame, BasicDataReadsOnlyTheOldStyleReport) {
   SmallGame g;
   g.dir.write(
