@@ -147,8 +147,8 @@ TEST(GameSeries, RefusesYearsBeyondTheGames) {
     int years, firstYear;
     const char* message;
   };
-  for (Case c :
-       {Case{0, 2401, "at least one year"}, Case{3, 2399, "not all game years"}, Case{10, 3992, "3992 to 4001"}}) {
+  for (Case c : {Case{0, 2401, "at least one year"}, Case{3, 2399, "not all game years"},
+                 Case{10, 3992, "3992 to 4001"}, Case{2147483647, 2401, "2401 to 2147486047"}}) {
     TempDir dir;
     gamegen::GameSpec plan;
     plan.mapPath = testing::repoPath("tests/data/maps/tiny-normal-00001.map");

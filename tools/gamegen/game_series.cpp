@@ -458,9 +458,9 @@ std::string turnFileHeader(uint32_t gameId, int year, int player) {
 std::vector<std::string> writeSeries(const GameSpec& plan, const SeriesSpec& series) {
   if (series.years < 1)
     throw std::runtime_error("a series has at least one year, not " + std::to_string(series.years));
-  const int lastYear = series.firstYear + series.years - 1;
-  if (series.firstYear < kFirstGameYear || lastYear > kLastGameYear)
-    throw std::runtime_error("the years " + std::to_string(series.firstYear) + " to " + std::to_string(lastYear) +
+  const long long last = static_cast<long long>(series.firstYear) + series.years - 1;
+  if (series.firstYear < kFirstGameYear || last > kLastGameYear)
+    throw std::runtime_error("the years " + std::to_string(series.firstYear) + " to " + std::to_string(last) +
                              " are not all game years (" + std::to_string(kFirstGameYear) + " to " +
                              std::to_string(kLastGameYear) + ")");
   Draws draws(plan.seed);
@@ -470,6 +470,7 @@ std::vector<std::string> writeSeries(const GameSpec& plan, const SeriesSpec& ser
   const std::string name = base.filename().string();
   const uint32_t gameId = plan.seed * 2654435761u;
 
+  const int lastYear = static_cast<int>(last);
   std::vector<std::string> folders;
   for (int year = series.firstYear; year <= lastYear; ++year) {
     if (year == series.firstYear)
