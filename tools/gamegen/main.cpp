@@ -1,5 +1,5 @@
 // corvane-gamegen MAP OUTBASE [--players K] [--report P,P,...] [--owned F] [--known F] [--seed S]
-//                 [--race-data P,P,...] [--years N [--first-year Y] [--old-style]]
+//                 [--race-data P,P,...] [--scan-range L] [--years N [--first-year Y] [--old-style]]
 // Writes OUTBASE.map and the planet reports of a generated game for a real universe, and
 // OUTBASE.CVD with the races of the --race-data players as the game holds them. With --years,
 // the game's N years from Y (2401) on, each in the folder <year> beside OUTBASE.
@@ -16,7 +16,7 @@ int main(int argc, char** argv) {
   if (argc < 3) {
     std::fprintf(stderr,
                  "usage: corvane-gamegen MAP OUTBASE [--players K] [--report P,P,...] [--owned F] [--known F] "
-                 "[--seed S] [--race-data P,P,...] [--years N [--first-year Y] [--old-style]]\n");
+                 "[--seed S] [--race-data P,P,...] [--scan-range L] [--years N [--first-year Y] [--old-style]]\n");
     return 2;
   }
   corvane::gamegen::GameSpec plan;
@@ -60,7 +60,14 @@ int main(int argc, char** argv) {
       plan.ownedFraction = std::atof(v.c_str());
     else if (a == "--known")
       plan.knownFraction = std::atof(v.c_str());
-    else if (a == "--seed")
+    else if (a == "--scan-range") {
+      auto n = corvane::wholeNumber(v);
+      if (!n || *n < 0 || *n > 10000 || *n != static_cast<int>(*n)) {
+        std::fprintf(stderr, "--scan-range needs 0..10000 light-years, not \"%s\"\n", v.c_str());
+        return 2;
+      }
+      plan.scanRange = static_cast<int>(*n);
+    } else if (a == "--seed")
       plan.seed = static_cast<uint32_t>(std::strtoul(v.c_str(), nullptr, 10));
     else if (a == "--report" || a == "--race-data") {
       std::vector<int>& players = a == "--report" ? plan.reporting : plan.raceData;
