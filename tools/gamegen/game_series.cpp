@@ -25,8 +25,10 @@ constexpr double kFullDefence = 97.92;
 // as shares of the scanner range: races settle and fight what they can see.
 constexpr double kColonyReach = 1.25;
 constexpr double kStrikeReach = 0.8;
-// The colonisation candidates a colony ship weighs: the nearest unowned planets.
+// The colonisation candidates a colony ship weighs: the nearest unowned planets. It settles
+// the best of them, even one a little hostile, which the race then terraforms.
 constexpr int kColonyCandidates = 12;
+constexpr int kWorstColony = -20;
 
 long hundreds(double population) { return population <= 0 ? 0 : static_cast<long>(population) / 100 * 100; }
 
@@ -225,8 +227,9 @@ void Series::grow(int i, std::vector<char>& changed) {
       return;
     }
   }
-  // Terraforming: a step of the environment towards the middle of the owner's ranges.
-  if (draws_.chance(0.25)) {
+  // Terraforming: a step of the environment towards the middle of the owner's ranges, every
+  // year where the race cannot live yet.
+  if (draws_.chance(habOf(p, i) > 0 ? 0.25 : 1.0)) {
     const RaceRanges& r = world_.ranges[static_cast<size_t>(p - 1)];
     const double gMid = std::sqrt(r.gLow * r.gHigh);
     const int tMid = (r.tLow + r.tHigh) / 2, rMid = (r.rLow + r.rHigh) / 2;
@@ -340,7 +343,7 @@ void Series::nextYear(int year) {
     if (from.empty() || !draws_.chance(0.7)) continue;
     for (int ships = draws_.pick(1, 2); ships > 0; --ships) {
       const int source = from[static_cast<size_t>(draws_.pick(0, static_cast<int>(from.size()) - 1))];
-      int best = -1, bestHab = 0, weighed = 0;
+      int best = -1, bestHab = kWorstColony, weighed = 0;
       for (const Neighbour& b : near_[static_cast<size_t>(source)]) {
         const Truth& c = truth[static_cast<size_t>(b.planet)];
         if (c.owner != 0 || changed[static_cast<size_t>(b.planet)]) continue;
