@@ -55,7 +55,6 @@ TEST(GameSeries, EveryYearLoadsAndTheGameMovesOn) {
     ASSERT_EQ(folders.size(), 5u);
 
     const std::vector<int> reporting = c.reporting.empty() ? std::vector<int>{1, 2, 3, 4} : c.reporting;
-    const std::vector<int> turnFiles = c.oldStyle ? std::vector<int>{reporting.front()} : reporting;
     const std::string report = c.oldStyle ? "game.PLA" : "game.P" + std::to_string(reporting.front());
     const std::string map = testing::readAll(folders[0] + "/game.map");
     std::vector<Game> games;
@@ -68,14 +67,14 @@ TEST(GameSeries, EveryYearLoadsAndTheGameMovesOn) {
 
       // The reports and turn files of the players, nothing else.
       std::set<std::string> names, expected = {"game.map", report};
-      for (int p : turnFiles) expected.insert("game.M" + std::to_string(p));
+      for (int p : reporting) expected.insert("game.M" + std::to_string(p));
       if (!c.oldStyle)
         for (int p : reporting) expected.insert("game.P" + std::to_string(p));
       for (const auto& e : fs::directory_iterator(folder)) names.insert(e.path().filename().string());
       EXPECT_EQ(names, expected);
 
       // A turn file's first block is its header: the magic, then the turn at bytes 12-13.
-      for (int p : turnFiles) {
+      for (int p : reporting) {
         const std::string bytes = testing::readAll((folder / ("game.M" + std::to_string(p))).string());
         ASSERT_GE(bytes.size(), 14u);
         EXPECT_EQ(bytes.substr(2, 4), "J3J3");

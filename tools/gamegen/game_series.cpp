@@ -488,10 +488,9 @@ std::vector<std::string> writeSeries(const GameSpec& plan, const SeriesSpec& ser
     if (!plan.raceData.empty())
       writeRaceDataFile(game.world(), plan.raceData, (folder / (name + ".CVD")).string());
     const std::vector<int>& reporting = game.world().reporting;
+    if (series.oldStyle) writeBytes(folder / (name + ".PLA"), game.report(reporting.front(), year, true));
     for (int me : reporting) {
-      if (series.oldStyle && me != reporting.front()) break;
-      const std::string report = game.report(me, year, series.oldStyle);
-      writeBytes(folder / (name + (series.oldStyle ? ".PLA" : ".P" + std::to_string(me))), report);
+      if (!series.oldStyle) writeBytes(folder / (name + ".P" + std::to_string(me)), game.report(me, year, false));
       writeBytes(folder / (name + ".M" + std::to_string(me)), turnFileHeader(gameId, year, me));
     }
     folders.push_back(folder.string());

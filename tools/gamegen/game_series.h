@@ -17,7 +17,7 @@ namespace corvane::gamegen {
 struct SeriesSpec {
   int years = 10;
   int firstYear = 2401;   // 2400..4000, and so is the last year
-  bool oldStyle = false;  // one old-style report (.PLA) of the first reporting player
+  bool oldStyle = false;  // one old-style report (.PLA), the first reporting player's
 };
 
 // The first and last years a series may hold: a turn's year is 2400 plus the turn number.
@@ -25,11 +25,11 @@ constexpr int kFirstGameYear = 2400;
 constexpr int kLastGameYear = 4000;
 
 // Writes DIR/<year>/BASE.map, the reports (BASE.P<n> of every reporting player, or with
-// oldStyle BASE.PLA) and the turn files BASE.M<n> for every year of the series, where
-// plan.outBase is DIR/BASE; the race data file BASE.CVD too when plan.raceData names
-// players. The map's bytes are the same every year. Returns the year folders written, in
-// order. Throws std::runtime_error on a plan the universe cannot hold (as writeGame does), a
-// series outside the game's years or a failed write.
+// oldStyle BASE.PLA) and the turn files BASE.M<n> of every reporting player for every year of
+// the series, where plan.outBase is DIR/BASE; the race data file BASE.CVD too when
+// plan.raceData names players. The map's bytes are the same every year. Returns the year
+// folders written, in order. Throws std::runtime_error on a plan the universe cannot hold (as
+// writeGame does), a series outside the game's years or a failed write.
 std::vector<std::string> writeSeries(const GameSpec& plan, const SeriesSpec& series);
 
 // The first bytes of the turn file of `player` (1..16) in `year`: the file's header block,
