@@ -7,8 +7,7 @@
 #include <set>
 #include <stdexcept>
 
-#include "cli/load_options.h"
-#include "load/load_game.h"
+#include "cli/dump.h"
 #include "model/report_file.h"
 #include "support/fixtures.h"
 
@@ -17,6 +16,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using testing::TempDir;
+using json = nlohmann::json;
 
 struct SeriesCase {
   const char* what;
@@ -35,8 +35,8 @@ std::map<std::string, int> agesIn(const std::string& path) {
   return ages;
 }
 
-// Five years of a four-player game on a small real universe, every year loaded as
-// `corvane dump` loads it: from the folder's files alone, the year given.
+// Five years of a four-player game on a small real universe, every year loaded by
+// `corvane dump` from the folder's files alone, the year given.
 TEST(GameSeries, EveryYearLoadsAndTheGameMovesOn) {
   for (const SeriesCase& c :
        {SeriesCase{"new-style", {}, 2401, false}, SeriesCase{"old-style", {2, 3}, 2450, true}}) {
@@ -57,7 +57,7 @@ TEST(GameSeries, EveryYearLoadsAndTheGameMovesOn) {
     const std::vector<int> reporting = c.reporting.empty() ? std::vector<int>{1, 2, 3, 4} : c.reporting;
     const std::string report = c.oldStyle ? "game.PLA" : "game.P" + std::to_string(reporting.front());
     const std::string map = testing::readAll(folders[0] + "/game.map");
-    std::vector<Game> games;
+    std::vector<json> games;  // each year's planets as the dump gives them
     for (int k = 0; k < 5; ++k) {
       const int year = c.firstYear + k;
       const fs::path folder = folders[static_cast<size_t>(k)];
@@ -81,23 +81,29 @@ TEST(GameSeries, EveryYearLoadsAndTheGameMovesOn) {
         EXPECT_EQ(2400 + static_cast<uint8_t>(bytes[12]) + 256 * static_cast<uint8_t>(bytes[13]), year);
       }
 
-      CliOptions options;
-      options.mapPath = (folder / "game.map").string();
-      options.year = std::to_string(year);
-      Game game = loadGame(buildLoadRequest(options));
-      EXPECT_TRUE(game.warnings.empty()) << ::testing::PrintToString(game.warnings);
-      EXPECT_EQ(game.loadMode.data, c.oldStyle ? DataMode::Basic : DataMode::Advanced);
-      games.push_back(std::move(game));
+      const std::string out = dir.file("dump.json");
+      ::testing::internal::CaptureStderr();
+      const int status = runDump({(folder / "game.map").string(), "--year", std::to_string(year), "--out", out});
+      const std::string err = ::testing::internal::GetCapturedStderr();
+      ASSERT_EQ(status, 0) << err;
+      EXPECT_EQ(err.find("warning"), std::string::npos) << err;
+      json game = json::parse(testing::readAll(out));
+      EXPECT_TRUE(game["warnings"].empty()) << game["warnings"];
+      // Only new-style reports give the environment.
+      bool environment = false;
+      for (const auto& planet : game["planets"]) environment = environment || planet["Grav"].is_string();
+      EXPECT_EQ(environment, !c.oldStyle);
+      games.push_back(std::move(game["planets"]));
     }
 
     // Planets change hands and populations change from year to year.
     int ownerChanges = 0;
     for (size_t k = 1; k < games.size(); ++k) {
       int populationChanges = 0;
-      for (int row = 1; row <= games[k].planets.rowCount(); ++row) {
-        ownerChanges += games[k].planets.at(row, Col::Owner) != games[k - 1].planets.at(row, Col::Owner);
-        populationChanges +=
-            games[k].planets.at(row, Col::Population) != games[k - 1].planets.at(row, Col::Population);
+      ASSERT_EQ(games[k].size(), games[k - 1].size());
+      for (size_t row = 0; row < games[k].size(); ++row) {
+        ownerChanges += games[k][row]["Owner"] != games[k - 1][row]["Owner"];
+        populationChanges += games[k][row]["Population"] != games[k - 1][row]["Population"];
       }
       EXPECT_GT(populationChanges, 0) << c.firstYear + k;
     }
