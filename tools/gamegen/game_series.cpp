@@ -1,6 +1,7 @@
 #include "gamegen/game_series.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -38,9 +39,8 @@ struct Sight {
   int owner = 0;
   long population = 0;
   std::string starbase = "None";
-  double grav = 1;
-  int temp = 0, rad = 50;
-  int hab = 0;  // the planet's value for the player's race in that environment
+  std::array<std::string, 3> environment;  // gravity, temperature, radiation as written
+  int hab = 0;                             // the planet's value for the player's race in that environment
   bool remote = false;
 };
 
@@ -73,10 +73,11 @@ class Series {
   Draws& draws_;
   int n_, players_;
   std::vector<char> home_;
-  std::vector<std::vector<Neighbour>> near_;  // within colony reach, nearest first
-  std::vector<char> remote_;                  // an unowned planet someone mines from orbit
-  std::vector<int> terraBonus_;               // fixed per planet: the value after terraforming
-  PlanetTable environment_;                   // the environment as reports write it, for the hab
+  std::vector<std::vector<Neighbour>> near_;                    // within colony reach, nearest first
+  std::vector<char> remote_;                                    // an unowned planet someone mines from orbit
+  std::vector<int> terraBonus_;                                 // fixed per planet: the value after terraforming
+  PlanetTable environment_;                                     // the environment as reports write it, for the hab
+  std::vector<std::array<std::string, 3>> envText_, origText_;  // the same, and before terraforming
   std::vector<int> envVersion_;
   std::vector<int> habCache_, habVersion_;  // per race and planet
   std::vector<std::vector<Sight>> sights_;  // per player 1..16 and planet
@@ -93,6 +94,8 @@ Series::Series(const GameSpec& plan, World world, Draws& draws)
       remote_(static_cast<size_t>(n_), 0),
       terraBonus_(static_cast<size_t>(n_), 0),
       environment_(n_),
+      envText_(static_cast<size_t>(n_)),
+      origText_(static_cast<size_t>(n_)),
       envVersion_(static_cast<size_t>(n_), 1),
       habCache_(static_cast<size_t>(n_) * (kMaxPlayers + 1), 0),
       habVersion_(static_cast<size_t>(n_) * (kMaxPlayers + 1), 0),
@@ -112,15 +115,19 @@ Series::Series(const GameSpec& plan, World world, Draws& draws)
                 return x.distance != y.distance ? x.distance < y.distance : x.planet < y.planet;
               });
     setEnvironment(i);
+    const Truth& t = world_.truth[static_cast<size_t>(i)];
+    origText_[static_cast<size_t>(i)] = {gravText(t.origGrav), tempText(t.origTemp), radText(t.origRad)};
     terraBonus_[static_cast<size_t>(i)] = draws_.pick(0, 20);
   }
 }
 
 void Series::setEnvironment(int i) {
   const Truth& t = world_.truth[static_cast<size_t>(i)];
-  environment_.at(i + 1, Col::Grav) = Cell::fromText(gravText(t.grav));
-  environment_.at(i + 1, Col::Temp) = Cell::fromText(tempText(t.temp));
-  environment_.at(i + 1, Col::Rad) = Cell::fromText(radText(t.rad));
+  std::array<std::string, 3>& text = envText_[static_cast<size_t>(i)];
+  text = {gravText(t.grav), tempText(t.temp), radText(t.rad)};
+  environment_.at(i + 1, Col::Grav) = Cell::fromText(text[0]);
+  environment_.at(i + 1, Col::Temp) = Cell::fromText(text[1]);
+  environment_.at(i + 1, Col::Rad) = Cell::fromText(text[2]);
   ++envVersion_[static_cast<size_t>(i)];
 }
 
@@ -142,9 +149,7 @@ void Series::sight(int me, int i, int year) {
   s.owner = t.owner;
   s.population = t.population;
   s.starbase = t.starbase;
-  s.grav = t.grav;
-  s.temp = t.temp;
-  s.rad = t.rad;
+  s.environment = envText_[static_cast<size_t>(i)];
   s.hab = habOf(me, i);
   s.remote = t.owner == 0 && remote_[static_cast<size_t>(i)];
 }
@@ -375,6 +380,7 @@ std::string Series::report(int me, int year, bool oldStyle) {
   std::string header = kReportHeader;
   if (oldStyle) header = header.substr(0, header.find("\tGrav\t"));
   std::string text = header + "\r\n";
+  text.reserve(static_cast<size_t>(n_) * 200);  // the longest lines, the player's own
   for (int i = 0; i < n_; ++i) {
     const Sight& s = sights_[static_cast<size_t>(me)][static_cast<size_t>(i)];
     if (s.year == 0) continue;
@@ -411,12 +417,13 @@ std::string Series::report(int me, int year, bool oldStyle) {
     f[F::IronMC] = std::to_string(t.ironMC);
     f[F::BoraMC] = std::to_string(t.boraMC);
     f[F::GermMC] = std::to_string(t.germMC);
-    f[F::Grav] = gravText(s.grav);
-    f[F::Temp] = tempText(s.temp);
-    f[F::Rad] = radText(s.rad);
-    f[F::OrigGrav] = gravText(t.origGrav);
-    f[F::OrigTemp] = tempText(t.origTemp);
-    f[F::OrigRad] = radText(t.origRad);
+    const auto& orig = origText_[static_cast<size_t>(i)];
+    f[F::Grav] = s.environment[0];
+    f[F::Temp] = s.environment[1];
+    f[F::Rad] = s.environment[2];
+    f[F::OrigGrav] = orig[0];
+    f[F::OrigTemp] = orig[1];
+    f[F::OrigRad] = orig[2];
     f[F::HabValue] = std::to_string(s.hab) + "%";
     f[F::TerraValue] = std::to_string(std::min(100, valueFor(t) + terraBonus_[static_cast<size_t>(i)])) + "%";
     // The population as a share of what the planet holds for its owner.
