@@ -11,21 +11,33 @@
 
 namespace corvane::bench {
 
+// The large game's plan, its files written as dir/huge.*.
+inline gamegen::GameSpec bigGamePlan(const std::filesystem::path& dir) {
+  gamegen::GameSpec plan;
+  plan.mapPath = std::string(CORVANE_SOURCE_DIR) + "/tests/data/maps/huge-packed-00001.map";
+  plan.outBase = (dir / "huge").string();
+  plan.players = 16;
+  plan.ownedFraction = 0.85;
+  plan.scanRange = 150;
+  plan.seed = 2026;
+  return plan;
+}
+
+// A fresh scratch folder.
+inline std::filesystem::path scratchFolder() {
+  std::random_device rd;
+  auto dir = std::filesystem::temp_directory_path() / ("corvane-bench-" + std::to_string(rd()));
+  std::filesystem::create_directories(dir);
+  return dir;
+}
+
 struct BigGame {
   std::filesystem::path dir;
   LoadRequest request;
 
   BigGame() {
-    std::random_device rd;
-    dir = std::filesystem::temp_directory_path() / ("corvane-bench-" + std::to_string(rd()));
-    std::filesystem::create_directories(dir);
-    gamegen::GameSpec plan;
-    plan.mapPath = std::string(CORVANE_SOURCE_DIR) + "/tests/data/maps/huge-packed-00001.map";
-    plan.outBase = (dir / "huge").string();
-    plan.players = 16;
-    plan.ownedFraction = 0.85;
-    plan.scanRange = 150;
-    plan.seed = 2026;
+    dir = scratchFolder();
+    const gamegen::GameSpec plan = bigGamePlan(dir);
     gamegen::writeGame(plan);
     request.mapPath = plan.outBase + ".map";
     for (int s = 1; s <= 16; ++s) {

@@ -5,10 +5,10 @@
 #include <cmath>
 #include <cstdio>
 #include <fstream>
-#include <random>
 #include <stdexcept>
 
 #include "analysis/habitability.h"
+#include "gamegen/game_world.h"
 #include "model/load_error.h"
 #include "model/numbers.h"
 #include "model/race_data_file.h"
@@ -18,33 +18,7 @@
 
 namespace corvane::gamegen {
 
-namespace {
-
-struct MapPlanet {
-  std::string line;  // the map line as read
-  std::string name;
-  int x = 0, y = 0;
-};
-
-// The true state of one planet, from which every player's view is cut.
-struct Truth {
-  int owner = 0;
-  long population = 0;
-  std::string starbase = "None";
-  int mines = 0, factories = 0, resources = 0;
-  double defence = 0;
-  int iron = 0, bora = 0, germ = 0;  // surface kT
-  int ironMC = 0, boraMC = 0, germMC = 0;
-  double grav = 1;
-  int temp = 0, rad = 50;
-  double origGrav = 1;
-  int origTemp = 0, origRad = 50;
-  int scan = 0, penScan = 0;
-  int gateRange = 0, gateMass = 0;
-  // What an old report showed: owner and population some years ago.
-  int formerOwner = 0;
-  long formerPopulation = 0;
-};
+namespace detail {
 
 std::string gravText(double g) {
   char b[16];
@@ -58,6 +32,12 @@ std::string tempText(int t) {
          "C";
 }  // Latin-1 degree sign
 std::string radText(int r) { return std::to_string(r) + "mR"; }
+
+}  // namespace detail
+
+using namespace detail;
+
+namespace {
 
 std::vector<MapPlanet> readMap(const std::string& path) {
   std::string text = readFileBytes(path);
@@ -89,13 +69,6 @@ constexpr double kHomeSpacing = 60;
 // this many, so its homeworlds (and the whole game) are what the seed always gave.
 constexpr int kMissesBeforeCloser = 10000;
 
-// A rough value of the planet (as if every race liked 1 g, 0 C, 50 mR), from which the
-// value after terraforming is made up.
-int valueFor(const Truth& t) {
-  double d = std::fabs(std::log2(t.grav)) * 40 + std::abs(t.temp) / 3.0 + std::abs(t.rad - 50) / 1.5;
-  return static_cast<int>(100 - d);
-}
-
 // Range ends the game can set, taken outward from a drawn end: a gravity the game shows,
 // a temperature on its 4-degree clicks from -200 C. Radiation ends are whole mR already.
 double shownGravityAtOrBelow(double g) {
@@ -111,19 +84,18 @@ double shownGravityAtOrAbove(double g) {
 int degreesAtOrBelow(int t) { return -200 + 4 * ((t + 200) / 4); }  // t is -200..200
 int degreesAtOrAbove(int t) { return -200 + 4 * ((t + 200 + 3) / 4); }
 
-// One line of a report, every field followed by a tab as the game writes them.
-struct ReportLine {
-  std::array<std::string, kReportFields> fields;
-  std::string& operator[](ReportField i) { return fields[static_cast<size_t>(i) - 1]; }
-};
+}  // namespace
 
-const char* kHeader =
+int detail::valueFor(const Truth& t) {
+  double d = std::fabs(std::log2(t.grav)) * 40 + std::abs(t.temp) / 3.0 + std::abs(t.rad - 50) / 1.5;
+  return static_cast<int>(100 - d);
+}
+
+const char* const detail::kReportHeader =
     "Planet Name\tOwner\tStarbase\tReport Age\tPopulation\tValue\tProduction Queue\tMines\t"
     "Factories\tDef %\tS Iron\tS Bora\tS Germ\tIron MR\tBora MR\tGerm MR\tIron MC\tBora MC\t"
     "Germ MC\tResources\tGrav\tTemp\tRad\tOrig Grav\tOrig Temp\tOrig Rad\tMax Terra\tCap\t"
     "Scan\tPen Scan\tDriver\tWarp\tRoute\tGate Range\tGate Mass\tDamage\tMarket\t";
-
-}  // namespace
 
 const std::vector<std::string>& raceNames() {
   static const std::vector<std::string> names = {"Humanoids",   "Rabbitoids",  "Insectoids",   "Nucleotids",
@@ -133,13 +105,14 @@ const std::vector<std::string>& raceNames() {
   return names;
 }
 
-std::vector<std::string> writeGame(const GameSpec& plan) {
-  std::mt19937 rng(plan.seed);
-  auto uniform = [&](double lo, double hi) { return std::uniform_real_distribution<double>(lo, hi)(rng); };
-  auto chance = [&](double p) { return uniform(0, 1) < p; };
-  auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+World detail::drawWorld(const GameSpec& plan, Draws& draws) {
+  auto uniform = [&](double lo, double hi) { return draws.uniform(lo, hi); };
+  auto chance = [&](double p) { return draws.chance(p); };
+  auto pick = [&](int lo, int hi) { return draws.pick(lo, hi); };
 
-  std::vector<MapPlanet> map = readMap(plan.mapPath);
+  World world;
+  std::vector<MapPlanet>& map = world.map;
+  map = readMap(plan.mapPath);
   const int n = static_cast<int>(map.size());
   if (plan.players < 1 || plan.players > 16)
     throw std::runtime_error("a game has 1 to 16 players, not " + std::to_string(plan.players));
@@ -150,7 +123,7 @@ std::vector<std::string> writeGame(const GameSpec& plan) {
                              std::to_string(players) + " homeworlds");
 
   // Homeworlds spread over the universe: each race takes the planets nearest its home.
-  std::vector<int> homes;
+  std::vector<int>& homes = world.homes;
   double spacing = kHomeSpacing;
   int misses = 0;
   while (static_cast<int>(homes.size()) < players) {
@@ -169,11 +142,7 @@ std::vector<std::string> writeGame(const GameSpec& plan) {
     }
   }
   // Each race's habitable ranges, from which its colonies are chosen.
-  struct RaceRanges {
-    double gLow, gHigh;
-    int tLow, tHigh, rLow, rHigh;
-  };
-  std::vector<RaceRanges> ranges;
+  std::vector<RaceRanges>& ranges = world.ranges;
   for (int p = 0; p < players; ++p) {
     double gc = std::exp(uniform(std::log(0.3), std::log(3.0)));
     double gw = uniform(1.5, 3.5);
@@ -185,7 +154,7 @@ std::vector<std::string> writeGame(const GameSpec& plan) {
   // The races as the game holds them: the drawn ranges widened to ends the game can set, so
   // a colony chosen within its owner's drawn range lies within the race's. Nobody is immune
   // and no traits are known, as after a load of new-style reports.
-  RaceTable races;
+  RaceTable& races = world.races;
   for (int p = 1; p <= players; ++p) {
     const RaceRanges& rr = ranges[p - 1];
     races.at(Attr::RaceName, p) = Cell::fromText(raceNames()[p - 1]);
@@ -208,7 +177,8 @@ std::vector<std::string> writeGame(const GameSpec& plan) {
         throw std::runtime_error("player " + std::to_string(p) + " is not in a game of " +
                                  std::to_string(players) + " players");
 
-  std::vector<Truth> truth(n);
+  std::vector<Truth>& truth = world.truth;
+  truth.resize(n);
   std::vector<std::pair<double, int>> byDistance;
   for (int i = 0; i < n; ++i) {
     Truth& t = truth[i];
@@ -282,28 +252,44 @@ std::vector<std::string> writeGame(const GameSpec& plan) {
     }
   }
 
-  std::vector<int> reporting = plan.reporting;
-  if (reporting.empty())
-    for (int p = 1; p <= players; ++p) reporting.push_back(p);
+  world.reporting = plan.reporting;
+  if (world.reporting.empty())
+    for (int p = 1; p <= players; ++p) world.reporting.push_back(p);
+  return world;
+}
+
+void detail::writeMapFile(const World& world, const std::string& path) {
+  std::ofstream out(path, std::ios::binary);
+  out << "#\tX\tY\tName\r\n";
+  for (const auto& p : world.map) out << p.line << "\r\n";
+  if (!out) throw std::runtime_error("cannot write " + path);
+}
+
+void detail::writeRaceDataFile(const World& world, const std::vector<int>& players, const std::string& path) {
+  RaceTable known;
+  for (int p : players)
+    for (int a = 1; a <= kRaceAttributes; ++a) known.at(attrAt(a), p) = world.races.at(attrAt(a), p);
+  std::ofstream out(path, std::ios::binary);
+  out << raceDataFileText(known);
+  if (!out) throw std::runtime_error("cannot write " + path);
+}
+
+std::vector<std::string> writeGame(const GameSpec& plan) {
+  Draws draws(plan.seed);
+  auto chance = [&](double p) { return draws.chance(p); };
+  auto pick = [&](int lo, int hi) { return draws.pick(lo, hi); };
+  const World world = drawWorld(plan, draws);
+  const std::vector<MapPlanet>& map = world.map;
+  const std::vector<Truth>& truth = world.truth;
+  const RaceTable& races = world.races;
+  const int n = static_cast<int>(map.size());
 
   std::vector<std::string> written;
-  {
-    std::ofstream out(plan.outBase + ".map", std::ios::binary);
-    out << "#\tX\tY\tName\r\n";
-    for (const auto& p : map) out << p.line << "\r\n";
-    if (!out) throw std::runtime_error("cannot write " + plan.outBase + ".map");
-    written.push_back(plan.outBase + ".map");
-  }
-
+  writeMapFile(world, plan.outBase + ".map");
+  written.push_back(plan.outBase + ".map");
   if (!plan.raceData.empty()) {
-    RaceTable known;
-    for (int p : plan.raceData)
-      for (int a = 1; a <= kRaceAttributes; ++a) known.at(attrAt(a), p) = races.at(attrAt(a), p);
-    const std::string path = plan.outBase + ".CVD";
-    std::ofstream out(path, std::ios::binary);
-    out << raceDataFileText(known);
-    if (!out) throw std::runtime_error("cannot write " + path);
-    written.push_back(path);
+    writeRaceDataFile(world, plan.raceData, plan.outBase + ".CVD");
+    written.push_back(plan.outBase + ".CVD");
   }
 
   // The Value a report shows is the planet's hab for the reporting player's race, from the
@@ -317,10 +303,10 @@ std::vector<std::string> writeGame(const GameSpec& plan) {
   };
 
   const auto& names = raceNames();
-  for (int me : reporting) {
+  for (int me : world.reporting) {
     std::string path = plan.outBase + ".P" + std::to_string(me);
     std::ofstream out(path, std::ios::binary);
-    out << kHeader << "\r\n";
+    out << kReportHeader << "\r\n";
     for (int i = 0; i < n; ++i) {
       const Truth& t = truth[i];
       bool mine = t.owner == me;
