@@ -15,6 +15,7 @@
 #include "cli/load_options.h"
 #include "cli/messages.h"
 #include "cli/out_file.h"
+#include "map/layer_table.h"
 #include "map/planet_marks.h"
 #include "map/universe_map.h"
 #include "model/text_encoding.h"
@@ -80,7 +81,9 @@ std::string nameLetters(const Game& game) {
 
 // The layers that write text, for which the fonts are set up ahead.
 bool drawsText(const map::MapSwitches& sw) {
-  return sw.on[map::kNamesColoured] || sw.on[map::kNamesWhite] || sw.on[map::kAnnotations];
+  for (const map::LayerEntry& e : map::layerTable())
+    if (e.writesText && sw.on[e.id]) return true;
+  return false;
 }
 
 // The Qt application the raster canvas and its text need, with the fonts set up on threads of

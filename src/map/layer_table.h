@@ -63,6 +63,7 @@ struct LayerEntry {
   Switch excludes = kSwitchCount;  // the other switch of a pair drawn one way or the other
   bool keptAcrossGames = true;     // a menu item's check mark stays when the next game is shown
   bool followsRace = false;        // drawn for the race chosen in the selector Combo1
+  bool writesText = false;         // draws letters: a headless render sets up the fonts ahead
 };
 
 // Every switch, in the order the redraw draws their layers: later ones paint over earlier

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "map/redraw.h"
+#include "support/fixtures.h"
 #include "support/map_fixture.h"
 
 namespace corvane {
@@ -14,6 +15,7 @@ namespace {
 
 using map::LayerEntry;
 using testing::MapFixture;
+using testing::TempDir;
 
 std::string text(const char* s) { return s ? s : "(none)"; }
 
@@ -97,6 +99,27 @@ TEST(LayerTable, TheRedrawDrawsEachLayerOnceInTheTablesOrder) {
     if (layers.empty() || layers.back() != e.layer) layers.push_back(e.layer);
   }
   EXPECT_EQ(drawn(all), layers);
+}
+
+// A headless render sets the fonts up only for the layers the table marks as writing text: a
+// layer that writes text unmarked would draw with fonts not ready, one marked needlessly would
+// wait for them.
+TEST(LayerTable, TheLayersMarkedAsWritingTextAreThoseThatDo) {
+  TempDir dir;
+  for (const LayerEntry& e : map::layerTable()) {
+    if (!e.layer) continue;
+    SCOPED_TRACE(e.cliName);
+    MapFixture f(1);
+    f.place(1, 1500, 1500);
+    f.game.annotationPath = dir.write("game.CVL", "T,1000,2000,Home,12,3\r\n");
+    f.ctx().annotationList = &f.game.annotationList;
+    f.switches.on[e.id] = true;
+    f.prompter.answerInput("100");
+    map::redrawUniverse(f.ctx());
+    bool wroteText = false;
+    for (const auto& op : f.canvas.ops()) wroteText = wroteText || op.kind == toolkit::DrawOp::Kind::Text;
+    EXPECT_EQ(wroteText, e.writesText);
+  }
 }
 
 }  // namespace
