@@ -347,8 +347,8 @@ History History::openForReading(const std::string& path) {
   if (!startsAsSqlite(path, empty))
     impl->fail(Kind::NotAHistory, "not a Corvane history (not an SQLite database)");
   try {
-    impl->open(SQLITE_OPEN_READONLY);
     try {
+      impl->open(SQLITE_OPEN_READONLY);
       impl->inspect();
     } catch (const sql::Failure& f) {
       // A write stopped half-way left its journal: only a writer can roll it back, which
