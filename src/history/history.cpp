@@ -24,7 +24,8 @@ namespace {
 // "CVH1" in the database header's application id: how a Corvane history is told from other
 // programs' SQLite databases.
 constexpr int64_t kApplicationId = 0x43564831;
-// The layout this version writes and reads; older files are brought up to it when written.
+// The layout this version writes and reads. A later layout gets the next number and the steps
+// that bring a file of an earlier one up to it when it is opened for writing.
 constexpr int64_t kSchemaVersion = 1;
 
 // Each file's bytes once ("blob"), compressed: whole (base NULL) or as the differences from the
@@ -139,6 +140,7 @@ struct History::Impl {
   bool writable = false;
   bool initialized = false;  // false: a new file without the layout yet (reads as no years)
   std::unique_ptr<sql::Db> db;
+  std::string checksum;  // the map's, for the years recorded
   BlobCache cache;
 
   [[noreturn]] void fail(Kind kind, const std::string& fault) const { throw HistoryError(kind, path, fault); }
@@ -400,6 +402,7 @@ History History::openForWriting(const std::string& path, std::string_view mapByt
     impl->fail(f);
   }
   impl->writable = true;
+  impl->checksum = mapChecksum(mapBytes);
   return History(std::move(impl));
 }
 
@@ -434,7 +437,7 @@ RecordOutcome History::record(const YearRecord& year) {
       drop.bind(1, year.gameYear).run();
       sql::Stmt update(*m.db, "UPDATE year SET mode = ?, map_checksum = ?, recorded_at = ? WHERE game_year = ?");
       update.bind(1, modeName(year.mode))
-          .bind(2, mapChecksum(m.storedMap()))
+          .bind(2, m.checksum)
           .bind(3, static_cast<int64_t>(std::time(nullptr)))
           .bind(4, year.gameYear)
           .run();
@@ -442,7 +445,7 @@ RecordOutcome History::record(const YearRecord& year) {
       sql::Stmt add(*m.db, "INSERT INTO year (game_year, mode, map_checksum, recorded_at) VALUES (?, ?, ?, ?)");
       add.bind(1, year.gameYear)
           .bind(2, modeName(year.mode))
-          .bind(3, mapChecksum(m.storedMap()))
+          .bind(3, m.checksum)
           .bind(4, static_cast<int64_t>(std::time(nullptr)))
           .run();
     }
@@ -477,6 +480,7 @@ std::vector<YearSummary> History::years() const {
   std::vector<YearSummary> out;
   if (!m.initialized) return out;
   try {
+    const sql::Transaction snapshot(*m.db, sql::Transaction::Read);
     sql::Stmt y(*m.db, "SELECT game_year, mode, recorded_at, map_checksum FROM year ORDER BY game_year");
     std::map<int, size_t> at;
     while (y.step()) {
@@ -508,6 +512,7 @@ std::optional<YearRecord> History::year(int gameYear) const {
   Impl& m = *impl_;
   if (!m.initialized) return std::nullopt;
   try {
+    const sql::Transaction snapshot(*m.db, sql::Transaction::Read);
     sql::Stmt y(*m.db, "SELECT mode FROM year WHERE game_year = ?");
     y.bind(1, gameYear);
     if (!y.step()) return std::nullopt;

@@ -89,6 +89,7 @@ std::string historyPath(const std::string& mapPath);
 // How long a write waits for another process's write to end before it gives up as Busy.
 constexpr int kBusyTimeoutMs = 5000;
 
+// One history file opened; used by one thread at a time (each thread or process opens its own).
 class History {
  public:
   // Opens an existing history to read it. The file is checked (its kind, version and

@@ -79,8 +79,8 @@ std::string_view Stmt::blob(int col) const {
                       : std::string_view(p, static_cast<size_t>(sqlite3_column_bytes(s_, col)));
 }
 
-Transaction::Transaction(Db& db) : db_(db) {
-  db_.exec("BEGIN IMMEDIATE");
+Transaction::Transaction(Db& db, Mode mode) : db_(db) {
+  db_.exec(mode == Write ? "BEGIN IMMEDIATE" : "BEGIN DEFERRED");
   open_ = true;
 }
 

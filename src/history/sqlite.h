@@ -70,10 +70,13 @@ class Stmt {
   sqlite3_stmt* s_ = nullptr;
 };
 
-// Rolls the open transaction back when it goes without commit().
+// Rolls the open transaction back when it goes without commit(). A Write transaction takes the
+// write lock at once (BEGIN IMMEDIATE), so two writers wait for each other rather than fail
+// half-way; a Read one sees the file as one writer left it, however many statements it runs.
 class Transaction {
  public:
-  explicit Transaction(Db& db);  // BEGIN IMMEDIATE: the write lock at once, or Busy
+  enum Mode { Read, Write };
+  explicit Transaction(Db& db, Mode mode = Write);
   ~Transaction();
   Transaction(const Transaction&) = delete;
   Transaction& operator=(const Transaction&) = delete;

@@ -168,6 +168,43 @@ TEST(HistoryFaults, AFileThatIsNoSoundHistoryIsToldAndLeftAsItIs) {
   }
 }
 
+// A kept file whose bytes were damaged where SQLite's check does not look (inside the
+// stored frames): the year holding it is refused as damaged, the others are read.
+TEST(HistoryFaults, AYearWithADamagedFileIsRefused) {
+  struct Case {
+    const char* what;
+    const char* change;       // SQL on the history
+    bool othersWhole = true;  // false: the years based on the same whole file are refused as well
+  };
+  // Year 2402's report of player 1 is kept as its differences from year 2401's.
+  const char* const report = "(SELECT blob FROM year_file WHERE game_year = 2402 AND player = 1)";
+  const Case cases[] = {
+      {"a byte changed", "UPDATE blob SET frame = substr(frame, 1, 20) || x'00' || substr(frame, 22) WHERE id = "},
+      {"cut short", "UPDATE blob SET frame = substr(frame, 1, length(frame) - 10) WHERE id = "},
+      {"another length recorded", "UPDATE blob SET size = size + 1 WHERE id = "},
+      {"its base gone", "DELETE FROM blob WHERE id = (SELECT base FROM blob WHERE id = ", false},
+      {"itself gone", "DELETE FROM blob WHERE id = "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    const std::string path = goodHistory(dir);
+    ASSERT_EQ(queryNumber(path, std::string("SELECT base IS NOT NULL FROM blob WHERE id = ") + report), 1);
+    const std::string sql =
+        c.change + std::string(report) + (std::string(c.change).find("(SELECT") != std::string::npos ? ")" : "");
+    ASSERT_TRUE(execute(path, sql));
+    const History h = History::openForReading(path);
+    const auto failure = failureOf([&] { h.year(2402); });
+    ASSERT_TRUE(failure.has_value());
+    EXPECT_EQ(failure->first, Kind::Damaged);
+    EXPECT_EQ(failure->second.rfind(path + ": the history is damaged (", 0), 0u) << failure->second;
+    EXPECT_EQ(h.years().size(), 3u);
+    if (c.othersWhole) {
+      EXPECT_EQ(h.year(2403), yearOf(2403, 4, 400));
+    }
+  }
+}
+
 TEST(HistoryFaults, AHistoryOpenedForReadingIsNotWritten) {
   TempDir dir;
   const std::string path = goodHistory(dir);
