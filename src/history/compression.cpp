@@ -8,9 +8,10 @@ namespace corvane::history {
 
 namespace {
 
-// Level 3, zstd's default: a report of the largest game compresses in about a millisecond, and
-// the higher levels gain a few per cent at several times the time.
-constexpr int kLevel = 3;
+// Level 1, zstd's fastest: a year of the largest game is recorded in about a third less time
+// than at its default (3), and the history is 2% larger (history_bench). The differences from
+// an earlier version that most stored files are gain little from a higher level.
+constexpr int kLevel = 1;
 
 struct CctxFree {
   void operator()(ZSTD_CCtx* c) const { ZSTD_freeCCtx(c); }
