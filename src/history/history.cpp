@@ -149,7 +149,7 @@ struct History::Impl {
   [[noreturn]] void fail(const sql::Failure& f) const {
     const std::string why = f.what();
     switch (f.primary()) {
-      case SQLITE_NOTADB: fail(Kind::Damaged, "the history is damaged (" + why + ")");
+      case SQLITE_NOTADB:  // the SQLite header is there, the rest is not
       case SQLITE_CORRUPT: fail(Kind::Damaged, "the history is damaged (" + why + ")");
       case SQLITE_BUSY:
       case SQLITE_LOCKED:
