@@ -270,6 +270,56 @@ TEST(HistoryFaults, AKilledWriterLeavesNoHalfYear) {
   }
 }
 
+// A write stopped after it changed the file and before it ended, leaving its journal: a
+// history the user may write is read as it was before that write (SQLite rolls the journal
+// back), a read-only one is refused as such and left as it is.
+TEST(HistoryFaults, AWriteStoppedHalfWayIsUndoneWhenRead) {
+  struct Case {
+    const char* what;
+    fs::perms mode;
+    std::optional<Kind> reading;  // nothing: it is read
+  };
+  const Case cases[] = {
+      {"a history the user may write", fs::perms(0644), std::nullopt},
+      {"a read-only history", fs::perms(0444), Kind::ReadOnly},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    const std::string path = goodHistory(dir);
+    const std::string before = readAll(path);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      // A cache of a few pages makes SQLite write changed pages into the file before the end.
+      sqlite3* db = nullptr;
+      sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
+      sqlite3_exec(db, "PRAGMA cache_size = 2; BEGIN; UPDATE blob SET frame = zeroblob(length(frame));", nullptr,
+                   nullptr, nullptr);
+      ::raise(SIGKILL);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(fs::exists(path + "-journal"));
+    ASSERT_NE(readAll(path), before) << "the write did not reach the file";
+    fs::permissions(path, c.mode);
+    const std::string bytes = readAll(path);
+    const auto read = failureOf([&] { History::openForReading(path).years(); });
+    if (c.reading) {
+      ASSERT_TRUE(read.has_value());
+      EXPECT_EQ(read->first, *c.reading);
+      EXPECT_EQ(read->second, path + ": a write was stopped half-way and cannot be undone in a read-only history");
+      EXPECT_EQ(readAll(path), bytes);
+      EXPECT_TRUE(fs::exists(path + "-journal"));
+    } else {
+      EXPECT_FALSE(read.has_value()) << read->second;
+      const History h = History::openForReading(path);
+      for (int y = 2401; y <= 2403; ++y) EXPECT_EQ(h.year(y), yearOf(y, 4, 400));
+      EXPECT_FALSE(fs::exists(path + "-journal"));
+    }
+  }
+}
+
 // Two processes recording into one history at once, the first of them making it: both
 // wait for each other, and every year of both is whole.
 TEST(HistoryFaults, TwoWritersAtOnceBothKeepTheirYears) {
