@@ -261,8 +261,7 @@ struct History::Impl {
 
   // The blob holding exactly `bytes`, kept now when there is none: a hash match alone is not
   // taken for the same bytes.
-  int64_t blobFor(const StoredFile& file) {
-    const Digest digest = sha256(file.bytes);
+  int64_t blobFor(const StoredFile& file, const Digest& digest) {
     {
       sql::Stmt same(*db, "SELECT id FROM blob WHERE sha256 = ? AND size = ?");
       same.bindBlob(1, digestBytes(digest)).bind(2, static_cast<int64_t>(file.bytes.size()));
@@ -412,11 +411,15 @@ RecordOutcome History::record(const YearRecord& year) {
   std::set<std::string> names;
   for (const StoredFile& f : year.files)
     if (!names.insert(f.name).second) throw std::invalid_argument("two files of one year named " + f.name);
+  // Hashed before the write lock is taken, so another writer waits no longer than it must.
+  std::vector<Digest> digests;
+  digests.reserve(year.files.size());
+  for (const StoredFile& f : year.files) digests.push_back(sha256(f.bytes));
   try {
     sql::Transaction t(*m.db);
     std::vector<int64_t> blobs;
     blobs.reserve(year.files.size());
-    for (const StoredFile& f : year.files) blobs.push_back(m.blobFor(f));
+    for (size_t i = 0; i < year.files.size(); ++i) blobs.push_back(m.blobFor(year.files[i], digests[i]));
 
     sql::Stmt was(*m.db, "SELECT mode FROM year WHERE game_year = ?");
     was.bind(1, year.gameYear);
