@@ -7,8 +7,9 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${CORVANE_TSAN_DIR:-$root/build-tsan}
+# -O1 and line tables: ThreadSanitizer's reports need no more, and the build is a third quicker.
 "$root/scripts/setup.sh"
-cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCORVANE_TSAN=ON -DCORVANE_BUILD_BENCH=OFF >/dev/null
+cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -DNDEBUG" -DCORVANE_TSAN=ON -DCORVANE_BUILD_BENCH=OFF -DCORVANE_LINE_TABLES=ON >/dev/null
 targets=(test_base test_model test_analysis test_load test_toolkit test_map)
 cmake --build "$build" -j "$(nproc)" --target "${targets[@]}"
 # Four threads even on a machine of one or two cores, where the work would stay on one thread.
