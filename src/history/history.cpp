@@ -4,6 +4,7 @@
 #include <stdio.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <charconv>
 
 #include <cerrno>
 #include <cstring>
@@ -48,7 +49,9 @@ CREATE TABLE year (
   game_year INTEGER PRIMARY KEY,
   mode TEXT NOT NULL CHECK (mode IN ('new-style', 'old-style')),
   map_checksum TEXT NOT NULL,
-  recorded_at INTEGER NOT NULL);
+  recorded_at INTEGER NOT NULL,
+  my_race INTEGER NOT NULL,
+  assignments BLOB NOT NULL);
 CREATE TABLE year_file (
   game_year INTEGER NOT NULL REFERENCES year(game_year) ON DELETE CASCADE,
   seq INTEGER NOT NULL,
@@ -67,6 +70,29 @@ constexpr const char* kKindNames[] = {"report", "old-style report", "years", "tu
                                       "fleet",  "old-style fleet"};
 
 const char* kindName(FileKind k) { return kKindNames[static_cast<int>(k)]; }
+
+// A year's race assignments as one column: "player TAB name" per line. Names come from the
+// game's files, which hold neither tabs nor line ends in a race name.
+std::string assignmentsText(const std::vector<Assignment>& assignments) {
+  std::string text;
+  for (const Assignment& a : assignments) text += std::to_string(a.player) + "\t" + a.name + "\n";
+  return text;
+}
+
+std::optional<std::vector<Assignment>> assignmentsOf(std::string_view text) {
+  std::vector<Assignment> out;
+  while (!text.empty()) {
+    const size_t end = text.find('\n');
+    const size_t tab = text.find('\t');
+    if (end == std::string_view::npos || tab == std::string_view::npos || tab > end) return std::nullopt;
+    int player = 0;
+    const auto [ptr, ec] = std::from_chars(text.data(), text.data() + tab, player);
+    if (ec != std::errc() || ptr != text.data() + tab) return std::nullopt;
+    out.push_back({std::string(text.substr(tab + 1, end - tab - 1)), player});
+    text.remove_prefix(end + 1);
+  }
+  return out;
+}
 
 std::optional<FileKind> kindOf(const std::string& name) {
   for (int i = 0; i < 6; ++i)
@@ -421,11 +447,12 @@ RecordOutcome History::record(const YearRecord& year) {
     blobs.reserve(year.files.size());
     for (size_t i = 0; i < year.files.size(); ++i) blobs.push_back(m.blobFor(year.files[i], digests[i]));
 
-    sql::Stmt was(*m.db, "SELECT mode FROM year WHERE game_year = ?");
+    const std::string assignments = assignmentsText(year.assignments);
+    sql::Stmt was(*m.db, "SELECT mode, my_race, assignments FROM year WHERE game_year = ?");
     was.bind(1, year.gameYear);
     const bool existed = was.step();
     if (existed) {
-      bool same = was.text(0) == modeName(year.mode);
+      bool same = was.text(0) == modeName(year.mode) && was.number(1) == year.myRace && was.text(2) == assignments;
       sql::Stmt files(
           *m.db, "SELECT name, kind, player, report_year, blob FROM year_file WHERE game_year = ? ORDER BY seq");
       files.bind(1, year.gameYear);
@@ -438,18 +465,26 @@ RecordOutcome History::record(const YearRecord& year) {
       if (same && i == year.files.size()) return RecordOutcome::Unchanged;  // nothing was added: rolled back
       sql::Stmt drop(*m.db, "DELETE FROM year_file WHERE game_year = ?");
       drop.bind(1, year.gameYear).run();
-      sql::Stmt update(*m.db, "UPDATE year SET mode = ?, map_checksum = ?, recorded_at = ? WHERE game_year = ?");
+      sql::Stmt update(*m.db,
+                       "UPDATE year SET mode = ?, map_checksum = ?, recorded_at = ?, my_race = ?, assignments = ? "
+                       "WHERE game_year = ?");
       update.bind(1, modeName(year.mode))
           .bind(2, m.checksum)
           .bind(3, static_cast<int64_t>(std::time(nullptr)))
-          .bind(4, year.gameYear)
+          .bind(4, year.myRace)
+          .bind(5, assignments)
+          .bind(6, year.gameYear)
           .run();
     } else {
-      sql::Stmt add(*m.db, "INSERT INTO year (game_year, mode, map_checksum, recorded_at) VALUES (?, ?, ?, ?)");
+      sql::Stmt add(*m.db,
+                    "INSERT INTO year (game_year, mode, map_checksum, recorded_at, my_race, assignments) "
+                    "VALUES (?, ?, ?, ?, ?, ?)");
       add.bind(1, year.gameYear)
           .bind(2, modeName(year.mode))
           .bind(3, m.checksum)
           .bind(4, static_cast<int64_t>(std::time(nullptr)))
+          .bind(5, year.myRace)
+          .bind(6, assignments)
           .run();
     }
     sql::Stmt file(*m.db,
@@ -516,7 +551,7 @@ std::optional<YearRecord> History::year(int gameYear) const {
   if (!m.initialized) return std::nullopt;
   try {
     const sql::Transaction snapshot(*m.db, sql::Transaction::Read);
-    sql::Stmt y(*m.db, "SELECT mode FROM year WHERE game_year = ?");
+    sql::Stmt y(*m.db, "SELECT mode, my_race, assignments FROM year WHERE game_year = ?");
     y.bind(1, gameYear);
     if (!y.step()) return std::nullopt;
     YearRecord r;
@@ -524,6 +559,10 @@ std::optional<YearRecord> History::year(int gameYear) const {
     const auto mode = modeOf(y.text(0));
     if (!mode) m.fail(Kind::Damaged, "the history is damaged (a year of unknown mode)");
     r.mode = *mode;
+    r.myRace = static_cast<int>(y.number(1));
+    const auto assignments = assignmentsOf(y.text(2));
+    if (!assignments) m.fail(Kind::Damaged, "the history is damaged (a year's race assignments)");
+    r.assignments = *assignments;
     sql::Stmt f(*m.db,
                 "SELECT name, kind, player, report_year, blob FROM year_file WHERE game_year = ? ORDER BY seq");
     f.bind(1, gameYear);

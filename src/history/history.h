@@ -37,10 +37,19 @@ struct StoredFile {
   bool operator==(const StoredFile&) const = default;
 };
 
+// A race name no report identified, placed on a player by the user (Player Setup, --assign).
+struct Assignment {
+  std::string name;  // as the game's files spell it (Latin-1)
+  int player = 0;
+  bool operator==(const Assignment&) const = default;
+};
+
 struct YearRecord {
   int gameYear = 0;
   Mode mode = Mode::NewStyle;
   std::vector<StoredFile> files;  // names differ (as the history is given them, case counts)
+  int myRace = 0;                 // the player loaded as the user's own
+  std::vector<Assignment> assignments;
   bool operator==(const YearRecord&) const = default;
 };
 

@@ -36,7 +36,8 @@ inline std::string reportText(int player, int year, int lines, int variant = 0) 
   return s;
 }
 
-// A year of `players` new-style reports and a years file.
+// A year of `players` new-style reports and a years file, player 1 the user's own, one race
+// placed by hand.
 inline YearRecord yearOf(int year, int players = 4, int lines = 200, int variant = 0) {
   YearRecord r;
   r.gameYear = year;
@@ -45,6 +46,11 @@ inline YearRecord yearOf(int year, int players = 4, int lines = 200, int variant
     r.files.push_back(
         {"GAME.P" + std::to_string(p), FileKind::Report, p, year, reportText(p, year, lines, variant)});
   r.files.push_back({"GAME.YRS", FileKind::Years, 0, 0, std::to_string(year) + "\r\n"});
+  r.myRace = 1;
+  r.assignments = {
+      {"G\xE9"
+       "ants",
+       players + 1}};  // a Latin-1 name, as the files spell it
   return r;
 }
 

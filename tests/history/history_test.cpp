@@ -85,6 +85,9 @@ TEST(History, TheSameYearAgainIsReplacedOnlyWhenItsFilesDiffer) {
       {"a file's name", [](YearRecord& y) { y.files[1].name = "game.p2"; }, RecordOutcome::Replaced},
       {"a file's kind", [](YearRecord& y) { y.files.back().kind = FileKind::TurnFile; }, RecordOutcome::Replaced},
       {"the mode", [](YearRecord& y) { y.mode = Mode::OldStyle; }, RecordOutcome::Replaced},
+      {"the user's own player", [](YearRecord& y) { y.myRace = 2; }, RecordOutcome::Replaced},
+      {"a race placed by hand", [](YearRecord& y) { y.assignments[0].player = 9; }, RecordOutcome::Replaced},
+      {"no race placed by hand", [](YearRecord& y) { y.assignments.clear(); }, RecordOutcome::Replaced},
       {"a report fewer", [](YearRecord& y) { y.files.erase(y.files.begin()); }, RecordOutcome::Replaced},
       {"a report more",
        [](YearRecord& y) {
@@ -141,8 +144,8 @@ TEST(History, AMatchingHashAloneDoesNotMakeTheSameFile) {
   const std::string first(5000, 'a');
   std::string second = first;
   second[2500] = 'b';
-  YearRecord y1{2410, Mode::NewStyle, {{"GAME.P1", FileKind::Report, 1, 2410, first}}};
-  YearRecord y2{2411, Mode::NewStyle, {{"GAME.P1", FileKind::Report, 1, 2411, second}}};
+  YearRecord y1{2410, Mode::NewStyle, {{"GAME.P1", FileKind::Report, 1, 2410, first}}, 1, {}};
+  YearRecord y2{2411, Mode::NewStyle, {{"GAME.P1", FileKind::Report, 1, 2411, second}}, 1, {}};
   History::openForWriting(path, mapText()).record(y1);
   ASSERT_TRUE(execute(path, "UPDATE blob SET sha256 = x'" + hexDigest(sha256(second)) + "' WHERE size = 5000"));
   History::openForWriting(path, mapText()).record(y2);
