@@ -8,8 +8,8 @@
 #include "big_game.h"
 #include "map/layers.h"
 #include "map/universe_map.h"
+#include "raster/raster_canvas.h"
 #include "toolkit/prompter.h"
-#include "toolkit/raster_canvas.h"
 
 namespace {
 
@@ -17,7 +17,7 @@ using namespace corvane;
 
 struct GridSetup {
   Game game;
-  map::UniverseMapOn<toolkit::RasterCanvas> shown{map::TerritoryCache::Use::Redraws, 1400};
+  map::UniverseMapOn<raster::RasterCanvas> shown{map::TerritoryCache::Use::Redraws, 1400};
   toolkit::ScriptedPrompter prompter;
 
   GridSetup() {
@@ -28,7 +28,7 @@ struct GridSetup {
     shown.showFullView();
   }
   map::LayerContext context() { return shown.layerContext(prompter); }
-  toolkit::RasterCanvas& canvas() { return shown.canvas(); }
+  raster::RasterCanvas& canvas() { return shown.canvas(); }
   map::TerritoryCache& territory() { return shown.territory(); }
   void fullView() {
     shown.switches().on[map::kZoom] = false;

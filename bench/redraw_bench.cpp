@@ -7,9 +7,9 @@
 
 #include "big_game.h"
 #include "map/universe_map.h"
-#include "toolkit/image_bytes.h"
+#include "raster/image_bytes.h"
+#include "raster/raster_canvas.h"
 #include "toolkit/prompter.h"
-#include "toolkit/raster_canvas.h"
 
 namespace {
 
@@ -17,7 +17,7 @@ using namespace corvane;
 
 struct RedrawSetup {
   Game game;
-  map::UniverseMapOn<toolkit::RasterCanvas> shown{map::TerritoryCache::Use::Redraws, 1400};
+  map::UniverseMapOn<raster::RasterCanvas> shown{map::TerritoryCache::Use::Redraws, 1400};
   toolkit::ScriptedPrompter prompter;  // the orbital radius box takes its default, 100
 
   RedrawSetup() {
@@ -80,7 +80,7 @@ void BM_EveryLayerAsPng(benchmark::State& state) {
   s.shown.redraw(s.request());
   const QImage picture = s.shown.canvas().image();
   size_t bytes = 0;
-  for (auto _ : state) bytes = toolkit::imageBytes(picture, "PNG").value_or(std::string()).size();
+  for (auto _ : state) bytes = raster::imageBytes(picture, "PNG").value_or(std::string()).size();
   state.counters["bytes"] = static_cast<double>(bytes);
 }
 BENCHMARK(BM_EveryLayerAsPng)->Unit(benchmark::kMillisecond);

@@ -18,10 +18,10 @@
 #include "map/planet_marks.h"
 #include "map/universe_map.h"
 #include "model/text_encoding.h"
-#include "toolkit/font_warm_up.h"
-#include "toolkit/image_bytes.h"
+#include "raster/font_warm_up.h"
+#include "raster/image_bytes.h"
+#include "raster/raster_canvas.h"
 #include "toolkit/prompter.h"
-#include "toolkit/raster_canvas.h"
 
 namespace corvane {
 
@@ -89,13 +89,13 @@ bool drawsText(const map::MapSwitches& sw) {
 class HeadlessApp {
  public:
   explicit HeadlessApp(bool text) : text_(text) {
-    if (text_) configuration_ = toolkit::readFontConfiguration();
+    if (text_) configuration_ = raster::readFontConfiguration();
   }
   // Makes the application once the configuration is read, and starts filling the database.
   void start() {
     if (configuration_.joinable()) configuration_.join();
     app_ = makeHeadlessApp();
-    if (text_) database_ = toolkit::fillFontDatabase();
+    if (text_) database_ = raster::fillFontDatabase();
   }
   // The application is left to the end of the process: destroying it has Qt's font database
   // hand fontconfig's configuration back, which reads the configuration first when no text
@@ -115,7 +115,7 @@ class HeadlessApp {
 // The map as the options ask: their switches, and the full view or the window of --view as a
 // zoom box leaves it (the zoom button checked, the window in force). The letters of the
 // planet names are painted ahead when a names layer is on.
-void showForRender(map::UniverseMapOn<toolkit::RasterCanvas>& shown, const Game& game, const CliOptions& options) {
+void showForRender(map::UniverseMapOn<raster::RasterCanvas>& shown, const Game& game, const CliOptions& options) {
   shown.show(game);
   shown.showFullView();
   shown.switches() = options.switches;
@@ -147,7 +147,7 @@ void drawMap(Game& game, map::UniverseMap& shown, const std::string& raceName, c
 // written through a temporary file beside the target, as every file the program writes, or to
 // standard output.
 std::string pictureBytes(const QImage& image, const CliOptions& options) {
-  std::optional<std::string> bytes = toolkit::imageBytes(image, options.format.c_str());
+  std::optional<std::string> bytes = raster::imageBytes(image, options.format.c_str());
   if (!bytes)
     throw base::WriteError("Cannot write " + outName(options.outPath) + ": the picture cannot be encoded");
   return std::move(*bytes);
@@ -168,7 +168,7 @@ class BackgroundWrite {
 };
 
 // The game and the picture, freed while the file is written.
-void freeDrawing(Game& game, toolkit::RasterCanvas& canvas) {
+void freeDrawing(Game& game, raster::RasterCanvas& canvas) {
   game = Game();
   canvas.resize(1);
 }
@@ -189,7 +189,7 @@ int runRender(const std::vector<std::string>& args) {
     const std::string raceName = layerRace(game, options.race);
     app.start();
 
-    map::UniverseMapOn<toolkit::RasterCanvas> shown(map::TerritoryCache::Use::OneDrawing, options.size);
+    map::UniverseMapOn<raster::RasterCanvas> shown(map::TerritoryCache::Use::OneDrawing, options.size);
     showForRender(shown, game, options);
     drawMap(game, shown, raceName, options.orbitalRadius, times);
 

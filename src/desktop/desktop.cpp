@@ -11,7 +11,7 @@
 #include "dialogs/setup_dialog.h"
 #include "load/load_game.h"
 #include "model/load_error.h"
-#include "toolkit/qt_text.h"
+#include "raster/qt_text.h"
 
 namespace corvane {
 
@@ -41,7 +41,7 @@ void Desktop::start(const std::string& mapPath) {
   if (!mapPath.empty()) {
     const QFileInfo file(QFile::decodeName(QByteArray::fromStdString(mapPath)));
     // Message texts are Latin-1, as the game's; the path is the system's text.
-    const std::string shown = toolkit::toLatin1(file.filePath());
+    const std::string shown = raster::toLatin1(file.filePath());
     if (!file.exists())
       window_.prompter().message("The file " + shown + " does not exist", "Corvane",
                                  toolkit::MessageIcon::Warning);

@@ -8,7 +8,7 @@
 #include "desktop/menu_items.h"
 #include "desktop/planet_panel.h"
 #include "interaction/planet_details.h"
-#include "toolkit/qt_text.h"
+#include "raster/qt_text.h"
 
 namespace corvane::desktop {
 
@@ -76,7 +76,7 @@ void DetailsPanel::clear() {
 
 void DetailsPanel::showRaceNames(const Game& game) {
   for (int r = 1; r <= kMaxPlayers; ++r) {
-    const QString name = toolkit::fromLatin1(game.races.name(r));
+    const QString name = raster::fromLatin1(game.races.name(r));
     if (!name.isEmpty()) raceNames_[r - 1]->setText(name);
   }
 }

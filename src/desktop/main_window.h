@@ -17,9 +17,9 @@
 #include "map/annotations.h"
 #include "map/universe_map.h"
 #include "model/game.h"
-#include "toolkit/qt_prompter.h"
-#include "toolkit/raster_canvas.h"
-#include "toolkit/save_file_name.h"
+#include "raster/raster_canvas.h"
+#include "widgets/qt_prompter.h"
+#include "widgets/save_file_name.h"
 
 class QAction;
 class QActionGroup;
@@ -69,7 +69,7 @@ class MainWindow : public QMainWindow {
   const Game* game() const { return game_.get(); }
 
   // The shown map: the view, the switches, the territory picture and the canvas.
-  map::UniverseMapOn<toolkit::RasterCanvas>& universeMap() { return map_; }
+  map::UniverseMapOn<raster::RasterCanvas>& universeMap() { return map_; }
   MapWidget* universe() const { return universe_; }
 
   // Message boxes go through the prompter; nullptr restores the Qt one.
@@ -120,7 +120,7 @@ class MainWindow : public QMainWindow {
   // "Export Map Picture...": the same picture, as PNG or BMP, under a name the user chooses.
   void exportMapPicture();
   // The file name question of the export; tests put their own in.
-  void setFileNameAsker(toolkit::SaveFileAsker asker) { askFileName_ = std::move(asker); }
+  void setFileNameAsker(widgets::SaveFileAsker asker) { askFileName_ = std::move(asker); }
   // The drawing tool and colour in force (page "CVL").
   const interaction::AnnotationTool& annotationTool() const;
   // Before drawings the annotation file does not hold would be lost, by the end of the
@@ -166,8 +166,8 @@ class MainWindow : public QMainWindow {
   bool writeMapPicture(const std::string& path, const char* format, const std::string& title);
 
   std::unique_ptr<Game> game_;
-  map::UniverseMapOn<toolkit::RasterCanvas> map_;
-  toolkit::QtPrompter qtPrompter_;
+  map::UniverseMapOn<raster::RasterCanvas> map_;
+  widgets::QtPrompter qtPrompter_;
   toolkit::Prompter* prompter_;
 
   MapWidget* universe_ = nullptr;
@@ -180,7 +180,7 @@ class MainWindow : public QMainWindow {
   QAction* loadDataItem_ = nullptr;
   QAction* saveMapItem_ = nullptr;
   QAction* exportMapItem_ = nullptr;
-  toolkit::SaveFileAsker askFileName_ = toolkit::askSaveFileName;
+  widgets::SaveFileAsker askFileName_ = widgets::askSaveFileName;
   QAction* optionsItem_ = nullptr;
   QMenu* dataMenu_ = nullptr;
   QActionGroup* dataItems_ = nullptr;

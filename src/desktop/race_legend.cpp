@@ -8,7 +8,7 @@
 #include "desktop/menu_items.h"
 #include "desktop/race_colour_dialog.h"
 #include "desktop/race_swatch.h"
-#include "toolkit/qt_text.h"
+#include "raster/qt_text.h"
 
 namespace corvane::desktop {
 
@@ -73,7 +73,7 @@ void RaceLegend::showRaces(const Game& game) {
   for (int r = 1; r <= kMaxPlayers; ++r) {
     const int i = r - 1;
     swatches_[i]->hide();
-    const QString name = toolkit::fromLatin1(game.races.name(r));
+    const QString name = raster::fromLatin1(game.races.name(r));
     names_[i]->setText(name);
     paintEntry(i, game.colours.of(r));
     if (!name.isEmpty()) swatches_[i]->show();

@@ -13,7 +13,7 @@
 #include "desktop/menu_items.h"
 #include "desktop/toolbar_icons.h"
 #include "map/layer_table.h"
-#include "toolkit/qt_text.h"
+#include "raster/qt_text.h"
 
 namespace corvane::desktop {
 
@@ -136,7 +136,7 @@ void SwitchBar::offer(const Game& game) {
   {
     const QSignalBlocker quiet(raceSelector_);
     for (int r = 1; r <= kMaxPlayers; ++r)
-      if (game.races.exists(r)) raceSelector_->addItem(toolkit::fromLatin1(game.races.name(r)));
+      if (game.races.exists(r)) raceSelector_->addItem(raster::fromLatin1(game.races.name(r)));
     if (raceSelector_->count() > 0) raceSelector_->setCurrentIndex(0);
   }
 

@@ -28,8 +28,8 @@
 #include "model/load_error.h"
 #include "model/numbers.h"
 #include "model/years_file.h"
+#include "raster/qt_text.h"
 #include "toolkit/prompter.h"
-#include "toolkit/qt_text.h"
 
 namespace corvane::dialogs {
 
@@ -544,9 +544,9 @@ void OpenFileDialog::showChoice() {
     double newest = 0;
     for (int n = 1; n <= kMaxPlayers; ++n) newest = std::max(newest, leadingNumber(choice_.yearBoxes[n]));
     if (gameYear_->text().trimmed().isEmpty() && newest > 0)
-      gameYear_->setText(toolkit::fromLatin1(numberText(newest)));
+      gameYear_->setText(raster::fromLatin1(numberText(newest)));
     for (int n = 1; n <= kMaxPlayers; ++n) {
-      yearBox_[n]->setText(toolkit::fromLatin1(choice_.yearBoxes[n]));
+      yearBox_[n]->setText(raster::fromLatin1(choice_.yearBoxes[n]));
       if (choice_.fileSet[n].path.empty()) continue;
       useReportBoxes_[n]->setToolTip(fromPath(choice_.fileSet[n].path));
       useReportBoxes_[n]->setChecked(choice_.fileSet[n].selected);
@@ -573,7 +573,7 @@ void OpenFileDialog::fitCaption(QCheckBox& box, const QString& caption) {
 void OpenFileDialog::soiChanged() {
   if (auto refusal = checkTypedSoi(toText(soi_->text()))) {
     prompter_.message(refusal->message);
-    soi_->setText(toolkit::fromLatin1(*refusal->soiText));
+    soi_->setText(raster::fromLatin1(*refusal->soiText));
   }
 }
 
@@ -608,7 +608,7 @@ void OpenFileDialog::confirm() {
   LoadRequest out;
   if (auto refusal = checkFileSet(choice_, mapPath_, toText(soi_->text()), toText(gameYear_->text()), out)) {
     prompter_.message(refusal->message);
-    if (refusal->soiText) soi_->setText(toolkit::fromLatin1(*refusal->soiText));
+    if (refusal->soiText) soi_->setText(raster::fromLatin1(*refusal->soiText));
     if (refusal->chooseMapAgain) mapChosen(mapPath_);
     return;
   }

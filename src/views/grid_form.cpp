@@ -19,11 +19,13 @@
 #include "base/file_writer.h"
 #include "model/numbers.h"
 #include "model/text_encoding.h"
-#include "toolkit/qt_prompter.h"
 #include "toolkit/twips.h"
 #include "views/planet_grid.h"
+#include "widgets/qt_prompter.h"
 
 namespace corvane::views {
+
+using tables::kGridFixedColumn;
 
 namespace {
 
@@ -201,7 +203,7 @@ GridForm::GridForm(QWidget* parent) : QMainWindow(parent, Qt::Window) {
   // window's default size, which would show a handful of cells.
   if (const QScreen* screen = QGuiApplication::primaryScreen()) resize(screen->availableGeometry().size() * 4 / 5);
 
-  qtPrompter_ = std::make_unique<toolkit::QtPrompter>(this);
+  qtPrompter_ = std::make_unique<widgets::QtPrompter>(this);
   prompter_ = qtPrompter_.get();
 
   QMenu* file = menuBar()->addMenu("&File");
@@ -370,7 +372,7 @@ void GridForm::saveAsCsv() {
   const size_t slash = path.find_last_of('/');
   if (path.find('.', slash == std::string::npos ? 0 : slash + 1) == std::string::npos) path += ".csv";
   try {
-    base::replaceFile(path, gridCsv(model_->table(), visibleColumns()));
+    base::replaceFile(path, tables::gridCsv(model_->table(), visibleColumns()));
   } catch (const std::exception& e) {
     // Paths are the system's UTF-8; the message boxes show the program's Latin-1 texts.
     const std::string message = "The table could not be written to " + path + ": " + e.what();

@@ -159,18 +159,18 @@ TEST_F(AnotherLoadTest, TheOpenGridFollowsTheNextGame) {
   ASSERT_TRUE(grid()->isVisible());
   EXPECT_FALSE(grid()->isMaximized());
   EXPECT_EQ(gridOrder(), tableOrder(3));
-  ASSERT_EQ(grid()->model()->columnCount(), views::kGridPlanetColumns + 1);
+  ASSERT_EQ(grid()->model()->columnCount(), tables::kGridPlanetColumns + 1);
   EXPECT_EQ(str(grid()->model()->text(0, 3)), "Gamma");
-  EXPECT_EQ(str(grid()->model()->headingText(views::kGridPlanetColumns)), "Zorg\r\nEst Hab %");
+  EXPECT_EQ(str(grid()->model()->headingText(tables::kGridPlanetColumns)), "Zorg\r\nEst Hab %");
   // The heading sorts the new rows.
   pressHeading(3);
   EXPECT_EQ(gridOrder(), (std::vector<int>{2, 3, 1}));
 
   std::string offered;
   const std::string written = (dir.path() / "other grid.csv").string();
-  grid()->setFileNameAsker([&](QWidget*, const toolkit::SaveFileQuestion& q) {
+  grid()->setFileNameAsker([&](QWidget*, const widgets::SaveFileQuestion& q) {
     offered = q.suggested;
-    return std::optional<toolkit::SaveFileAnswer>(toolkit::SaveFileAnswer{written, 0});
+    return std::optional<widgets::SaveFileAnswer>(widgets::SaveFileAnswer{written, 0});
   });
   grid()->findChild<QAction*>("mnuSaveCSV")->trigger();
   EXPECT_EQ(fs::path(offered), games / "other" / "OTHER Planet Grid.csv");

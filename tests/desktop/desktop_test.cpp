@@ -25,13 +25,13 @@
 #include "desktop/map_widget.h"
 #include "dialogs/open_file_dialog.h"
 #include "dialogs/setup_dialog.h"
+#include "raster/qt_text.h"
 #include "support/fixtures.h"
 #include "support/widgets/file_set_dialog.h"
 #include "support/widgets/modal_step.h"
+#include "tables/grid_table.h"
 #include "toolkit/prompter.h"
-#include "toolkit/qt_text.h"
 #include "views/grid_form.h"
-#include "views/grid_table.h"
 #include "views/planet_grid.h"
 
 namespace corvane {
@@ -352,7 +352,7 @@ TEST_F(DesktopTest, TheHabRuleOfOptionsReachesTheDetailsTheGridAndTheMap) {
     window.universeMouseDown((game.planets.num(r, Col::PosX) - v.window.x0) * v.drawScale,
                              (game.planets.num(r, Col::PosY) - v.window.y0) * v.drawScale);
     if (window.findChild<QLabel*>("PlanetName")->text() ==
-        toolkit::fromLatin1(game.planets.at(r, Col::PlanetName).textValue())) {
+        raster::fromLatin1(game.planets.at(r, Col::PlanetName).textValue())) {
       row = r;
       race = differingRace(r);
     }
@@ -371,9 +371,9 @@ TEST_F(DesktopTest, TheHabRuleOfOptionsReachesTheDetailsTheGridAndTheMap) {
   grid->model()->sortByColumn(3, true);
   std::vector<int> order;
   for (int r = 0; r < grid->model()->rowCount(); ++r) order.push_back(grid->model()->planetRow(r));
-  const std::vector<int> named = views::gridRaces(game.races);
+  const std::vector<int> named = tables::gridRaces(game.races);
   const int raceColumn =
-      views::kGridPlanetColumns + static_cast<int>(std::find(named.begin(), named.end(), race) - named.begin());
+      tables::kGridPlanetColumns + static_cast<int>(std::find(named.begin(), named.end(), race) - named.begin());
   const int redraws = window.redrawCount();
 
   chooseHabRule("optHabGame");
@@ -391,7 +391,7 @@ TEST_F(DesktopTest, TheHabRuleOfOptionsReachesTheDetailsTheGridAndTheMap) {
     const int planet = order[static_cast<size_t>(r)];
     ASSERT_EQ(grid->model()->planetRow(r), planet);
     const std::string shown = grid->model()->text(r, raceColumn).toStdString();
-    ASSERT_EQ(shown, views::habText(game, race, planet));
+    ASSERT_EQ(shown, tables::habText(game, race, planet));
     if (planet == row) {
       EXPECT_EQ(shown, std::to_string(calcHabValue(game.races, game.planets, race, row, HabRule::Game)));
       gridDiffers = true;

@@ -12,7 +12,7 @@
 #include "model/colour_file.h"
 #include "support/fixtures.h"
 #include "support/widgets/modal_step.h"
-#include "toolkit/title_fit.h"
+#include "widgets/title_fit.h"
 #include "window_fixture.h"
 
 namespace corvane {
@@ -194,7 +194,7 @@ TEST_F(WindowTest, TheEditorIsWideEnoughForItsTitle) {
     });
     QTest::mouseClick(child<SwatchBox>(QString("RaceC(%1)").arg(i)), Qt::LeftButton);
     EXPECT_TRUE(title.startsWith("Edit Race Colour for: "));
-    EXPECT_GE(width, toolkit::titleFitWidth(title));
+    EXPECT_GE(width, widgets::titleFitWidth(title));
   }
 }
 

@@ -528,11 +528,11 @@ TEST_F(MapAidsTest, ExportMapPictureWritesTheCanvasInTheFormatChosen) {
       {"c", 1, "c.bmp", "BMP"},      // without one, the filter's is added
       {"d", 0, "d.png", "PNG"},
   };
-  toolkit::SaveFileQuestion asked;
+  widgets::SaveFileQuestion asked;
   for (const Case& c : cases) {
-    window.setFileNameAsker([&](QWidget*, const toolkit::SaveFileQuestion& q) {
+    window.setFileNameAsker([&](QWidget*, const widgets::SaveFileQuestion& q) {
       asked = q;
-      return std::optional<toolkit::SaveFileAnswer>({dir.file(c.typed), c.filter});
+      return std::optional<widgets::SaveFileAnswer>({dir.file(c.typed), c.filter});
     });
     exportItem->trigger();
     const QImage saved(QString::fromStdString(dir.file(c.written)), c.format);
@@ -552,8 +552,8 @@ TEST_F(MapAidsTest, AnExportThatCannotBeWrittenIsToldAndACancelWritesNothing) {
   TempDir dir;
   window.showGame(demoGame());
   const std::string path = (dir.path() / "missing" / "m.png").string();
-  window.setFileNameAsker([&](QWidget*, const toolkit::SaveFileQuestion&) {
-    return std::optional<toolkit::SaveFileAnswer>({path, 0});
+  window.setFileNameAsker([&](QWidget*, const widgets::SaveFileQuestion&) {
+    return std::optional<widgets::SaveFileAnswer>({path, 0});
   });
   action("mnuExportMap")->trigger();
   ASSERT_EQ(prompter.asked().size(), 1u);
@@ -561,7 +561,7 @@ TEST_F(MapAidsTest, AnExportThatCannotBeWrittenIsToldAndACancelWritesNothing) {
             interaction::mapNotSavedMessage("Cannot write " + path + ": No such file or directory"));
 
   window.setFileNameAsker(
-      [](QWidget*, const toolkit::SaveFileQuestion&) { return std::optional<toolkit::SaveFileAnswer>(); });
+      [](QWidget*, const widgets::SaveFileQuestion&) { return std::optional<widgets::SaveFileAnswer>(); });
   action("mnuExportMap")->trigger();
   EXPECT_EQ(prompter.asked().size(), 1u);
   EXPECT_TRUE(std::filesystem::is_empty(dir.path()));

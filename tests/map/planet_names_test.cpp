@@ -4,8 +4,8 @@
 
 #include "map/layers.h"
 #include "map/redraw.h"
+#include "raster/raster_canvas.h"
 #include "support/map_fixture.h"
-#include "toolkit/raster_canvas.h"
 
 namespace corvane {
 namespace {
@@ -102,7 +102,7 @@ TEST(PlanetNamesLayer, ColouredNameOverAHabDiscKeepsItsColour) {
   f.set(1, Col::OwnerNo, Cell::fromInt16(1));
   f.game.colours.set(1, {255, 0, 0});
   f.switches.on[map::kNamesColoured] = true;
-  toolkit::RasterCanvas raster(1002);  // 10 canvas units per pixel
+  raster::RasterCanvas raster(1002);  // 10 canvas units per pixel
   raster.setPenMode(toolkit::PenMode::Merge);
   raster.setOutlineStyle(toolkit::OutlineStyle::None);
   raster.setFillStyle(toolkit::FillStyle::Solid);

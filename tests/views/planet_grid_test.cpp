@@ -15,6 +15,7 @@
 #include "support/map_fixture.h"
 
 namespace corvane::views {
+using tables::kGridPlanetColumns;
 namespace {
 
 using testing::MapFixture;
@@ -107,7 +108,7 @@ TEST(PlanetGridColumns, HabColumnsFollowARaceEditInTheShownOrder) {
   model.refreshHabColumns(f.game);
   for (int r = 0; r < 3; ++r) {
     EXPECT_EQ(model.planetRow(r), 3 - r);
-    EXPECT_EQ(str(model.text(r, 25)), habText(f.game, 2, 3 - r));
+    EXPECT_EQ(str(model.text(r, 25)), tables::habText(f.game, 2, 3 - r));
   }
   EXPECT_LT(std::stoi(str(model.text(0, 25))), 0);
 }

@@ -10,7 +10,7 @@
 
 #include "model/game.h"
 
-namespace corvane::views {
+namespace corvane::tables {
 
 // Planet columns before the race columns; the first race column follows them.
 constexpr int kGridPlanetColumns = 25;
@@ -99,4 +99,4 @@ std::string gridCsv(const GridTable& table, const std::vector<int>& columns);
 // Every column in its own order, as a fresh grid shows them.
 std::vector<int> allGridColumns(const GridTable& table);
 
-}  // namespace corvane::views
+}  // namespace corvane::tables

@@ -1,4 +1,4 @@
-#include "views/grid_table.h"
+#include "tables/grid_table.h"
 
 #include <algorithm>
 #include <array>
@@ -8,7 +8,7 @@
 #include "model/numbers.h"
 #include "model/text_encoding.h"
 
-namespace corvane::views {
+namespace corvane::tables {
 
 namespace {
 
@@ -249,4 +249,4 @@ std::string gridCsv(const GridTable& t, const std::vector<int>& columns) {
   return out;
 }
 
-}  // namespace corvane::views
+}  // namespace corvane::tables

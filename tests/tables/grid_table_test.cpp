@@ -1,4 +1,4 @@
-#include "views/grid_table.h"
+#include "tables/grid_table.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include "support/csv_reader.h"
 #include "support/map_fixture.h"
 
-namespace corvane::views {
+namespace corvane::tables {
 namespace {
 
 using testing::MapFixture;
@@ -149,4 +149,4 @@ TEST(GridSort, AccentedNamesIgnoreCaseAsTheirLetters) {
 }
 
 }  // namespace
-}  // namespace corvane::views
+}  // namespace corvane::tables
