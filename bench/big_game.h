@@ -34,7 +34,7 @@ struct BigGame {
     }
     request.myRace = 1;
     request.soiSetting = 100;
-    request.loadMode = {DataMode::Advanced, false};
+    request.loadMode = {model::DataMode::Advanced, false};
   }
   ~BigGame() {
     std::error_code ec;

@@ -16,13 +16,13 @@ namespace {
 using namespace corvane;
 
 struct GridSetup {
-  Game game;
+  model::Game game;
   map::UniverseMapOn<raster::RasterCanvas> shown{map::TerritoryCache::Use::Redraws, 1400};
   toolkit::ScriptedPrompter prompter;
 
   GridSetup() {
     LoadRequest request = bench::bigGame().request;
-    request.loadMode = {DataMode::Advanced, true};
+    request.loadMode = {model::DataMode::Advanced, true};
     game = loadGame(request);
     shown.show(game);
     shown.showFullView();
@@ -39,8 +39,8 @@ struct GridSetup {
   void zoomToAThird() {
     const int width = (game.geometry.maxCoord - 1000) / 3;
     const int x0 = width;
-    shown.view().setWindow(ViewWindow{static_cast<int16_t>(x0), static_cast<int16_t>(x0 + width),
-                                      static_cast<int16_t>(x0), static_cast<int16_t>(x0 + width)});
+    shown.view().setWindow(model::ViewWindow{static_cast<int16_t>(x0), static_cast<int16_t>(x0 + width),
+                                             static_cast<int16_t>(x0), static_cast<int16_t>(x0 + width)});
     shown.view().zoomActive = true;
     shown.switches().on[map::kZoom] = true;
   }

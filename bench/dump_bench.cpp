@@ -11,17 +11,17 @@ namespace {
 
 using namespace corvane;
 
-const Game& game() {
-  static const Game g = [] {
+const model::Game& game() {
+  static const model::Game g = [] {
     LoadRequest request = bench::bigGame().request;
-    request.loadMode = {DataMode::Advanced, true};
+    request.loadMode = {model::DataMode::Advanced, true};
     return loadGame(request);
   }();
   return g;
 }
 
 void BM_DumpStreamed(benchmark::State& state) {
-  const Game& g = game();
+  const model::Game& g = game();
   size_t bytes = 0;
   for (auto _ : state) {
     std::string text;
@@ -34,7 +34,7 @@ void BM_DumpStreamed(benchmark::State& state) {
 BENCHMARK(BM_DumpStreamed)->Unit(benchmark::kMillisecond);
 
 void BM_DumpTree(benchmark::State& state) {
-  const Game& g = game();
+  const model::Game& g = game();
   for (auto _ : state) {
     std::string text = gameToJson(g).dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
     benchmark::DoNotOptimize(text.data());

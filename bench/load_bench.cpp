@@ -7,9 +7,9 @@ namespace {
 
 void BM_LoadGameWithoutBorders(benchmark::State& state) {
   corvane::LoadRequest request = corvane::bench::bigGame().request;
-  request.loadMode = {corvane::DataMode::Advanced, false};
+  request.loadMode = {corvane::model::DataMode::Advanced, false};
   for (auto _ : state) {
-    corvane::Game game = corvane::loadGame(request);
+    corvane::model::Game game = corvane::loadGame(request);
     benchmark::DoNotOptimize(game.planetCount);
   }
 }
@@ -17,10 +17,10 @@ BENCHMARK(BM_LoadGameWithoutBorders)->Unit(benchmark::kMillisecond);
 
 void BM_LoadGameWithBorders(benchmark::State& state) {
   corvane::LoadRequest request = corvane::bench::bigGame().request;
-  request.loadMode = {corvane::DataMode::Advanced, true};
+  request.loadMode = {corvane::model::DataMode::Advanced, true};
   request.soiSetting = static_cast<int16_t>(state.range(0));
   for (auto _ : state) {
-    corvane::Game game = corvane::loadGame(request);
+    corvane::model::Game game = corvane::loadGame(request);
     benchmark::DoNotOptimize(game.planetCount);
   }
 }

@@ -16,13 +16,13 @@ namespace {
 using namespace corvane;
 
 struct RedrawSetup {
-  Game game;
+  model::Game game;
   map::UniverseMapOn<raster::RasterCanvas> shown{map::TerritoryCache::Use::Redraws, 1400};
   toolkit::ScriptedPrompter prompter;  // the orbital radius box takes its default, 100
 
   RedrawSetup() {
     LoadRequest request = bench::bigGame().request;
-    request.loadMode = {DataMode::Advanced, true};
+    request.loadMode = {model::DataMode::Advanced, true};
     game = loadGame(request);
     shown.show(game);
     shown.showFullView();

@@ -11,8 +11,8 @@ int gravityClick(double g);
 
 // -100 for an unknown environment, -45..-1 penalty points for an uninhabitable planet,
 // 0..100 percent otherwise.
-int calcHabValue(const RaceTable& races, const PlanetTable& planets, int race, int planet,
-                 HabRule rule = HabRule::Classic);
+int calcHabValue(const model::RaceTable& races, const model::PlanetTable& planets, int race, int planet,
+                 model::HabRule rule = model::HabRule::Classic);
 
 // The game's own click of a shown gravity: the game shows one of 101 values, one per click
 // 0..100; a gravity maps to the lowest click showing it, one between two shown values to

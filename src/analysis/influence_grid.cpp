@@ -24,12 +24,17 @@
 
 namespace corvane {
 
+using model::Col;
+using model::Game;
+using model::kMaxPlayers;
+using model::toInt16;
+
 using namespace influence_detail;
 
 std::vector<InfluenceSource> influenceSources(const Game& game) {
   std::vector<InfluenceSource> list;
   if (game.soiSetting < 1) return list;
-  const PlanetTable& t = game.planets;
+  const model::PlanetTable& t = game.planets;
   for (int row = 1; row <= t.rowCount(); ++row) {
     if (!(t.num(row, Col::SOI) > 0)) continue;
     InfluenceSource p;
@@ -48,8 +53,8 @@ namespace influence_detail {
 void addTerritory(Game& game, const TerritoryCounts& counts) {
   for (int r = 0; r <= kMaxPlayers; ++r) {
     if (counts[r] == 0) continue;
-    Cell& cell = game.races.at(Attr::Territory, r);
-    cell = Cell::fromDouble(cell.numericValue() + static_cast<double>(counts[r]));
+    model::Cell& cell = game.races.at(model::Attr::Territory, r);
+    cell = model::Cell::fromDouble(cell.numericValue() + static_cast<double>(counts[r]));
   }
 }
 
@@ -258,7 +263,7 @@ void fillTables(Stamp& st) {
     for (int ax = 0; ax < r; ++ax) {
       uint16_t* row = st.dist.data() + static_cast<size_t>(ax) * (r + 1);
       const int64_t ax2 = static_cast<int64_t>(ax) * ax;
-      int64_t d = static_cast<int64_t>(roundHalfEven(std::sqrt(static_cast<double>(ax2 + 1))));
+      int64_t d = static_cast<int64_t>(model::roundHalfEven(std::sqrt(static_cast<double>(ax2 + 1))));
       for (int ay = 0; ay <= st.reachRows[ax]; ++ay) {
         const int64_t c = ax2 + static_cast<int64_t>(ay) * ay + 1;
         while (d * d + d < c) ++d;
@@ -605,7 +610,7 @@ class ProgressSteps {
 // The grid's columns as the bands write them: each band only its own, so no two threads
 // ever write one column.
 struct GridColumns {
-  GridColumns(InfluenceGrid& grid, int n) : owner(n + 1), strength(n + 1) {
+  GridColumns(model::InfluenceGrid& grid, int n) : owner(n + 1), strength(n + 1) {
     for (int i = 0; i <= n; ++i) {
       owner[i] = grid.ownerColumn(i);
       strength[i] = grid.strengthColumn(i);
@@ -725,7 +730,7 @@ void buildGrid(Game& game, const GridProgress& progress, int asked, int forced, 
     return;
   }
 
-  InfluenceGrid grid(n);
+  model::InfluenceGrid grid(n);
   ProgressSteps steps(progress, n);
   steps.start();
   TerritoryCounts territory{};

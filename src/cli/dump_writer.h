@@ -12,7 +12,7 @@ namespace corvane {
 // off and invalid UTF-8 replaced gives, followed by nothing (no newline). A double may differ
 // in its last digits where the library's printer gives more than the shortest form or another
 // of the same length; both read back to the same double.
-void writeGameJson(const Game& game, std::string& out);
+void writeGameJson(const model::Game& game, std::string& out);
 
 // Appends a double as the dump writes it: the shortest digits that read back to the same
 // double, in the JSON library's layout; "null" for what is not finite.

@@ -10,14 +10,16 @@
 
 namespace corvane {
 
+using model::LoadError;
+
 namespace {
 
 // Places the names no report identifies as --assign says, as the Player Setup dialog would;
 // it writes nothing beside the game.
-class AssignResolver : public PlayerResolver {
+class AssignResolver : public model::PlayerResolver {
  public:
   explicit AssignResolver(const std::vector<std::pair<CliName, int>>& assign) : assign_(assign) {}
-  void resolve(const std::vector<std::string>& unplaced, RaceTable& races, Game&) override {
+  void resolve(const std::vector<std::string>& unplaced, model::RaceTable& races, model::Game&) override {
     for (const auto& [name, player] : assign_) {
       const std::string what = "--assign " + name.typed + "=" + std::to_string(player);
       if (!name.latin1) {
@@ -32,10 +34,10 @@ class AssignResolver : public PlayerResolver {
       }
       if (races.exists(player)) {
         printMessage(what + ": player " + std::to_string(player) + " is already " +
-                     latin1ToUtf8(races.name(player)));
+                     model::latin1ToUtf8(races.name(player)));
         continue;
       }
-      races.at(Attr::RaceName, player) = Cell::fromText(*name.latin1);
+      races.at(model::Attr::RaceName, player) = model::Cell::fromText(*name.latin1);
     }
   }
 
@@ -50,12 +52,12 @@ void refuseYears(const FileSetRefusal& refusal, const FileDiscovery& found, cons
                  const CliOptions& o) {
   for (int player : refusal.yearPlayers) {
     if (!found.years || o.reportYears.count(player) || found.yearLines[player] == 0) continue;
-    if (leadingNumber(o.year) == 0)
+    if (model::leadingNumber(o.year) == 0)
       throw UsageError{refusal.message + " (the report years come from " + found.yearsPath + "; give --year)"};
     throw LoadError(found.yearsPath, found.yearLines[player],
                     refusal.message + " (player " + std::to_string(player) + "'s report " +
-                        numberText(leadingNumber(choice.yearBoxes[player])) + ", the game " +
-                        numberText(leadingNumber(o.year)) + ")");
+                        model::numberText(model::leadingNumber(choice.yearBoxes[player])) + ", the game " +
+                        model::numberText(model::leadingNumber(o.year)) + ")");
   }
 }
 
@@ -68,7 +70,7 @@ std::string unencodableName(const std::string& option, const CliName& name) {
 }
 
 LoadRequest buildLoadRequest(const CliOptions& o) {
-  if (!fileExists(o.mapPath)) throw LoadError(o.mapPath, 0, "the file cannot be opened");
+  if (!model::fileExists(o.mapPath)) throw LoadError(o.mapPath, 0, "the file cannot be opened");
   FileDiscovery found = discoverGameFiles(o.mapPath);
   if (o.basic && found.plaPath.empty()) throw LoadError(o.mapPath, 0, "no old-style report (.PLA) beside the map");
   // With both kinds beside the map the dialog asks; the new-style reports are its Yes.
@@ -79,7 +81,7 @@ LoadRequest buildLoadRequest(const CliOptions& o) {
 
   if (!oldStyle) {
     if (!o.players.empty()) {
-      for (int n = 1; n <= kMaxPlayers; ++n) choice->fileSet[n].selected = false;
+      for (int n = 1; n <= model::kMaxPlayers; ++n) choice->fileSet[n].selected = false;
       for (int n : o.players) {
         if (choice->fileSet[n].path.empty())
           throw UsageError{"--player " + std::to_string(n) + ": no report file for that player"};
@@ -105,7 +107,7 @@ LoadRequest buildLoadRequest(const CliOptions& o) {
   return request;
 }
 
-Game loadForCli(const CliOptions& o, std::vector<base::StepTime>* timings) {
+model::Game loadForCli(const CliOptions& o, std::vector<base::StepTime>* timings) {
   LoadRequest request = buildLoadRequest(o);
   AssignResolver resolver(o.assign);
   std::vector<std::string> unplaced;
@@ -113,11 +115,11 @@ Game loadForCli(const CliOptions& o, std::vector<base::StepTime>* timings) {
   options.resolver = &resolver;
   options.timings = timings;
   options.unplaced = &unplaced;
-  Game game = loadGame(request, options);
+  model::Game game = loadGame(request, options);
   game.habRule = o.habRule;
-  for (const auto& name : unplaced) printMessage("unplaced race: " + latin1ToUtf8(name));
+  for (const auto& name : unplaced) printMessage("unplaced race: " + model::latin1ToUtf8(name));
   // What the load could use only in part; the command still succeeds.
-  for (const LoadWarning& w : game.warnings) printMessage("warning: " + warningText(w));
+  for (const model::LoadWarning& w : game.warnings) printMessage("warning: " + model::warningText(w));
   return game;
 }
 

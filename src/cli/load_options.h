@@ -17,7 +17,7 @@ LoadRequest buildLoadRequest(const CliOptions& options);
 
 // Loads the game with the hab rule of --hab, placing names with --assign, printing unplaced names and (with
 // --timings) the step times on standard error.
-Game loadForCli(const CliOptions& options, std::vector<base::StepTime>* timings);
+model::Game loadForCli(const CliOptions& options, std::vector<base::StepTime>* timings);
 
 // Prints step times, one line each ("influence grid 12.3 ms").
 void printTimings(const std::vector<base::StepTime>& timings);

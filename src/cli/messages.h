@@ -25,7 +25,7 @@ void printText(std::string_view text);
 
 // A load error as the user reads it: "FILE, line N: fault". The fault may quote the file's
 // own Latin-1 text.
-std::string loadErrorMessage(const LoadError& e);
+std::string loadErrorMessage(const model::LoadError& e);
 
 // A step's wall time as the timings list it ("influence grid 12.3 ms").
 std::string stepTimeText(std::string_view step, double milliseconds);

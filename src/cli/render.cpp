@@ -25,6 +25,8 @@
 
 namespace corvane {
 
+using model::Game;
+
 namespace {
 
 constexpr const char* kUsage =
@@ -54,7 +56,7 @@ std::unique_ptr<QGuiApplication> makeHeadlessApp() {
 std::string layerRace(const Game& game, const std::string& race) {
   std::string raceName;
   if (race.empty()) {
-    for (int r = 1; r <= kMaxPlayers && raceName.empty(); ++r)
+    for (int r = 1; r <= model::kMaxPlayers && raceName.empty(); ++r)
       if (game.races.exists(r)) raceName = game.races.name(r);
   } else {
     CliName typed = cliName(race);
@@ -70,7 +72,7 @@ std::string nameLetters(const Game& game) {
   std::array<bool, 256> seen{};
   std::string letters;
   for (int p = 1; p <= game.planets.rowCount(); ++p)
-    for (const char c : game.planets.at(p, Col::PlanetName).textValue())
+    for (const char c : game.planets.at(p, model::Col::PlanetName).textValue())
       if (!seen[static_cast<unsigned char>(c)]) {
         seen[static_cast<unsigned char>(c)] = true;
         letters.push_back(c);
@@ -120,8 +122,9 @@ void showForRender(map::UniverseMapOn<raster::RasterCanvas>& shown, const Game& 
   shown.showFullView();
   shown.switches() = options.switches;
   if (const auto& window = options.window) {
-    shown.view().setWindow(ViewWindow{static_cast<int16_t>((*window)[0]), static_cast<int16_t>((*window)[2]),
-                                      static_cast<int16_t>((*window)[1]), static_cast<int16_t>((*window)[3])});
+    shown.view().setWindow(
+        model::ViewWindow{static_cast<int16_t>((*window)[0]), static_cast<int16_t>((*window)[2]),
+                          static_cast<int16_t>((*window)[1]), static_cast<int16_t>((*window)[3])});
     shown.view().zoomActive = true;
     shown.switches().on[map::kZoom] = true;
   }
@@ -140,7 +143,7 @@ void drawMap(Game& game, map::UniverseMap& shown, const std::string& raceName, c
   request.annotationList = &game.annotationList;
   base::timeStep(timings, "redraw", [&] { shown.redraw(request, timings); });
   for (const auto& a : prompter.asked())
-    if (a.kind == toolkit::ScriptedPrompter::Asked::Kind::Message) printMessage(latin1ToUtf8(a.text));
+    if (a.kind == toolkit::ScriptedPrompter::Asked::Kind::Message) printMessage(model::latin1ToUtf8(a.text));
 }
 
 // The picture encoded in memory in the format of --format or the file's name; it is then

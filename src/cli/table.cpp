@@ -38,7 +38,7 @@ int runTable(const std::vector<std::string>& args) {
     }
     std::vector<base::StepTime> timings;
     std::vector<base::StepTime>* times = options.timings ? &timings : nullptr;
-    Game game = loadForCli(options, times);
+    model::Game game = loadForCli(options, times);
     tables::GridTable table;
     base::timeStep(times, "grid", [&] { table = tables::buildGridTable(game); });
     // Every column shows, as in a grid just opened; the sort is a press on its heading.

@@ -88,12 +88,12 @@ void Desktop::loadData() {
     window_.showProgress(value, maximum);
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
   };
-  std::vector<LoadWarning> warnings;
+  std::vector<model::LoadWarning> warnings;
   try {
-    Game game = loadGame(*dialog.request(), options);
+    model::Game game = loadGame(*dialog.request(), options);
     warnings = game.warnings;
     window_.showGame(std::move(game));
-  } catch (const LoadError& e) {
+  } catch (const model::LoadError& e) {
     window_.prompter().message("The game could not be loaded.\n\n" + e.file() +
                                    (e.line() > 0 ? ", line " + std::to_string(e.line()) : std::string()) + ":\n" +
                                    e.fault(),

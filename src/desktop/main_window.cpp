@@ -40,10 +40,13 @@
 
 namespace corvane::desktop {
 
+using model::Game;
+using model::shownText;
+
 namespace {
 
 // Paths are the system's UTF-8; the message boxes show the program's Latin-1 texts.
-std::string shownText(const std::string& utf8) { return utf8ToLatin1(utf8).value_or(utf8); }
+std::string shownText(const std::string& utf8) { return model::utf8ToLatin1(utf8).value_or(utf8); }
 
 }  // namespace
 
@@ -551,7 +554,7 @@ void MainWindow::openEmpireStatistics() {
   if (habChanged) showHabChange();
 }
 
-void MainWindow::setHabRule(HabRule rule) {
+void MainWindow::setHabRule(model::HabRule rule) {
   if (rule == habRule_) return;
   habRule_ = rule;
   if (!game_) return;
@@ -620,7 +623,7 @@ void MainWindow::saveRaceColours() {
   // Before a load there is no game and no colour file to write.
   if (!game_) return;
   try {
-    corvane::saveRaceColours(*game_);
+    corvane::model::saveRaceColours(*game_);
   } catch (const base::WriteError& e) {
     prompter_->message("The race colours could not be saved: " + std::string(e.what()), "Save Race Colours",
                        toolkit::MessageIcon::Critical);

@@ -42,7 +42,7 @@ class SwitchBar;
 
 // "Corvane for Stars!   Version 1.7.1  { GAME.MAP  Year: 2405 }": the map's file name and,
 // once a game year is known, the year.
-std::string mainCaption(const Game& game);
+std::string mainCaption(const model::Game& game);
 
 class MainWindow : public QMainWindow {
   Q_OBJECT
@@ -58,15 +58,15 @@ class MainWindow : public QMainWindow {
   // the race selector filled from the game, the controls enabled as its load mode allows,
   // the caption, the full view, an empty map and an empty status row. Dialogs still open on
   // the last game close; a planet grid left open shows the new one.
-  void showGame(Game game);
+  void showGame(model::Game game);
   // What "Load Data" (mnuMap) and Tools > Options (mnuOptions) do; each item is enabled once
   // it has a handler.
   void setLoadDataHandler(std::function<void()> handler);
   void setOptionsHandler(std::function<void()> handler);
   // ProgressBar1, for the steps that report their progress (the influence grid).
   void showProgress(int value, int maximum);
-  Game* game() { return game_.get(); }
-  const Game* game() const { return game_.get(); }
+  model::Game* game() { return game_.get(); }
+  const model::Game* game() const { return game_.get(); }
 
   // The shown map: the view, the switches, the territory picture and the canvas.
   map::UniverseMapOn<raster::RasterCanvas>& universeMap() { return map_; }
@@ -112,8 +112,8 @@ class MainWindow : public QMainWindow {
   // How hab values are computed, for this game and every one shown after it. A change
   // brings what shows estimated hab values up to date at once: the details on show, the
   // estimated hab overlay and the grid's race columns.
-  void setHabRule(HabRule rule);
-  HabRule habRule() const { return habRule_; }
+  void setHabRule(model::HabRule rule);
+  model::HabRule habRule() const { return habRule_; }
   // "Save Map": the map picture as a bitmap next to the map file; where it went is told once
   // it is written, or why it could not be.
   void saveMap();
@@ -165,7 +165,7 @@ class MainWindow : public QMainWindow {
   // with its reason. True when written.
   bool writeMapPicture(const std::string& path, const char* format, const std::string& title);
 
-  std::unique_ptr<Game> game_;
+  std::unique_ptr<model::Game> game_;
   map::UniverseMapOn<raster::RasterCanvas> map_;
   widgets::QtPrompter qtPrompter_;
   toolkit::Prompter* prompter_;
@@ -201,7 +201,7 @@ class MainWindow : public QMainWindow {
   std::vector<std::string> redrawAnswers_;              // what the last redraw's layers were told
   bool redrawing_ = false;
   int redrawCount_ = 0;
-  HabRule habRule_ = HabRule::Classic;
+  model::HabRule habRule_ = model::HabRule::Classic;
 };
 
 }  // namespace corvane::desktop

@@ -17,6 +17,8 @@
 
 namespace corvane::desktop {
 
+using model::Rgb;
+
 namespace {
 constexpr double kPreviewSide = 1500;  // twips
 

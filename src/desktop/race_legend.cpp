@@ -69,8 +69,8 @@ void RaceLegend::applyLayout(const MainLayout& l) {
   setMask(childrenRegion());
 }
 
-void RaceLegend::showRaces(const Game& game) {
-  for (int r = 1; r <= kMaxPlayers; ++r) {
+void RaceLegend::showRaces(const model::Game& game) {
+  for (int r = 1; r <= model::kMaxPlayers; ++r) {
     const int i = r - 1;
     swatches_[i]->hide();
     const QString name = raster::fromLatin1(game.races.name(r));
@@ -81,21 +81,22 @@ void RaceLegend::showRaces(const Game& game) {
   setMask(childrenRegion());
 }
 
-void RaceLegend::paintEntry(int index, Rgb colour) {
+void RaceLegend::paintEntry(int index, model::Rgb colour) {
   if (index < 0 || index > 15) return;
   paintSwatch(swatches_[index]->image(), colour);
   swatches_[index]->refresh();
 }
 
-void RaceLegend::editColour(int index, RaceColours& colours) {
+void RaceLegend::editColour(int index, model::RaceColours& colours) {
   if (index < 0 || index > 15) return;
   if (!editor_) {
     editor_ = new RaceColourDialog(this);
-    connect(editor_, &RaceColourDialog::colourChosen, this, [this](int player, int legendIndex, Rgb colour) {
-      if (!edited_ || player < 1 || player > kMaxPlayers) return;
-      edited_->set(player, colour);
-      paintEntry(legendIndex, edited_->of(player));
-    });
+    connect(editor_, &RaceColourDialog::colourChosen, this,
+            [this](int player, int legendIndex, model::Rgb colour) {
+              if (!edited_ || player < 1 || player > model::kMaxPlayers) return;
+              edited_->set(player, colour);
+              paintEntry(legendIndex, edited_->of(player));
+            });
   }
   edited_ = &colours;
   editor_->openFor(index, names_[index]->text(), colours.of(index + 1));

@@ -33,6 +33,8 @@
 
 namespace corvane::dialogs {
 
+using model::kMaxPlayers;
+
 namespace {
 
 // The form's size: 10725 x 6180 twips at 15 twips per pixel.
@@ -492,7 +494,7 @@ void OpenFileDialog::mapChosen(const std::string& mapPath) {
   choice_ = FileSetChoice{};
   try {
     found_ = discoverGameFiles(mapPath);
-  } catch (const LoadError& e) {
+  } catch (const model::LoadError& e) {
     found_ = FileDiscovery{};
     clearRows();
     prompter_.message(e.what());
@@ -525,7 +527,7 @@ void OpenFileDialog::showChoice() {
   filling_ = true;
   const QFileInfo map(fromPath(mapPath_));
   const QString base = map.fileName().left(map.fileName().size() - 4);
-  if (choice_.dataMode == DataMode::Basic) {
+  if (choice_.dataMode == model::DataMode::Basic) {
     rememberRaceButton_->hide();
     saveYearsButton_->setEnabled(false);
     // The report's file name; its path is in the tooltip.
@@ -542,9 +544,9 @@ void OpenFileDialog::showChoice() {
     // A years file from an earlier run names the years its reports were made; with no game
     // year typed yet, the newest of them is offered as the game year (the user may change it).
     double newest = 0;
-    for (int n = 1; n <= kMaxPlayers; ++n) newest = std::max(newest, leadingNumber(choice_.yearBoxes[n]));
+    for (int n = 1; n <= kMaxPlayers; ++n) newest = std::max(newest, model::leadingNumber(choice_.yearBoxes[n]));
     if (gameYear_->text().trimmed().isEmpty() && newest > 0)
-      gameYear_->setText(raster::fromLatin1(numberText(newest)));
+      gameYear_->setText(raster::fromLatin1(model::numberText(newest)));
     for (int n = 1; n <= kMaxPlayers; ++n) {
       yearBox_[n]->setText(raster::fromLatin1(choice_.yearBoxes[n]));
       if (choice_.fileSet[n].path.empty()) continue;
@@ -585,7 +587,7 @@ std::array<std::string, kMaxPlayers + 1> OpenFileDialog::yearBoxTexts() const {
 
 void OpenFileDialog::saveYears() {
   try {
-    writeYearsFile(found_.yearsPath, yearBoxTexts());
+    model::writeYearsFile(found_.yearsPath, yearBoxTexts());
   } catch (const base::WriteError& e) {
     prompter_.message(std::string("The years could not be saved. ") + e.what());
     return;
@@ -615,7 +617,7 @@ void OpenFileDialog::confirm() {
   const bool borders =
       prompter_.yesNo("Do you wish to calculate Borders + Territory?\nAnswering No will speed loading of data",
                       std::string("Calculate Borders for ") +
-                          (choice_.dataMode == DataMode::Advanced ? "Advanced Data" : "Basic Data") + "?",
+                          (choice_.dataMode == model::DataMode::Advanced ? "Advanced Data" : "Basic Data") + "?",
                       toolkit::MessageIcon::Question);
   out.loadMode.borders = borders;
   request_ = std::move(out);

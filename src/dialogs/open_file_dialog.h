@@ -87,7 +87,7 @@ class OpenFileDialog : public QDialog {
   void saveYears();
   void rememberRace();
   void soiChanged();
-  std::array<std::string, kMaxPlayers + 1> yearBoxTexts() const;
+  std::array<std::string, model::kMaxPlayers + 1> yearBoxTexts() const;
 
   toolkit::Prompter& prompter_;
   std::string starsDir_;
@@ -112,9 +112,9 @@ class OpenFileDialog : public QDialog {
   QPushButton* loadButton_ = nullptr;
   QPushButton* rememberRaceButton_ = nullptr;
   QPushButton* cancelButton_ = nullptr;
-  std::array<QRadioButton*, kMaxPlayers + 1> ownRaceButtons_{};
-  std::array<QCheckBox*, kMaxPlayers + 1> useReportBoxes_{};
-  std::array<QLineEdit*, kMaxPlayers + 1> yearBox_{};
+  std::array<QRadioButton*, model::kMaxPlayers + 1> ownRaceButtons_{};
+  std::array<QCheckBox*, model::kMaxPlayers + 1> useReportBoxes_{};
+  std::array<QLineEdit*, model::kMaxPlayers + 1> yearBox_{};
 };
 
 }  // namespace corvane::dialogs

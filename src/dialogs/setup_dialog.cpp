@@ -24,6 +24,8 @@
 
 namespace corvane::dialogs {
 
+using model::HabRule;
+
 namespace {
 
 // The form is 6285 x 1965 twips; at 15 twips a pixel that is 419 x 131.

@@ -36,7 +36,7 @@ class SetupDialog : public QDialog {
   // "", which the caller turns into the fallback (nonEmptyStarsDir).
   const std::string& starsDir() const { return starsDir_; }
   // The hab rule chosen at the last OK (before one, the one kept in the user's configuration).
-  HabRule habRule() const { return habRule_; }
+  model::HabRule habRule() const { return habRule_; }
 
   // Escape does nothing: there is no cancel.
   void reject() override;
@@ -50,7 +50,7 @@ class SetupDialog : public QDialog {
   ProgramSettings settings_;
   toolkit::Prompter& prompter_;
   std::string starsDir_;
-  HabRule habRule_ = HabRule::Classic;
+  model::HabRule habRule_ = model::HabRule::Classic;
   QLabel* prompt_ = nullptr;
   QLineEdit* path_ = nullptr;
   QRadioButton* habGame_ = nullptr;
@@ -61,9 +61,9 @@ class SetupDialog : public QDialog {
 // The hab rule kept in the user's configuration: QSettings of organisation and application
 // "Corvane", key "Habitability", "game" or "classic". The classic formula when nothing (or
 // nothing known) is kept.
-HabRule savedHabRule();
+model::HabRule savedHabRule();
 // Keeps `rule` there; false when the configuration could not be written.
-bool saveHabRule(HabRule rule);
+bool saveHabRule(model::HabRule rule);
 
 // The desktop's settings: CV.INI beside the executable on Windows when that folder is
 // writable (or already holds one), otherwise in the user's configuration folder

@@ -19,13 +19,18 @@
 
 namespace corvane {
 
+using model::Game;
+using model::kMaxPlayers;
+using model::LoadWarning;
+using model::ReportLines;
+
 namespace {
 
 void checkRequest(const LoadRequest& r) {
   if (r.myRace < 1 || r.myRace > kMaxPlayers || r.fileSet[r.myRace].path.empty())
-    throw LoadError(r.mapPath, 0, "no report file is chosen for the user's own player");
+    throw model::LoadError(r.mapPath, 0, "no report file is chosen for the user's own player");
   if (r.soiSetting < 50 || r.soiSetting > 500)
-    throw LoadError(r.mapPath, 0, "the sphere of influence must lie between 50 and 500 ly");
+    throw model::LoadError(r.mapPath, 0, "the sphere of influence must lie between 50 and 500 ly");
 }
 
 // The game as the request describes it, before any of its files is read.
@@ -38,7 +43,7 @@ Game startGame(const LoadRequest& request) {
   game.soiSetting = request.soiSetting;
   game.loadMode = request.loadMode;
   game.planetCount = 0;
-  game.colours = RaceColours::defaults();
+  game.colours = model::RaceColours::defaults();
   game.warnings = request.warnings;
   return game;
 }
@@ -47,18 +52,18 @@ Game startGame(const LoadRequest& request) {
 // of the others, which might hold what was meant.
 void warnOfPassedOverCompanions(Game& game) {
   for (const char* ext : {".CVI", ".CVC", ".CVL", ".CVD"}) {
-    const CompanionFile found = findCompanionFile(game.mapPath, ext);
+    const model::CompanionFile found = model::findCompanionFile(game.mapPath, ext);
     for (const std::string& other : found.passedOver)
-      game.warnings.push_back(passedOverWarning(other, found.path));
+      game.warnings.push_back(model::passedOverWarning(other, found.path));
   }
 }
 
 void readMap(Game& game) {
-  scanMapFile(game);
-  game.planets = PlanetTable(game.planetCount);
-  game.races = RaceTable();
+  model::scanMapFile(game);
+  game.planets = model::PlanetTable(game.planetCount);
+  game.races = model::RaceTable();
   game.newRaceNames = {};
-  readMapPlanets(game);
+  model::readMapPlanets(game);
 }
 
 bool isSelected(const Game& game, int slot) {
@@ -83,7 +88,7 @@ class ReportStore {
   // The report of `slot`, read now if the merge did not read it.
   const ReportLines& of(int slot) {
     auto it = reports_.find(slot);
-    if (it == reports_.end()) it = reports_.emplace(slot, readReportLines(game_.fileSet[slot].path)).first;
+    if (it == reports_.end()) it = reports_.emplace(slot, model::readReportLines(game_.fileSet[slot].path)).first;
     return it->second;
   }
 
@@ -106,8 +111,8 @@ ReadReports readReportsSideBySide(const Game& game, const std::vector<int>& orde
   base::forEachPiece(files, base::threadsFor(files), [&](int i) {
     const size_t k = static_cast<size_t>(i);
     try {
-      read.lines[k] = readReportLines(game.fileSet[order[k]].path);
-    } catch (const LoadError&) {
+      read.lines[k] = model::readReportLines(game.fileSet[order[k]].path);
+    } catch (const model::LoadError&) {
       read.failed[k] = std::current_exception();
     }
   });
@@ -116,13 +121,13 @@ ReadReports readReportsSideBySide(const Game& game, const std::vector<int>& orde
 
 // What to tell about each merged report, worked out side by side too, told in the reports'
 // order.
-void tellReportWarnings(Game& game, const std::vector<ReportMerge>& merges,
-                        const std::vector<ReportReading>& readings) {
+void tellReportWarnings(Game& game, const std::vector<model::ReportMerge>& merges,
+                        const std::vector<model::ReportReading>& readings) {
   std::vector<std::vector<LoadWarning>> told(merges.size());
   const int reports = static_cast<int>(merges.size());
   base::forEachPiece(reports, base::threadsFor(reports), [&](int i) {
     const size_t k = static_cast<size_t>(i);
-    told[k] = reportWarnings(*merges[k].report, readings[k]);
+    told[k] = model::reportWarnings(*merges[k].report, readings[k]);
   });
   for (std::vector<LoadWarning>& warnings : told)
     for (LoadWarning& w : warnings) game.warnings.push_back(std::move(w));
@@ -132,7 +137,7 @@ void tellReportWarnings(Game& game, const std::vector<ReportMerge>& merges,
 // read fails the load only after the reports before it are merged, as merging them one by one
 // would: their faults come first.
 void mergeReports(Game& game, const std::vector<int>& order, ReadReports read, ReportStore& store) {
-  std::vector<ReportMerge> merges;
+  std::vector<model::ReportMerge> merges;
   std::exception_ptr unreadable;
   for (size_t k = 0; k < order.size(); ++k) {
     if (read.failed[k]) {
@@ -140,9 +145,9 @@ void mergeReports(Game& game, const std::vector<int>& order, ReadReports read, R
       break;
     }
     const ReportLines& r = store.keep(order[k], std::move(*read.lines[k]));
-    merges.push_back({order[k], &r, countReportLines(r)});
+    merges.push_back({order[k], &r, model::countReportLines(r)});
   }
-  const std::vector<ReportReading> readings = readPlanetReports(game, merges, game.myRace);
+  const std::vector<model::ReportReading> readings = model::readPlanetReports(game, merges, game.myRace);
   if (unreadable) std::rethrow_exception(unreadable);
   tellReportWarnings(game, merges, readings);
 }
@@ -152,7 +157,7 @@ void dropLostPlanetsOfAll(Game& game, ReportStore& store) {
   for (int s = 1; s <= kMaxPlayers; ++s) {
     if (!isSelected(game, s)) continue;
     const ReportLines& r = store.of(s);
-    dropLostPlanets(game, s, r, countReportLines(r));
+    model::dropLostPlanets(game, s, r, model::countReportLines(r));
   }
 }
 
@@ -180,16 +185,16 @@ Game loadGame(const LoadRequest& request, const LoadOptions& options) {
     base::timeStep(options.timings, "lost planets", [&] { dropLostPlanetsOfAll(game, reports); });
   base::timeStep(options.timings, "planet scores", [&] { calcPlanetScores(game); });
   base::timeStep(options.timings, "players", [&] {
-    std::vector<std::string> unplaced = identifyPlayers(game, options.resolver);
+    std::vector<std::string> unplaced = model::identifyPlayers(game, options.resolver);
     if (options.unplaced) *options.unplaced = std::move(unplaced);
   });
   base::timeStep(options.timings, "race totals", [&] { calcRaceTotals(game); });
   if (game.withBorders())
     base::timeStep(options.timings, "influence grid",
                    [&] { buildInfluenceGrid(game, options.progress, options.threads); });
-  base::timeStep(options.timings, "colour file", [&] { readRaceColourFile(game); });
-  base::timeStep(options.timings, "annotation file", [&] { loadAnnotationList(game); });
-  base::timeStep(options.timings, "race data file", [&] { readRaceDataFile(game); });
+  base::timeStep(options.timings, "colour file", [&] { model::readRaceColourFile(game); });
+  base::timeStep(options.timings, "annotation file", [&] { model::loadAnnotationList(game); });
+  base::timeStep(options.timings, "race data file", [&] { model::readRaceDataFile(game); });
   game.raceCount = countNamedRaces(game);
   return game;
 }

@@ -18,6 +18,9 @@
 
 namespace corvane::views {
 
+using model::Attr;
+using model::Cell;
+
 namespace {
 
 // The form is 6000 x 6765 twips; at 15 twips a pixel that is 400 x 451.
@@ -83,7 +86,7 @@ void ClickLabel::mousePressEvent(QMouseEvent* event) {
   if (event->button() == Qt::LeftButton) Q_EMIT clicked();
 }
 
-EmpireStatDialog::EmpireStatDialog(Game& game, toolkit::Prompter& prompter, QWidget* parent)
+EmpireStatDialog::EmpireStatDialog(model::Game& game, toolkit::Prompter& prompter, QWidget* parent)
     : QDialog(parent), game_(game), prompter_(prompter) {
   setObjectName("EmpireStat");
   setWindowTitle("Empire Statistics");
@@ -304,14 +307,14 @@ void EmpireStatDialog::start() {
     // Filling the list picks no race yet: the text stays empty until the own race is put in.
     const QSignalBlocker block(raceList_);
     raceList_->clear();
-    for (int r = 1; r <= kMaxPlayers; ++r)
+    for (int r = 1; r <= model::kMaxPlayers; ++r)
       if (game_.races.exists(r)) raceList_->addItem(raster::fromLatin1(game_.races.name(r)));
     raceList_->setCurrentIndex(-1);
     raceList_->clearEditText();
   }
   const int own = game_.myRace;
   // An own race no report named leaves the text empty, and so nothing is shown.
-  if (own < 1 || own > kMaxPlayers || !game_.races.exists(own)) return;
+  if (own < 1 || own > model::kMaxPlayers || !game_.races.exists(own)) return;
   raceList_->setEditText(raster::fromLatin1(game_.races.name(own)));
 }
 
@@ -357,7 +360,8 @@ void EmpireStatDialog::rangeClicked(int n) {
 
 void EmpireStatDialog::immuneToggled(int k, bool checked) {
   if (!editable()) return;
-  game_.races.at(attrAt(static_cast<int>(Attr::GravImmune) + k), current_) = Cell::fromInt16(checked ? 1 : 0);
+  game_.races.at(model::attrAt(static_cast<int>(Attr::GravImmune) + k), current_) =
+      Cell::fromInt16(checked ? 1 : 0);
   habChanged_ = true;
   setRangeLabels(k, checked);
 }
@@ -366,13 +370,13 @@ void EmpireStatDialog::setRangeLabels(int k, bool immune) {
   for (int side = 0; side < 2; ++side) {
     const int n = kFirstRangeAttr + 2 * k + side;
     raceValues_[n]->setText(immune ? raster::fromLatin1(kImmune)
-                                   : raster::fromLatin1(game_.races.at(attrAt(n), current_).textValue()));
+                                   : raster::fromLatin1(game_.races.at(model::attrAt(n), current_).textValue()));
   }
 }
 
 void EmpireStatDialog::lrtToggled(int i, bool checked) {
   if (!editable()) return;
-  game_.races.at(lrt(i + 1), current_) = Cell::fromInt16(checked ? 1 : 0);
+  game_.races.at(model::lrt(i + 1), current_) = Cell::fromInt16(checked ? 1 : 0);
 }
 
 void EmpireStatDialog::prtChosen() {
@@ -399,7 +403,7 @@ void EmpireStatDialog::recalcClicked() {
     filling_ = true;
     immunityBoxes_[k]->setChecked(false);
     filling_ = false;
-    game_.races.at(attrAt(static_cast<int>(Attr::GravImmune) + k), current_) = Cell::fromInt16(0);
+    game_.races.at(model::attrAt(static_cast<int>(Attr::GravImmune) + k), current_) = Cell::fromInt16(0);
     setRangeLabels(k, false);
   }
   habChanged_ = true;
@@ -411,7 +415,7 @@ void EmpireStatDialog::saveClicked() {
                     outcome.saved ? toolkit::MessageIcon::None : toolkit::MessageIcon::Warning);
 }
 
-bool showEmpireStatistics(Game& game, toolkit::Prompter& prompter, QWidget* parent) {
+bool showEmpireStatistics(model::Game& game, toolkit::Prompter& prompter, QWidget* parent) {
   EmpireStatDialog dialog(game, prompter, parent);
   dialog.start();
   dialog.exec();

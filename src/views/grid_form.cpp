@@ -247,14 +247,14 @@ QTableView* GridForm::fixedView() const { return grid_->fixed(); }
 int GridForm::columnWidth(int column) const { return grid_->columnWidth(column); }
 int GridForm::headingRowHeight() const { return grid_->horizontalHeader()->height(); }
 
-void GridForm::rebuild(const Game& game) {
+void GridForm::rebuild(const model::Game& game) {
   follow(game);
   showMaximized();
   raise();
   activateWindow();
 }
 
-void GridForm::follow(const Game& game) {
+void GridForm::follow(const model::Game& game) {
   mapPath_ = game.mapPath;
   model_->build(game);
   setColumnWidths();
@@ -265,7 +265,7 @@ void GridForm::follow(const Game& game) {
   grid_->horizontalScrollBar()->setValue(0);
 }
 
-void GridForm::refreshHabValues(const Game& game) { model_->refreshHabColumns(game); }
+void GridForm::refreshHabValues(const model::Game& game) { model_->refreshHabColumns(game); }
 
 void GridForm::setColumnWidths() {
   QHeaderView* heading = grid_->horizontalHeader();
@@ -376,7 +376,8 @@ void GridForm::saveAsCsv() {
   } catch (const std::exception& e) {
     // Paths are the system's UTF-8; the message boxes show the program's Latin-1 texts.
     const std::string message = "The table could not be written to " + path + ": " + e.what();
-    prompter_->message(utf8ToLatin1(message).value_or(message), "Save as CSV", toolkit::MessageIcon::Warning);
+    prompter_->message(model::utf8ToLatin1(message).value_or(message), "Save as CSV",
+                       toolkit::MessageIcon::Warning);
   }
 }
 

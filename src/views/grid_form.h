@@ -33,13 +33,13 @@ class GridForm : public QMainWindow {
 
   // Builds the grid afresh from `game` (rows in table order, every column at its own width,
   // the first column after "#" current) and shows the window maximised beside the map.
-  void rebuild(const Game& game);
+  void rebuild(const model::Game& game);
   // The grid left open while another game was loaded: built afresh from that game, the window
   // left where and as it is, behind or in front.
-  void follow(const Game& game);
+  void follow(const model::Game& game);
   // The race columns recomputed after a race's ranges or immunities were edited; the order,
   // widths and the current cell stay.
-  void refreshHabValues(const Game& game);
+  void refreshHabValues(const model::Game& game);
 
   QTableView* view() const;       // the grid, "DG"
   QTableView* fixedView() const;  // the "#" column laid over the grid's left edge

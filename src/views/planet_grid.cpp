@@ -14,7 +14,7 @@ PlanetGridModel::PlanetGridModel(QObject* parent) : QAbstractTableModel(parent) 
   for (int c = 0; c < kGridPlanetColumns; ++c) table_.headings.emplace_back(tables::gridHeading(c));
 }
 
-void PlanetGridModel::build(const Game& game) {
+void PlanetGridModel::build(const model::Game& game) {
   beginResetModel();
   table_ = tables::buildGridTable(game);
   texts_.clear();
@@ -23,7 +23,7 @@ void PlanetGridModel::build(const Game& game) {
   endResetModel();
 }
 
-void PlanetGridModel::refreshHabColumns(const Game& game) {
+void PlanetGridModel::refreshHabColumns(const model::Game& game) {
   const int rows = table_.rows();
   if (table_.races.empty() || rows == 0 || rows > game.planets.rowCount()) return;
   tables::refreshGridHabColumns(table_, game);
@@ -66,7 +66,7 @@ QString PlanetGridModel::text(int row, int column) const {
 }
 
 QColor PlanetGridModel::rowBackground(int row) const {
-  const Rgb& c = table_.background[static_cast<size_t>(planetRow(row) - 1)];
+  const model::Rgb& c = table_.background[static_cast<size_t>(planetRow(row) - 1)];
   return QColor(c.red, c.green, c.blue);
 }
 

@@ -27,10 +27,10 @@ class PlanetGridModel : public QAbstractTableModel {
 
   // Computes every heading, cell text, sort key and row colour afresh from `game`, in
   // table order.
-  void build(const Game& game);
+  void build(const model::Game& game);
   // Recomputes the race columns from `game`'s races as they are now (after an edit of a
   // race's ranges or immunities), keeping the rows' order; the game must be the one built.
-  void refreshHabColumns(const Game& game);
+  void refreshHabColumns(const model::Game& game);
 
   // Reorders the planet rows by `column`. Columns 3..6 compare as text ignoring case; the
   // others as numbers when both texts are numbers, otherwise as text. Equal keys keep

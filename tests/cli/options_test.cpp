@@ -47,13 +47,13 @@ TEST(CliOptions, EveryCommandTakesTheLoadOptions) {
     EXPECT_EQ(o.assign[0].first.typed, "Ants");
     EXPECT_EQ(o.assign[0].second, 3);
     EXPECT_TRUE(o.timings);
-    EXPECT_EQ(o.habRule, HabRule::Game);
+    EXPECT_EQ(o.habRule, model::HabRule::Game);
     EXPECT_EQ(o.outPath, "x.png");
   }
   // Without --hab, and with "classic", the classic formula.
-  EXPECT_EQ(parseCliOptions(CliCommand::Dump, {"g.map"}).habRule, HabRule::Classic);
+  EXPECT_EQ(parseCliOptions(CliCommand::Dump, {"g.map"}).habRule, model::HabRule::Classic);
   EXPECT_EQ(parseCliOptions(CliCommand::Dump, {"g.map", "--hab", "game", "--hab=classic"}).habRule,
-            HabRule::Classic);
+            model::HabRule::Classic);
 }
 
 TEST(CliOptions, RenderTakesWhatThePictureShows) {

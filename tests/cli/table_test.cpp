@@ -33,7 +33,7 @@ class TableDemo : public ::testing::Test {
     o.mapPath = testing::repoPath("examples/demo/demo.map");
     o.year = "2410";
     ::testing::internal::CaptureStderr();
-    Game game = loadForCli(o, nullptr);
+    model::Game game = loadForCli(o, nullptr);
     ::testing::internal::GetCapturedStderr();
     tables::GridTable t = tables::buildGridTable(game);
     if (column >= 0) tables::sortGridRows(t, column, ascending);
@@ -90,9 +90,9 @@ TEST_F(TableDemo, HabGameGivesTheRaceColumnsTheGamesRule) {
   CliOptions o;
   o.mapPath = testing::repoPath("examples/demo/demo.map");
   o.year = "2410";
-  o.habRule = HabRule::Game;
+  o.habRule = model::HabRule::Game;
   ::testing::internal::CaptureStderr();
-  const Game game = loadForCli(o, nullptr);
+  const model::Game game = loadForCli(o, nullptr);
   ::testing::internal::GetCapturedStderr();
   const tables::GridTable byGame = tables::buildGridTable(game);
   const tables::GridTable classic = grid(-1, true);

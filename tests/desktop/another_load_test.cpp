@@ -67,7 +67,7 @@ class AnotherLoadTest : public ::testing::Test {
 
     settings.configDir = (dir.path() / "config").string();
     settings.examplesDir = (games / "demo").string();
-    ASSERT_TRUE(dialogs::saveHabRule(HabRule::Classic));
+    ASSERT_TRUE(dialogs::saveHabRule(model::HabRule::Classic));
     window.setPrompter(&prompter);
     window.resize(1200, 800);
     window.show();
@@ -96,15 +96,16 @@ class AnotherLoadTest : public ::testing::Test {
 
   // Where planet `row` of the game shown is on the map widget, in pixels.
   QPoint pixelOf(int row) {
-    const Game& g = *window.game();
+    const model::Game& g = *window.game();
     const map::ViewState& v = window.universeMap().view();
     const double k = window.universe()->pixelsPerUnit();
-    return QPoint(static_cast<int>(std::floor((g.planets.num(row, Col::PosX) - v.window.x0) * v.drawScale * k)),
-                  static_cast<int>(std::floor((g.planets.num(row, Col::PosY) - v.window.y0) * v.drawScale * k)));
+    return QPoint(
+        static_cast<int>(std::floor((g.planets.num(row, model::Col::PosX) - v.window.x0) * v.drawScale * k)),
+        static_cast<int>(std::floor((g.planets.num(row, model::Col::PosY) - v.window.y0) * v.drawScale * k)));
   }
   // A demo planet with no other planet near enough to share the pointer.
   int isolatedPlanet() {
-    const Game& g = *window.game();
+    const model::Game& g = *window.game();
     for (int row = 1; row <= g.planetCount; ++row) {
       const QPointF u = window.universe()->toUnits(QPointF(pixelOf(row)));
       if (interaction::planetsAt(g, window.universeMap().view(), u.x(), u.y()) == std::vector<int>{row})
@@ -274,7 +275,7 @@ TEST_F(AnotherLoadTest, TheStatusRowForgetsTheLastGamesPointer) {
   const int row = isolatedPlanet();
   ASSERT_GT(row, 0);
   pointerTo(pixelOf(row));
-  ASSERT_EQ(str(label("theplanet")), " " + window.game()->planets.at(row, Col::PlanetName).textValue());
+  ASSERT_EQ(str(label("theplanet")), " " + window.game()->planets.at(row, model::Col::PlanetName).textValue());
   ASSERT_FALSE(label("XYCoord").isEmpty());
   ASSERT_FALSE(window.universe()->toolTip().isEmpty());
 

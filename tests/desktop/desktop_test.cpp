@@ -35,6 +35,8 @@
 #include "views/planet_grid.h"
 
 namespace corvane {
+using model::Col;
+using model::HabRule;
 namespace {
 
 namespace fs = std::filesystem;
@@ -97,7 +99,7 @@ TEST_F(DesktopTest, LoadsTheChosenGame) {
   loadDemo(desktop, true);
   ASSERT_NE(window.game(), nullptr);
   EXPECT_EQ(window.game()->planetCount, 128);
-  EXPECT_EQ(window.game()->loadMode, (LoadMode{DataMode::Advanced, true}));
+  EXPECT_EQ(window.game()->loadMode, (model::LoadMode{model::DataMode::Advanced, true}));
   ASSERT_FALSE(messages().empty());
   EXPECT_EQ(messages().back().text, "Data Sucessfully loaded");
   EXPECT_EQ(messages().back().title, "Processed");
@@ -111,7 +113,7 @@ TEST_F(DesktopTest, LoadingTheSameGameTwiceGivesTheSameTables) {
   Desktop desktop(window, settings);
   loadDemo(desktop, false);
   ASSERT_NE(window.game(), nullptr);
-  const Game first = *window.game();
+  const model::Game first = *window.game();
   loadDemo(desktop, false);
   EXPECT_EQ(window.game()->planets, first.planets);
   EXPECT_EQ(window.game()->races, first.races);
@@ -194,7 +196,7 @@ TEST_F(DesktopTest, BasicDataLeavesTheAdvancedControlsOff) {
   const auto fileSet = whenFileSetShows([](dialogs::OpenFileDialog& d) { testing::chooseGame(d, "OLD.MAP", ""); });
   desktop.loadData();
   ASSERT_NE(window.game(), nullptr);
-  EXPECT_EQ(window.game()->loadMode, (LoadMode{DataMode::Basic, false}));
+  EXPECT_EQ(window.game()->loadMode, (model::LoadMode{model::DataMode::Basic, false}));
   EXPECT_FALSE(action("mnuTerra")->isEnabled());
   EXPECT_FALSE(action("mnuStarGate")->isEnabled());
   EXPECT_FALSE(button(4)->isEnabled());
@@ -289,7 +291,7 @@ TEST_F(DesktopTest, AMapGivenAtTheStartIsChosenInTheDialog) {
   EXPECT_EQ(fs::path(openedIn), games / "demo");
   ASSERT_NE(window.game(), nullptr);
   EXPECT_EQ(window.game()->planetCount, 128);
-  EXPECT_EQ(window.game()->loadMode, (LoadMode{DataMode::Advanced, false}));
+  EXPECT_EQ(window.game()->loadMode, (model::LoadMode{model::DataMode::Advanced, false}));
   EXPECT_EQ(desktop.starsDir(), (games / "demo").string());  // the next Load Data opens there
   ASSERT_FALSE(messages().empty());
   EXPECT_EQ(messages().back().text, "Data Sucessfully loaded");
@@ -334,12 +336,12 @@ TEST_F(DesktopTest, TheHabRuleOfOptionsReachesTheDetailsTheGridAndTheMap) {
   EXPECT_EQ(window.habRule(), HabRule::Classic);
   loadDemo(desktop, false);
   ASSERT_NE(window.game(), nullptr);
-  const Game& game = *window.game();
+  const model::Game& game = *window.game();
   EXPECT_EQ(game.habRule, HabRule::Classic);
 
   // A planet, clicked on the map, for which the two rules give some race different values.
   auto differingRace = [&](int row) {
-    for (int r = 1; r <= kMaxPlayers; ++r)
+    for (int r = 1; r <= model::kMaxPlayers; ++r)
       if (game.races.exists(r) && calcHabValue(game.races, game.planets, r, row, HabRule::Classic) !=
                                       calcHabValue(game.races, game.planets, r, row, HabRule::Game))
         return r;
@@ -458,7 +460,7 @@ TEST_F(DesktopTest, AnotherLoadAsksAboutUnsavedDrawingsFirst) {
     if (c.readOnlyFile) fs::permissions(cvl, fs::perms::owner_read);
     const std::string drawn = w.game()->annotationList;
     ASSERT_EQ(drawn != demoList, c.draw);
-    const Game* shown = w.game();
+    const model::Game* shown = w.game();
     prompter.forget();
     if (c.answer) prompter.answerSaveChoice(*c.answer);
 

@@ -34,7 +34,7 @@ TEST_F(SamePicture, WindowAndRenderCommandAgree) {
 // The estimated hab map by the game's rule: the window with the rule chosen and `render --hab
 // game` draw the same picture, which is not the classic formula's.
 TEST_F(SamePicture, WindowAndRenderAgreeOnTheGamesHabRule) {
-  window.setHabRule(HabRule::Game);
+  window.setHabRule(model::HabRule::Game);
   button(map::kEstimatedHab)->click();
   const QImage shown = window.universeMap().canvas().image().copy();
   // The race of the race selector, typed as the command line takes it.

@@ -19,6 +19,7 @@
 #include "window_fixture.h"
 
 namespace corvane {
+using model::Col;
 namespace {
 
 using testing::demoGame;
@@ -67,11 +68,11 @@ TEST_F(WindowTest, EmpireStatisticsShowsTheOwnRaceModally) {
 }
 
 TEST_F(WindowTest, AnImmunityTickedInTheStatisticsReachesTheDetailsAndTheEstimatedHabMap) {
-  const Game& game = *window.game();
+  const model::Game& game = *window.game();
   const int race = game.myRace;
   // A planet whose hab for the race changes once the race is immune to gravity.
-  Game immune = game;
-  immune.races.at(Attr::GravImmune, race) = Cell::fromInt16(1);
+  model::Game immune = game;
+  immune.races.at(model::Attr::GravImmune, race) = model::Cell::fromInt16(1);
   int row = 0;
   for (int r = 1; r <= game.planetCount && row == 0; ++r)
     if (calcHabValue(game.races, game.planets, race, r) != calcHabValue(immune.races, immune.planets, race, r))
@@ -102,7 +103,7 @@ TEST_F(WindowTest, AnImmunityTickedInTheStatisticsReachesTheDetailsAndTheEstimat
       onEmpireStatistics([](QWidget& dialog) { dialog.findChild<QCheckBox*>("ImmuneMark(0)")->click(); });
   action("mnuGrid2")->trigger();
 
-  EXPECT_EQ(game.races.num(Attr::GravImmune, race), 1);
+  EXPECT_EQ(game.races.num(model::Attr::GravImmune, race), 1);
   EXPECT_EQ(window.redrawCount(), redraws + 1);
   const auto details = interaction::showPlanetDetails(game, shownRow);
   ASSERT_TRUE(details.RHab.has_value());
@@ -120,7 +121,7 @@ TEST_F(WindowTest, AnImmunityTickedInTheStatisticsReachesTheDetailsAndTheEstimat
 // brings none of them back.
 TEST_F(WindowTest, AfterALoadRangeEditsShowNoPlanetOfTheGameBefore) {
   const map::ViewState& v = window.universeMap().view();
-  const Game& before = *window.game();
+  const model::Game& before = *window.game();
   window.universeMouseDown((before.planets.num(1, Col::PosX) - v.window.x0) * v.drawScale,
                            (before.planets.num(1, Col::PosY) - v.window.y0) * v.drawScale);
   ASSERT_FALSE(child<QLabel>("PlanetName")->text().isEmpty());

@@ -15,6 +15,7 @@
 #include "toolkit/prompter.h"
 
 namespace corvane::dialogs {
+using model::HabRule;
 namespace {
 
 namespace fs = std::filesystem;

@@ -36,7 +36,7 @@ struct TerritoryPixels : ::testing::Test {
 
   TerritoryPixels() {
     f.game.colours.set(1, {200, 100, 50});
-    InfluenceGrid& g = f.game.grid.emplace(f.game.geometry.gridCells);
+    model::InfluenceGrid& g = f.game.grid.emplace(f.game.geometry.gridCells);
     g.set(100, 200, 1, 100);
     g.set(300, 200, 1, 50);
     g.set(500, 500, 1, 1);

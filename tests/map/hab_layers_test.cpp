@@ -9,6 +9,9 @@
 #include "support/map_fixture.h"
 
 namespace corvane {
+using model::Attr;
+using model::Cell;
+using model::Col;
 namespace {
 
 using testing::MapFixture;

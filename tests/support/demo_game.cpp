@@ -8,8 +8,8 @@
 
 namespace corvane::testing {
 
-const Game& demoGame() {
-  static const Game game = [] {
+const model::Game& demoGame() {
+  static const model::Game game = [] {
     const std::string map = repoPath("examples/demo/demo.map");
     auto choice = initialChoice(discoverGameFiles(map), false);
     LoadRequest request;

@@ -26,6 +26,8 @@
 #include "views/planet_grid.h"
 
 namespace corvane::views {
+using model::Cell;
+using model::Col;
 namespace {
 
 using testing::MapFixture;

@@ -15,6 +15,9 @@
 #include "support/map_fixture.h"
 
 namespace corvane::views {
+using model::Attr;
+using model::Cell;
+using model::Col;
 using tables::kGridPlanetColumns;
 namespace {
 
@@ -118,7 +121,7 @@ TEST(PlanetGridColumns, HabColumnsFollowARaceEditInTheShownOrder) {
 struct RowColourCase {
   const char* name;
   Cell ownerNo;
-  Rgb background;
+  model::Rgb background;
 };
 
 // CTest lists each case with its parameter: printed as its name, not as the struct's bytes.
@@ -136,7 +139,7 @@ TEST_P(PlanetGridRowColour, IsAThirdOfTheOwnersColourWithWhiteText) {
   PlanetGridModel model;
   model.build(f.game);
 
-  const Rgb want = GetParam().background;
+  const model::Rgb want = GetParam().background;
   EXPECT_EQ(model.rowBackground(0), QColor(want.red, want.green, want.blue));
   // Every cell of the row has both colours, the "#" cell and the race column included.
   for (int c : {0, 12, 25}) {
@@ -322,7 +325,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(PlanetGridSorting, RaceColumnsPutNumbersInOrderBeforeNotAvailable) {
-  const Game& game = testing::demoGame();
+  const model::Game& game = testing::demoGame();
   PlanetGridModel model;
   model.build(game);
   ASSERT_GT(model.columnCount(), kGridPlanetColumns);
@@ -337,7 +340,7 @@ TEST(PlanetGridSorting, RaceColumnsPutNumbersInOrderBeforeNotAvailable) {
       continue;
     }
     ASSERT_FALSE(seenNotAvailable) << "number after N/A at row " << r;
-    const double v = *wholeNumber(t);
+    const double v = *model::wholeNumber(t);
     EXPECT_LE(last, v) << r;
     last = v;
     seenNumber = true;
@@ -368,7 +371,7 @@ TEST(PlanetGridSorting, EachRowKeepsItsCellsColoursAndSelection) {
   EXPECT_EQ(str(model.text(0, 7)), "200");
   EXPECT_EQ(str(model.text(0, 0)), "2");
   EXPECT_EQ(model.planetRow(0), 2);
-  const Rgb two = f.game.colours.of(2);
+  const model::Rgb two = f.game.colours.of(2);
   EXPECT_EQ(model.rowBackground(0), QColor(two.red / 3, two.green / 3, two.blue / 3));
   // What points at a cell (the view's selection, its current cell) goes with the row.
   EXPECT_EQ(cyan.row(), 2);

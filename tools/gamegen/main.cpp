@@ -28,7 +28,7 @@ int main(int argc, char** argv) {
     }
     std::string v = argv[i + 1];
     if (a == "--players") {
-      auto n = corvane::wholeNumber(v);
+      auto n = corvane::model::wholeNumber(v);
       if (!n || *n < 1 || *n > 16 || *n != static_cast<int>(*n)) {
         std::fprintf(stderr, "--players needs 1..16, not \"%s\"\n", v.c_str());
         return 2;

@@ -18,6 +18,10 @@
 
 namespace corvane::gamegen {
 
+using model::Attr;
+using model::Cell;
+using model::ReportField;
+
 namespace {
 
 struct MapPlanet {
@@ -60,8 +64,8 @@ std::string tempText(int t) {
 std::string radText(int r) { return std::to_string(r) + "mR"; }
 
 std::vector<MapPlanet> readMap(const std::string& path) {
-  std::string text = readFileBytes(path);
-  auto lines = splitLines(text);
+  std::string text = model::readFileBytes(path);
+  auto lines = model::splitLines(text);
   std::vector<MapPlanet> planets;
   for (size_t k = 1; k < lines.size(); ++k) {
     std::string l(lines[k]);
@@ -70,10 +74,11 @@ std::vector<MapPlanet> readMap(const std::string& path) {
     MapPlanet p;
     p.line = l;
     // Positions of a real universe: whole light-years within the 16-bit extent of a map.
-    auto x = wholeNumber(l.substr(a + 1, b - a - 1));
-    auto y = wholeNumber(l.substr(b + 1, c - b - 1));
+    auto x = model::wholeNumber(l.substr(a + 1, b - a - 1));
+    auto y = model::wholeNumber(l.substr(b + 1, c - b - 1));
     if (!x || !y || std::fabs(*x) > 32767 || std::fabs(*y) > 32767)
-      throw LoadError(path, static_cast<int>(k + 1), "the planet's X and Y are not coordinates of a universe");
+      throw model::LoadError(path, static_cast<int>(k + 1),
+                             "the planet's X and Y are not coordinates of a universe");
     p.x = static_cast<int>(*x);
     p.y = static_cast<int>(*y);
     p.name = l.substr(c + 1);
@@ -113,7 +118,7 @@ int degreesAtOrAbove(int t) { return -200 + 4 * ((t + 200 + 3) / 4); }
 
 // One line of a report, every field followed by a tab as the game writes them.
 struct ReportLine {
-  std::array<std::string, kReportFields> fields;
+  std::array<std::string, model::kReportFields> fields;
   std::string& operator[](ReportField i) { return fields[static_cast<size_t>(i) - 1]; }
 };
 
@@ -185,7 +190,7 @@ std::vector<std::string> writeGame(const GameSpec& plan) {
   // The races as the game holds them: the drawn ranges widened to ends the game can set, so
   // a colony chosen within its owner's drawn range lies within the race's. Nobody is immune
   // and no traits are known, as after a load of new-style reports.
-  RaceTable races;
+  model::RaceTable races;
   for (int p = 1; p <= players; ++p) {
     const RaceRanges& rr = ranges[p - 1];
     races.at(Attr::RaceName, p) = Cell::fromText(raceNames()[p - 1]);
@@ -198,7 +203,7 @@ std::vector<std::string> writeGame(const GameSpec& plan) {
     for (Attr flag : {Attr::GravImmune, Attr::TempImmune, Attr::RadImmune})
       races.at(flag, p) = Cell::fromDouble(0);
     races.at(Attr::PRT, p) = Cell::fromText("");
-    for (int k = 1; k <= 14; ++k) races.at(lrt(k), p) = Cell::fromDouble(0);
+    for (int k = 1; k <= 14; ++k) races.at(model::lrt(k), p) = Cell::fromDouble(0);
     races.at(Attr::RaceNotes, p) = Cell::fromText("");
   }
   // A report's values and a race data record are those of a race in the game.
@@ -296,24 +301,25 @@ std::vector<std::string> writeGame(const GameSpec& plan) {
   }
 
   if (!plan.raceData.empty()) {
-    RaceTable known;
+    model::RaceTable known;
     for (int p : plan.raceData)
-      for (int a = 1; a <= kRaceAttributes; ++a) known.at(attrAt(a), p) = races.at(attrAt(a), p);
+      for (int a = 1; a <= model::kRaceAttributes; ++a)
+        known.at(model::attrAt(a), p) = races.at(model::attrAt(a), p);
     const std::string path = plan.outBase + ".CVD";
     std::ofstream out(path, std::ios::binary);
-    out << raceDataFileText(known);
+    out << model::raceDataFileText(known);
     if (!out) throw std::runtime_error("cannot write " + path);
     written.push_back(path);
   }
 
   // The Value a report shows is the planet's hab for the reporting player's race, from the
   // environment exactly as the line writes it.
-  PlanetTable seen(1);
+  model::PlanetTable seen(1);
   auto valueShown = [&](int me, ReportLine& f) {
-    seen.at(1, Col::Grav) = Cell::fromText(f[ReportField::Grav]);
-    seen.at(1, Col::Temp) = Cell::fromText(f[ReportField::Temp]);
-    seen.at(1, Col::Rad) = Cell::fromText(f[ReportField::Rad]);
-    return calcHabValue(races, seen, me, 1, HabRule::Game);
+    seen.at(1, model::Col::Grav) = Cell::fromText(f[ReportField::Grav]);
+    seen.at(1, model::Col::Temp) = Cell::fromText(f[ReportField::Temp]);
+    seen.at(1, model::Col::Rad) = Cell::fromText(f[ReportField::Rad]);
+    return calcHabValue(races, seen, me, 1, model::HabRule::Game);
   };
 
   const auto& names = raceNames();
