@@ -37,7 +37,7 @@ void BM_InfluenceGrid(benchmark::State& state) {
   corvane::model::Game& game = bigGame(static_cast<int>(state.range(0)));
   const int threads = static_cast<int>(state.range(1));
   for (auto _ : state) {
-    corvane::buildInfluenceGrid(game, {}, threads);
+    corvane::analysis::buildInfluenceGrid(game, {}, threads);
     benchmark::DoNotOptimize(game.grid->owner(325, 325));
   }
   state.counters["threads"] = threads;
@@ -47,7 +47,7 @@ void BM_InfluenceGrid(benchmark::State& state) {
 void BM_InfluenceGridPortable(benchmark::State& state) {
   corvane::model::Game& game = bigGame(static_cast<int>(state.range(0)));
   for (auto _ : state) {
-    corvane::influence_detail::buildInfluenceGridOn(game, {}, 1, corvane::influence_detail::GridKernel::Portable);
+    corvane::analysis::detail::buildInfluenceGridOn(game, {}, 1, corvane::analysis::detail::GridKernel::Portable);
     benchmark::DoNotOptimize(game.grid->owner(325, 325));
   }
 }
@@ -55,7 +55,7 @@ void BM_InfluenceGridPortable(benchmark::State& state) {
 void BM_InfluenceGridReference(benchmark::State& state) {
   corvane::model::Game& game = bigGame(static_cast<int>(state.range(0)));
   for (auto _ : state) {
-    corvane::buildInfluenceGridReference(game, {});
+    corvane::analysis::buildInfluenceGridReference(game, {});
     benchmark::DoNotOptimize(game.grid->owner(325, 325));
   }
 }

@@ -8,7 +8,7 @@
 
 #include "model/numbers.h"
 
-namespace corvane {
+namespace corvane::analysis {
 
 using model::Attr;
 using model::Col;
@@ -210,4 +210,4 @@ int calcHabValue(const model::RaceTable& races, const model::PlanetTable& planet
   return model::toInt32(v);
 }
 
-}  // namespace corvane
+}  // namespace corvane::analysis

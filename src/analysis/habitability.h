@@ -4,7 +4,7 @@
 #include "model/hab_rule.h"
 #include "model/tables.h"
 
-namespace corvane {
+namespace corvane::analysis {
 
 // A gravity in g on the 0..100 click scale (0.12 g gives -1, 1 g gives 50, 8 g gives 100).
 int gravityClick(double g);
@@ -25,4 +25,4 @@ double gameShownGravity(int click);
 int gameTemperatureClick(double celsius);
 int gameRadiationClick(double mR);
 
-}  // namespace corvane
+}  // namespace corvane::analysis

@@ -22,14 +22,14 @@
 #include "analysis/influence_grid_kernels.h"
 #include "base/parallel.h"
 
-namespace corvane {
+namespace corvane::analysis {
 
 using model::Col;
 using model::Game;
 using model::kMaxPlayers;
 using model::toInt16;
 
-using namespace influence_detail;
+using namespace detail;
 
 std::vector<InfluenceSource> influenceSources(const Game& game) {
   std::vector<InfluenceSource> list;
@@ -48,7 +48,7 @@ std::vector<InfluenceSource> influenceSources(const Game& game) {
   return list;
 }
 
-namespace influence_detail {
+namespace detail {
 
 void addTerritory(Game& game, const TerritoryCounts& counts) {
   for (int r = 0; r <= kMaxPlayers; ++r) {
@@ -58,7 +58,7 @@ void addTerritory(Game& game, const TerritoryCounts& counts) {
   }
 }
 
-}  // namespace influence_detail
+}  // namespace detail
 
 namespace {
 
@@ -750,16 +750,16 @@ void buildGrid(Game& game, const GridProgress& progress, int asked, int forced, 
 
 }  // namespace
 
-namespace influence_detail {
+namespace detail {
 
 void buildInfluenceGridOn(Game& game, const GridProgress& progress, int threads, GridKernel kernel) {
   buildGrid(game, progress, threads, std::max(threads, 1), kernel);
 }
 
-}  // namespace influence_detail
+}  // namespace detail
 
 void buildInfluenceGrid(Game& game, const GridProgress& progress, int threads) {
   buildGrid(game, progress, threads, 0, GridKernel::Automatic);
 }
 
-}  // namespace corvane
+}  // namespace corvane::analysis

@@ -8,7 +8,7 @@
 
 #include "model/game.h"
 
-namespace corvane {
+namespace corvane::analysis {
 
 // Progress as the grid is computed: value 0..maximum, touched every ten columns.
 using GridProgress = std::function<void(int value, int maximum)>;
@@ -37,4 +37,4 @@ struct InfluenceSource {
 // influence formula would divide by zero: then nothing radiates.
 std::vector<InfluenceSource> influenceSources(const model::Game& game);
 
-}  // namespace corvane
+}  // namespace corvane::analysis

@@ -7,7 +7,7 @@
 #include "analysis/influence_grid.h"
 #include "model/numbers.h"
 
-namespace corvane::influence_detail {
+namespace corvane::analysis::detail {
 
 // How far beyond the SOI setting a planet still reaches, in light-years.
 constexpr int kReachBeyondSoi = 25;
@@ -38,4 +38,4 @@ enum class GridKernel { Automatic, Portable };
 void buildInfluenceGridOn(model::Game& game, const GridProgress& progress, int threads,
                           GridKernel kernel = GridKernel::Automatic);
 
-}  // namespace corvane::influence_detail
+}  // namespace corvane::analysis::detail

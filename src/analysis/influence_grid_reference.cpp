@@ -5,9 +5,9 @@
 #include "analysis/influence_grid.h"
 #include "analysis/influence_grid_detail.h"
 
-namespace corvane {
+namespace corvane::analysis {
 
-using namespace influence_detail;
+using namespace detail;
 
 void buildInfluenceGridReference(model::Game& game, const GridProgress& progress) {
   const int n = game.geometry.gridCells < 0 ? 0 : game.geometry.gridCells;
@@ -68,4 +68,4 @@ void buildInfluenceGridReference(model::Game& game, const GridProgress& progress
   addTerritory(game, territory);
 }
 
-}  // namespace corvane
+}  // namespace corvane::analysis

@@ -6,7 +6,7 @@
 
 #include "model/numbers.h"
 
-namespace corvane {
+namespace corvane::analysis {
 
 using model::Attr;
 using model::Cell;
@@ -161,4 +161,4 @@ void calcRaceTotals(model::Game& game) {
   }
 }
 
-}  // namespace corvane
+}  // namespace corvane::analysis

@@ -3,7 +3,7 @@
 
 #include "model/game.h"
 
-namespace corvane {
+namespace corvane::analysis {
 
 // StarsScore of every planet row.
 void calcPlanetScores(model::Game& game);
@@ -25,4 +25,4 @@ void startHabRanges(model::RaceTable& races, int race);
 void includeInHabRanges(model::RaceTable& races, int race, double grav, double temp, double rad);
 void widenHabRanges(model::RaceTable& races, int race);
 
-}  // namespace corvane
+}  // namespace corvane::analysis

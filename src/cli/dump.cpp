@@ -51,7 +51,7 @@ nlohmann::ordered_json gameToJson(const model::Game& game) {
     for (int r = 1; r <= model::kMaxPlayers; ++r)
       if (game.races.exists(r))
         hab[model::latin1ToUtf8(game.races.name(r))] =
-            calcHabValue(game.races, game.planets, r, row, game.habRule);
+            analysis::calcHabValue(game.races, game.planets, r, row, game.habRule);
     p["EstHab"] = std::move(hab);
     planets.push_back(std::move(p));
   }

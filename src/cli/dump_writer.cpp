@@ -217,7 +217,7 @@ void writeGameJson(const model::Game& game, std::string& out) {
     for (int r = 1; r <= model::kMaxPlayers; ++r) {
       if (!game.races.exists(r)) continue;
       std::string name = model::latin1ToUtf8(game.races.name(r));
-      int value = calcHabValue(game.races, game.planets, r, row, game.habRule);
+      int value = analysis::calcHabValue(game.races, game.planets, r, row, game.habRule);
       auto it = hab.begin();
       while (it != hab.end() && it->first != name) ++it;
       if (it == hab.end())

@@ -168,8 +168,9 @@ PlanetDetails showPlanetDetails(const model::Game& game, int row) {
     std::array<std::string, model::kMaxPlayers> hab;
     for (int j = 1; j <= model::kMaxPlayers; ++j) {
       if (!game.races.exists(j)) continue;
-      hab[j - 1] =
-          environmentKnown ? std::to_string(calcHabValue(game.races, p, j, row, game.habRule)) + "%" : "?? %";
+      hab[j - 1] = environmentKnown
+                       ? std::to_string(analysis::calcHabValue(game.races, p, j, row, game.habRule)) + "%"
+                       : "?? %";
     }
     d.RHab = hab;
     // The environment texts are written with the program's own units; the degree sign is

@@ -183,15 +183,15 @@ Game loadGame(const LoadRequest& request, const LoadOptions& options) {
   });
   if (game.advanced())
     base::timeStep(options.timings, "lost planets", [&] { dropLostPlanetsOfAll(game, reports); });
-  base::timeStep(options.timings, "planet scores", [&] { calcPlanetScores(game); });
+  base::timeStep(options.timings, "planet scores", [&] { analysis::calcPlanetScores(game); });
   base::timeStep(options.timings, "players", [&] {
     std::vector<std::string> unplaced = model::identifyPlayers(game, options.resolver);
     if (options.unplaced) *options.unplaced = std::move(unplaced);
   });
-  base::timeStep(options.timings, "race totals", [&] { calcRaceTotals(game); });
+  base::timeStep(options.timings, "race totals", [&] { analysis::calcRaceTotals(game); });
   if (game.withBorders())
     base::timeStep(options.timings, "influence grid",
-                   [&] { buildInfluenceGrid(game, options.progress, options.threads); });
+                   [&] { analysis::buildInfluenceGrid(game, options.progress, options.threads); });
   base::timeStep(options.timings, "colour file", [&] { model::readRaceColourFile(game); });
   base::timeStep(options.timings, "annotation file", [&] { model::loadAnnotationList(game); });
   base::timeStep(options.timings, "race data file", [&] { model::readRaceDataFile(game); });

@@ -29,7 +29,7 @@ struct LoadRequest {
 
 struct LoadOptions {
   model::PlayerResolver* resolver = nullptr;  // places names no report identifies
-  GridProgress progress;                      // the influence grid's progress
+  analysis::GridProgress progress;            // the influence grid's progress
   int threads = 0;  // influence grid threads, 0 = as the work pays for, CORVANE_THREADS forces a count
   std::vector<base::StepTime>* timings = nullptr;  // receives each step's wall time
   std::vector<std::string>* unplaced = nullptr;    // owner names left without a player number

@@ -38,7 +38,7 @@ void drawEstimatedHab(const LayerContext& ctx) {
       greyMarker(ctx, p);
       continue;
     }
-    const int e = calcHabValue(ctx.game.races, planets, race, p, ctx.game.habRule);
+    const int e = analysis::calcHabValue(ctx.game.races, planets, race, p, ctx.game.habRule);
     habDisc(ctx, p, habRadius(e), habBandColour(e));
   }
 }

@@ -31,7 +31,7 @@ void drawExpansion(const LayerContext& ctx) {
       greyMarker(ctx, k);
       continue;
     }
-    const double v = roundHalfEven(expansionWorth(planets, k));
+    const double v = roundHalfEven(analysis::expansionWorth(planets, k));
 
     toolkit::Colour colour;
     double radius;

@@ -144,11 +144,11 @@ std::string gateText(const model::PlanetTable& planets, int row) {
 }
 
 double expansionValue(const model::PlanetTable& planets, int row) {
-  return model::roundDecimals(expansionWorth(planets, row), 2);
+  return model::roundDecimals(analysis::expansionWorth(planets, row), 2);
 }
 
 std::string habText(const Game& game, int race, int row) {
-  const int v = calcHabValue(game.races, game.planets, race, row, game.habRule);
+  const int v = analysis::calcHabValue(game.races, game.planets, race, row, game.habRule);
   return v == -100 ? "N/A" : std::to_string(v);
 }
 

@@ -162,14 +162,14 @@ void recalcHabRanges(Game& game, int race) {
   if (race < 1 || race > model::kMaxPlayers) return;
   const model::PlanetTable& planets = game.planets;
   RaceTable& races = game.races;
-  startHabRanges(races, race);
+  analysis::startHabRanges(races, race);
   for (int i = 1; i <= planets.rowCount(); ++i) {
     if (planets.at(i, Col::Owner).length() == 0) continue;
     if (planets.num(i, Col::OwnerNo) != race) continue;
-    includeInHabRanges(races, race, planets.num(i, Col::Grav), planets.num(i, Col::Temp),
-                       planets.num(i, Col::Rad));
+    analysis::includeInHabRanges(races, race, planets.num(i, Col::Grav), planets.num(i, Col::Temp),
+                                 planets.num(i, Col::Rad));
   }
-  widenHabRanges(races, race);
+  analysis::widenHabRanges(races, race);
 }
 
 SaveOutcome saveRaceInformation(const Game& game) {

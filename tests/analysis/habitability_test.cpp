@@ -14,7 +14,7 @@
 #include "model/numbers.h"
 #include "support/fixtures.h"
 
-namespace corvane {
+namespace corvane::analysis {
 using model::Attr;
 using model::Cell;
 using model::HabRule;
@@ -379,4 +379,4 @@ TEST(CalcHabValue, TheGamesRuleOnWorkedPlanets) {
 }
 
 }  // namespace
-}  // namespace corvane
+}  // namespace corvane::analysis

@@ -15,7 +15,7 @@
 #include "model/numbers.h"
 #include "support/fixtures.h"
 
-namespace corvane {
+namespace corvane::analysis {
 using model::Attr;
 using model::Cell;
 using model::Col;
@@ -58,9 +58,8 @@ std::vector<Builder> allBuilders() {
   std::vector<Builder> b = {
       {"reference", [](Game& g, const GridProgress& p) { buildInfluenceGridReference(g, p); }}};
   for (int threads : {1, 2, 3, 7})
-    b.push_back({"fast on " + std::to_string(threads) + " threads", [threads](Game& g, const GridProgress& p) {
-                   influence_detail::buildInfluenceGridOn(g, p, threads);
-                 }});
+    b.push_back({"fast on " + std::to_string(threads) + " threads",
+                 [threads](Game& g, const GridProgress& p) { detail::buildInfluenceGridOn(g, p, threads); }});
   return b;
 }
 
@@ -285,13 +284,13 @@ TEST(InfluenceGrid, FailingProgressCallbackEndsTheRunCleanly) {
 void expectSameAsReference(const Game& game, const std::string& what) {
   Game ref = game;
   buildInfluenceGridReference(ref, {});
-  using influence_detail::GridKernel;
+  using detail::GridKernel;
   for (GridKernel kernel : {GridKernel::Automatic, GridKernel::Portable})
     for (int threads : {1, 2, 3, 7}) {
       const std::string how = what + ", " + std::to_string(threads) + " threads" +
                               (kernel == GridKernel::Portable ? ", portable loops" : "");
       Game fast = game;
-      influence_detail::buildInfluenceGridOn(fast, {}, threads, kernel);
+      detail::buildInfluenceGridOn(fast, {}, threads, kernel);
       ASSERT_TRUE(fast.grid.has_value());
       int differing = 0;
       for (int i = 0; i <= ref.grid->cells() && differing < 5; ++i)
@@ -446,4 +445,4 @@ TEST(InfluenceGridFast, AutomaticThreadCountSameAsReferenceOnCrowdedGames) {
 }
 
 }  // namespace
-}  // namespace corvane
+}  // namespace corvane::analysis

@@ -8,7 +8,7 @@
 
 #include "analysis/habitability.h"
 
-namespace corvane {
+namespace corvane::analysis {
 using model::Attr;
 using model::Cell;
 using model::Col;
@@ -274,4 +274,4 @@ TEST(CalcRaceTotals, NarrowEstimateKeepsOwnPlanetsHabitable) {
 }
 
 }  // namespace
-}  // namespace corvane
+}  // namespace corvane::analysis

@@ -108,9 +108,11 @@ TEST_F(DumpDemo, HabGameGivesTheGamesRuleInEstHab) {
     for (int r = 1; r <= model::kMaxPlayers; ++r) {
       if (!loaded.races.exists(r)) continue;
       const std::string name = model::latin1ToUtf8(loaded.races.name(r));
-      ASSERT_EQ(g["EstHab"][name], calcHabValue(loaded.races, loaded.planets, r, row, model::HabRule::Game))
+      ASSERT_EQ(g["EstHab"][name],
+                analysis::calcHabValue(loaded.races, loaded.planets, r, row, model::HabRule::Game))
           << row << " " << name;
-      ASSERT_EQ(c["EstHab"][name], calcHabValue(loaded.races, loaded.planets, r, row, model::HabRule::Classic))
+      ASSERT_EQ(c["EstHab"][name],
+                analysis::calcHabValue(loaded.races, loaded.planets, r, row, model::HabRule::Classic))
           << row << " " << name;
       if (g["EstHab"][name] != c["EstHab"][name]) ++differing;
     }

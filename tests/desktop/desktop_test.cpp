@@ -35,6 +35,7 @@
 #include "views/planet_grid.h"
 
 namespace corvane {
+using analysis::calcHabValue;
 using model::Col;
 using model::HabRule;
 namespace {

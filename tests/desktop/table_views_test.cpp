@@ -75,7 +75,8 @@ TEST_F(WindowTest, AnImmunityTickedInTheStatisticsReachesTheDetailsAndTheEstimat
   immune.races.at(model::Attr::GravImmune, race) = model::Cell::fromInt16(1);
   int row = 0;
   for (int r = 1; r <= game.planetCount && row == 0; ++r)
-    if (calcHabValue(game.races, game.planets, race, r) != calcHabValue(immune.races, immune.planets, race, r))
+    if (analysis::calcHabValue(game.races, game.planets, race, r) !=
+        analysis::calcHabValue(immune.races, immune.planets, race, r))
       row = r;
   ASSERT_GT(row, 0);
   const map::ViewState& v = window.universeMap().view();

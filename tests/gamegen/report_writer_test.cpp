@@ -130,7 +130,7 @@ TEST(GameGen, ReportsShowTheGamesHabOfTheReportersRace) {
   for (int p = 1; p <= plan.players; ++p) {
     const model::RaceTable& r = game.races;
     for (Attr end : {Attr::MinGrav, Attr::MaxGrav})
-      EXPECT_EQ(gameShownGravity(gameGravityClick(r.num(end, p))), r.num(end, p)) << p;
+      EXPECT_EQ(analysis::gameShownGravity(analysis::gameGravityClick(r.num(end, p))), r.num(end, p)) << p;
     for (Attr end : {Attr::MinTemp, Attr::MaxTemp}) {
       EXPECT_EQ(static_cast<int>(r.num(end, p)) % 4, 0) << p;
       EXPECT_LE(std::abs(r.num(end, p)), 200) << p;
@@ -156,7 +156,7 @@ TEST(GameGen, ReportsShowTheGamesHabOfTheReportersRace) {
       seen.at(1, model::Col::Grav) = Cell::fromText(field(ReportField::Grav));
       seen.at(1, model::Col::Temp) = Cell::fromText(field(ReportField::Temp));
       seen.at(1, model::Col::Rad) = Cell::fromText(field(ReportField::Rad));
-      const int hab = calcHabValue(game.races, seen, me, 1, model::HabRule::Game);
+      const int hab = analysis::calcHabValue(game.races, seen, me, 1, model::HabRule::Game);
       ASSERT_NE(hab, -100) << line;
       EXPECT_EQ(field(ReportField::HabValue), std::to_string(hab) + "%") << me << ": " << line;
       values.insert(hab);

@@ -391,7 +391,7 @@ TEST(PlanetDetails, DemoPlanetPageValueIsTheHabOfTheUsersRace) {
       continue;
     }
     ++covered;
-    const int hab = calcHabValue(game.races, game.planets, me, row, model::HabRule::Game);
+    const int hab = analysis::calcHabValue(game.races, game.planets, me, row, model::HabRule::Game);
     EXPECT_NE(hab, -100) << row;  // the report shows the environment
     EXPECT_EQ(showPlanetDetails(game, row).HabValue, std::to_string(hab) + "%") << row;
   }

@@ -62,7 +62,7 @@ TEST(PlanetGridColumns, OneColumnPerNamedRaceInPlayerOrder) {
   // The heading row breaks the line where the heading has its line break.
   EXPECT_EQ(str(model.headerData(26, Qt::Horizontal).toString()), "Fifth\nEst Hab %");
   EXPECT_EQ(str(model.text(0, 25)), "100");
-  const int fifth = calcHabValue(f.game.races, f.game.planets, 5, 1);
+  const int fifth = analysis::calcHabValue(f.game.races, f.game.planets, 5, 1);
   ASSERT_LT(fifth, 0);  // hostile planets show their penalty, no "%" sign
   EXPECT_EQ(str(model.text(0, 26)), std::to_string(fifth));
 }

@@ -18,6 +18,8 @@
 
 namespace corvane::gamegen {
 
+using analysis::gameShownGravity;
+
 using model::Attr;
 using model::Cell;
 using model::ReportField;
@@ -104,12 +106,12 @@ int valueFor(const Truth& t) {
 // Range ends the game can set, taken outward from a drawn end: a gravity the game shows,
 // a temperature on its 4-degree clicks from -200 C. Radiation ends are whole mR already.
 double shownGravityAtOrBelow(double g) {
-  int click = gameGravityClick(g);
+  int click = analysis::gameGravityClick(g);
   while (click > 0 && gameShownGravity(click) > g) --click;
   return gameShownGravity(click);
 }
 double shownGravityAtOrAbove(double g) {
-  int click = gameGravityClick(g);
+  int click = analysis::gameGravityClick(g);
   while (click < 100 && gameShownGravity(click) < g) ++click;
   return gameShownGravity(click);
 }
@@ -319,7 +321,7 @@ std::vector<std::string> writeGame(const GameSpec& plan) {
     seen.at(1, model::Col::Grav) = Cell::fromText(f[ReportField::Grav]);
     seen.at(1, model::Col::Temp) = Cell::fromText(f[ReportField::Temp]);
     seen.at(1, model::Col::Rad) = Cell::fromText(f[ReportField::Rad]);
-    return calcHabValue(races, seen, me, 1, model::HabRule::Game);
+    return analysis::calcHabValue(races, seen, me, 1, model::HabRule::Game);
   };
 
   const auto& names = raceNames();
