@@ -13,7 +13,7 @@ namespace corvane::bench {
 
 struct BigGame {
   std::filesystem::path dir;
-  LoadRequest request;
+  load::LoadRequest request;
 
   BigGame() {
     std::random_device rd;

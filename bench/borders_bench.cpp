@@ -21,9 +21,9 @@ struct GridSetup {
   toolkit::ScriptedPrompter prompter;
 
   GridSetup() {
-    LoadRequest request = bench::bigGame().request;
+    load::LoadRequest request = bench::bigGame().request;
     request.loadMode = {model::DataMode::Advanced, true};
-    game = loadGame(request);
+    game = load::loadGame(request);
     shown.show(game);
     shown.showFullView();
   }

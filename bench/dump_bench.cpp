@@ -13,9 +13,9 @@ using namespace corvane;
 
 const model::Game& game() {
   static const model::Game g = [] {
-    LoadRequest request = bench::bigGame().request;
+    load::LoadRequest request = bench::bigGame().request;
     request.loadMode = {model::DataMode::Advanced, true};
-    return loadGame(request);
+    return load::loadGame(request);
   }();
   return g;
 }

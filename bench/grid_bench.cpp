@@ -12,7 +12,7 @@
 namespace {
 
 const corvane::model::Game& game() {
-  static const corvane::model::Game loaded = corvane::loadGame(corvane::bench::bigGame().request);
+  static const corvane::model::Game loaded = corvane::load::loadGame(corvane::bench::bigGame().request);
   return loaded;
 }
 

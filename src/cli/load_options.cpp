@@ -48,8 +48,8 @@ class AssignResolver : public model::PlayerResolver {
 // A refusal of report years that the years file gave (no --report-year replaced them): a year
 // after the game year is a fault of the file, shown at its line; years without a game year
 // still want the --year argument, but the user is told where the years come from.
-void refuseYears(const FileSetRefusal& refusal, const FileDiscovery& found, const FileSetChoice& choice,
-                 const CliOptions& o) {
+void refuseYears(const load::FileSetRefusal& refusal, const load::FileDiscovery& found,
+                 const load::FileSetChoice& choice, const CliOptions& o) {
   for (int player : refusal.yearPlayers) {
     if (!found.years || o.reportYears.count(player) || found.yearLines[player] == 0) continue;
     if (model::leadingNumber(o.year) == 0)
@@ -69,13 +69,13 @@ std::string unencodableName(const std::string& option, const CliName& name) {
          "one of its characters (they are Latin-1)";
 }
 
-LoadRequest buildLoadRequest(const CliOptions& o) {
+load::LoadRequest buildLoadRequest(const CliOptions& o) {
   if (!model::fileExists(o.mapPath)) throw LoadError(o.mapPath, 0, "the file cannot be opened");
-  FileDiscovery found = discoverGameFiles(o.mapPath);
+  load::FileDiscovery found = load::discoverGameFiles(o.mapPath);
   if (o.basic && found.plaPath.empty()) throw LoadError(o.mapPath, 0, "no old-style report (.PLA) beside the map");
   // With both kinds beside the map the dialog asks; the new-style reports are its Yes.
   bool oldStyle = o.basic || (found.newStyleCount() == 0 && !found.plaPath.empty());
-  std::optional<FileSetChoice> choice = initialChoice(found, oldStyle);
+  std::optional<load::FileSetChoice> choice = load::initialChoice(found, oldStyle);
   if (!choice || (!oldStyle && found.newStyleCount() == 0))
     throw LoadError(o.mapPath, 0, "No Player files found for this map");
 
@@ -98,8 +98,8 @@ LoadRequest buildLoadRequest(const CliOptions& o) {
     throw UsageError{"--player, --me and --report-year do not apply to an old-style report"};
   }
 
-  LoadRequest request;
-  if (auto refusal = checkFileSet(*choice, o.mapPath, o.soi, o.year, request)) {
+  load::LoadRequest request;
+  if (auto refusal = load::checkFileSet(*choice, o.mapPath, o.soi, o.year, request)) {
     refuseYears(*refusal, found, *choice, o);
     throw UsageError{refusal->message};
   }
@@ -108,14 +108,14 @@ LoadRequest buildLoadRequest(const CliOptions& o) {
 }
 
 model::Game loadForCli(const CliOptions& o, std::vector<base::StepTime>* timings) {
-  LoadRequest request = buildLoadRequest(o);
+  load::LoadRequest request = buildLoadRequest(o);
   AssignResolver resolver(o.assign);
   std::vector<std::string> unplaced;
-  LoadOptions options;
+  load::LoadOptions options;
   options.resolver = &resolver;
   options.timings = timings;
   options.unplaced = &unplaced;
-  model::Game game = loadGame(request, options);
+  model::Game game = load::loadGame(request, options);
   game.habRule = o.habRule;
   for (const auto& name : unplaced) printMessage("unplaced race: " + model::latin1ToUtf8(name));
   // What the load could use only in part; the command still succeeds.

@@ -13,7 +13,7 @@ namespace corvane {
 
 // Decides the file set as the dialog would. Throws UsageError for arguments the dialog
 // would refuse and LoadError when the map has no usable report files.
-LoadRequest buildLoadRequest(const CliOptions& options);
+load::LoadRequest buildLoadRequest(const CliOptions& options);
 
 // Loads the game with the hab rule of --hab, placing names with --assign, printing unplaced names and (with
 // --timings) the step times on standard error.

@@ -15,7 +15,7 @@
 
 namespace corvane {
 
-Desktop::Desktop(desktop::MainWindow& window, ProgramSettings settings)
+Desktop::Desktop(desktop::MainWindow& window, load::ProgramSettings settings)
     : window_(window), settings_(std::move(settings)) {
   window_.setLoadDataHandler([this] { loadData(); });
   window_.setOptionsHandler([this] { options(); });
@@ -60,7 +60,7 @@ void Desktop::start(const std::string& mapPath) {
 
 void Desktop::options() {
   setup().exec();
-  starsDir_ = nonEmptyStarsDir(setup().starsDir(), settings_);
+  starsDir_ = load::nonEmptyStarsDir(setup().starsDir(), settings_);
   window_.setHabRule(setup().habRule());
 }
 
@@ -80,7 +80,7 @@ void Desktop::loadData() {
   window_.repaint();
 
   dialogs::PlayerSetupResolver resolver(window_.prompter(), &window_);
-  LoadOptions options;
+  load::LoadOptions options;
   options.resolver = &resolver;
   // The influence grid reports every ten columns: the bar moves and the window stays painted;
   // what the user does meanwhile is held back by the window system and then dropped.
@@ -90,7 +90,7 @@ void Desktop::loadData() {
   };
   std::vector<model::LoadWarning> warnings;
   try {
-    model::Game game = loadGame(*dialog.request(), options);
+    model::Game game = load::loadGame(*dialog.request(), options);
     warnings = game.warnings;
     window_.showGame(std::move(game));
   } catch (const model::LoadError& e) {
@@ -102,7 +102,7 @@ void Desktop::loadData() {
   }
   // A load that dropped part of its input must not read as a clean success.
   if (!warnings.empty()) {
-    window_.prompter().message(loadWarningsMessage(warnings), "Load Data", toolkit::MessageIcon::Warning);
+    window_.prompter().message(load::loadWarningsMessage(warnings), "Load Data", toolkit::MessageIcon::Warning);
     return;
   }
   window_.prompter().message("Data Sucessfully loaded", "Processed", toolkit::MessageIcon::Information);

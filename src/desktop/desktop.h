@@ -20,7 +20,7 @@ class Desktop {
  public:
   // Messages go through the window's prompter. The window takes the hab rule kept in the
   // user's configuration.
-  Desktop(desktop::MainWindow& window, ProgramSettings settings);
+  Desktop(desktop::MainWindow& window, load::ProgramSettings settings);
   ~Desktop();
 
   // The start of the program: the games' directory from CV.INI, or asked for in Setup; then
@@ -43,7 +43,7 @@ class Desktop {
 
  private:
   desktop::MainWindow& window_;
-  ProgramSettings settings_;
+  load::ProgramSettings settings_;
   std::string starsDir_;
   bool loading_ = false;
   std::unique_ptr<dialogs::OpenFileDialog> openFile_;

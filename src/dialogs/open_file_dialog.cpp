@@ -456,8 +456,8 @@ void OpenFileDialog::fillFileList(const QString& keepSelected) {
 
 void OpenFileDialog::directoryChanged() {
   mapPath_.clear();
-  found_ = FileDiscovery{};
-  choice_ = FileSetChoice{};
+  found_ = load::FileDiscovery{};
+  choice_ = load::FileSetChoice{};
   loadButton_->setEnabled(false);
   saveYearsButton_->setEnabled(false);
   rememberRaceButton_->hide();
@@ -491,11 +491,11 @@ void OpenFileDialog::mapChosen(const std::string& mapPath) {
   rememberRaceButton_->show();
   starsDir_ = currentDir_;
   mapPath_ = mapPath;
-  choice_ = FileSetChoice{};
+  choice_ = load::FileSetChoice{};
   try {
-    found_ = discoverGameFiles(mapPath);
+    found_ = load::discoverGameFiles(mapPath);
   } catch (const model::LoadError& e) {
-    found_ = FileDiscovery{};
+    found_ = load::FileDiscovery{};
     clearRows();
     prompter_.message(e.what());
     return;
@@ -518,7 +518,7 @@ void OpenFileDialog::mapChosen(const std::string& mapPath) {
         "PLA and P?? files have both been found for this map.\n\nImport New style P?? files? (NO will import PLA "
         "file)",
         "Map Error", toolkit::MessageIcon::Question);
-  choice_ = *initialChoice(found_, oldStyle);
+  choice_ = *load::initialChoice(found_, oldStyle);
   showChoice();
 }
 
@@ -573,7 +573,7 @@ void OpenFileDialog::fitCaption(QCheckBox& box, const QString& caption) {
 }
 
 void OpenFileDialog::soiChanged() {
-  if (auto refusal = checkTypedSoi(toText(soi_->text()))) {
+  if (auto refusal = load::checkTypedSoi(toText(soi_->text()))) {
     prompter_.message(refusal->message);
     soi_->setText(raster::fromLatin1(*refusal->soiText));
   }
@@ -597,7 +597,7 @@ void OpenFileDialog::saveYears() {
 
 void OpenFileDialog::rememberRace() {
   try {
-    rememberMyRace(mapPath_, choice_.myRace);
+    load::rememberMyRace(mapPath_, choice_.myRace);
   } catch (const std::exception& e) {  // WriteError, or LoadError for an unreadable old file
     prompter_.message(std::string("Your Race number could not be remembered. ") + e.what());
     return;
@@ -607,8 +607,8 @@ void OpenFileDialog::rememberRace() {
 
 void OpenFileDialog::confirm() {
   choice_.yearBoxes = yearBoxTexts();
-  LoadRequest out;
-  if (auto refusal = checkFileSet(choice_, mapPath_, toText(soi_->text()), toText(gameYear_->text()), out)) {
+  load::LoadRequest out;
+  if (auto refusal = load::checkFileSet(choice_, mapPath_, toText(soi_->text()), toText(gameYear_->text()), out)) {
     prompter_.message(refusal->message);
     if (refusal->soiText) soi_->setText(raster::fromLatin1(*refusal->soiText));
     if (refusal->chooseMapAgain) mapChosen(mapPath_);

@@ -38,7 +38,7 @@ class OpenFileDialog : public QDialog {
   ~OpenFileDialog() override;
 
   // Run it with exec(). Afterwards: the confirmed file set, or nothing when it was cancelled.
-  const std::optional<LoadRequest>& request() const { return request_; }
+  const std::optional<load::LoadRequest>& request() const { return request_; }
   bool cancelled() const { return !request_.has_value(); }
 
   // The folder the next showing opens in: the one given, then the folder of the last map
@@ -94,9 +94,9 @@ class OpenFileDialog : public QDialog {
   std::string currentDir_;
   std::string mapPath_;   // "" while no map of the current folder is chosen
   std::string startMap_;  // the map the next showing chooses
-  FileDiscovery found_;
-  FileSetChoice choice_;
-  std::optional<LoadRequest> request_;
+  load::FileDiscovery found_;
+  load::FileSetChoice choice_;
+  std::optional<load::LoadRequest> request_;
   int rowAtPress_ = -1;   // File1's current row when the mouse was pressed on it
   bool filling_ = false;  // the controls are being filled, not changed by the user
 

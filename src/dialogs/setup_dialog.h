@@ -29,7 +29,7 @@ class SetupDialog : public QDialog {
   // The form's Load runs here: txtPath shows CV.INI's first item, or on a first run the
   // proposal from the game's STARS.INI. Keep one instance for the run, so a later showing
   // keeps the text as it was left. Messages go through `prompter`, which must outlive it.
-  SetupDialog(ProgramSettings settings, toolkit::Prompter& prompter, QWidget* parent = nullptr);
+  SetupDialog(load::ProgramSettings settings, toolkit::Prompter& prompter, QWidget* parent = nullptr);
 
   // Run it with exec(); it can be left only with OK, so it always returns Accepted.
   // StarsDir: the text of txtPath at the last OK (before one, the directory loaded). May be
@@ -47,7 +47,7 @@ class SetupDialog : public QDialog {
  private:
   void confirm();  // the Click of butOK
 
-  ProgramSettings settings_;
+  load::ProgramSettings settings_;
   toolkit::Prompter& prompter_;
   std::string starsDir_;
   model::HabRule habRule_ = model::HabRule::Classic;
@@ -72,12 +72,12 @@ bool saveHabRule(model::HabRule rule);
 // the demo game in the user's data folder (QStandardPaths::AppDataLocation, "demo"), copied
 // there when missing from the bundled demo: the installation's (installedDemoDir of the
 // executable's folder), else `sourceTreeDemo` for a run from the build tree.
-ProgramSettings desktopProgramSettings(const std::string& sourceTreeDemo);
+load::ProgramSettings desktopProgramSettings(const std::string& sourceTreeDemo);
 
 // The start of the program: CV.INI's directory, or, when there is no CV.INI, the one the
 // user confirms in the Setup dialog shown modally over `parent`; an empty one becomes the
 // fallback. The result is the file-set dialog's first folder (StarsDir).
-std::string startUpStarsDir(const ProgramSettings& settings, toolkit::Prompter& prompter,
+std::string startUpStarsDir(const load::ProgramSettings& settings, toolkit::Prompter& prompter,
                             QWidget* parent = nullptr);
 
 }  // namespace corvane::dialogs

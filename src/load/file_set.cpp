@@ -11,7 +11,7 @@
 #include "model/text_file.h"
 #include "model/years_file.h"
 
-namespace corvane {
+namespace corvane::load {
 
 using model::DataMode;
 using model::kMaxPlayers;
@@ -226,4 +226,4 @@ void rememberMyRace(const std::string& mapPath, int myRace) {
   model::writeSettingsFile(names);
 }
 
-}  // namespace corvane
+}  // namespace corvane::load

@@ -10,7 +10,7 @@
 
 #include "load/load_game.h"
 
-namespace corvane {
+namespace corvane::load {
 
 // What lies beside a map file. Names are matched without regard to case; of several names
 // that differ only in case, the exact one (the map's base and the extension as written
@@ -85,4 +85,4 @@ std::optional<std::string> confirmFileSet(const FileSetChoice& choice, const std
 // LoadError when the existing file cannot be read.
 void rememberMyRace(const std::string& mapPath, int myRace);
 
-}  // namespace corvane
+}  // namespace corvane::load

@@ -17,7 +17,7 @@
 #include "model/race_data_file.h"
 #include "model/report_file.h"
 
-namespace corvane {
+namespace corvane::load {
 
 using model::Game;
 using model::kMaxPlayers;
@@ -212,4 +212,4 @@ std::string loadWarningsMessage(const std::vector<LoadWarning>& warnings, size_t
   return text;
 }
 
-}  // namespace corvane
+}  // namespace corvane::load

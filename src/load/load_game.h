@@ -12,7 +12,7 @@
 #include "model/game.h"
 #include "model/players.h"
 
-namespace corvane {
+namespace corvane::load {
 
 // What the file-set dialog decided.
 struct LoadRequest {
@@ -43,4 +43,4 @@ model::Game loadGame(const LoadRequest& request, const LoadOptions& options = {}
 // a long list is cut after `shown` of them with a count of the rest.
 std::string loadWarningsMessage(const std::vector<model::LoadWarning>& warnings, size_t shown = 20);
 
-}  // namespace corvane
+}  // namespace corvane::load

@@ -10,7 +10,7 @@
 #include "model/load_error.h"
 #include "model/text_file.h"
 
-namespace corvane {
+namespace corvane::load {
 
 namespace fs = std::filesystem;
 
@@ -183,4 +183,4 @@ std::string proposedStarsDir(const ProgramSettings& settings) {
   return nonEmptyStarsDir(dir, settings);
 }
 
-}  // namespace corvane
+}  // namespace corvane::load

@@ -137,7 +137,7 @@ class AnotherLoadTest : public ::testing::Test {
 
   testing::TempDir dir;
   fs::path games;
-  ProgramSettings settings;
+  load::ProgramSettings settings;
   toolkit::ScriptedPrompter prompter;
   desktop::MainWindow window;
   std::unique_ptr<Desktop> desktop;

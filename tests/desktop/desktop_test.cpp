@@ -89,7 +89,7 @@ class DesktopTest : public ::testing::Test {
 
   testing::TempDir dir;
   fs::path games;
-  ProgramSettings settings;
+  load::ProgramSettings settings;
   toolkit::ScriptedPrompter prompter;
   desktop::MainWindow window;
 };
@@ -260,7 +260,7 @@ TEST_F(DesktopTest, OptionsChangeWhereTheNextLoadOpens) {
 TEST_F(DesktopTest, AMapGivenAtTheStartIsChosenInTheDialog) {
   const std::string other = (games / "old").string();
   fs::create_directories(other);
-  writeStarsDir(settings.cvIniPath(), other);
+  load::writeStarsDir(settings.cvIniPath(), other);
   // The remembered race is player 2, so its preselection shows that every step of the
   // choice ran, not only the lowest report's.
   std::string cvi = testing::readAll((games / "demo" / "demo.CVI").string());
@@ -301,7 +301,7 @@ TEST_F(DesktopTest, AMapGivenAtTheStartIsChosenInTheDialog) {
 // A path the dialog cannot choose is told; then the start is the usual one, in CV.INI's
 // folder with nothing chosen.
 TEST_F(DesktopTest, APathThatIsNoMapIsToldAndTheStartGoesOn) {
-  writeStarsDir(settings.cvIniPath(), (games / "demo").string());
+  load::writeStarsDir(settings.cvIniPath(), (games / "demo").string());
   struct Case {
     std::string path;
     std::string message;

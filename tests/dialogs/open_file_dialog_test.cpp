@@ -150,7 +150,7 @@ TEST_F(OpenFileTest, NewStyleReportsShowTheirRowsAndConfirmWithOrWithoutBorders)
     EXPECT_EQ(prompter.asked()[0].text, kBordersText);
     ASSERT_TRUE(dialog->request());
     EXPECT_EQ(dialog->result(), QDialog::Accepted);
-    const LoadRequest& r = *dialog->request();
+    const load::LoadRequest& r = *dialog->request();
     EXPECT_EQ(r.loadMode, (model::LoadMode{model::DataMode::Advanced, borders}));
     EXPECT_EQ(r.mapPath, game.file("GAME.MAP"));
     EXPECT_EQ(r.myRace, 1);
@@ -188,7 +188,7 @@ TEST_F(OpenFileTest, OldStyleReportAloneIsTheUsersOwn) {
     ASSERT_EQ(prompter.asked().size(), 1u);
     EXPECT_EQ(prompter.asked()[0].title, "Calculate Borders for Basic Data?");
     ASSERT_TRUE(dialog->request());
-    const LoadRequest& r = *dialog->request();
+    const load::LoadRequest& r = *dialog->request();
     EXPECT_EQ(r.loadMode, (model::LoadMode{model::DataMode::Basic, borders}));
     EXPECT_EQ(r.myRace, 1);
     EXPECT_EQ(r.fileSet[1].path, game.file("GAME.PLA"));

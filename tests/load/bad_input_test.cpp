@@ -11,7 +11,7 @@
 #include "model/load_error.h"
 #include "support/fixtures.h"
 
-namespace corvane {
+namespace corvane::load {
 using model::Game;
 using model::LoadWarning;
 namespace {
@@ -366,4 +366,4 @@ TEST(BadInput, ATruncatedReportIsToldAtItsLastLine) {
 }
 
 }  // namespace
-}  // namespace corvane
+}  // namespace corvane::load

@@ -9,7 +9,7 @@
 #include "model/settings_file.h"
 #include "support/fixtures.h"
 
-namespace corvane {
+namespace corvane::load {
 using model::DataMode;
 namespace {
 
@@ -227,4 +227,4 @@ TEST_F(ConfirmFileSet, AcceptedChoiceBecomesTheLoadRequest) {
 }
 
 }  // namespace
-}  // namespace corvane
+}  // namespace corvane::load

@@ -7,7 +7,7 @@
 #include "model/load_error.h"
 #include "support/fixtures.h"
 
-namespace corvane {
+namespace corvane::load {
 using model::Attr;
 using model::Col;
 using model::Game;
@@ -261,4 +261,4 @@ TEST(LoadGame, UnusableInputEndsTheLoadNamingTheFile) {
 }
 
 }  // namespace
-}  // namespace corvane
+}  // namespace corvane::load

@@ -11,11 +11,12 @@ namespace corvane::testing {
 const model::Game& demoGame() {
   static const model::Game game = [] {
     const std::string map = repoPath("examples/demo/demo.map");
-    auto choice = initialChoice(discoverGameFiles(map), false);
-    LoadRequest request;
-    if (!choice || confirmFileSet(*choice, map, "100", "2410", request)) throw std::runtime_error("demo game");
+    auto choice = load::initialChoice(load::discoverGameFiles(map), false);
+    load::LoadRequest request;
+    if (!choice || load::confirmFileSet(*choice, map, "100", "2410", request))
+      throw std::runtime_error("demo game");
     request.loadMode.borders = true;
-    return loadGame(request);
+    return load::loadGame(request);
   }();
   return game;
 }
