@@ -25,7 +25,7 @@ void BM_DumpStreamed(benchmark::State& state) {
   size_t bytes = 0;
   for (auto _ : state) {
     std::string text;
-    writeGameJson(g, text);
+    cli::writeGameJson(g, text);
     bytes = text.size();
     benchmark::DoNotOptimize(text.data());
   }
@@ -36,7 +36,7 @@ BENCHMARK(BM_DumpStreamed)->Unit(benchmark::kMillisecond);
 void BM_DumpTree(benchmark::State& state) {
   const model::Game& g = game();
   for (auto _ : state) {
-    std::string text = gameToJson(g).dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+    std::string text = cli::gameToJson(g).dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
     benchmark::DoNotOptimize(text.data());
   }
 }

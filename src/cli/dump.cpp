@@ -9,7 +9,7 @@
 #include "model/load_error.h"
 #include "model/text_encoding.h"
 
-namespace corvane {
+namespace corvane::cli {
 
 using model::Cell;
 
@@ -118,4 +118,4 @@ int runDump(const std::vector<std::string>& args) {
   });
 }
 
-}  // namespace corvane
+}  // namespace corvane::cli

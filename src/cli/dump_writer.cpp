@@ -14,7 +14,7 @@
 #include "model/load_error.h"
 #include "model/text_encoding.h"
 
-namespace corvane {
+namespace corvane::cli {
 
 using model::Cell;
 using model::InfluenceGrid;
@@ -285,4 +285,4 @@ void writeGameJson(const model::Game& game, std::string& out) {
   w.ch('}');
 }
 
-}  // namespace corvane
+}  // namespace corvane::cli

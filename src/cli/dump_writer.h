@@ -6,7 +6,7 @@
 
 #include "model/game.h"
 
-namespace corvane {
+namespace corvane::cli {
 
 // Appends the model of a loaded game to `out`, what gameToJson(game).dump() with ensure_ascii
 // off and invalid UTF-8 replaced gives, followed by nothing (no newline). A double may differ
@@ -18,4 +18,4 @@ void writeGameJson(const model::Game& game, std::string& out);
 // double, in the JSON library's layout; "null" for what is not finite.
 void appendJsonNumber(std::string& out, double v);
 
-}  // namespace corvane
+}  // namespace corvane::cli

@@ -8,7 +8,7 @@
 #include "model/text_encoding.h"
 #include "model/text_file.h"
 
-namespace corvane {
+namespace corvane::cli {
 
 using model::LoadError;
 
@@ -143,4 +143,4 @@ void printTimings(const std::vector<base::StepTime>& timings) {
   for (const auto& t : timings) printMessage(stepTimeText(t.step, t.milliseconds));
 }
 
-}  // namespace corvane
+}  // namespace corvane::cli

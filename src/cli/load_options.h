@@ -9,7 +9,7 @@
 #include "cli/options.h"
 #include "load/load_game.h"
 
-namespace corvane {
+namespace corvane::cli {
 
 // Decides the file set as the dialog would. Throws UsageError for arguments the dialog
 // would refuse and LoadError when the map has no usable report files.
@@ -29,4 +29,4 @@ std::string unencodableName(const std::string& option, const CliName& name);
 // the command cannot read or write exits 1 with the file, line and fault.
 int runCommand(const char* name, const char* usage, const std::function<int()>& body);
 
-}  // namespace corvane
+}  // namespace corvane::cli

@@ -3,7 +3,7 @@
 
 #include <cstdio>
 
-namespace corvane {
+namespace corvane::cli {
 
 std::string escapeControls(std::string_view utf8) {
   std::string r;
@@ -55,4 +55,4 @@ std::string stepTimeText(std::string_view step, double milliseconds) {
   return std::string(step) + ms;
 }
 
-}  // namespace corvane
+}  // namespace corvane::cli

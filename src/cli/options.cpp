@@ -9,7 +9,7 @@
 #include "model/tables.h"
 #include "model/text_encoding.h"
 
-namespace corvane {
+namespace corvane::cli {
 
 namespace {
 
@@ -297,4 +297,4 @@ std::string cliHelp(CliCommand command, std::string_view usage, std::string_view
   return helpText(usage, about, sections, footer);
 }
 
-}  // namespace corvane
+}  // namespace corvane::cli

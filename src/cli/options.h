@@ -17,7 +17,7 @@
 #include "map/map_switches.h"
 #include "model/hab_rule.h"
 
-namespace corvane {
+namespace corvane::cli {
 
 enum class CliCommand { Dump, Render, Table };
 
@@ -87,4 +87,4 @@ const std::vector<std::string>& renderLayerNames();
 // The picture format a file name asks for by its extension is the export's own rule.
 using interaction::pictureFormat;
 
-}  // namespace corvane
+}  // namespace corvane::cli

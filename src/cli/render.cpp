@@ -23,7 +23,7 @@
 #include "raster/raster_canvas.h"
 #include "toolkit/prompter.h"
 
-namespace corvane {
+namespace corvane::cli {
 
 using model::Game;
 
@@ -206,4 +206,4 @@ int runRender(const std::vector<std::string>& args) {
   });
 }
 
-}  // namespace corvane
+}  // namespace corvane::cli

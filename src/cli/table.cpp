@@ -7,7 +7,7 @@
 #include "cli/out_file.h"
 #include "tables/grid_table.h"
 
-namespace corvane {
+namespace corvane::cli {
 
 namespace {
 
@@ -51,4 +51,4 @@ int runTable(const std::vector<std::string>& args) {
   });
 }
 
-}  // namespace corvane
+}  // namespace corvane::cli

@@ -10,7 +10,7 @@
 #include "model/text_encoding.h"
 #include "support/fixtures.h"
 
-namespace corvane {
+namespace corvane::cli {
 namespace {
 
 namespace fs = std::filesystem;
@@ -398,4 +398,4 @@ TEST(Dump, BadReportNamesFileAndLine) {
 }
 
 }  // namespace
-}  // namespace corvane
+}  // namespace corvane::cli

@@ -21,7 +21,7 @@
 #include "gamegen/report_writer.h"
 #include "support/fixtures.h"
 
-namespace corvane {
+namespace corvane::cli {
 using model::Cell;
 using model::Game;
 namespace {
@@ -219,4 +219,4 @@ TEST(DumpWriter, DoublesReadBackAsTheLibraryPrintsThem) {
 }
 
 }  // namespace
-}  // namespace corvane
+}  // namespace corvane::cli

@@ -12,7 +12,7 @@
 #include "map/layer_table.h"
 #include "support/fixtures.h"
 
-namespace corvane {
+namespace corvane::cli {
 namespace {
 
 using Args = std::vector<std::string>;
@@ -270,4 +270,4 @@ TEST(CliOptions, ReadsTheLineAsOtherProgramsDo) {
 }
 
 }  // namespace
-}  // namespace corvane
+}  // namespace corvane::cli

@@ -8,7 +8,7 @@
 #include "model/map_file.h"
 #include "support/fixtures.h"
 
-namespace corvane {
+namespace corvane::cli {
 namespace {
 
 namespace fs = std::filesystem;
@@ -147,4 +147,4 @@ TEST(RenderLayers, EveryNameSwitchesSomething) {
 }
 
 }  // namespace
-}  // namespace corvane
+}  // namespace corvane::cli

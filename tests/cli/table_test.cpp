@@ -12,7 +12,7 @@
 #include "support/fixtures.h"
 #include "tables/grid_table.h"
 
-namespace corvane {
+namespace corvane::cli {
 namespace {
 
 namespace fs = std::filesystem;
@@ -153,4 +153,4 @@ TEST_F(TableDemo, AnUnknownColumnOrAFileThatCannotBeWrittenIsTold) {
 }
 
 }  // namespace
-}  // namespace corvane
+}  // namespace corvane::cli

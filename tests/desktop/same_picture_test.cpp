@@ -21,9 +21,9 @@ TEST_F(SamePicture, WindowAndRenderCommandAgree) {
   testing::TempDir dir;
   const std::string png = dir.file("map.png");
   ::testing::internal::CaptureStderr();
-  const int status = runRender({testing::repoPath("examples/demo/demo.map"), "--year", "2410", "--layers",
-                                "borders,planets,owned,scanning,names-coloured", "--size",
-                                std::to_string(shown.width()), "--out", png});
+  const int status = cli::runRender({testing::repoPath("examples/demo/demo.map"), "--year", "2410", "--layers",
+                                     "borders,planets,owned,scanning,names-coloured", "--size",
+                                     std::to_string(shown.width()), "--out", png});
   std::string err = ::testing::internal::GetCapturedStderr();
   ASSERT_EQ(status, 0) << err;
   QImage rendered(QString::fromStdString(png));
@@ -45,8 +45,8 @@ TEST_F(SamePicture, WindowAndRenderAgreeOnTheGamesHabRule) {
   auto render = [&](const char* rule, const std::string& png) {
     ::testing::internal::CaptureStderr();
     const int status =
-        runRender({testing::repoPath("examples/demo/demo.map"), "--year", "2410", "--layers", "hab-estimated",
-                   "--race", race, "--hab", rule, "--size", std::to_string(shown.width()), "--out", png});
+        cli::runRender({testing::repoPath("examples/demo/demo.map"), "--year", "2410", "--layers", "hab-estimated",
+                        "--race", race, "--hab", rule, "--size", std::to_string(shown.width()), "--out", png});
     const std::string err = ::testing::internal::GetCapturedStderr();
     EXPECT_EQ(status, 0) << err;
     return QImage(QString::fromStdString(png)).convertToFormat(QImage::Format_RGB32);
