@@ -22,8 +22,8 @@
 #include <string>
 #include <vector>
 
-#include "desktop/desktop.h"
 #include "desktop/find_planet.h"
+#include "desktop/load_driver.h"
 #include "desktop/map_widget.h"
 #include "desktop/race_colour_dialog.h"
 #include "dialogs/open_file_dialog.h"
@@ -72,7 +72,7 @@ class AnotherLoadTest : public ::testing::Test {
     window.resize(1200, 800);
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-    desktop = std::make_unique<Desktop>(window, settings);
+    desktop = std::make_unique<desktop::LoadDriver>(window, settings);
   }
 
   // "Load Data" from its menu item, the file-set dialog worked through its controls.
@@ -140,7 +140,7 @@ class AnotherLoadTest : public ::testing::Test {
   load::ProgramSettings settings;
   toolkit::ScriptedPrompter prompter;
   desktop::MainWindow window;
-  std::unique_ptr<Desktop> desktop;
+  std::unique_ptr<desktop::LoadDriver> desktop;
 };
 
 // The grid left open beside the map shows the next game: its rows in table order, its races'

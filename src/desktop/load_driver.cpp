@@ -1,4 +1,4 @@
-#include "desktop/desktop.h"
+#include "desktop/load_driver.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -13,29 +13,29 @@
 #include "model/load_error.h"
 #include "raster/qt_text.h"
 
-namespace corvane {
+namespace corvane::desktop {
 
-Desktop::Desktop(desktop::MainWindow& window, load::ProgramSettings settings)
+LoadDriver::LoadDriver(MainWindow& window, load::ProgramSettings settings)
     : window_(window), settings_(std::move(settings)) {
   window_.setLoadDataHandler([this] { loadData(); });
   window_.setOptionsHandler([this] { options(); });
   window_.setHabRule(dialogs::savedHabRule());
 }
 
-Desktop::~Desktop() = default;
+LoadDriver::~LoadDriver() = default;
 
-dialogs::SetupDialog& Desktop::setup() {
+dialogs::SetupDialog& LoadDriver::setup() {
   // Loaded on first use and kept, so a later showing keeps the text as it was left.
   if (!setup_) setup_ = std::make_unique<dialogs::SetupDialog>(settings_, window_.prompter(), &window_);
   return *setup_;
 }
 
-dialogs::OpenFileDialog& Desktop::openFile() {
+dialogs::OpenFileDialog& LoadDriver::openFile() {
   if (!openFile_) openFile_ = std::make_unique<dialogs::OpenFileDialog>(window_.prompter(), starsDir_, &window_);
   return *openFile_;
 }
 
-void Desktop::start(const std::string& mapPath) {
+void LoadDriver::start(const std::string& mapPath) {
   // A path the dialog cannot choose is told, and the start goes on as without it.
   std::string startMap;
   if (!mapPath.empty()) {
@@ -58,13 +58,13 @@ void Desktop::start(const std::string& mapPath) {
   loadData();
 }
 
-void Desktop::options() {
+void LoadDriver::options() {
   setup().exec();
   starsDir_ = load::nonEmptyStarsDir(setup().starsDir(), settings_);
   window_.setHabRule(setup().habRule());
 }
 
-void Desktop::loadData() {
+void LoadDriver::loadData() {
   // One load at a time: while one runs, nothing starts another.
   if (loading_) return;
   const QScopedValueRollback<bool> running(loading_, true);
@@ -76,7 +76,7 @@ void Desktop::loadData() {
   // The game shown goes with the load: drawings it has not saved are asked about first.
   if (!window_.settleUnsavedDrawings(interaction::Leaving::Load)) return;
   // From here to the load's last message only the load's own questions take input.
-  const desktop::LoadInputBlock block;
+  const LoadInputBlock block;
   window_.repaint();
 
   dialogs::PlayerSetupResolver resolver(window_.prompter(), &window_);
@@ -108,4 +108,4 @@ void Desktop::loadData() {
   window_.prompter().message("Data Sucessfully loaded", "Processed", toolkit::MessageIcon::Information);
 }
 
-}  // namespace corvane
+}  // namespace corvane::desktop

@@ -1,6 +1,6 @@
 // The desktop program as a person uses it: start, choose a game in the file-set dialog, load
 // it, see the window follow; a load that fails keeps the game shown before.
-#include "desktop/desktop.h"
+#include "desktop/load_driver.h"
 
 #include <gtest/gtest.h>
 #include <QAction>
@@ -43,7 +43,7 @@ namespace {
 namespace fs = std::filesystem;
 using Asked = toolkit::ScriptedPrompter::Asked;
 
-class DesktopTest : public ::testing::Test {
+class LoadDriverTest : public ::testing::Test {
  protected:
   void SetUp() override {
     games = dir.path() / "games";
@@ -63,7 +63,7 @@ class DesktopTest : public ::testing::Test {
     return testing::ModalStep("OpenFile", [step](QWidget& w) { step(static_cast<dialogs::OpenFileDialog&>(w)); });
   }
   // Loads the demo through the dialog, with or without borders.
-  void loadDemo(Desktop& desktop, bool borders) {
+  void loadDemo(desktop::LoadDriver& desktop, bool borders) {
     prompter.answerYesNo(borders);
     desktop.setStarsDir((games / "demo").string());
     const auto fileSet =
@@ -94,8 +94,8 @@ class DesktopTest : public ::testing::Test {
   desktop::MainWindow window;
 };
 
-TEST_F(DesktopTest, LoadsTheChosenGame) {
-  Desktop desktop(window, settings);
+TEST_F(LoadDriverTest, LoadsTheChosenGame) {
+  desktop::LoadDriver desktop(window, settings);
   EXPECT_TRUE(action("mnuMap")->isEnabled());
   loadDemo(desktop, true);
   ASSERT_NE(window.game(), nullptr);
@@ -110,8 +110,8 @@ TEST_F(DesktopTest, LoadsTheChosenGame) {
             "Corvane for Stars!   Version " CORVANE_VERSION_TEXT "  { demo.map  Year: 2410 }");
 }
 
-TEST_F(DesktopTest, LoadingTheSameGameTwiceGivesTheSameTables) {
-  Desktop desktop(window, settings);
+TEST_F(LoadDriverTest, LoadingTheSameGameTwiceGivesTheSameTables) {
+  desktop::LoadDriver desktop(window, settings);
   loadDemo(desktop, false);
   ASSERT_NE(window.game(), nullptr);
   const model::Game first = *window.game();
@@ -122,8 +122,8 @@ TEST_F(DesktopTest, LoadingTheSameGameTwiceGivesTheSameTables) {
   EXPECT_FALSE(action("mnuTerrEdge")->isEnabled());
 }
 
-TEST_F(DesktopTest, AFailedLoadKeepsThePreviousGame) {
-  Desktop desktop(window, settings);
+TEST_F(LoadDriverTest, AFailedLoadKeepsThePreviousGame) {
+  desktop::LoadDriver desktop(window, settings);
   loadDemo(desktop, false);
   ASSERT_NE(window.game(), nullptr);
   const std::string shown = window.game()->mapPath;
@@ -146,11 +146,11 @@ TEST_F(DesktopTest, AFailedLoadKeepsThePreviousGame) {
   EXPECT_TRUE(button(2)->isEnabled());  // the old game's controls still work
 }
 
-TEST_F(DesktopTest, ADamagedReportIsToldInOneWarningAfterTheLoad) {
+TEST_F(LoadDriverTest, ADamagedReportIsToldInOneWarningAfterTheLoad) {
   std::string junk(3000, '\0');
   for (size_t i = 0; i < junk.size(); ++i) junk[i] = static_cast<char>((i * 131 + 7) % 256);
   std::ofstream(games / "demo" / "demo.P2", std::ios::binary) << junk;
-  Desktop desktop(window, settings);
+  desktop::LoadDriver desktop(window, settings);
   loadDemo(desktop, false);
   ASSERT_NE(window.game(), nullptr);
   EXPECT_EQ(window.game()->planetCount, 128);  // what could be used is shown
@@ -165,7 +165,7 @@ TEST_F(DesktopTest, ADamagedReportIsToldInOneWarningAfterTheLoad) {
 
 // What choosing the files found (another spelling of a report's name, a damaged years file)
 // reaches the same one warning after the load as the load's own findings.
-TEST_F(DesktopTest, WhatTheFileSetFoundIsToldAfterTheLoad) {
+TEST_F(LoadDriverTest, WhatTheFileSetFoundIsToldAfterTheLoad) {
   fs::copy_file(games / "demo" / "demo.P2", games / "demo" / "demo.p2");
   std::string years;
   {
@@ -174,7 +174,7 @@ TEST_F(DesktopTest, WhatTheFileSetFoundIsToldAfterTheLoad) {
   }
   years.insert(years.find("\r\n"), ",");
   std::ofstream(games / "demo" / "demo.YRS", std::ios::binary) << years;
-  Desktop desktop(window, settings);
+  desktop::LoadDriver desktop(window, settings);
   loadDemo(desktop, false);
   ASSERT_NE(window.game(), nullptr);
   EXPECT_EQ(window.game()->fileSet[2].path, (games / "demo" / "demo.P2").string());
@@ -186,12 +186,12 @@ TEST_F(DesktopTest, WhatTheFileSetFoundIsToldAfterTheLoad) {
   EXPECT_NE(last.text.find("demo.p2: is passed over for demo.P2"), std::string::npos) << last.text;
 }
 
-TEST_F(DesktopTest, BasicDataLeavesTheAdvancedControlsOff) {
+TEST_F(LoadDriverTest, BasicDataLeavesTheAdvancedControlsOff) {
   fs::create_directories(games / "old");
   fs::copy_file(games / "demo" / "demo.map", games / "old" / "OLD.MAP");
   fs::copy_file(games / "demo" / "demo.P1", games / "old" / "OLD.PLA");
   fs::copy_file(games / "demo" / "demo.CVI", games / "old" / "OLD.CVI");  // places the other races
-  Desktop desktop(window, settings);
+  desktop::LoadDriver desktop(window, settings);
   prompter.answerYesNo(false);
   desktop.setStarsDir((games / "old").string());
   const auto fileSet = whenFileSetShows([](dialogs::OpenFileDialog& d) { testing::chooseGame(d, "OLD.MAP", ""); });
@@ -204,9 +204,9 @@ TEST_F(DesktopTest, BasicDataLeavesTheAdvancedControlsOff) {
   EXPECT_TRUE(button(2)->isEnabled());
 }
 
-TEST_F(DesktopTest, RacesNoReportPlacesAreAskedForAndRemembered) {
+TEST_F(LoadDriverTest, RacesNoReportPlacesAreAskedForAndRemembered) {
   fs::remove(games / "demo" / "demo.CVI");
-  Desktop desktop(window, settings);
+  desktop::LoadDriver desktop(window, settings);
   // Player Setup comes up during the load with the one race no report identifies.
   const testing::ModalStep playerSetup("PlayerSetup", [](QWidget& dialog) {
     QWidget* setup = &dialog;
@@ -223,8 +223,8 @@ TEST_F(DesktopTest, RacesNoReportPlacesAreAskedForAndRemembered) {
   EXPECT_TRUE(fs::exists(games / "demo" / "demo.CVI"));
 }
 
-TEST_F(DesktopTest, FirstRunAsksForTheDirectoryAndTheDialogOpensThere) {
-  Desktop desktop(window, settings);
+TEST_F(LoadDriverTest, FirstRunAsksForTheDirectoryAndTheDialogOpensThere) {
+  desktop::LoadDriver desktop(window, settings);
   const testing::ModalStep setup("Setup", [](QWidget& setup) { setup.findChild<QPushButton*>("butOK")->click(); });
   std::string openedIn;
   const auto fileSet = whenFileSetShows([&](dialogs::OpenFileDialog& d) { openedIn = d.currentDir(); });
@@ -235,8 +235,8 @@ TEST_F(DesktopTest, FirstRunAsksForTheDirectoryAndTheDialogOpensThere) {
   EXPECT_EQ(window.game(), nullptr);  // cancelled: nothing loaded
 }
 
-TEST_F(DesktopTest, OptionsChangeWhereTheNextLoadOpens) {
-  Desktop desktop(window, settings);
+TEST_F(LoadDriverTest, OptionsChangeWhereTheNextLoadOpens) {
+  desktop::LoadDriver desktop(window, settings);
   EXPECT_TRUE(action("mnuOptions")->isEnabled());
   const std::string other = (games / "old").string();
   fs::create_directories(other);
@@ -257,7 +257,7 @@ TEST_F(DesktopTest, OptionsChangeWhereTheNextLoadOpens) {
 
 // "Open with Corvane" from a file manager: the map on the command line is chosen in the
 // file-set dialog as a click on it would choose it, whatever folder CV.INI names.
-TEST_F(DesktopTest, AMapGivenAtTheStartIsChosenInTheDialog) {
+TEST_F(LoadDriverTest, AMapGivenAtTheStartIsChosenInTheDialog) {
   const std::string other = (games / "old").string();
   fs::create_directories(other);
   load::writeStarsDir(settings.cvIniPath(), other);
@@ -267,7 +267,7 @@ TEST_F(DesktopTest, AMapGivenAtTheStartIsChosenInTheDialog) {
   cvi.replace(cvi.rfind(" 1 "), 3, " 2 ");
   std::ofstream((games / "demo" / "demo.CVI").string(), std::ios::binary) << cvi;
 
-  Desktop desktop(window, settings);
+  desktop::LoadDriver desktop(window, settings);
   prompter.answerYesNo(false);  // no borders
   std::string openedIn;
   const auto fileSet = whenFileSetShows([&](dialogs::OpenFileDialog& d) {
@@ -300,7 +300,7 @@ TEST_F(DesktopTest, AMapGivenAtTheStartIsChosenInTheDialog) {
 
 // A path the dialog cannot choose is told; then the start is the usual one, in CV.INI's
 // folder with nothing chosen.
-TEST_F(DesktopTest, APathThatIsNoMapIsToldAndTheStartGoesOn) {
+TEST_F(LoadDriverTest, APathThatIsNoMapIsToldAndTheStartGoesOn) {
   load::writeStarsDir(settings.cvIniPath(), (games / "demo").string());
   struct Case {
     std::string path;
@@ -313,7 +313,7 @@ TEST_F(DesktopTest, APathThatIsNoMapIsToldAndTheStartGoesOn) {
                         Case{report, report + " is no map file (*.map)"}}) {
     SCOPED_TRACE(c.path);
     prompter.forget();
-    Desktop desktop(window, settings);
+    desktop::LoadDriver desktop(window, settings);
     std::string openedIn;
     bool chosen = true;
     const auto fileSet = whenFileSetShows([&](dialogs::OpenFileDialog& d) {
@@ -332,8 +332,8 @@ TEST_F(DesktopTest, APathThatIsNoMapIsToldAndTheStartGoesOn) {
 // The hab rule chosen in Tools > Options reaches every place that shows an estimated hab
 // value at once: the details' Hab page, the grid's race columns and the estimated hab map;
 // the reported hab stays the game's own figure. It is kept for the next start.
-TEST_F(DesktopTest, TheHabRuleOfOptionsReachesTheDetailsTheGridAndTheMap) {
-  Desktop desktop(window, settings);
+TEST_F(LoadDriverTest, TheHabRuleOfOptionsReachesTheDetailsTheGridAndTheMap) {
+  desktop::LoadDriver desktop(window, settings);
   EXPECT_EQ(window.habRule(), HabRule::Classic);
   loadDemo(desktop, false);
   ASSERT_NE(window.game(), nullptr);
@@ -410,7 +410,7 @@ TEST_F(DesktopTest, TheHabRuleOfOptionsReachesTheDetailsTheGridAndTheMap) {
   // A new start takes the kept rule; the classic formula chosen again draws the map as before.
   {
     desktop::MainWindow other;
-    Desktop again(other, settings);
+    desktop::LoadDriver again(other, settings);
     EXPECT_EQ(other.habRule(), HabRule::Game);
   }
   button(map::kEstimatedHab)->click();
@@ -423,7 +423,7 @@ TEST_F(DesktopTest, TheHabRuleOfOptionsReachesTheDetailsTheGridAndTheMap) {
 
 // Another load with a line drawn by real clicks and not saved: the question comes once the
 // new files are chosen, and the load does as answered.
-TEST_F(DesktopTest, AnotherLoadAsksAboutUnsavedDrawingsFirst) {
+TEST_F(LoadDriverTest, AnotherLoadAsksAboutUnsavedDrawingsFirst) {
   using toolkit::SaveChoice;
   struct Case {
     const char* what;
@@ -447,7 +447,7 @@ TEST_F(DesktopTest, AnotherLoadAsksAboutUnsavedDrawingsFirst) {
     w.setPrompter(&prompter);
     w.resize(1200, 800);
     w.show();
-    Desktop desktop(w, settings);
+    desktop::LoadDriver desktop(w, settings);
     fs::permissions(cvl, fs::perms::owner_read | fs::perms::owner_write);
     std::ofstream(cvl, std::ios::binary | std::ios::trunc) << demoList;
     loadDemo(desktop, false);
