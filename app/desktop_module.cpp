@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "desktop/desktop.h"
+#include "desktop/load_driver.h"
 #include "desktop_entry.h"
 #include "dialogs/setup_dialog.h"
 
@@ -44,7 +44,7 @@ extern "C" __attribute__((visibility("default"))) int corvaneDesktopMain(int arg
   QCoreApplication::setApplicationName("Corvane");
   corvane::desktop::MainWindow window;
   window.showAtStart();
-  corvane::Desktop desktop(window, corvane::dialogs::desktopProgramSettings(CORVANE_EXAMPLES_DIR));
+  corvane::desktop::LoadDriver desktop(window, corvane::dialogs::desktopProgramSettings(CORVANE_EXAMPLES_DIR));
   desktop.start(mapPath);
   return app.exec();
 }

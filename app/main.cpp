@@ -29,7 +29,7 @@ std::filesystem::path desktopModulePath() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const corvane::StartRequest request = corvane::readCommandLine({argv + 1, argv + argc});
+  const corvane::cli::StartRequest request = corvane::cli::readCommandLine({argv + 1, argv + argc});
   if (request.exitStatus) return *request.exitStatus;
   const std::filesystem::path module = desktopModulePath();
   // RTLD_LOCAL: the module's copies of the shared engine code stay its own.

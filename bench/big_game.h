@@ -33,7 +33,7 @@ inline std::filesystem::path scratchFolder() {
 
 struct BigGame {
   std::filesystem::path dir;
-  LoadRequest request;
+  load::LoadRequest request;
 
   BigGame() {
     dir = scratchFolder();
@@ -46,7 +46,7 @@ struct BigGame {
     }
     request.myRace = 1;
     request.soiSetting = 100;
-    request.loadMode = {DataMode::Advanced, false};
+    request.loadMode = {model::DataMode::Advanced, false};
   }
   ~BigGame() {
     std::error_code ec;

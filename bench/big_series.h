@@ -32,8 +32,8 @@ struct BigSeries {
 
   // The load of one year's folder as the file-set dialog makes it: every report, player 1's
   // own, the year's reports made that year.
-  LoadRequest request(size_t year) const {
-    LoadRequest r;
+  load::LoadRequest request(size_t year) const {
+    load::LoadRequest r;
     const std::string base = folders.at(year) + "/huge";
     r.mapPath = base + ".map";
     for (int s = 1; s <= 16; ++s) {
@@ -44,7 +44,7 @@ struct BigSeries {
     r.gameYear = static_cast<int16_t>(std::stoi(r.fileSet[1].year));
     r.myRace = 1;
     r.soiSetting = 100;
-    r.loadMode = {DataMode::Advanced, false};
+    r.loadMode = {model::DataMode::Advanced, false};
     return r;
   }
 };

@@ -8,27 +8,27 @@
 #include "big_game.h"
 #include "map/layers.h"
 #include "map/universe_map.h"
+#include "raster/raster_canvas.h"
 #include "toolkit/prompter.h"
-#include "toolkit/raster_canvas.h"
 
 namespace {
 
 using namespace corvane;
 
 struct GridSetup {
-  Game game;
-  map::UniverseMapOn<toolkit::RasterCanvas> shown{map::TerritoryCache::Use::Redraws, 1400};
+  model::Game game;
+  map::UniverseMapOn<raster::RasterCanvas> shown{map::TerritoryCache::Use::Redraws, 1400};
   toolkit::ScriptedPrompter prompter;
 
   GridSetup() {
-    LoadRequest request = bench::bigGame().request;
-    request.loadMode = {DataMode::Advanced, true};
-    game = loadGame(request);
+    load::LoadRequest request = bench::bigGame().request;
+    request.loadMode = {model::DataMode::Advanced, true};
+    game = load::loadGame(request);
     shown.show(game);
     shown.showFullView();
   }
   map::LayerContext context() { return shown.layerContext(prompter); }
-  toolkit::RasterCanvas& canvas() { return shown.canvas(); }
+  raster::RasterCanvas& canvas() { return shown.canvas(); }
   map::TerritoryCache& territory() { return shown.territory(); }
   void fullView() {
     shown.switches().on[map::kZoom] = false;
@@ -39,8 +39,8 @@ struct GridSetup {
   void zoomToAThird() {
     const int width = (game.geometry.maxCoord - 1000) / 3;
     const int x0 = width;
-    shown.view().setWindow(ViewWindow{static_cast<int16_t>(x0), static_cast<int16_t>(x0 + width),
-                                      static_cast<int16_t>(x0), static_cast<int16_t>(x0 + width)});
+    shown.view().setWindow(model::ViewWindow{static_cast<int16_t>(x0), static_cast<int16_t>(x0 + width),
+                                             static_cast<int16_t>(x0), static_cast<int16_t>(x0 + width)});
     shown.view().zoomActive = true;
     shown.switches().on[map::kZoom] = true;
   }

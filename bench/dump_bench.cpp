@@ -11,21 +11,21 @@ namespace {
 
 using namespace corvane;
 
-const Game& game() {
-  static const Game g = [] {
-    LoadRequest request = bench::bigGame().request;
-    request.loadMode = {DataMode::Advanced, true};
-    return loadGame(request);
+const model::Game& game() {
+  static const model::Game g = [] {
+    load::LoadRequest request = bench::bigGame().request;
+    request.loadMode = {model::DataMode::Advanced, true};
+    return load::loadGame(request);
   }();
   return g;
 }
 
 void BM_DumpStreamed(benchmark::State& state) {
-  const Game& g = game();
+  const model::Game& g = game();
   size_t bytes = 0;
   for (auto _ : state) {
     std::string text;
-    writeGameJson(g, text);
+    cli::writeGameJson(g, text);
     bytes = text.size();
     benchmark::DoNotOptimize(text.data());
   }
@@ -34,9 +34,9 @@ void BM_DumpStreamed(benchmark::State& state) {
 BENCHMARK(BM_DumpStreamed)->Unit(benchmark::kMillisecond);
 
 void BM_DumpTree(benchmark::State& state) {
-  const Game& g = game();
+  const model::Game& g = game();
   for (auto _ : state) {
-    std::string text = gameToJson(g).dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+    std::string text = cli::gameToJson(g).dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
     benchmark::DoNotOptimize(text.data());
   }
 }

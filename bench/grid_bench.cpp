@@ -11,13 +11,13 @@
 
 namespace {
 
-const corvane::Game& game() {
-  static const corvane::Game loaded = corvane::loadGame(corvane::bench::bigGame().request);
+const corvane::model::Game& game() {
+  static const corvane::model::Game loaded = corvane::load::loadGame(corvane::bench::bigGame().request);
   return loaded;
 }
 
 void BM_BuildGridModel(benchmark::State& state) {
-  const corvane::Game& g = game();
+  const corvane::model::Game& g = game();
   corvane::views::PlanetGridModel model;
   for (auto _ : state) {
     model.build(g);
@@ -30,7 +30,7 @@ BENCHMARK(BM_BuildGridModel)->Unit(benchmark::kMillisecond)->Repetitions(5)->Rep
 
 // The first "Planet Grid" of a run: the window made, built, shown and painted.
 void BM_BuildAndShowGridForm(benchmark::State& state) {
-  const corvane::Game& g = game();
+  const corvane::model::Game& g = game();
   for (auto _ : state) {
     auto form = std::make_unique<corvane::views::GridForm>(nullptr);
     form->rebuild(g);
@@ -45,7 +45,7 @@ BENCHMARK(BM_BuildAndShowGridForm)->Unit(benchmark::kMillisecond)->Repetitions(5
 
 // A later "Planet Grid": the open window rebuilt and repainted.
 void BM_RebuildShownGridForm(benchmark::State& state) {
-  const corvane::Game& g = game();
+  const corvane::model::Game& g = game();
   corvane::views::GridForm form(nullptr);
   form.rebuild(g);
   QApplication::processEvents();

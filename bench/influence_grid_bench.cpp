@@ -13,11 +13,11 @@
 
 namespace {
 
-corvane::Game& bigGame(int soi) {
-  static std::map<int, corvane::Game> games;
+corvane::model::Game& bigGame(int soi) {
+  static std::map<int, corvane::model::Game> games;
   auto it = games.find(soi);
   if (it == games.end()) {
-    corvane::Game game =
+    corvane::model::Game game =
         corvane::gamegen::gameFromMap(std::string(CORVANE_SOURCE_DIR) + "/tests/data/maps/huge-packed-00001.map");
     corvane::gamegen::Settlement how;
     how.soiSetting = static_cast<int16_t>(soi);
@@ -34,10 +34,10 @@ int allCores() {
 }
 
 void BM_InfluenceGrid(benchmark::State& state) {
-  corvane::Game& game = bigGame(static_cast<int>(state.range(0)));
+  corvane::model::Game& game = bigGame(static_cast<int>(state.range(0)));
   const int threads = static_cast<int>(state.range(1));
   for (auto _ : state) {
-    corvane::buildInfluenceGrid(game, {}, threads);
+    corvane::analysis::buildInfluenceGrid(game, {}, threads);
     benchmark::DoNotOptimize(game.grid->owner(325, 325));
   }
   state.counters["threads"] = threads;
@@ -45,17 +45,17 @@ void BM_InfluenceGrid(benchmark::State& state) {
 
 // The portable inner loops, which processors without AVX2 run.
 void BM_InfluenceGridPortable(benchmark::State& state) {
-  corvane::Game& game = bigGame(static_cast<int>(state.range(0)));
+  corvane::model::Game& game = bigGame(static_cast<int>(state.range(0)));
   for (auto _ : state) {
-    corvane::influence_detail::buildInfluenceGridOn(game, {}, 1, corvane::influence_detail::GridKernel::Portable);
+    corvane::analysis::detail::buildInfluenceGridOn(game, {}, 1, corvane::analysis::detail::GridKernel::Portable);
     benchmark::DoNotOptimize(game.grid->owner(325, 325));
   }
 }
 
 void BM_InfluenceGridReference(benchmark::State& state) {
-  corvane::Game& game = bigGame(static_cast<int>(state.range(0)));
+  corvane::model::Game& game = bigGame(static_cast<int>(state.range(0)));
   for (auto _ : state) {
-    corvane::buildInfluenceGridReference(game, {});
+    corvane::analysis::buildInfluenceGridReference(game, {});
     benchmark::DoNotOptimize(game.grid->owner(325, 325));
   }
 }

@@ -6,21 +6,21 @@
 namespace {
 
 void BM_LoadGameWithoutBorders(benchmark::State& state) {
-  corvane::LoadRequest request = corvane::bench::bigGame().request;
-  request.loadMode = {corvane::DataMode::Advanced, false};
+  corvane::load::LoadRequest request = corvane::bench::bigGame().request;
+  request.loadMode = {corvane::model::DataMode::Advanced, false};
   for (auto _ : state) {
-    corvane::Game game = corvane::loadGame(request);
+    corvane::model::Game game = corvane::load::loadGame(request);
     benchmark::DoNotOptimize(game.planetCount);
   }
 }
 BENCHMARK(BM_LoadGameWithoutBorders)->Unit(benchmark::kMillisecond);
 
 void BM_LoadGameWithBorders(benchmark::State& state) {
-  corvane::LoadRequest request = corvane::bench::bigGame().request;
-  request.loadMode = {corvane::DataMode::Advanced, true};
+  corvane::load::LoadRequest request = corvane::bench::bigGame().request;
+  request.loadMode = {corvane::model::DataMode::Advanced, true};
   request.soiSetting = static_cast<int16_t>(state.range(0));
   for (auto _ : state) {
-    corvane::Game game = corvane::loadGame(request);
+    corvane::model::Game game = corvane::load::loadGame(request);
     benchmark::DoNotOptimize(game.planetCount);
   }
 }

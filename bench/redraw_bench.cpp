@@ -7,23 +7,23 @@
 
 #include "big_game.h"
 #include "map/universe_map.h"
-#include "toolkit/image_bytes.h"
+#include "raster/image_bytes.h"
+#include "raster/raster_canvas.h"
 #include "toolkit/prompter.h"
-#include "toolkit/raster_canvas.h"
 
 namespace {
 
 using namespace corvane;
 
 struct RedrawSetup {
-  Game game;
-  map::UniverseMapOn<toolkit::RasterCanvas> shown{map::TerritoryCache::Use::Redraws, 1400};
+  model::Game game;
+  map::UniverseMapOn<raster::RasterCanvas> shown{map::TerritoryCache::Use::Redraws, 1400};
   toolkit::ScriptedPrompter prompter;  // the orbital radius box takes its default, 100
 
   RedrawSetup() {
-    LoadRequest request = bench::bigGame().request;
-    request.loadMode = {DataMode::Advanced, true};
-    game = loadGame(request);
+    load::LoadRequest request = bench::bigGame().request;
+    request.loadMode = {model::DataMode::Advanced, true};
+    game = load::loadGame(request);
     shown.show(game);
     shown.showFullView();
   }
@@ -80,7 +80,7 @@ void BM_EveryLayerAsPng(benchmark::State& state) {
   s.shown.redraw(s.request());
   const QImage picture = s.shown.canvas().image();
   size_t bytes = 0;
-  for (auto _ : state) bytes = toolkit::imageBytes(picture, "PNG").value_or(std::string()).size();
+  for (auto _ : state) bytes = raster::imageBytes(picture, "PNG").value_or(std::string()).size();
   state.counters["bytes"] = static_cast<double>(bytes);
 }
 BENCHMARK(BM_EveryLayerAsPng)->Unit(benchmark::kMillisecond);

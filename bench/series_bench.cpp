@@ -26,7 +26,7 @@ void BM_LoadSeriesYear(benchmark::State& state) {
   const corvane::bench::BigSeries& series = corvane::bench::bigSeries();
   size_t year = 0;
   for (auto _ : state) {
-    corvane::Game game = corvane::loadGame(series.request(year));
+    corvane::model::Game game = corvane::load::loadGame(series.request(year));
     benchmark::DoNotOptimize(game.planetCount);
     year = (year + 1) % series.folders.size();
   }

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the tests of the threaded code with ThreadSanitizer (into build-tsan/, or
 # $CORVANE_TSAN_DIR) and runs them with several threads forced: the influence grid
-# (test_analysis), the picture's bands and the PNG writer's bands (test_toolkit, test_map), the
+# (test_analysis), the picture's bands and the PNG writer's bands (test_raster, test_map), the
 # reports read side by side and the thread pool (test_load, test_base). Only these programs are
 # built, so the build stays small and incremental. Nothing of ours is suppressed (scripts/tsan.supp).
 set -euo pipefail
@@ -10,7 +10,7 @@ build=${CORVANE_TSAN_DIR:-$root/build-tsan}
 # -O1 and line tables: ThreadSanitizer's reports need no more, and the build is a third quicker.
 "$root/scripts/setup.sh"
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -DNDEBUG" -DCORVANE_TSAN=ON -DCORVANE_BUILD_BENCH=OFF -DCORVANE_LINE_TABLES=ON >/dev/null
-targets=(test_base test_model test_analysis test_load test_toolkit test_map)
+targets=(test_base test_model test_analysis test_load test_raster test_map)
 cmake --build "$build" -j "$(nproc)" --target "${targets[@]}"
 # Four threads even on a machine of one or two cores, where the work would stay on one thread.
 # The other test programs are not built here and show as placeholders.

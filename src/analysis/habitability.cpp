@@ -8,7 +8,11 @@
 
 #include "model/numbers.h"
 
-namespace corvane {
+namespace corvane::analysis {
+
+using model::Attr;
+using model::Col;
+using model::roundHalfEven;
 
 int gravityClick(double g) {
   // The scale has no value for 0 g or less (1/g); such a gravity counts as the lowest
@@ -24,7 +28,7 @@ int gravityClick(double g) {
   else
     click = (g + 16) / 0.24;
   // Rounded half to even; clamped so an absurd gravity cannot overflow.
-  return toInt32(click);
+  return model::toInt32(click);
 }
 
 namespace {
@@ -43,7 +47,7 @@ enum class Points { Clicks, Degrees, Rads };
 double pointsBeyond(Points kind, double distance) {
   switch (kind) {
     case Points::Clicks: return distance;
-    case Points::Degrees: return floorValue(distance / 4);  // one temperature click is 4 degrees
+    case Points::Degrees: return model::floorValue(distance / 4);  // one temperature click is 4 degrees
     case Points::Rads: return roundHalfEven(distance);
   }
   return distance;
@@ -73,9 +77,9 @@ double axisFactor(const Axis& a, double value, Points kind, double& penalty) {
   return f;
 }
 
-Axis axisOf(double low, double high) { return {low, high, floorValue((low + high) / 2)}; }
+Axis axisOf(double low, double high) { return {low, high, model::floorValue((low + high) / 2)}; }
 
-bool isImmune(const RaceTable& races, Attr flag, int race) { return races.num(flag, race) == 1; }
+bool isImmune(const model::RaceTable& races, Attr flag, int race) { return races.num(flag, race) == 1; }
 
 }  // namespace
 
@@ -132,7 +136,7 @@ struct GameHab {
   }
 };
 
-int gameHabValue(const RaceTable& races, const PlanetTable& planets, int race, int planet) {
+int gameHabValue(const model::RaceTable& races, const model::PlanetTable& planets, int race, int planet) {
   GameHab hab;
   auto axis = [&](Attr immuneFlag, Attr min, Attr max, Col col, int (*click)(double)) {
     if (isImmune(races, immuneFlag, race)) {
@@ -170,11 +174,12 @@ int gameTemperatureClick(double celsius) { return clampClick(std::floor((celsius
 
 int gameRadiationClick(double mR) { return clampClick(std::floor(mR)); }
 
-int calcHabValue(const RaceTable& races, const PlanetTable& planets, int race, int planet, HabRule rule) {
+int calcHabValue(const model::RaceTable& races, const model::PlanetTable& planets, int race, int planet,
+                 model::HabRule rule) {
   // An unreported environment reads as radiation 0.
   const double rad = planets.num(planet, Col::Rad);
   if (rad == 0) return -100;
-  if (rule == HabRule::Game) return gameHabValue(races, planets, race, planet);
+  if (rule == model::HabRule::Game) return gameHabValue(races, planets, race, planet);
 
   const Axis grav =
       axisOf(gravityClick(races.num(Attr::MinGrav, race)), gravityClick(races.num(Attr::MaxGrav, race)));
@@ -194,7 +199,7 @@ int calcHabValue(const RaceTable& races, const PlanetTable& planets, int race, i
   if (!isImmune(races, Attr::RadImmune, race)) fr = axisFactor(radiation, rad, Points::Rads, penalty);
   penalty = std::min(penalty, 45.0);
 
-  if (penalty != 0) return -toInt32(penalty);
+  if (penalty != 0) return -model::toInt32(penalty);
 
   // The distance from the ideal planet, then each poor axis cuts the value further, one
   // after the other on the rounded value.
@@ -202,7 +207,7 @@ int calcHabValue(const RaceTable& races, const PlanetTable& planets, int race, i
   if (fg < 0.5) v = roundHalfEven((fg + 0.5) * v);
   if (ft < 0.5) v = roundHalfEven((ft + 0.5) * v);
   if (fr < 0.5) v = roundHalfEven((fr + 0.5) * v);
-  return toInt32(v);
+  return model::toInt32(v);
 }
 
-}  // namespace corvane
+}  // namespace corvane::analysis

@@ -22,14 +22,19 @@
 #include "analysis/influence_grid_kernels.h"
 #include "base/parallel.h"
 
-namespace corvane {
+namespace corvane::analysis {
 
-using namespace influence_detail;
+using model::Col;
+using model::Game;
+using model::kMaxPlayers;
+using model::toInt16;
+
+using namespace detail;
 
 std::vector<InfluenceSource> influenceSources(const Game& game) {
   std::vector<InfluenceSource> list;
   if (game.soiSetting < 1) return list;
-  const PlanetTable& t = game.planets;
+  const model::PlanetTable& t = game.planets;
   for (int row = 1; row <= t.rowCount(); ++row) {
     if (!(t.num(row, Col::SOI) > 0)) continue;
     InfluenceSource p;
@@ -43,17 +48,17 @@ std::vector<InfluenceSource> influenceSources(const Game& game) {
   return list;
 }
 
-namespace influence_detail {
+namespace detail {
 
 void addTerritory(Game& game, const TerritoryCounts& counts) {
   for (int r = 0; r <= kMaxPlayers; ++r) {
     if (counts[r] == 0) continue;
-    Cell& cell = game.races.at(Attr::Territory, r);
-    cell = Cell::fromDouble(cell.numericValue() + static_cast<double>(counts[r]));
+    model::Cell& cell = game.races.at(model::Attr::Territory, r);
+    cell = model::Cell::fromDouble(cell.numericValue() + static_cast<double>(counts[r]));
   }
 }
 
-}  // namespace influence_detail
+}  // namespace detail
 
 namespace {
 
@@ -258,7 +263,7 @@ void fillTables(Stamp& st) {
     for (int ax = 0; ax < r; ++ax) {
       uint16_t* row = st.dist.data() + static_cast<size_t>(ax) * (r + 1);
       const int64_t ax2 = static_cast<int64_t>(ax) * ax;
-      int64_t d = static_cast<int64_t>(roundHalfEven(std::sqrt(static_cast<double>(ax2 + 1))));
+      int64_t d = static_cast<int64_t>(model::roundHalfEven(std::sqrt(static_cast<double>(ax2 + 1))));
       for (int ay = 0; ay <= st.reachRows[ax]; ++ay) {
         const int64_t c = ax2 + static_cast<int64_t>(ay) * ay + 1;
         while (d * d + d < c) ++d;
@@ -605,7 +610,7 @@ class ProgressSteps {
 // The grid's columns as the bands write them: each band only its own, so no two threads
 // ever write one column.
 struct GridColumns {
-  GridColumns(InfluenceGrid& grid, int n) : owner(n + 1), strength(n + 1) {
+  GridColumns(model::InfluenceGrid& grid, int n) : owner(n + 1), strength(n + 1) {
     for (int i = 0; i <= n; ++i) {
       owner[i] = grid.ownerColumn(i);
       strength[i] = grid.strengthColumn(i);
@@ -725,7 +730,7 @@ void buildGrid(Game& game, const GridProgress& progress, int asked, int forced, 
     return;
   }
 
-  InfluenceGrid grid(n);
+  model::InfluenceGrid grid(n);
   ProgressSteps steps(progress, n);
   steps.start();
   TerritoryCounts territory{};
@@ -745,16 +750,16 @@ void buildGrid(Game& game, const GridProgress& progress, int asked, int forced, 
 
 }  // namespace
 
-namespace influence_detail {
+namespace detail {
 
 void buildInfluenceGridOn(Game& game, const GridProgress& progress, int threads, GridKernel kernel) {
   buildGrid(game, progress, threads, std::max(threads, 1), kernel);
 }
 
-}  // namespace influence_detail
+}  // namespace detail
 
 void buildInfluenceGrid(Game& game, const GridProgress& progress, int threads) {
   buildGrid(game, progress, threads, 0, GridKernel::Automatic);
 }
 
-}  // namespace corvane
+}  // namespace corvane::analysis

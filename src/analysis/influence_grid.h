@@ -8,7 +8,7 @@
 
 #include "model/game.h"
 
-namespace corvane {
+namespace corvane::analysis {
 
 // Progress as the grid is computed: value 0..maximum, touched every ten columns.
 using GridProgress = std::function<void(int value, int maximum)>;
@@ -19,10 +19,10 @@ using GridProgress = std::function<void(int value, int maximum)>;
 // CORVANE_THREADS=N. The result is the same for every thread count. Progress is reported on
 // the calling thread: 0 at the start, then every tenth column as the columns before it are
 // done, then GridCells + 1.
-void buildInfluenceGrid(Game& game, const GridProgress& progress = {}, int threads = 0);
+void buildInfluenceGrid(model::Game& game, const GridProgress& progress = {}, int threads = 0);
 
 // The plain cell-by-cell computation, kept as the reference the fast one is checked against.
-void buildInfluenceGridReference(Game& game, const GridProgress& progress = {});
+void buildInfluenceGridReference(model::Game& game, const GridProgress& progress = {});
 
 // One radiating planet as the grid sees it: position, influence value E and owner, each the
 // planet's value rounded to a whole 16-bit number.
@@ -35,6 +35,6 @@ struct InfluenceSource {
 // populated planet whose owner has no player number has no accumulator to add to and is
 // left out, as if it radiated nothing. Empty when the SOI setting is below 1, where the
 // influence formula would divide by zero: then nothing radiates.
-std::vector<InfluenceSource> influenceSources(const Game& game);
+std::vector<InfluenceSource> influenceSources(const model::Game& game);
 
-}  // namespace corvane
+}  // namespace corvane::analysis

@@ -8,7 +8,7 @@
 #define CORVANE_HAVE_AVX2_KERNELS 1
 #endif
 
-namespace corvane::influence_detail {
+namespace corvane::analysis::detail {
 
 namespace {
 
@@ -309,4 +309,4 @@ const GridKernels& avx2Kernels() { return portableKernels(); }
 
 #endif
 
-}  // namespace corvane::influence_detail
+}  // namespace corvane::analysis::detail

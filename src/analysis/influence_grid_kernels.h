@@ -8,7 +8,7 @@
 
 #include <cstdint>
 
-namespace corvane::influence_detail {
+namespace corvane::analysis::detail {
 
 // Rows per group: the unit the loops work in, a vector's worth of cells of one column.
 constexpr int kGroupRows = 8;
@@ -105,4 +105,4 @@ bool avx2Available();
 const GridKernels& avx2Kernels();
 constexpr int kLargestAvx2Reach = 1023;
 
-}  // namespace corvane::influence_detail
+}  // namespace corvane::analysis::detail

@@ -5,11 +5,11 @@
 #include "analysis/influence_grid.h"
 #include "analysis/influence_grid_detail.h"
 
-namespace corvane {
+namespace corvane::analysis {
 
-using namespace influence_detail;
+using namespace detail;
 
-void buildInfluenceGridReference(Game& game, const GridProgress& progress) {
+void buildInfluenceGridReference(model::Game& game, const GridProgress& progress) {
   const int n = game.geometry.gridCells < 0 ? 0 : game.geometry.gridCells;
   const double lyPerCell = game.geometry.lyPerCell;
   const int s = game.soiSetting;
@@ -20,9 +20,9 @@ void buildInfluenceGridReference(Game& game, const GridProgress& progress) {
     if (progress) progress(value, n + 1);
   };
 
-  InfluenceGrid grid(n);
+  model::InfluenceGrid grid(n);
   report(0);
-  std::array<int64_t, kMaxPlayers + 1> acc{};
+  std::array<int64_t, model::kMaxPlayers + 1> acc{};
   TerritoryCounts territory{};
   bool touched = false;
   for (int i = 0; i <= n; ++i) {
@@ -35,20 +35,20 @@ void buildInfluenceGridReference(Game& game, const GridProgress& progress) {
         const int64_t dy = p.y - v;
         const int64_t c = dx * dx + dy * dy + 1;
         if (c > reach2) continue;
-        const int d = static_cast<int>(roundHalfEven(std::sqrt(static_cast<double>(c))));
+        const int d = static_cast<int>(model::roundHalfEven(std::sqrt(static_cast<double>(c))));
         if (d <= s) {
           acc[p.owner] += (s * p.e) / d;
         } else {
           const double sd = s;
-          acc[p.owner] = static_cast<int64_t>(
-              roundHalfEven(((-sd / 25) * (d - s) + (s + 2)) / sd * p.e + static_cast<double>(acc[p.owner])));
+          acc[p.owner] = static_cast<int64_t>(model::roundHalfEven(((-sd / 25) * (d - s) + (s + 2)) / sd * p.e +
+                                                                   static_cast<double>(acc[p.owner])));
         }
         touched = true;
       }
       if (!touched) continue;
       int64_t best = 0;
       int holder = 0;
-      for (int l = 1; l <= kMaxPlayers; ++l) {
+      for (int l = 1; l <= model::kMaxPlayers; ++l) {
         const int64_t a = acc[l] > kAccumulatorCap ? kAccumulatorCap : acc[l];
         if (a > best) {
           best = a;
@@ -68,4 +68,4 @@ void buildInfluenceGridReference(Game& game, const GridProgress& progress) {
   addTerritory(game, territory);
 }
 
-}  // namespace corvane
+}  // namespace corvane::analysis

@@ -6,7 +6,14 @@
 
 #include "model/numbers.h"
 
-namespace corvane {
+namespace corvane::analysis {
+
+using model::Attr;
+using model::Cell;
+using model::Col;
+using model::kMaxPlayers;
+using model::PlanetTable;
+using model::RaceTable;
 
 double expansionWorth(const PlanetTable& planets, int row) {
   const double weighted =
@@ -14,20 +21,21 @@ double expansionWorth(const PlanetTable& planets, int row) {
   return weighted / 4.5 * planets.num(row, Col::Hab) / 100;
 }
 
-void calcPlanetScores(Game& game) {
+void calcPlanetScores(model::Game& game) {
   PlanetTable& planets = game.planets;
   for (int i = 1; i <= planets.rowCount(); ++i) {
     const double population = planets.num(i, Col::Population);
     const double resources = planets.num(i, Col::Resources);
 
-    double popPoints = std::min(roundHalfEven(population / 100000), 6.0);
+    double popPoints = std::min(model::roundHalfEven(population / 100000), 6.0);
     // An Empty starbase (planet in no report) is no starbase either.
     const Cell& starbase = planets.at(i, Col::Starbase);
     double basePoints = starbase.length() > 0 && !starbase.textEquals("None") ? 3 : 0;
     // Without a resources figure the resources are estimated from the colonists.
-    double resourcePoints = resources > 0 ? roundHalfEven(resources / 30) : roundHalfEven(population / 500 / 30);
+    double resourcePoints =
+        resources > 0 ? model::roundHalfEven(resources / 30) : model::roundHalfEven(population / 500 / 30);
 
-    planets.at(i, Col::StarsScore) = Cell::fromInt16(toInt16(popPoints + basePoints + resourcePoints));
+    planets.at(i, Col::StarsScore) = Cell::fromInt16(model::toInt16(popPoints + basePoints + resourcePoints));
   }
 }
 
@@ -47,7 +55,7 @@ void resetTraits(RaceTable& races, int r) {
   races.at(Attr::TempImmune, r) = Cell::fromInt16(0);
   races.at(Attr::RadImmune, r) = Cell::fromInt16(0);
   races.at(Attr::PRT, r) = Cell::fromText("");
-  for (int k = 1; k <= 14; ++k) races.at(lrt(k), r) = Cell::fromInt16(0);
+  for (int k = 1; k <= 14; ++k) races.at(model::lrt(k), r) = Cell::fromInt16(0);
   races.at(Attr::RaceNotes, r) = Cell::fromText("");
 }
 
@@ -94,7 +102,7 @@ void widenHabRanges(RaceTable& races, int r) {
   setNumber(races, Attr::MaxRad, r, maxRad);
 }
 
-void calcRaceTotals(Game& game) {
+void calcRaceTotals(model::Game& game) {
   const PlanetTable& planets = game.planets;
   RaceTable& races = game.races;
 
@@ -153,4 +161,4 @@ void calcRaceTotals(Game& game) {
   }
 }
 
-}  // namespace corvane
+}  // namespace corvane::analysis

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <map>
 
-namespace corvane {
+namespace corvane::cli {
 
 namespace {
 
@@ -110,4 +110,4 @@ std::string helpText(std::string_view usage, std::string_view about, const std::
   return text;
 }
 
-}  // namespace corvane
+}  // namespace corvane::cli

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-namespace corvane {
+namespace corvane::cli {
 
 // One argument as the parser found it.
 struct Argument {
@@ -47,4 +47,4 @@ HelpSection optionSection(const std::vector<QCommandLineOption>& options);
 std::string helpText(std::string_view usage, std::string_view about, const std::vector<HelpSection>& sections,
                      std::string_view footer = {});
 
-}  // namespace corvane
+}  // namespace corvane::cli

@@ -11,7 +11,7 @@
 #include "cli/render.h"
 #include "cli/table.h"
 
-namespace corvane {
+namespace corvane::cli {
 
 namespace {
 
@@ -93,4 +93,4 @@ StartRequest readCommandLine(const std::vector<std::string>& args) {
   return start;
 }
 
-}  // namespace corvane
+}  // namespace corvane::cli

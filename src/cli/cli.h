@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-namespace corvane {
+namespace corvane::cli {
 
 // Runs the subcommand in argv[1]; returns the exit status (0 ok, 1 bad input, 2 bad arguments).
 int runCli(int argc, char** argv);
@@ -23,4 +23,4 @@ struct StartRequest {
 // anything else starts the desktop program.
 StartRequest readCommandLine(const std::vector<std::string>& args);  // args without argv[0]
 
-}  // namespace corvane
+}  // namespace corvane::cli

@@ -9,7 +9,9 @@
 #include "model/load_error.h"
 #include "model/text_encoding.h"
 
-namespace corvane {
+namespace corvane::cli {
+
+using model::Cell;
 
 namespace {
 
@@ -25,14 +27,14 @@ nlohmann::ordered_json cellJson(const Cell& c) {
     case Cell::Kind::Int16:
     case Cell::Kind::Int32: return static_cast<int64_t>(c.numericValue());
     case Cell::Kind::Double: return c.numericValue();
-    case Cell::Kind::Text: return latin1ToUtf8(c.textValue());
+    case Cell::Kind::Text: return model::latin1ToUtf8(c.textValue());
   }
   return nullptr;
 }
 
 }  // namespace
 
-nlohmann::ordered_json gameToJson(const Game& game) {
+nlohmann::ordered_json gameToJson(const model::Game& game) {
   using json = nlohmann::ordered_json;
   json out;
   out["geometry"] = {{"MaxCoord", game.geometry.maxCoord},
@@ -43,40 +45,41 @@ nlohmann::ordered_json gameToJson(const Game& game) {
   json planets = json::array();
   for (int row = 1; row <= game.planets.rowCount(); ++row) {
     json p = json::object();
-    for (int c = 1; c <= kPlanetColumns; ++c)
-      p[std::string(columnName(colAt(c)))] = cellJson(game.planets.at(row, colAt(c)));
+    for (int c = 1; c <= model::kPlanetColumns; ++c)
+      p[std::string(model::columnName(model::colAt(c)))] = cellJson(game.planets.at(row, model::colAt(c)));
     json hab = json::object();
-    for (int r = 1; r <= kMaxPlayers; ++r)
+    for (int r = 1; r <= model::kMaxPlayers; ++r)
       if (game.races.exists(r))
-        hab[latin1ToUtf8(game.races.name(r))] = calcHabValue(game.races, game.planets, r, row, game.habRule);
+        hab[model::latin1ToUtf8(game.races.name(r))] =
+            analysis::calcHabValue(game.races, game.planets, r, row, game.habRule);
     p["EstHab"] = std::move(hab);
     planets.push_back(std::move(p));
   }
   out["planets"] = std::move(planets);
 
   json races = json::array();
-  for (int r = 0; r <= kMaxPlayers; ++r) {
+  for (int r = 0; r <= model::kMaxPlayers; ++r) {
     json race = json::object();
-    for (int a = 1; a <= kRaceAttributes; ++a)
-      race[std::string(attributeName(attrAt(a)))] = cellJson(game.races.at(attrAt(a), r));
+    for (int a = 1; a <= model::kRaceAttributes; ++a)
+      race[std::string(model::attributeName(model::attrAt(a)))] = cellJson(game.races.at(model::attrAt(a), r));
     races.push_back(std::move(race));
   }
   out["races"] = std::move(races);
 
   json colours = json::array();
-  for (int p = 1; p <= kMaxPlayers; ++p) {
-    Rgb c = game.colours.of(p);
+  for (int p = 1; p <= model::kMaxPlayers; ++p) {
+    model::Rgb c = game.colours.of(p);
     colours.push_back({c.red, c.green, c.blue});
   }
   out["colours"] = std::move(colours);
-  out["annotations"] = latin1ToUtf8(game.annotationList);
+  out["annotations"] = model::latin1ToUtf8(game.annotationList);
   json warnings = json::array();
-  for (const LoadWarning& w : game.warnings)
+  for (const model::LoadWarning& w : game.warnings)
     warnings.push_back({{"file", w.file}, {"line", w.line}, {"fault", w.fault}});
   out["warnings"] = std::move(warnings);
 
   if (game.grid) {
-    const InfluenceGrid& g = *game.grid;
+    const model::InfluenceGrid& g = *game.grid;
     json owner = json::array();
     json strength = json::array();
     for (int i = 0; i <= g.cells(); ++i) {
@@ -103,7 +106,7 @@ int runDump(const std::vector<std::string>& args) {
     }
     std::vector<base::StepTime> timings;
     std::vector<base::StepTime>* times = options.timings ? &timings : nullptr;
-    Game game = loadForCli(options, times);
+    model::Game game = loadForCli(options, times);
     base::timeStep(times, "json", [&] {
       std::string text;
       writeGameJson(game, text);
@@ -115,4 +118,4 @@ int runDump(const std::vector<std::string>& args) {
   });
 }
 
-}  // namespace corvane
+}  // namespace corvane::cli

@@ -8,12 +8,12 @@
 
 #include "model/game.h"
 
-namespace corvane {
+namespace corvane::cli {
 
 // The model of a loaded game as a JSON tree: the reference the dump's streamed writer
 // (writeGameJson) is held to, for tests and for callers that want to walk the model.
-nlohmann::ordered_json gameToJson(const Game& game);
+nlohmann::ordered_json gameToJson(const model::Game& game);
 
 int runDump(const std::vector<std::string>& args);
 
-}  // namespace corvane
+}  // namespace corvane::cli

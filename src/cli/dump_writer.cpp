@@ -14,7 +14,10 @@
 #include "model/load_error.h"
 #include "model/text_encoding.h"
 
-namespace corvane {
+namespace corvane::cli {
+
+using model::Cell;
+using model::InfluenceGrid;
 
 namespace {
 
@@ -130,7 +133,7 @@ class Writer {
       case Cell::Kind::Int16:
       case Cell::Kind::Int32: integer(static_cast<int64_t>(c.numericValue())); return;
       case Cell::Kind::Double: number(c.numericValue()); return;
-      case Cell::Kind::Text: string(latin1ToUtf8(c.textValue())); return;
+      case Cell::Kind::Text: string(model::latin1ToUtf8(c.textValue())); return;
     }
     raw("null");
   }
@@ -183,7 +186,7 @@ void writeGridRows(std::string& out, const InfluenceGrid& g, const int16_t* (Inf
 
 }  // namespace
 
-void writeGameJson(const Game& game, std::string& out) {
+void writeGameJson(const model::Game& game, std::string& out) {
   Writer w(out);
   // Room for the grid's 2 x 651 x 651 values at about two characters and a comma each.
   if (game.grid)
@@ -205,16 +208,16 @@ void writeGameJson(const Game& game, std::string& out) {
   for (int row = 1; row <= game.planets.rowCount(); ++row) {
     if (row > 1) w.ch(',');
     w.ch('{');
-    for (int c = 1; c <= kPlanetColumns; ++c) {
+    for (int c = 1; c <= model::kPlanetColumns; ++c) {
       if (c > 1) w.ch(',');
-      w.key(columnName(colAt(c)));
-      w.cell(game.planets.at(row, colAt(c)));
+      w.key(model::columnName(model::colAt(c)));
+      w.cell(game.planets.at(row, model::colAt(c)));
     }
     hab.clear();
-    for (int r = 1; r <= kMaxPlayers; ++r) {
+    for (int r = 1; r <= model::kMaxPlayers; ++r) {
       if (!game.races.exists(r)) continue;
-      std::string name = latin1ToUtf8(game.races.name(r));
-      int value = calcHabValue(game.races, game.planets, r, row, game.habRule);
+      std::string name = model::latin1ToUtf8(game.races.name(r));
+      int value = analysis::calcHabValue(game.races, game.planets, r, row, game.habRule);
       auto it = hab.begin();
       while (it != hab.end() && it->first != name) ++it;
       if (it == hab.end())
@@ -233,21 +236,21 @@ void writeGameJson(const Game& game, std::string& out) {
   }
 
   w.raw("],\"races\":[");
-  for (int r = 0; r <= kMaxPlayers; ++r) {
+  for (int r = 0; r <= model::kMaxPlayers; ++r) {
     if (r > 0) w.ch(',');
     w.ch('{');
-    for (int a = 1; a <= kRaceAttributes; ++a) {
+    for (int a = 1; a <= model::kRaceAttributes; ++a) {
       if (a > 1) w.ch(',');
-      w.key(attributeName(attrAt(a)));
-      w.cell(game.races.at(attrAt(a), r));
+      w.key(model::attributeName(model::attrAt(a)));
+      w.cell(game.races.at(model::attrAt(a), r));
     }
     w.ch('}');
   }
 
   w.raw("],\"colours\":[");
-  for (int p = 1; p <= kMaxPlayers; ++p) {
+  for (int p = 1; p <= model::kMaxPlayers; ++p) {
     if (p > 1) w.ch(',');
-    Rgb c = game.colours.of(p);
+    model::Rgb c = game.colours.of(p);
     w.ch('[');
     w.integer(c.red);
     w.ch(',');
@@ -257,10 +260,10 @@ void writeGameJson(const Game& game, std::string& out) {
     w.ch(']');
   }
   w.raw("],\"annotations\":");
-  w.string(latin1ToUtf8(game.annotationList));
+  w.string(model::latin1ToUtf8(game.annotationList));
   w.raw(",\"warnings\":[");
   bool first = true;
-  for (const LoadWarning& lw : game.warnings) {
+  for (const model::LoadWarning& lw : game.warnings) {
     w.separate(first);
     w.raw("{\"file\":");
     w.string(lw.file);
@@ -282,4 +285,4 @@ void writeGameJson(const Game& game, std::string& out) {
   w.ch('}');
 }
 
-}  // namespace corvane
+}  // namespace corvane::cli

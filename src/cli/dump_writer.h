@@ -6,16 +6,16 @@
 
 #include "model/game.h"
 
-namespace corvane {
+namespace corvane::cli {
 
 // Appends the model of a loaded game to `out`, what gameToJson(game).dump() with ensure_ascii
 // off and invalid UTF-8 replaced gives, followed by nothing (no newline). A double may differ
 // in its last digits where the library's printer gives more than the shortest form or another
 // of the same length; both read back to the same double.
-void writeGameJson(const Game& game, std::string& out);
+void writeGameJson(const model::Game& game, std::string& out);
 
 // Appends a double as the dump writes it: the shortest digits that read back to the same
 // double, in the JSON library's layout; "null" for what is not finite.
 void appendJsonNumber(std::string& out, double v);
 
-}  // namespace corvane
+}  // namespace corvane::cli

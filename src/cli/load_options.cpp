@@ -8,16 +8,18 @@
 #include "model/text_encoding.h"
 #include "model/text_file.h"
 
-namespace corvane {
+namespace corvane::cli {
+
+using model::LoadError;
 
 namespace {
 
 // Places the names no report identifies as --assign says, as the Player Setup dialog would;
 // it writes nothing beside the game.
-class AssignResolver : public PlayerResolver {
+class AssignResolver : public model::PlayerResolver {
  public:
   explicit AssignResolver(const std::vector<std::pair<CliName, int>>& assign) : assign_(assign) {}
-  void resolve(const std::vector<std::string>& unplaced, RaceTable& races, Game&) override {
+  void resolve(const std::vector<std::string>& unplaced, model::RaceTable& races, model::Game&) override {
     for (const auto& [name, player] : assign_) {
       const std::string what = "--assign " + name.typed + "=" + std::to_string(player);
       if (!name.latin1) {
@@ -32,10 +34,10 @@ class AssignResolver : public PlayerResolver {
       }
       if (races.exists(player)) {
         printMessage(what + ": player " + std::to_string(player) + " is already " +
-                     latin1ToUtf8(races.name(player)));
+                     model::latin1ToUtf8(races.name(player)));
         continue;
       }
-      races.at(Attr::RaceName, player) = Cell::fromText(*name.latin1);
+      races.at(model::Attr::RaceName, player) = model::Cell::fromText(*name.latin1);
     }
   }
 
@@ -46,16 +48,16 @@ class AssignResolver : public PlayerResolver {
 // A refusal of report years that the years file gave (no --report-year replaced them): a year
 // after the game year is a fault of the file, shown at its line; years without a game year
 // still want the --year argument, but the user is told where the years come from.
-void refuseYears(const FileSetRefusal& refusal, const FileDiscovery& found, const FileSetChoice& choice,
-                 const CliOptions& o) {
+void refuseYears(const load::FileSetRefusal& refusal, const load::FileDiscovery& found,
+                 const load::FileSetChoice& choice, const CliOptions& o) {
   for (int player : refusal.yearPlayers) {
     if (!found.years || o.reportYears.count(player) || found.yearLines[player] == 0) continue;
-    if (leadingNumber(o.year) == 0)
+    if (model::leadingNumber(o.year) == 0)
       throw UsageError{refusal.message + " (the report years come from " + found.yearsPath + "; give --year)"};
     throw LoadError(found.yearsPath, found.yearLines[player],
                     refusal.message + " (player " + std::to_string(player) + "'s report " +
-                        numberText(leadingNumber(choice.yearBoxes[player])) + ", the game " +
-                        numberText(leadingNumber(o.year)) + ")");
+                        model::numberText(model::leadingNumber(choice.yearBoxes[player])) + ", the game " +
+                        model::numberText(model::leadingNumber(o.year)) + ")");
   }
 }
 
@@ -67,19 +69,19 @@ std::string unencodableName(const std::string& option, const CliName& name) {
          "one of its characters (they are Latin-1)";
 }
 
-LoadRequest buildLoadRequest(const CliOptions& o) {
-  if (!fileExists(o.mapPath)) throw LoadError(o.mapPath, 0, "the file cannot be opened");
-  FileDiscovery found = discoverGameFiles(o.mapPath);
+load::LoadRequest buildLoadRequest(const CliOptions& o) {
+  if (!model::fileExists(o.mapPath)) throw LoadError(o.mapPath, 0, "the file cannot be opened");
+  load::FileDiscovery found = load::discoverGameFiles(o.mapPath);
   if (o.basic && found.plaPath.empty()) throw LoadError(o.mapPath, 0, "no old-style report (.PLA) beside the map");
   // With both kinds beside the map the dialog asks; the new-style reports are its Yes.
   bool oldStyle = o.basic || (found.newStyleCount() == 0 && !found.plaPath.empty());
-  std::optional<FileSetChoice> choice = initialChoice(found, oldStyle);
+  std::optional<load::FileSetChoice> choice = load::initialChoice(found, oldStyle);
   if (!choice || (!oldStyle && found.newStyleCount() == 0))
     throw LoadError(o.mapPath, 0, "No Player files found for this map");
 
   if (!oldStyle) {
     if (!o.players.empty()) {
-      for (int n = 1; n <= kMaxPlayers; ++n) choice->fileSet[n].selected = false;
+      for (int n = 1; n <= model::kMaxPlayers; ++n) choice->fileSet[n].selected = false;
       for (int n : o.players) {
         if (choice->fileSet[n].path.empty())
           throw UsageError{"--player " + std::to_string(n) + ": no report file for that player"};
@@ -96,8 +98,8 @@ LoadRequest buildLoadRequest(const CliOptions& o) {
     throw UsageError{"--player, --me and --report-year do not apply to an old-style report"};
   }
 
-  LoadRequest request;
-  if (auto refusal = checkFileSet(*choice, o.mapPath, o.soi, o.year, request)) {
+  load::LoadRequest request;
+  if (auto refusal = load::checkFileSet(*choice, o.mapPath, o.soi, o.year, request)) {
     refuseYears(*refusal, found, *choice, o);
     throw UsageError{refusal->message};
   }
@@ -105,19 +107,19 @@ LoadRequest buildLoadRequest(const CliOptions& o) {
   return request;
 }
 
-Game loadForCli(const CliOptions& o, std::vector<base::StepTime>* timings) {
-  LoadRequest request = buildLoadRequest(o);
+model::Game loadForCli(const CliOptions& o, std::vector<base::StepTime>* timings) {
+  load::LoadRequest request = buildLoadRequest(o);
   AssignResolver resolver(o.assign);
   std::vector<std::string> unplaced;
-  LoadOptions options;
+  load::LoadOptions options;
   options.resolver = &resolver;
   options.timings = timings;
   options.unplaced = &unplaced;
-  Game game = loadGame(request, options);
+  model::Game game = load::loadGame(request, options);
   game.habRule = o.habRule;
-  for (const auto& name : unplaced) printMessage("unplaced race: " + latin1ToUtf8(name));
+  for (const auto& name : unplaced) printMessage("unplaced race: " + model::latin1ToUtf8(name));
   // What the load could use only in part; the command still succeeds.
-  for (const LoadWarning& w : game.warnings) printMessage("warning: " + warningText(w));
+  for (const model::LoadWarning& w : game.warnings) printMessage("warning: " + model::warningText(w));
   return game;
 }
 
@@ -141,4 +143,4 @@ void printTimings(const std::vector<base::StepTime>& timings) {
   for (const auto& t : timings) printMessage(stepTimeText(t.step, t.milliseconds));
 }
 
-}  // namespace corvane
+}  // namespace corvane::cli

@@ -9,15 +9,15 @@
 #include "cli/options.h"
 #include "load/load_game.h"
 
-namespace corvane {
+namespace corvane::cli {
 
 // Decides the file set as the dialog would. Throws UsageError for arguments the dialog
 // would refuse and LoadError when the map has no usable report files.
-LoadRequest buildLoadRequest(const CliOptions& options);
+load::LoadRequest buildLoadRequest(const CliOptions& options);
 
 // Loads the game with the hab rule of --hab, placing names with --assign, printing unplaced names and (with
 // --timings) the step times on standard error.
-Game loadForCli(const CliOptions& options, std::vector<base::StepTime>* timings);
+model::Game loadForCli(const CliOptions& options, std::vector<base::StepTime>* timings);
 
 // Prints step times, one line each ("influence grid 12.3 ms").
 void printTimings(const std::vector<base::StepTime>& timings);
@@ -29,4 +29,4 @@ std::string unencodableName(const std::string& option, const CliName& name);
 // the command cannot read or write exits 1 with the file, line and fault.
 int runCommand(const char* name, const char* usage, const std::function<int()>& body);
 
-}  // namespace corvane
+}  // namespace corvane::cli

@@ -3,7 +3,7 @@
 
 #include <cstdio>
 
-namespace corvane {
+namespace corvane::cli {
 
 std::string escapeControls(std::string_view utf8) {
   std::string r;
@@ -32,7 +32,7 @@ void printMessage(std::string_view message) {
   // A byte that is no UTF-8 (a path in another encoding, a text left unconverted) is shown as
   // its Latin-1 character rather than breaking the terminal's decoding of the whole line. A
   // control character (a race name of a report may hold one) is shown, not obeyed.
-  std::string line = escapeControls(asUtf8(message));
+  std::string line = escapeControls(model::asUtf8(message));
   line += '\n';
   std::fwrite(line.data(), 1, line.size(), stderr);
   std::fflush(stderr);
@@ -43,10 +43,10 @@ void printText(std::string_view text) {
   std::fflush(stdout);
 }
 
-std::string loadErrorMessage(const LoadError& e) {
+std::string loadErrorMessage(const model::LoadError& e) {
   std::string s = e.file();
   if (e.line() > 0) s += ", line " + std::to_string(e.line());
-  return s + ": " + latin1ToUtf8(e.fault());
+  return s + ": " + model::latin1ToUtf8(e.fault());
 }
 
 std::string stepTimeText(std::string_view step, double milliseconds) {
@@ -55,4 +55,4 @@ std::string stepTimeText(std::string_view step, double milliseconds) {
   return std::string(step) + ms;
 }
 
-}  // namespace corvane
+}  // namespace corvane::cli

@@ -6,7 +6,7 @@
 
 #include "model/load_error.h"
 
-namespace corvane {
+namespace corvane::cli {
 
 // Writes `message` and a line end on standard error. The message is UTF-8: names and other
 // texts of the game's files (Latin-1) are converted with latin1ToUtf8 where they are put into
@@ -25,9 +25,9 @@ void printText(std::string_view text);
 
 // A load error as the user reads it: "FILE, line N: fault". The fault may quote the file's
 // own Latin-1 text.
-std::string loadErrorMessage(const LoadError& e);
+std::string loadErrorMessage(const model::LoadError& e);
 
 // A step's wall time as the timings list it ("influence grid 12.3 ms").
 std::string stepTimeText(std::string_view step, double milliseconds);
 
-}  // namespace corvane
+}  // namespace corvane::cli

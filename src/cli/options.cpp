@@ -9,13 +9,13 @@
 #include "model/tables.h"
 #include "model/text_encoding.h"
 
-namespace corvane {
+namespace corvane::cli {
 
 namespace {
 
 int playerNumber(const std::string& text, const std::string& option) {
-  auto v = wholeNumber(text);
-  if (!v || *v != static_cast<int>(*v) || *v < 1 || *v > kMaxPlayers)
+  auto v = model::wholeNumber(text);
+  if (!v || *v != static_cast<int>(*v) || *v < 1 || *v > model::kMaxPlayers)
     throw UsageError{option + " needs a player number 1..16, not \"" + text + "\""};
   return static_cast<int>(*v);
 }
@@ -31,7 +31,7 @@ std::vector<std::string> splitList(const std::string& text) {
   std::stringstream ss(text);
   std::string item;
   while (std::getline(ss, item, ',')) {
-    std::string_view t = trimBlanks(item);
+    std::string_view t = model::trimBlanks(item);
     if (!t.empty()) out.emplace_back(t);
   }
   return out;
@@ -128,9 +128,9 @@ bool takeLoadOption(Arguments& in, CliOptions& out) {
   } else if (a == "--hab") {
     const std::string& rule = in.value("game or classic");
     if (rule == "game")
-      out.habRule = HabRule::Game;
+      out.habRule = model::HabRule::Game;
     else if (rule == "classic")
-      out.habRule = HabRule::Classic;
+      out.habRule = model::HabRule::Classic;
     else
       throw UsageError{"--hab needs game or classic, not \"" + rule + "\""};
   } else {
@@ -155,14 +155,14 @@ bool takePictureOption(Arguments& in, CliOptions& out, bool& layersGiven) {
     std::array<int, 4> v{};
     bool ok = parts.size() == 4;
     for (size_t k = 0; ok && k < 4; ++k) {
-      auto n = wholeNumber(parts[k]);
+      auto n = model::wholeNumber(parts[k]);
       ok = n && *n == static_cast<int>(*n) && *n >= 0 && *n <= 32767;
       if (ok) v[k] = static_cast<int>(*n);
     }
     if (!ok || v[2] <= v[0] || v[3] <= v[1]) throw UsageError{"--view needs X0,Y0,X1,Y1 with X0 < X1 and Y0 < Y1"};
     out.window = v;
   } else if (a == "--size") {
-    auto n = wholeNumber(in.value());
+    auto n = model::wholeNumber(in.value());
     if (!n || *n < 16 || *n > 16384) throw UsageError{"--size needs a pixel size 16..16384"};
     out.size = static_cast<int>(*n);
   } else if (a == "--format") {
@@ -193,7 +193,7 @@ bool takeTableOption(Arguments& in, CliOptions& out) {
     column.resize(column.size() - 5);
   else if (endsWith(":asc"))
     column.resize(column.size() - 4);
-  if (trimBlanks(column).empty()) throw UsageError{"--sort needs a column"};
+  if (model::trimBlanks(column).empty()) throw UsageError{"--sort needs a column"};
   out.sortColumn = column;
   return true;
 }
@@ -226,7 +226,7 @@ void checkPicture(CliOptions& o, bool layersGiven) {
 
 }  // namespace
 
-CliName cliName(const std::string& typed) { return CliName{typed, utf8ToLatin1(typed)}; }
+CliName cliName(const std::string& typed) { return CliName{typed, model::utf8ToLatin1(typed)}; }
 
 const std::vector<std::string>& renderLayerNames() {
   static const std::vector<std::string> names = [] {
@@ -297,4 +297,4 @@ std::string cliHelp(CliCommand command, std::string_view usage, std::string_view
   return helpText(usage, about, sections, footer);
 }
 
-}  // namespace corvane
+}  // namespace corvane::cli

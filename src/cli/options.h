@@ -17,7 +17,7 @@
 #include "map/map_switches.h"
 #include "model/hab_rule.h"
 
-namespace corvane {
+namespace corvane::cli {
 
 enum class CliCommand { Dump, Render, Table };
 
@@ -36,16 +36,16 @@ struct CliOptions {
   std::string mapPath;
 
   // What to load, as the file-set dialog would be told.
-  std::vector<int> players;                     // --player N (empty: every report found)
-  std::optional<int> me;                        // --me N
-  std::string year;                             // --year Y ("" = 0)
-  std::map<int, std::string> reportYears;       // --report-year N=Y
-  std::string soi = "100";                      // --soi S
-  bool borders = false;                         // --borders; render also for a layer of territory
-  bool basic = false;                           // --basic
-  std::vector<std::pair<CliName, int>> assign;  // --assign NAME=N
-  bool timings = false;                         // --timings
-  HabRule habRule = HabRule::Classic;           // --hab game|classic: how estimated hab values are computed
+  std::vector<int> players;                          // --player N (empty: every report found)
+  std::optional<int> me;                             // --me N
+  std::string year;                                  // --year Y ("" = 0)
+  std::map<int, std::string> reportYears;            // --report-year N=Y
+  std::string soi = "100";                           // --soi S
+  bool borders = false;                              // --borders; render also for a layer of territory
+  bool basic = false;                                // --basic
+  std::vector<std::pair<CliName, int>> assign;       // --assign NAME=N
+  bool timings = false;                              // --timings
+  model::HabRule habRule = model::HabRule::Classic;  // --hab game|classic: how estimated hab values are computed
 
   std::string outPath;  // --out FILE, or "-" for standard output; dump writes standard output without it
 
@@ -87,4 +87,4 @@ const std::vector<std::string>& renderLayerNames();
 // The picture format a file name asks for by its extension is the export's own rule.
 using interaction::pictureFormat;
 
-}  // namespace corvane
+}  // namespace corvane::cli

@@ -2,7 +2,7 @@
 
 #include "base/file_writer.h"
 
-namespace corvane {
+namespace corvane::cli {
 
 std::string outName(const std::string& outPath) {
   return outPath == kStandardOutput ? "standard output" : outPath;
@@ -15,4 +15,4 @@ void writeOut(const std::string& outPath, std::string_view bytes) {
     base::replaceFile(outPath, bytes);
 }
 
-}  // namespace corvane
+}  // namespace corvane::cli

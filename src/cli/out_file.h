@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-namespace corvane {
+namespace corvane::cli {
 
 // The --out that stands for standard output.
 inline constexpr std::string_view kStandardOutput = "-";
@@ -18,4 +18,4 @@ std::string outName(const std::string& outPath);
 // Throws WriteError naming where and why.
 void writeOut(const std::string& outPath, std::string_view bytes);
 
-}  // namespace corvane
+}  // namespace corvane::cli

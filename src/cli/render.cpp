@@ -19,12 +19,14 @@
 #include "map/planet_marks.h"
 #include "map/universe_map.h"
 #include "model/text_encoding.h"
-#include "toolkit/font_warm_up.h"
-#include "toolkit/image_bytes.h"
+#include "raster/font_warm_up.h"
+#include "raster/image_bytes.h"
+#include "raster/raster_canvas.h"
 #include "toolkit/prompter.h"
-#include "toolkit/raster_canvas.h"
 
-namespace corvane {
+namespace corvane::cli {
+
+using model::Game;
 
 namespace {
 
@@ -55,7 +57,7 @@ std::unique_ptr<QGuiApplication> makeHeadlessApp() {
 std::string layerRace(const Game& game, const std::string& race) {
   std::string raceName;
   if (race.empty()) {
-    for (int r = 1; r <= kMaxPlayers && raceName.empty(); ++r)
+    for (int r = 1; r <= model::kMaxPlayers && raceName.empty(); ++r)
       if (game.races.exists(r)) raceName = game.races.name(r);
   } else {
     CliName typed = cliName(race);
@@ -71,7 +73,7 @@ std::string nameLetters(const Game& game) {
   std::array<bool, 256> seen{};
   std::string letters;
   for (int p = 1; p <= game.planets.rowCount(); ++p)
-    for (const char c : game.planets.at(p, Col::PlanetName).textValue())
+    for (const char c : game.planets.at(p, model::Col::PlanetName).textValue())
       if (!seen[static_cast<unsigned char>(c)]) {
         seen[static_cast<unsigned char>(c)] = true;
         letters.push_back(c);
@@ -92,13 +94,13 @@ bool drawsText(const map::MapSwitches& sw) {
 class HeadlessApp {
  public:
   explicit HeadlessApp(bool text) : text_(text) {
-    if (text_) configuration_ = toolkit::readFontConfiguration();
+    if (text_) configuration_ = raster::readFontConfiguration();
   }
   // Makes the application once the configuration is read, and starts filling the database.
   void start() {
     if (configuration_.joinable()) configuration_.join();
     app_ = makeHeadlessApp();
-    if (text_) database_ = toolkit::fillFontDatabase();
+    if (text_) database_ = raster::fillFontDatabase();
   }
   // The application is left to the end of the process: destroying it has Qt's font database
   // hand fontconfig's configuration back, which reads the configuration first when no text
@@ -118,13 +120,14 @@ class HeadlessApp {
 // The map as the options ask: their switches, and the full view or the window of --view as a
 // zoom box leaves it (the zoom button checked, the window in force). The letters of the
 // planet names are painted ahead when a names layer is on.
-void showForRender(map::UniverseMapOn<toolkit::RasterCanvas>& shown, const Game& game, const CliOptions& options) {
+void showForRender(map::UniverseMapOn<raster::RasterCanvas>& shown, const Game& game, const CliOptions& options) {
   shown.show(game);
   shown.showFullView();
   shown.switches() = options.switches;
   if (const auto& window = options.window) {
-    shown.view().setWindow(ViewWindow{static_cast<int16_t>((*window)[0]), static_cast<int16_t>((*window)[2]),
-                                      static_cast<int16_t>((*window)[1]), static_cast<int16_t>((*window)[3])});
+    shown.view().setWindow(
+        model::ViewWindow{static_cast<int16_t>((*window)[0]), static_cast<int16_t>((*window)[2]),
+                          static_cast<int16_t>((*window)[1]), static_cast<int16_t>((*window)[3])});
     shown.view().zoomActive = true;
     shown.switches().on[map::kZoom] = true;
   }
@@ -143,14 +146,14 @@ void drawMap(Game& game, map::UniverseMap& shown, const std::string& raceName, c
   request.annotationList = &game.annotationList;
   base::timeStep(timings, "redraw", [&] { shown.redraw(request, timings); });
   for (const auto& a : prompter.asked())
-    if (a.kind == toolkit::ScriptedPrompter::Asked::Kind::Message) printMessage(latin1ToUtf8(a.text));
+    if (a.kind == toolkit::ScriptedPrompter::Asked::Kind::Message) printMessage(model::latin1ToUtf8(a.text));
 }
 
 // The picture encoded in memory in the format of --format or the file's name; it is then
 // written through a temporary file beside the target, as every file the program writes, or to
 // standard output.
 std::string pictureBytes(const QImage& image, const CliOptions& options) {
-  std::optional<std::string> bytes = toolkit::imageBytes(image, options.format.c_str());
+  std::optional<std::string> bytes = raster::imageBytes(image, options.format.c_str());
   if (!bytes)
     throw base::WriteError("Cannot write " + outName(options.outPath) + ": the picture cannot be encoded");
   return std::move(*bytes);
@@ -171,7 +174,7 @@ class BackgroundWrite {
 };
 
 // The game and the picture, freed while the file is written.
-void freeDrawing(Game& game, toolkit::RasterCanvas& canvas) {
+void freeDrawing(Game& game, raster::RasterCanvas& canvas) {
   game = Game();
   canvas.resize(1);
 }
@@ -192,7 +195,7 @@ int runRender(const std::vector<std::string>& args) {
     const std::string raceName = layerRace(game, options.race);
     app.start();
 
-    map::UniverseMapOn<toolkit::RasterCanvas> shown(map::TerritoryCache::Use::OneDrawing, options.size);
+    map::UniverseMapOn<raster::RasterCanvas> shown(map::TerritoryCache::Use::OneDrawing, options.size);
     showForRender(shown, game, options);
     drawMap(game, shown, raceName, options.orbitalRadius, times);
 
@@ -206,4 +209,4 @@ int runRender(const std::vector<std::string>& args) {
   });
 }
 
-}  // namespace corvane
+}  // namespace corvane::cli

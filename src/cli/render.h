@@ -7,8 +7,8 @@
 
 #include "cli/options.h"
 
-namespace corvane {
+namespace corvane::cli {
 
 int runRender(const std::vector<std::string>& args);
 
-}  // namespace corvane
+}  // namespace corvane::cli

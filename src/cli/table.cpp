@@ -5,9 +5,9 @@
 #include "cli/messages.h"
 #include "cli/options.h"
 #include "cli/out_file.h"
-#include "views/grid_table.h"
+#include "tables/grid_table.h"
 
-namespace corvane {
+namespace corvane::cli {
 
 namespace {
 
@@ -20,10 +20,10 @@ constexpr const char* kAbout =
 
 // The column --sort names, by its heading or a race's name, typed in UTF-8 and matched
 // against the grid's Latin-1 headings.
-int sortColumn(const views::GridTable& table, const std::string& typed) {
+int sortColumn(const tables::GridTable& table, const std::string& typed) {
   const CliName name = cliName(typed);
   if (!name.latin1) throw UsageError{unencodableName("--sort", name)};
-  if (auto column = views::gridColumnNamed(table, *name.latin1)) return *column;
+  if (auto column = tables::gridColumnNamed(table, *name.latin1)) return *column;
   throw UsageError{"--sort \"" + typed + "\": the planet grid has no column of that name"};
 }
 
@@ -38,17 +38,17 @@ int runTable(const std::vector<std::string>& args) {
     }
     std::vector<base::StepTime> timings;
     std::vector<base::StepTime>* times = options.timings ? &timings : nullptr;
-    Game game = loadForCli(options, times);
-    views::GridTable table;
-    base::timeStep(times, "grid", [&] { table = views::buildGridTable(game); });
+    model::Game game = loadForCli(options, times);
+    tables::GridTable table;
+    base::timeStep(times, "grid", [&] { table = tables::buildGridTable(game); });
     // Every column shows, as in a grid just opened; the sort is a press on its heading.
     if (!options.sortColumn.empty())
-      views::sortGridRows(table, sortColumn(table, options.sortColumn), !options.sortDescending);
+      tables::sortGridRows(table, sortColumn(table, options.sortColumn), !options.sortDescending);
     base::timeStep(times, "csv",
-                   [&] { writeOut(options.outPath, views::gridCsv(table, views::allGridColumns(table))); });
+                   [&] { writeOut(options.outPath, tables::gridCsv(table, tables::allGridColumns(table))); });
     printTimings(timings);
     return 0;
   });
 }
 
-}  // namespace corvane
+}  // namespace corvane::cli

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-namespace corvane {
+namespace corvane::cli {
 
 int runTable(const std::vector<std::string>& args);
 
-}  // namespace corvane
+}  // namespace corvane::cli

@@ -8,7 +8,7 @@
 #include "desktop/menu_items.h"
 #include "desktop/planet_panel.h"
 #include "interaction/planet_details.h"
-#include "toolkit/qt_text.h"
+#include "raster/qt_text.h"
 
 namespace corvane::desktop {
 
@@ -52,13 +52,13 @@ DetailsPanel::DetailsPanel(QWidget* parent) : QTabWidget(parent) {
   setCurrentIndex(0);
 }
 
-void DetailsPanel::showPlanet(const Game& game, int row) {
+void DetailsPanel::showPlanet(const model::Game& game, int row) {
   planetPanel_->setChartTypeEnabled(true);
   shownRow_ = row;
   planetPanel_->show(interaction::showPlanetDetails(game, row));
 }
 
-void DetailsPanel::refresh(const Game& game) {
+void DetailsPanel::refresh(const model::Game& game) {
   if (shownRow_ > 0 && shownRow_ <= game.planetCount)
     planetPanel_->show(interaction::showPlanetDetails(game, shownRow_));
 }
@@ -74,9 +74,9 @@ void DetailsPanel::clear() {
   planetPanel_->setChartTypeEnabled(false);
 }
 
-void DetailsPanel::showRaceNames(const Game& game) {
-  for (int r = 1; r <= kMaxPlayers; ++r) {
-    const QString name = toolkit::fromLatin1(game.races.name(r));
+void DetailsPanel::showRaceNames(const model::Game& game) {
+  for (int r = 1; r <= model::kMaxPlayers; ++r) {
+    const QString name = raster::fromLatin1(game.races.name(r));
     if (!name.isEmpty()) raceNames_[r - 1]->setText(name);
   }
 }

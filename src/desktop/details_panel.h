@@ -23,15 +23,15 @@ class DetailsPanel : public QTabWidget {
   DrawingToolsPage* drawingTools() const { return drawingTools_; }
 
   // ShowPlanetDetails for row `row` of the planet table; every selection enables ChartType.
-  void showPlanet(const Game& game, int row);
+  void showPlanet(const model::Game& game, int row);
   // The planet on show worked out again from the tables as they are now (after an edit of
   // a race's ranges or immunities); nothing when no planet is shown.
-  void refresh(const Game& game);
+  void refresh(const model::Game& game);
   // Every page as at start-up, the race names included, and no planet on show; the chart
   // mode stays, ChartType waits for the next selection.
   void clear();
   // RName(i): the name of each named race on the Hab page.
-  void showRaceNames(const Game& game);
+  void showRaceNames(const model::Game& game);
 
  Q_SIGNALS:
   // After a click of ChartType: the focus goes back to the map.

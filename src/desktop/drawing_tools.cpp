@@ -9,7 +9,7 @@
 
 #include "desktop/menu_items.h"
 #include "map/annotations.h"
-#include "toolkit/qt_text.h"
+#include "raster/qt_text.h"
 
 namespace corvane::desktop {
 
@@ -101,7 +101,7 @@ void DrawingToolsPage::selectColour(int index) {
 
 void DrawingToolsPage::showList(const std::string& list) {
   // The list keeps CR LF line ends; the box shows plain lines.
-  QString text = toolkit::fromLatin1(list);
+  QString text = raster::fromLatin1(list);
   text.replace("\r\n", "\n");
   if (listBox_->toPlainText() == text) return;
   const QSignalBlocker quiet(listBox_);

@@ -9,7 +9,7 @@
 #include <QPushButton>
 
 #include "interaction/hover.h"
-#include "toolkit/qt_text.h"
+#include "raster/qt_text.h"
 
 namespace corvane::desktop {
 
@@ -17,12 +17,12 @@ FindPlanetDialog::FindPlanetDialog(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                           Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint) {
   setObjectName("FindPlanet");
-  setWindowTitle(toolkit::fromLatin1(interaction::kFindCaption));
+  setWindowTitle(raster::fromLatin1(interaction::kFindCaption));
   setModal(true);
 
   auto* grid = new QGridLayout(this);
   grid->setSizeConstraint(QLayout::SetFixedSize);
-  auto* label1 = new QLabel(toolkit::fromLatin1(interaction::kFindPrompt), this);
+  auto* label1 = new QLabel(raster::fromLatin1(interaction::kFindPrompt), this);
   label1->setObjectName("Label1");
   grid->addWidget(label1, 0, 0, 1, 2);
 
@@ -48,14 +48,14 @@ FindPlanetDialog::FindPlanetDialog(QWidget* parent)
   });
   connect(edit, &QLineEdit::textEdited, this, [this] { chosen_ = -1; });
 
-  showDetailsBox_ = new QCheckBox(toolkit::fromLatin1(interaction::kFindDetails), this);
+  showDetailsBox_ = new QCheckBox(raster::fromLatin1(interaction::kFindDetails), this);
   showDetailsBox_->setObjectName("Check1");
   grid->addWidget(showDetailsBox_, 2, 0, 1, 2);
 
-  auto* command1 = new QPushButton(toolkit::fromLatin1(interaction::kFindGoto), this);
+  auto* command1 = new QPushButton(raster::fromLatin1(interaction::kFindGoto), this);
   command1->setObjectName("Command1");
   command1->setDefault(true);
-  auto* command2 = new QPushButton(toolkit::fromLatin1(interaction::kFindCancel), this);
+  auto* command2 = new QPushButton(raster::fromLatin1(interaction::kFindCancel), this);
   command2->setObjectName("Command2");
   command2->setAutoDefault(false);
   grid->addWidget(command1, 3, 0);
@@ -66,7 +66,7 @@ FindPlanetDialog::FindPlanetDialog(QWidget* parent)
 
 void FindPlanetDialog::setItems(const std::vector<std::string>& items) {
   planetList_->clear();
-  for (const std::string& item : items) planetList_->addItem(toolkit::fromLatin1(item));
+  for (const std::string& item : items) planetList_->addItem(raster::fromLatin1(item));
   planetList_->setCurrentIndex(-1);
   planetList_->setEditText(QString());
   chosen_ = -1;

@@ -33,17 +33,20 @@
 #include "model/colour_file.h"
 #include "model/text_encoding.h"
 #include "model/text_file.h"
-#include "toolkit/image_bytes.h"
-#include "toolkit/qt_text.h"
+#include "raster/image_bytes.h"
+#include "raster/qt_text.h"
 #include "views/empire_stat_dialog.h"
 #include "views/grid_form.h"
 
 namespace corvane::desktop {
 
+using model::Game;
+using model::shownText;
+
 namespace {
 
 // Paths are the system's UTF-8; the message boxes show the program's Latin-1 texts.
-std::string shownText(const std::string& utf8) { return utf8ToLatin1(utf8).value_or(utf8); }
+std::string shownText(const std::string& utf8) { return model::utf8ToLatin1(utf8).value_or(utf8); }
 
 }  // namespace
 
@@ -243,7 +246,7 @@ void MainWindow::showGame(Game game) {
   map_.canvas().removeBackground();
   map_.canvas().clear();
   drawnSinceRedraw_.clear();
-  setWindowTitle(toolkit::fromLatin1(mainCaption(g)));
+  setWindowTitle(raster::fromLatin1(mainCaption(g)));
   legend_->showRaces(g);
   details_->showRaceNames(g);
 
@@ -420,14 +423,14 @@ void MainWindow::universeMouseMove(double x, double y) {
     // Nothing loaded: the coordinates at a scale of 1 over an empty game.
     static const Game kNoGame;
     map::ViewState none = map_.view();
-    statusRow_->showCoordinates(toolkit::fromLatin1(interaction::hoverReadout(kNoGame, none, x, y).coords));
+    statusRow_->showCoordinates(raster::fromLatin1(interaction::hoverReadout(kNoGame, none, x, y).coords));
     return;
   }
   const interaction::HoverReadout readout = interaction::hoverReadout(*game_, map_.view(), x, y);
   if (interaction::zoomDrag(map_.view(), zoomSquare_, x)) universe_->setZoomSquare(zoomSquare_);
-  if (readout.planet) statusRow_->showPlanet(toolkit::fromLatin1(*readout.planet));
-  if (readout.tooltip) universe_->setToolTip(toolkit::fromLatin1(*readout.tooltip));
-  statusRow_->showCoordinates(toolkit::fromLatin1(readout.coords));
+  if (readout.planet) statusRow_->showPlanet(raster::fromLatin1(*readout.planet));
+  if (readout.tooltip) universe_->setToolTip(raster::fromLatin1(*readout.tooltip));
+  statusRow_->showCoordinates(raster::fromLatin1(readout.coords));
 }
 
 void MainWindow::selectPlanetAt(double x, double y) {
@@ -551,7 +554,7 @@ void MainWindow::openEmpireStatistics() {
   if (habChanged) showHabChange();
 }
 
-void MainWindow::setHabRule(HabRule rule) {
+void MainWindow::setHabRule(model::HabRule rule) {
   if (rule == habRule_) return;
   habRule_ = rule;
   if (!game_) return;
@@ -595,7 +598,7 @@ void MainWindow::exportMapPicture() {
 bool MainWindow::writeMapPicture(const std::string& path, const char* format, const std::string& title) {
   // The persistent picture of the canvas at its on-screen size.
   try {
-    const std::optional<std::string> bytes = toolkit::imageBytes(map_.canvas().image(), format);
+    const std::optional<std::string> bytes = raster::imageBytes(map_.canvas().image(), format);
     if (!bytes) throw base::WriteError("Cannot encode " + path);
     base::replaceFile(path, *bytes);
   } catch (const std::exception& e) {
@@ -620,7 +623,7 @@ void MainWindow::saveRaceColours() {
   // Before a load there is no game and no colour file to write.
   if (!game_) return;
   try {
-    corvane::saveRaceColours(*game_);
+    corvane::model::saveRaceColours(*game_);
   } catch (const base::WriteError& e) {
     prompter_->message("The race colours could not be saved: " + std::string(e.what()), "Save Race Colours",
                        toolkit::MessageIcon::Critical);

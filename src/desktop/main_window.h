@@ -17,9 +17,9 @@
 #include "map/annotations.h"
 #include "map/universe_map.h"
 #include "model/game.h"
-#include "toolkit/qt_prompter.h"
-#include "toolkit/raster_canvas.h"
-#include "toolkit/save_file_name.h"
+#include "raster/raster_canvas.h"
+#include "widgets/qt_prompter.h"
+#include "widgets/save_file_name.h"
 
 class QAction;
 class QActionGroup;
@@ -42,7 +42,7 @@ class SwitchBar;
 
 // "Corvane for Stars!   Version 1.7.1  { GAME.MAP  Year: 2405 }": the map's file name and,
 // once a game year is known, the year.
-std::string mainCaption(const Game& game);
+std::string mainCaption(const model::Game& game);
 
 class MainWindow : public QMainWindow {
   Q_OBJECT
@@ -58,18 +58,18 @@ class MainWindow : public QMainWindow {
   // the race selector filled from the game, the controls enabled as its load mode allows,
   // the caption, the full view, an empty map and an empty status row. Dialogs still open on
   // the last game close; a planet grid left open shows the new one.
-  void showGame(Game game);
+  void showGame(model::Game game);
   // What "Load Data" (mnuMap) and Tools > Options (mnuOptions) do; each item is enabled once
   // it has a handler.
   void setLoadDataHandler(std::function<void()> handler);
   void setOptionsHandler(std::function<void()> handler);
   // ProgressBar1, for the steps that report their progress (the influence grid).
   void showProgress(int value, int maximum);
-  Game* game() { return game_.get(); }
-  const Game* game() const { return game_.get(); }
+  model::Game* game() { return game_.get(); }
+  const model::Game* game() const { return game_.get(); }
 
   // The shown map: the view, the switches, the territory picture and the canvas.
-  map::UniverseMapOn<toolkit::RasterCanvas>& universeMap() { return map_; }
+  map::UniverseMapOn<raster::RasterCanvas>& universeMap() { return map_; }
   MapWidget* universe() const { return universe_; }
 
   // Message boxes go through the prompter; nullptr restores the Qt one.
@@ -112,15 +112,15 @@ class MainWindow : public QMainWindow {
   // How hab values are computed, for this game and every one shown after it. A change
   // brings what shows estimated hab values up to date at once: the details on show, the
   // estimated hab overlay and the grid's race columns.
-  void setHabRule(HabRule rule);
-  HabRule habRule() const { return habRule_; }
+  void setHabRule(model::HabRule rule);
+  model::HabRule habRule() const { return habRule_; }
   // "Save Map": the map picture as a bitmap next to the map file; where it went is told once
   // it is written, or why it could not be.
   void saveMap();
   // "Export Map Picture...": the same picture, as PNG or BMP, under a name the user chooses.
   void exportMapPicture();
   // The file name question of the export; tests put their own in.
-  void setFileNameAsker(toolkit::SaveFileAsker asker) { askFileName_ = std::move(asker); }
+  void setFileNameAsker(widgets::SaveFileAsker asker) { askFileName_ = std::move(asker); }
   // The drawing tool and colour in force (page "CVL").
   const interaction::AnnotationTool& annotationTool() const;
   // Before drawings the annotation file does not hold would be lost, by the end of the
@@ -165,9 +165,9 @@ class MainWindow : public QMainWindow {
   // with its reason. True when written.
   bool writeMapPicture(const std::string& path, const char* format, const std::string& title);
 
-  std::unique_ptr<Game> game_;
-  map::UniverseMapOn<toolkit::RasterCanvas> map_;
-  toolkit::QtPrompter qtPrompter_;
+  std::unique_ptr<model::Game> game_;
+  map::UniverseMapOn<raster::RasterCanvas> map_;
+  widgets::QtPrompter qtPrompter_;
   toolkit::Prompter* prompter_;
 
   MapWidget* universe_ = nullptr;
@@ -180,7 +180,7 @@ class MainWindow : public QMainWindow {
   QAction* loadDataItem_ = nullptr;
   QAction* saveMapItem_ = nullptr;
   QAction* exportMapItem_ = nullptr;
-  toolkit::SaveFileAsker askFileName_ = toolkit::askSaveFileName;
+  widgets::SaveFileAsker askFileName_ = widgets::askSaveFileName;
   QAction* optionsItem_ = nullptr;
   QMenu* dataMenu_ = nullptr;
   QActionGroup* dataItems_ = nullptr;
@@ -201,7 +201,7 @@ class MainWindow : public QMainWindow {
   std::vector<std::string> redrawAnswers_;              // what the last redraw's layers were told
   bool redrawing_ = false;
   int redrawCount_ = 0;
-  HabRule habRule_ = HabRule::Classic;
+  model::HabRule habRule_ = model::HabRule::Classic;
 };
 
 }  // namespace corvane::desktop

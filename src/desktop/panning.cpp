@@ -5,18 +5,18 @@
 namespace corvane::desktop {
 
 int panStep(double drawScale, int modifiers) {
-  const double step = roundHalfEven(drawScale / 4 * modifiers);
+  const double step = model::roundHalfEven(drawScale / 4 * modifiers);
   // Without a modifier the step rounds to nothing; a plain arrow moves one light-year.
   if (step == 0) return 1;
   return static_cast<int>(step);
 }
 
-PanResult panView(map::ViewState& view, const Game& game, int key, int modifiers) {
+PanResult panView(map::ViewState& view, const model::Game& game, int key, int modifiers) {
   if (key < kKeyLeft || key > kKeyDown) return PanResult::NotAnArrow;
   if (!view.zoomActive) return PanResult::Ignored;
   const int step = panStep(view.drawScale, modifiers);
   const int limit = game.geometry.maxCoord - 1000;
-  ViewWindow& w = view.window;
+  model::ViewWindow& w = view.window;
   auto move = [](int16_t& a, int16_t& b, int by) {
     a = static_cast<int16_t>(a + by);
     b = static_cast<int16_t>(b + by);
@@ -39,7 +39,7 @@ PanResult panView(map::ViewState& view, const Game& game, int key, int modifiers
 }
 
 int blinkChannel(double u) {
-  const double c = roundHalfEven(u * 64 + 192);
+  const double c = model::roundHalfEven(u * 64 + 192);
   return c > 255 ? 255 : static_cast<int>(c);
 }
 

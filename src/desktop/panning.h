@@ -22,7 +22,7 @@ enum class PanResult {
 
 // Moves the view window by one step for an arrow key while zoomed. A move that would cross
 // the universe's edge does not happen at all.
-PanResult panView(map::ViewState& view, const Game& game, int key, int modifiers);
+PanResult panView(map::ViewState& view, const model::Game& game, int key, int modifiers);
 
 // One channel of the blinking marker for a uniform random number u in [0, 1):
 // round(u x 64 + 192), limited to 255.

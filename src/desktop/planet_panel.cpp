@@ -9,7 +9,7 @@
 #include <QVBoxLayout>
 
 #include "desktop/main_layout.h"
-#include "toolkit/qt_text.h"
+#include "raster/qt_text.h"
 
 namespace corvane::desktop {
 
@@ -169,7 +169,7 @@ void PlanetPanel::buildMineralCharts(QWidget* page) {
   storedChart_->setGeometry(toPixels(3090), toPixels(kChartTop), toPixels(kChartSide), toPixels(kChartSide));
   auto* conc = staticLabel(page, "< Conc.");
   conc->setGeometry(toPixels(1400), toPixels(kChartTop + 180), toPixels(1650), toPixels(255));
-  chartTypeButton_ = new QPushButton(toolkit::fromLatin1(interaction::kViewAsBarChart), page);
+  chartTypeButton_ = new QPushButton(raster::fromLatin1(interaction::kViewAsBarChart), page);
   chartTypeButton_->setObjectName("ChartType");
   chartTypeButton_->setEnabled(false);
   QFont small = chartTypeButton_->font();
@@ -252,19 +252,19 @@ void PlanetPanel::buildStargatePage(QWidget* page) {
 void PlanetPanel::show(const PlanetDetails& d) {
   QWidget* root = planetPage_->parentWidget();
   for (const LabelField& f : kFields) {
-    if (auto* l = root->findChild<QLabel*>(f.name)) l->setText(toolkit::fromLatin1(d.*f.field));
+    if (auto* l = root->findChild<QLabel*>(f.name)) l->setText(raster::fromLatin1(d.*f.field));
   }
   concentrationChart_->setChart(d.concentration);
   storedChart_->setChart(d.stored);
   if (d.RHab) {
-    for (int i = 0; i < 16; ++i) raceHabs_[i]->setText(toolkit::fromLatin1((*d.RHab)[i]));
+    for (int i = 0; i < 16; ++i) raceHabs_[i]->setText(raster::fromLatin1((*d.RHab)[i]));
   }
   if (d.stargate) {
-    gateType_->setText(toolkit::fromLatin1(d.stargate->SGType));
+    gateType_->setText(raster::fromLatin1(d.stargate->SGType));
     safeGates_->clear();
     dangerGates_->clear();
-    for (const std::string& s : d.stargate->SSGList) safeGates_->addItem(toolkit::fromLatin1(s));
-    for (const std::string& s : d.stargate->DSGList) dangerGates_->addItem(toolkit::fromLatin1(s));
+    for (const std::string& s : d.stargate->SSGList) safeGates_->addItem(raster::fromLatin1(s));
+    for (const std::string& s : d.stargate->DSGList) dangerGates_->addItem(raster::fromLatin1(s));
   }
 }
 
@@ -279,7 +279,7 @@ void PlanetPanel::setChartTypeEnabled(bool enabled) { chartTypeButton_->setEnabl
 
 void PlanetPanel::toggleChartType() {
   const std::string next = interaction::nextChartCaption(chartTypeButton_->text().toLatin1().toStdString());
-  chartTypeButton_->setText(toolkit::fromLatin1(next));
+  chartTypeButton_->setText(raster::fromLatin1(next));
   const bool bars = next == interaction::kViewAsPieChart;
   concentrationChart_->setBarMode(bars);
   storedChart_->setBarMode(bars);

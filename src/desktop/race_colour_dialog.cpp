@@ -13,9 +13,11 @@
 
 #include "desktop/main_layout.h"
 #include "desktop/race_swatch.h"
-#include "toolkit/title_fit.h"
+#include "widgets/title_fit.h"
 
 namespace corvane::desktop {
+
+using model::Rgb;
 
 namespace {
 constexpr double kPreviewSide = 1500;  // twips
@@ -93,7 +95,7 @@ void RaceColourDialog::openFor(int legendIndex, const QString& raceCaption, Rgb 
   legendIndex_ = legendIndex;
   player_ = legendIndex + 1;
   setWindowTitle("Edit Race Colour for: " + raceCaption);
-  titleRoom_->changeSize(toolkit::titleFitWidth(windowTitle()), 0, QSizePolicy::Fixed, QSizePolicy::Fixed);
+  titleRoom_->changeSize(widgets::titleFitWidth(windowTitle()), 0, QSizePolicy::Fixed, QSizePolicy::Fixed);
   layout()->invalidate();
   if (QScreen* screen = QGuiApplication::primaryScreen()) {
     adjustSize();

@@ -20,19 +20,19 @@ class RaceColourDialog : public QDialog {
 
   // Sets the sliders to `colour` and remembers which legend entry and player the editor works
   // on; the caption names the race as the legend shows it.
-  void openFor(int legendIndex, const QString& raceCaption, Rgb colour);
+  void openFor(int legendIndex, const QString& raceCaption, model::Rgb colour);
   // The legend entry and the player the last openFor named; OK hands them on.
   int legendIndex() const { return legendIndex_; }
   int player() const { return player_; }
-  Rgb sliderColour() const;
-  void setSliderColour(Rgb colour);
+  model::Rgb sliderColour() const;
+  void setSliderColour(model::Rgb colour);
 
   // A colour is accepted from a channel sum of 192 on.
-  static bool acceptable(Rgb colour) { return colour.red + colour.green + colour.blue >= 192; }
+  static bool acceptable(model::Rgb colour) { return colour.red + colour.green + colour.blue >= 192; }
 
  Q_SIGNALS:
   // OK: the colour for `player`, whose legend swatch is `legendIndex`.
-  void colourChosen(int player, int legendIndex, Rgb colour);
+  void colourChosen(int player, int legendIndex, model::Rgb colour);
 
  private:
   void slidersChanged();

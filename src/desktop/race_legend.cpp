@@ -8,7 +8,7 @@
 #include "desktop/menu_items.h"
 #include "desktop/race_colour_dialog.h"
 #include "desktop/race_swatch.h"
-#include "toolkit/qt_text.h"
+#include "raster/qt_text.h"
 
 namespace corvane::desktop {
 
@@ -69,11 +69,11 @@ void RaceLegend::applyLayout(const MainLayout& l) {
   setMask(childrenRegion());
 }
 
-void RaceLegend::showRaces(const Game& game) {
-  for (int r = 1; r <= kMaxPlayers; ++r) {
+void RaceLegend::showRaces(const model::Game& game) {
+  for (int r = 1; r <= model::kMaxPlayers; ++r) {
     const int i = r - 1;
     swatches_[i]->hide();
-    const QString name = toolkit::fromLatin1(game.races.name(r));
+    const QString name = raster::fromLatin1(game.races.name(r));
     names_[i]->setText(name);
     paintEntry(i, game.colours.of(r));
     if (!name.isEmpty()) swatches_[i]->show();
@@ -81,21 +81,22 @@ void RaceLegend::showRaces(const Game& game) {
   setMask(childrenRegion());
 }
 
-void RaceLegend::paintEntry(int index, Rgb colour) {
+void RaceLegend::paintEntry(int index, model::Rgb colour) {
   if (index < 0 || index > 15) return;
   paintSwatch(swatches_[index]->image(), colour);
   swatches_[index]->refresh();
 }
 
-void RaceLegend::editColour(int index, RaceColours& colours) {
+void RaceLegend::editColour(int index, model::RaceColours& colours) {
   if (index < 0 || index > 15) return;
   if (!editor_) {
     editor_ = new RaceColourDialog(this);
-    connect(editor_, &RaceColourDialog::colourChosen, this, [this](int player, int legendIndex, Rgb colour) {
-      if (!edited_ || player < 1 || player > kMaxPlayers) return;
-      edited_->set(player, colour);
-      paintEntry(legendIndex, edited_->of(player));
-    });
+    connect(editor_, &RaceColourDialog::colourChosen, this,
+            [this](int player, int legendIndex, model::Rgb colour) {
+              if (!edited_ || player < 1 || player > model::kMaxPlayers) return;
+              edited_->set(player, colour);
+              paintEntry(legendIndex, edited_->of(player));
+            });
   }
   edited_ = &colours;
   editor_->openFor(index, names_[index]->text(), colours.of(index + 1));

@@ -46,10 +46,10 @@ class RaceLegend : public QWidget {
 
   // DrawRaceLegend: every race's name and swatch in its colour; only the swatches of named
   // races are shown.
-  void showRaces(const Game& game);
+  void showRaces(const model::Game& game);
   // The editor `RaceColour` for entry `index`, modal, on the colours of `colours`; OK stores
   // the colour there and repaints the swatch. Returns once the editor is closed.
-  void editColour(int index, RaceColours& colours);
+  void editColour(int index, model::RaceColours& colours);
 
   // The columns hang from the window's right edge.
   void applyLayout(const MainLayout& layout);
@@ -58,12 +58,12 @@ class RaceLegend : public QWidget {
   void swatchClicked(int index);
 
  private:
-  void paintEntry(int index, Rgb colour);
+  void paintEntry(int index, model::Rgb colour);
 
   std::array<QLabel*, 16> names_{};
   std::array<SwatchBox*, 16> swatches_{};
   RaceColourDialog* editor_ = nullptr;
-  RaceColours* edited_ = nullptr;  // the colours the open editor works on
+  model::RaceColours* edited_ = nullptr;  // the colours the open editor works on
 };
 
 }  // namespace corvane::desktop

@@ -7,12 +7,14 @@
 
 namespace corvane::desktop {
 
+using model::Rgb;
+
 namespace {
 
 using toolkit::kTwipsPerPixel;
 
 QColor dimmed(Rgb c, int n) {
-  auto part = [n](int v) { return static_cast<int>(roundHalfEven(static_cast<double>(v) / n)) & 255; };
+  auto part = [n](int v) { return static_cast<int>(model::roundHalfEven(static_cast<double>(v) / n)) & 255; };
   return QColor(part(c.red), part(c.green), part(c.blue));
 }
 

@@ -13,7 +13,7 @@
 #include "desktop/menu_items.h"
 #include "desktop/toolbar_icons.h"
 #include "map/layer_table.h"
-#include "toolkit/qt_text.h"
+#include "raster/qt_text.h"
 
 namespace corvane::desktop {
 
@@ -25,7 +25,7 @@ QKeyCombination shortcut(const map::MenuItem& item) {
 }
 
 // Whether the game shown has what a layer needs.
-bool gameHas(map::Needs needs, const Game& game) {
+bool gameHas(map::Needs needs, const model::Game& game) {
   switch (needs) {
     case map::Needs::Borders: return game.withBorders();
     case map::Needs::AdvancedData: return game.advanced();
@@ -132,11 +132,11 @@ void SwitchBar::withdraw() {
   setMenuEnabled(overlaysMenu_, overlayItems_, false);
 }
 
-void SwitchBar::offer(const Game& game) {
+void SwitchBar::offer(const model::Game& game) {
   {
     const QSignalBlocker quiet(raceSelector_);
-    for (int r = 1; r <= kMaxPlayers; ++r)
-      if (game.races.exists(r)) raceSelector_->addItem(toolkit::fromLatin1(game.races.name(r)));
+    for (int r = 1; r <= model::kMaxPlayers; ++r)
+      if (game.races.exists(r)) raceSelector_->addItem(raster::fromLatin1(game.races.name(r)));
     if (raceSelector_->count() > 0) raceSelector_->setCurrentIndex(0);
   }
 

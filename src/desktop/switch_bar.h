@@ -32,7 +32,7 @@ class SwitchBar : public QWidget {
   // The controls for the game shown: its named races in the selector in player order, the
   // first chosen; everything enabled as its load mode allows (borders, advanced data); and
   // the overlays that start off with every game switched off.
-  void offer(const Game& game);
+  void offer(const model::Game& game);
 
   // While the zoom square is being picked no switch may change under it.
   void disableButtons();

@@ -28,10 +28,12 @@
 #include "model/load_error.h"
 #include "model/numbers.h"
 #include "model/years_file.h"
+#include "raster/qt_text.h"
 #include "toolkit/prompter.h"
-#include "toolkit/qt_text.h"
 
 namespace corvane::dialogs {
+
+using model::kMaxPlayers;
 
 namespace {
 
@@ -454,8 +456,8 @@ void OpenFileDialog::fillFileList(const QString& keepSelected) {
 
 void OpenFileDialog::directoryChanged() {
   mapPath_.clear();
-  found_ = FileDiscovery{};
-  choice_ = FileSetChoice{};
+  found_ = load::FileDiscovery{};
+  choice_ = load::FileSetChoice{};
   loadButton_->setEnabled(false);
   saveYearsButton_->setEnabled(false);
   rememberRaceButton_->hide();
@@ -489,11 +491,11 @@ void OpenFileDialog::mapChosen(const std::string& mapPath) {
   rememberRaceButton_->show();
   starsDir_ = currentDir_;
   mapPath_ = mapPath;
-  choice_ = FileSetChoice{};
+  choice_ = load::FileSetChoice{};
   try {
-    found_ = discoverGameFiles(mapPath);
-  } catch (const LoadError& e) {
-    found_ = FileDiscovery{};
+    found_ = load::discoverGameFiles(mapPath);
+  } catch (const model::LoadError& e) {
+    found_ = load::FileDiscovery{};
     clearRows();
     prompter_.message(e.what());
     return;
@@ -516,7 +518,7 @@ void OpenFileDialog::mapChosen(const std::string& mapPath) {
         "PLA and P?? files have both been found for this map.\n\nImport New style P?? files? (NO will import PLA "
         "file)",
         "Map Error", toolkit::MessageIcon::Question);
-  choice_ = *initialChoice(found_, oldStyle);
+  choice_ = *load::initialChoice(found_, oldStyle);
   showChoice();
 }
 
@@ -525,7 +527,7 @@ void OpenFileDialog::showChoice() {
   filling_ = true;
   const QFileInfo map(fromPath(mapPath_));
   const QString base = map.fileName().left(map.fileName().size() - 4);
-  if (choice_.dataMode == DataMode::Basic) {
+  if (choice_.dataMode == model::DataMode::Basic) {
     rememberRaceButton_->hide();
     saveYearsButton_->setEnabled(false);
     // The report's file name; its path is in the tooltip.
@@ -542,11 +544,11 @@ void OpenFileDialog::showChoice() {
     // A years file from an earlier run names the years its reports were made; with no game
     // year typed yet, the newest of them is offered as the game year (the user may change it).
     double newest = 0;
-    for (int n = 1; n <= kMaxPlayers; ++n) newest = std::max(newest, leadingNumber(choice_.yearBoxes[n]));
+    for (int n = 1; n <= kMaxPlayers; ++n) newest = std::max(newest, model::leadingNumber(choice_.yearBoxes[n]));
     if (gameYear_->text().trimmed().isEmpty() && newest > 0)
-      gameYear_->setText(toolkit::fromLatin1(numberText(newest)));
+      gameYear_->setText(raster::fromLatin1(model::numberText(newest)));
     for (int n = 1; n <= kMaxPlayers; ++n) {
-      yearBox_[n]->setText(toolkit::fromLatin1(choice_.yearBoxes[n]));
+      yearBox_[n]->setText(raster::fromLatin1(choice_.yearBoxes[n]));
       if (choice_.fileSet[n].path.empty()) continue;
       useReportBoxes_[n]->setToolTip(fromPath(choice_.fileSet[n].path));
       useReportBoxes_[n]->setChecked(choice_.fileSet[n].selected);
@@ -571,9 +573,9 @@ void OpenFileDialog::fitCaption(QCheckBox& box, const QString& caption) {
 }
 
 void OpenFileDialog::soiChanged() {
-  if (auto refusal = checkTypedSoi(toText(soi_->text()))) {
+  if (auto refusal = load::checkTypedSoi(toText(soi_->text()))) {
     prompter_.message(refusal->message);
-    soi_->setText(toolkit::fromLatin1(*refusal->soiText));
+    soi_->setText(raster::fromLatin1(*refusal->soiText));
   }
 }
 
@@ -585,7 +587,7 @@ std::array<std::string, kMaxPlayers + 1> OpenFileDialog::yearBoxTexts() const {
 
 void OpenFileDialog::saveYears() {
   try {
-    writeYearsFile(found_.yearsPath, yearBoxTexts());
+    model::writeYearsFile(found_.yearsPath, yearBoxTexts());
   } catch (const base::WriteError& e) {
     prompter_.message(std::string("The years could not be saved. ") + e.what());
     return;
@@ -595,7 +597,7 @@ void OpenFileDialog::saveYears() {
 
 void OpenFileDialog::rememberRace() {
   try {
-    rememberMyRace(mapPath_, choice_.myRace);
+    load::rememberMyRace(mapPath_, choice_.myRace);
   } catch (const std::exception& e) {  // WriteError, or LoadError for an unreadable old file
     prompter_.message(std::string("Your Race number could not be remembered. ") + e.what());
     return;
@@ -605,17 +607,17 @@ void OpenFileDialog::rememberRace() {
 
 void OpenFileDialog::confirm() {
   choice_.yearBoxes = yearBoxTexts();
-  LoadRequest out;
-  if (auto refusal = checkFileSet(choice_, mapPath_, toText(soi_->text()), toText(gameYear_->text()), out)) {
+  load::LoadRequest out;
+  if (auto refusal = load::checkFileSet(choice_, mapPath_, toText(soi_->text()), toText(gameYear_->text()), out)) {
     prompter_.message(refusal->message);
-    if (refusal->soiText) soi_->setText(toolkit::fromLatin1(*refusal->soiText));
+    if (refusal->soiText) soi_->setText(raster::fromLatin1(*refusal->soiText));
     if (refusal->chooseMapAgain) mapChosen(mapPath_);
     return;
   }
   const bool borders =
       prompter_.yesNo("Do you wish to calculate Borders + Territory?\nAnswering No will speed loading of data",
                       std::string("Calculate Borders for ") +
-                          (choice_.dataMode == DataMode::Advanced ? "Advanced Data" : "Basic Data") + "?",
+                          (choice_.dataMode == model::DataMode::Advanced ? "Advanced Data" : "Basic Data") + "?",
                       toolkit::MessageIcon::Question);
   out.loadMode.borders = borders;
   request_ = std::move(out);

@@ -38,7 +38,7 @@ class OpenFileDialog : public QDialog {
   ~OpenFileDialog() override;
 
   // Run it with exec(). Afterwards: the confirmed file set, or nothing when it was cancelled.
-  const std::optional<LoadRequest>& request() const { return request_; }
+  const std::optional<load::LoadRequest>& request() const { return request_; }
   bool cancelled() const { return !request_.has_value(); }
 
   // The folder the next showing opens in: the one given, then the folder of the last map
@@ -87,16 +87,16 @@ class OpenFileDialog : public QDialog {
   void saveYears();
   void rememberRace();
   void soiChanged();
-  std::array<std::string, kMaxPlayers + 1> yearBoxTexts() const;
+  std::array<std::string, model::kMaxPlayers + 1> yearBoxTexts() const;
 
   toolkit::Prompter& prompter_;
   std::string starsDir_;
   std::string currentDir_;
   std::string mapPath_;   // "" while no map of the current folder is chosen
   std::string startMap_;  // the map the next showing chooses
-  FileDiscovery found_;
-  FileSetChoice choice_;
-  std::optional<LoadRequest> request_;
+  load::FileDiscovery found_;
+  load::FileSetChoice choice_;
+  std::optional<load::LoadRequest> request_;
   int rowAtPress_ = -1;   // File1's current row when the mouse was pressed on it
   bool filling_ = false;  // the controls are being filled, not changed by the user
 
@@ -112,9 +112,9 @@ class OpenFileDialog : public QDialog {
   QPushButton* loadButton_ = nullptr;
   QPushButton* rememberRaceButton_ = nullptr;
   QPushButton* cancelButton_ = nullptr;
-  std::array<QRadioButton*, kMaxPlayers + 1> ownRaceButtons_{};
-  std::array<QCheckBox*, kMaxPlayers + 1> useReportBoxes_{};
-  std::array<QLineEdit*, kMaxPlayers + 1> yearBox_{};
+  std::array<QRadioButton*, model::kMaxPlayers + 1> ownRaceButtons_{};
+  std::array<QCheckBox*, model::kMaxPlayers + 1> useReportBoxes_{};
+  std::array<QLineEdit*, model::kMaxPlayers + 1> yearBox_{};
 };
 
 }  // namespace corvane::dialogs

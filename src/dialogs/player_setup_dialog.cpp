@@ -17,6 +17,8 @@
 
 namespace corvane::dialogs {
 
+using model::kMaxPlayers;
+
 namespace {
 
 constexpr const char* kAdd = "< Add <";
@@ -32,7 +34,7 @@ QString indexed(const char* name, int c) { return QString("%1(%2)").arg(name).ar
 
 }  // namespace
 
-PlayerSetupDialog::PlayerSetupDialog(RaceTable& races, std::vector<std::string> newNames, QWidget* parent)
+PlayerSetupDialog::PlayerSetupDialog(model::RaceTable& races, std::vector<std::string> newNames, QWidget* parent)
     : QDialog(parent), races_(races), newNames_(std::move(newNames)) {
   setObjectName("PlayerSetup");
   setWindowTitle("Player Setup");
@@ -119,7 +121,7 @@ void PlayerSetupDialog::assign(int c) {
     if (selected.isEmpty()) return;
     QListWidgetItem* item = selected.front();
     name_[c]->setText(item->text());
-    races_.at(Attr::RaceName, player) = Cell::fromText(nameBytes(item->text()));
+    races_.at(model::Attr::RaceName, player) = model::Cell::fromText(nameBytes(item->text()));
     assign_[c]->setText(kRemove);
     delete list_->takeItem(list_->row(item));
     // As after any removal from the list, no entry is chosen until the user picks one.
@@ -127,7 +129,7 @@ void PlayerSetupDialog::assign(int c) {
   } else {
     if (!name_[c]->text().isEmpty()) list_->addItem(name_[c]->text());
     name_[c]->clear();
-    races_.at(Attr::RaceName, player) = Cell::fromText("");
+    races_.at(model::Attr::RaceName, player) = model::Cell::fromText("");
     assign_[c]->setText(kAdd);
   }
   updateOk();
@@ -148,7 +150,8 @@ std::vector<std::string> PlayerSetupDialog::unassigned() const {
   return names;
 }
 
-void PlayerSetupResolver::resolve(const std::vector<std::string>& unplaced, RaceTable& races, Game& game) {
+void PlayerSetupResolver::resolve(const std::vector<std::string>& unplaced, model::RaceTable& races,
+                                  model::Game& game) {
   {
     PlayerSetupDialog dialog(races, unplaced, parent_);
     dialog.exec();
@@ -157,7 +160,7 @@ void PlayerSetupResolver::resolve(const std::vector<std::string>& unplaced, Race
   // the user clicks or types meanwhile; the load's caller decides what becomes of it.
   QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
   try {
-    writeSettingsFile(game.settingsPath, races, game.myRace);
+    model::writeSettingsFile(game.settingsPath, races, game.myRace);
   } catch (const base::WriteError& e) {
     prompter_.message(
         std::string("The player numbers could not be saved (") + e.what() + "). They are used for this load only.",

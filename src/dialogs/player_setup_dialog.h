@@ -28,7 +28,7 @@ class PlayerSetupDialog : public QDialog {
   // `races` is the table whose players take the names: each Add sets RaceName of that
   // player, each Remove blanks it; it must outlive the dialog. `newNames` are the discovered
   // names no player carries, listed in this order ("" entries are skipped).
-  PlayerSetupDialog(RaceTable& races, std::vector<std::string> newNames, QWidget* parent = nullptr);
+  PlayerSetupDialog(model::RaceTable& races, std::vector<std::string> newNames, QWidget* parent = nullptr);
 
   // Run it with exec(); it can be left only with OK. OK is enabled while PlayerList is empty,
   // and also once no row is free to take a name (more names than free players: the rest
@@ -47,12 +47,12 @@ class PlayerSetupDialog : public QDialog {
   void assign(int c);  // the Click of Assign(c)
   void updateOk();
 
-  RaceTable& races_;
+  model::RaceTable& races_;
   std::vector<std::string> newNames_;
   QLabel* explanation_ = nullptr;
-  std::array<QLabel*, kMaxPlayers> number_{};
-  std::array<QLabel*, kMaxPlayers> name_{};
-  std::array<QPushButton*, kMaxPlayers> assign_{};
+  std::array<QLabel*, model::kMaxPlayers> number_{};
+  std::array<QLabel*, model::kMaxPlayers> name_{};
+  std::array<QPushButton*, model::kMaxPlayers> assign_{};
   QListWidget* list_ = nullptr;
   QPushButton* ok_ = nullptr;
 };
@@ -60,11 +60,11 @@ class PlayerSetupDialog : public QDialog {
 // The desktop's way of placing unknown races during a load: shows PlayerSetup modally over
 // `parent` and, once it is confirmed, writes the game settings file (a failed write is told
 // through `prompter` and the load goes on with the names given). `prompter` must outlive it.
-class PlayerSetupResolver : public PlayerResolver {
+class PlayerSetupResolver : public model::PlayerResolver {
  public:
   explicit PlayerSetupResolver(toolkit::Prompter& prompter, QWidget* parent = nullptr)
       : prompter_(prompter), parent_(parent) {}
-  void resolve(const std::vector<std::string>& unplaced, RaceTable& races, Game& game) override;
+  void resolve(const std::vector<std::string>& unplaced, model::RaceTable& races, model::Game& game) override;
 
  private:
   toolkit::Prompter& prompter_;

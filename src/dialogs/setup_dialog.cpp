@@ -24,6 +24,10 @@
 
 namespace corvane::dialogs {
 
+using load::ProgramSettings;
+
+using model::HabRule;
+
 namespace {
 
 // The form is 6285 x 1965 twips; at 15 twips a pixel that is 419 x 131.
@@ -102,8 +106,8 @@ SetupDialog::SetupDialog(ProgramSettings settings, toolkit::Prompter& prompter, 
   setFixedSize(width, height);
 
   // Load: the directory kept by the last OK; on a first run what the game's STARS.INI says.
-  const std::optional<std::string> kept = readStarsDir(settings_.cvIniPath());
-  starsDir_ = kept ? *kept : proposedStarsDir(settings_);
+  const std::optional<std::string> kept = load::readStarsDir(settings_.cvIniPath());
+  starsDir_ = kept ? *kept : load::proposedStarsDir(settings_);
   path_->setText(pathText(starsDir_));
   habRule_ = savedHabRule();
   (habRule_ == HabRule::Game ? habGame_ : habClassic_)->setChecked(true);
@@ -115,7 +119,7 @@ void SetupDialog::closeEvent(QCloseEvent* event) { event->ignore(); }
 
 void SetupDialog::confirm() {
   const std::string dir = pathBytes(path_->text());
-  if (!storableStarsDir(dir)) {
+  if (!load::storableStarsDir(dir)) {
     // The file keeps the directory in double quotes; one inside would cut it short. The user
     // can correct the text, so the form stays open.
     prompter_.message("A directory name cannot contain a double quote (\"). Please correct the path.", kCaption,
@@ -123,7 +127,7 @@ void SetupDialog::confirm() {
     return;
   }
   try {
-    writeStarsDir(settings_.cvIniPath(), dir);
+    load::writeStarsDir(settings_.cvIniPath(), dir);
   } catch (const base::WriteError& e) {
     // Nothing the user types here can fix the file system, and the form has no cancel:
     // the directory is used for this run and the form closes.
@@ -160,29 +164,30 @@ ProgramSettings desktopProgramSettings(const std::string& sourceTreeDemo) {
   // installation under Program Files): only a real test file tells.
   const QString programDir = QCoreApplication::applicationDirPath();
   QTemporaryFile probe(programDir + "/cv-XXXXXX.tmp");
-  if (QFileInfo::exists(programDir + "/" +
-                        QString::fromLatin1(kProgramSettingsName.data(), kProgramSettingsName.size())) ||
+  if (QFileInfo::exists(
+          programDir + "/" +
+          QString::fromLatin1(load::kProgramSettingsName.data(), load::kProgramSettingsName.size())) ||
       probe.open())
     settings.configDir = pathBytes(programDir);
 #endif
-  settings.starsIniCandidates = defaultStarsIniCandidates(pathBytes(QDir::homePath()));
+  settings.starsIniCandidates = load::defaultStarsIniCandidates(pathBytes(QDir::homePath()));
   // The proposal is the user's own copy of the demo (made on the first start), never the bundled
   // one: the program writes companion files beside a game, and the bundled folder stays as
   // installed. Without a copy there is no demo to propose.
-  const std::string bundled =
-      findBundledDemo({installedDemoDir(pathBytes(QCoreApplication::applicationDirPath())), sourceTreeDemo});
+  const std::string bundled = load::findBundledDemo(
+      {load::installedDemoDir(pathBytes(QCoreApplication::applicationDirPath())), sourceTreeDemo});
   const std::string userDemo =
       pathBytes(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + "/demo");
-  if (provideUserDemo(bundled, userDemo)) settings.examplesDir = userDemo;
+  if (load::provideUserDemo(bundled, userDemo)) settings.examplesDir = userDemo;
   return settings;
 }
 
 std::string startUpStarsDir(const ProgramSettings& settings, toolkit::Prompter& prompter, QWidget* parent) {
-  if (std::optional<std::string> kept = readStarsDir(settings.cvIniPath()))
-    return nonEmptyStarsDir(*kept, settings);
+  if (std::optional<std::string> kept = load::readStarsDir(settings.cvIniPath()))
+    return load::nonEmptyStarsDir(*kept, settings);
   SetupDialog setup(settings, prompter, parent);
   setup.exec();
-  return nonEmptyStarsDir(setup.starsDir(), settings);
+  return load::nonEmptyStarsDir(setup.starsDir(), settings);
 }
 
 }  // namespace corvane::dialogs

@@ -29,14 +29,14 @@ class SetupDialog : public QDialog {
   // The form's Load runs here: txtPath shows CV.INI's first item, or on a first run the
   // proposal from the game's STARS.INI. Keep one instance for the run, so a later showing
   // keeps the text as it was left. Messages go through `prompter`, which must outlive it.
-  SetupDialog(ProgramSettings settings, toolkit::Prompter& prompter, QWidget* parent = nullptr);
+  SetupDialog(load::ProgramSettings settings, toolkit::Prompter& prompter, QWidget* parent = nullptr);
 
   // Run it with exec(); it can be left only with OK, so it always returns Accepted.
   // StarsDir: the text of txtPath at the last OK (before one, the directory loaded). May be
   // "", which the caller turns into the fallback (nonEmptyStarsDir).
   const std::string& starsDir() const { return starsDir_; }
   // The hab rule chosen at the last OK (before one, the one kept in the user's configuration).
-  HabRule habRule() const { return habRule_; }
+  model::HabRule habRule() const { return habRule_; }
 
   // Escape does nothing: there is no cancel.
   void reject() override;
@@ -47,10 +47,10 @@ class SetupDialog : public QDialog {
  private:
   void confirm();  // the Click of butOK
 
-  ProgramSettings settings_;
+  load::ProgramSettings settings_;
   toolkit::Prompter& prompter_;
   std::string starsDir_;
-  HabRule habRule_ = HabRule::Classic;
+  model::HabRule habRule_ = model::HabRule::Classic;
   QLabel* prompt_ = nullptr;
   QLineEdit* path_ = nullptr;
   QRadioButton* habGame_ = nullptr;
@@ -61,9 +61,9 @@ class SetupDialog : public QDialog {
 // The hab rule kept in the user's configuration: QSettings of organisation and application
 // "Corvane", key "Habitability", "game" or "classic". The classic formula when nothing (or
 // nothing known) is kept.
-HabRule savedHabRule();
+model::HabRule savedHabRule();
 // Keeps `rule` there; false when the configuration could not be written.
-bool saveHabRule(HabRule rule);
+bool saveHabRule(model::HabRule rule);
 
 // The desktop's settings: CV.INI beside the executable on Windows when that folder is
 // writable (or already holds one), otherwise in the user's configuration folder
@@ -72,12 +72,12 @@ bool saveHabRule(HabRule rule);
 // the demo game in the user's data folder (QStandardPaths::AppDataLocation, "demo"), copied
 // there when missing from the bundled demo: the installation's (installedDemoDir of the
 // executable's folder), else `sourceTreeDemo` for a run from the build tree.
-ProgramSettings desktopProgramSettings(const std::string& sourceTreeDemo);
+load::ProgramSettings desktopProgramSettings(const std::string& sourceTreeDemo);
 
 // The start of the program: CV.INI's directory, or, when there is no CV.INI, the one the
 // user confirms in the Setup dialog shown modally over `parent`; an empty one becomes the
 // fallback. The result is the file-set dialog's first folder (StarsDir).
-std::string startUpStarsDir(const ProgramSettings& settings, toolkit::Prompter& prompter,
+std::string startUpStarsDir(const load::ProgramSettings& settings, toolkit::Prompter& prompter,
                             QWidget* parent = nullptr);
 
 }  // namespace corvane::dialogs

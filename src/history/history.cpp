@@ -159,7 +159,7 @@ HistoryError::HistoryError(Kind kind, std::string file, std::string fault)
 
 std::string mapChecksum(std::string_view mapBytes) { return hexDigest(sha256(mapBytes)); }
 
-std::string historyPath(const std::string& mapPath) { return findCompanion(mapPath, ".CVH"); }
+std::string historyPath(const std::string& mapPath) { return model::findCompanion(mapPath, ".CVH"); }
 
 struct History::Impl {
   std::string path;

@@ -12,6 +12,9 @@
 
 namespace corvane::interaction {
 
+using model::Annotation;
+using model::Game;
+
 namespace {
 
 constexpr double kMinFontSize = 8;
@@ -20,11 +23,11 @@ constexpr double kMaxFontSize = 32767;
 }  // namespace
 
 int mapXFromCanvas(double canvasX, const map::ViewState& view) {
-  return toInt32(floorValue(canvasX / view.drawScale) + view.window.x0 + 1000);
+  return model::toInt32(model::floorValue(canvasX / view.drawScale) + view.window.x0 + 1000);
 }
 
 int mapYFromCanvas(double canvasY, const map::ViewState& view, int maxCoord) {
-  return toInt32((maxCoord - view.window.y0) - floorValue(canvasY / view.drawScale));
+  return model::toInt32((maxCoord - view.window.y0) - model::floorValue(canvasY / view.drawScale));
 }
 
 void AnnotationTool::selectColour(int index) {
@@ -79,11 +82,11 @@ map::AnnotationShape AnnotationTool::lineOrCircle(double x, double y, bool circl
     const double dy = band_.y1 - band_.y2;
     // The radius is a whole number of canvas units; the file keeps whole light-years, so
     // a redraw shows the circle at most one light-year smaller.
-    const double r = roundHalfEven(std::sqrt(dx * dx + dy * dy));
+    const double r = model::roundHalfEven(std::sqrt(dx * dx + dy * dy));
     shape.kind = map::AnnotationShape::Kind::Circle;
     shape.radius = r;
     record.kind = Annotation::Kind::Circle;
-    record.radius = toInt32(floorValue(r / view.drawScale));
+    record.radius = model::toInt32(model::floorValue(r / view.drawScale));
   } else {
     shape.kind = map::AnnotationShape::Kind::Line;
     shape.x2 = band_.x2;
@@ -92,7 +95,7 @@ map::AnnotationShape AnnotationTool::lineOrCircle(double x, double y, bool circl
     record.x2 = mapXFromCanvas(band_.x2, view);
     record.y2 = mapYFromCanvas(band_.y2, view, maxCoord);
   }
-  game.annotationList += annotationRecord(record);
+  game.annotationList += model::annotationRecord(record);
   return shape;
 }
 
@@ -101,7 +104,7 @@ map::AnnotationShape AnnotationTool::text(double x, double y, const map::ViewSta
   // Both boxes are always asked, even when the first was left empty.
   const std::string text = prompter.input("Enter text to add here", "Enter Text", "");
   const std::string sizeAnswer = prompter.input("Enter size of font (minimum 8)", "Enter size", "8");
-  const double typed = leadingNumber(sizeAnswer);
+  const double typed = model::leadingNumber(sizeAnswer);
   if (!(typed >= kMinFontSize) || text.empty()) return {};
 
   // The size is drawn and recorded as typed ("8.5"); the file is read back in whole points,
@@ -114,7 +117,7 @@ map::AnnotationShape AnnotationTool::text(double x, double y, const map::ViewSta
   record.text = text;
   record.size = points;
   record.colour = colourIndex_;
-  game.annotationList += annotationRecord(record);
+  game.annotationList += model::annotationRecord(record);
 
   map::AnnotationShape shape;
   shape.kind = map::AnnotationShape::Kind::Text;
@@ -141,11 +144,11 @@ bool saveAnnotations(const Game& game, toolkit::Prompter& prompter, bool tellWhe
 
 bool annotationsUnsaved(const Game& game) {
   const std::string& list = game.annotationList;
-  if (!fileExists(game.annotationPath)) return !list.empty();
+  if (!model::fileExists(game.annotationPath)) return !list.empty();
   std::string file;
   try {
-    file = readFileBytes(game.annotationPath);
-  } catch (const LoadError&) {
+    file = model::readFileBytes(game.annotationPath);
+  } catch (const model::LoadError&) {
     // A file that cannot be read holds nothing the list could fall back on.
     return !list.empty();
   }
@@ -153,7 +156,7 @@ bool annotationsUnsaved(const Game& game) {
   // A text size typed as 8.5 is saved so and read back as 8: the list a load makes of the
   // file is what the file holds, too.
   std::string read;
-  for (const Annotation& a : parseAnnotations(file)) read += annotationRecord(a);
+  for (const Annotation& a : model::parseAnnotations(file)) read += model::annotationRecord(a);
   return list != read;
 }
 

@@ -44,14 +44,15 @@ class AnnotationTool {
   // item's record to game.annotationList and returns the item to paint (with
   // map::paintAnnotation); returns an empty shape when nothing is finished (the first point of
   // a line or circle, a refused text, the "X" tool). The text tool asks its two input boxes.
-  map::AnnotationShape click(double x, double y, const map::ViewState& view, Game& game,
+  map::AnnotationShape click(double x, double y, const map::ViewState& view, model::Game& game,
                              toolkit::Prompter& prompter);
   // The pointer moved to canvas (x, y): the rubber band's second end follows while visible.
   void move(double x, double y);
 
  private:
-  map::AnnotationShape lineOrCircle(double x, double y, bool circle, const map::ViewState& view, Game& game);
-  map::AnnotationShape text(double x, double y, const map::ViewState& view, Game& game,
+  map::AnnotationShape lineOrCircle(double x, double y, bool circle, const map::ViewState& view,
+                                    model::Game& game);
+  map::AnnotationShape text(double x, double y, const map::ViewState& view, model::Game& game,
                             toolkit::Prompter& prompter);
 
   Tool tool_ = Tool::Stop;
@@ -62,20 +63,20 @@ class AnnotationTool {
 // Save CVL: writes the annotation list to the annotation file, replacing it, and says where
 // (unless `tellWhere` is false, as when the save answers a question); a file that cannot be
 // written is reported instead. True when saved.
-bool saveAnnotations(const Game& game, toolkit::Prompter& prompter, bool tellWhere = true);
+bool saveAnnotations(const model::Game& game, toolkit::Prompter& prompter, bool tellWhere = true);
 
 // Whether the list holds what the annotation file does not: items drawn or typed, or the
 // list cleared, since the file was read or written. The list as it was saved and the list
 // as a load reads the file back (each record in its standard form) both count as saved.
-bool annotationsUnsaved(const Game& game);
+bool annotationsUnsaved(const model::Game& game);
 
 // What would lose the drawings not saved yet.
 enum class Leaving { Exit, Load };
 // The question asked then, naming the annotation file.
-std::string unsavedAnnotationsQuestion(const Game& game, Leaving leaving);
+std::string unsavedAnnotationsQuestion(const model::Game& game, Leaving leaving);
 
 // Clear CVL: empties the list and switches the annotation overlay off; the file is left
 // alone. The caller redraws the map.
-void clearAnnotations(Game& game, map::MapSwitches& switches);
+void clearAnnotations(model::Game& game, map::MapSwitches& switches);
 
 }  // namespace corvane::interaction

@@ -19,7 +19,7 @@ int hitTolerance(double drawScale);
 // The planet's canvas point is ((PosX - x0) x DrawScale, (PosY - y0) x DrawScale), each
 // rounded; the bounds are inclusive. The view window is not consulted: a planet just
 // outside the shown part is hit when it lies in the square.
-std::vector<int> planetsAt(const Game& game, const map::ViewState& view, double x, double y);
+std::vector<int> planetsAt(const model::Game& game, const map::ViewState& view, double x, double y);
 
 // What a click with the selection tool selects. Every hit is selected in turn, so the last
 // one (the highest row) wins; row 0 with (0, 0) when the click hits nothing, which hides
@@ -30,6 +30,6 @@ struct ClickSelection {
   int16_t selectedY = 0;
   bool operator==(const ClickSelection&) const = default;
 };
-ClickSelection clickSelection(const Game& game, const map::ViewState& view, double x, double y);
+ClickSelection clickSelection(const model::Game& game, const map::ViewState& view, double x, double y);
 
 }  // namespace corvane::interaction

@@ -9,6 +9,9 @@
 
 namespace corvane::interaction {
 
+using model::Col;
+using model::Game;
+
 namespace {
 
 bool equalsIgnoringCase(std::string_view a, std::string_view b) {
@@ -47,7 +50,7 @@ std::vector<std::string> planetListItems(const Game& game) {
   items.reserve(rows > 0 ? rows : 0);
   for (int row = 1; row <= rows; ++row) {
     std::string item = game.planets.at(row, Col::PlanetName).textValue();
-    const Cell& owner = game.planets.at(row, Col::Owner);
+    const model::Cell& owner = game.planets.at(row, Col::Owner);
     if (owner.length() > 0) item += " (" + owner.textValue() + ")";
     items.push_back(std::move(item));
   }
@@ -71,8 +74,8 @@ std::optional<std::string> gotoPlanet(const Game& game, map::ViewState& view, st
   view.selectedY = 0;
   const int row = findPlanetRow(game, typed, chosenIndex);
   if (row == 0) return notFoundMessage(typed);
-  view.selectedX = toInt16(game.planets.num(row, Col::PosX));
-  view.selectedY = toInt16(game.planets.num(row, Col::PosY));
+  view.selectedX = model::toInt16(game.planets.num(row, Col::PosX));
+  view.selectedY = model::toInt16(game.planets.num(row, Col::PosY));
   return std::nullopt;
 }
 

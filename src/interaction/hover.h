@@ -29,7 +29,7 @@ struct HoverReadout {
 // 1 first so the coordinates never divide by zero. Every planet in the hit square is named
 // in turn, so the highest row wins. The rubber band and the zoom square are moved by their
 // own tools (AnnotationTool::move, zoomDrag).
-HoverReadout hoverReadout(const Game& game, map::ViewState& view, double x, double y);
+HoverReadout hoverReadout(const model::Game& game, map::ViewState& view, double x, double y);
 
 // " X:" + x + " Y:" + y, whole numbers with no leading blank.
 std::string coordText(int x, int y);
@@ -45,12 +45,12 @@ inline constexpr std::string_view kFindCancel = "Cancel";
 // The drop-down items: one per row 1..PlanetCount in row order, the planet's name followed
 // by " (<owner>)" when it has an owner. Item i stands for row i + 1. The dialog rebuilds it
 // every time it is shown after a load, so it never points past the loaded rows.
-std::vector<std::string> planetListItems(const Game& game);
+std::vector<std::string> planetListItems(const model::Game& game);
 
 // The row "Goto" chooses: the chosen item's row, or, with no item chosen (chosenIndex < 0),
 // the first row whose name equals the typed text ignoring letter case (the owner suffix is
 // not part of the name). 0 when nothing matches or the index is past the rows.
-int findPlanetRow(const Game& game, std::string_view typed, int chosenIndex);
+int findPlanetRow(const model::Game& game, std::string_view typed, int chosenIndex);
 
 // "Planet <typed> not found!"
 std::string notFoundMessage(std::string_view typed);
@@ -58,7 +58,7 @@ std::string notFoundMessage(std::string_view typed);
 // Click of "Goto": clears the selection, then selects the chosen row's PosX, PosY. Returns
 // the message to show when nothing was found (the selection then stays cleared). "Cancel"
 // (and the close box) changes nothing, so it has no function.
-std::optional<std::string> gotoPlanet(const Game& game, map::ViewState& view, std::string_view typed,
+std::optional<std::string> gotoPlanet(const model::Game& game, map::ViewState& view, std::string_view typed,
                                       int chosenIndex);
 
 // After the dialog closes the caller places the selection marker; then, when "Show Planet

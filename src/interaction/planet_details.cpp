@@ -8,6 +8,10 @@
 
 namespace corvane::interaction {
 
+using model::Col;
+using model::PlanetTable;
+using model::roundHalfEven;
+
 namespace {
 
 // The charts' own value of pi, not the library's.
@@ -16,7 +20,7 @@ constexpr double kChartPi = 3.1415927;
 std::string text(const PlanetTable& planets, int row, Col c) { return planets.at(row, c).textValue(); }
 
 std::string trimmedText(const PlanetTable& planets, int row, Col c) {
-  return std::string(trimBlanks(text(planets, row, c)));
+  return std::string(model::trimBlanks(text(planets, row, c)));
 }
 
 // Three sectors by the shares of n[0..2] in their total: iron starts at 1 degree, the others
@@ -90,7 +94,7 @@ StargatePage stargatePage(const PlanetTable& planets, int rows, int row) {
     const double dx = x - planets.num(j, Col::PosX);
     const double dy = y - planets.num(j, Col::PosY);
     const double d = roundHalfEven(std::sqrt(dx * dx + dy * dy));
-    const std::string entry = text(planets, j, Col::PlanetName) + "  (" + numberText(d) + " l.y.)";
+    const std::string entry = text(planets, j, Col::PlanetName) + "  (" + model::numberText(d) + " l.y.)";
     if (d <= range) {
       page.SSGList.push_back(entry);
     } else if (d <= 5 * range) {
@@ -106,7 +110,7 @@ StargatePage stargatePage(const PlanetTable& planets, int rows, int row) {
   return page;
 }
 
-PlanetDetails showPlanetDetails(const Game& game, int row) {
+PlanetDetails showPlanetDetails(const model::Game& game, int row) {
   PlanetDetails d;
   const PlanetTable& p = game.planets;
   if (row < 1 || row > p.rowCount()) return d;
@@ -123,7 +127,8 @@ PlanetDetails showPlanetDetails(const Game& game, int row) {
   d.HabValue = text(p, row, Col::Hab) + "%";
 
   const double source = p.num(row, Col::SourcePlayer);
-  d.DataProv = source > 0 && source <= kMaxPlayers ? game.races.name(static_cast<int>(source)) : "No Information";
+  d.DataProv =
+      source > 0 && source <= model::kMaxPlayers ? game.races.name(static_cast<int>(source)) : "No Information";
 
   // A planet no report covers: the population page says so, the hab value is unknown. The
   // report age on the planet page stays blank.
@@ -136,7 +141,7 @@ PlanetDetails showPlanetDetails(const Game& game, int row) {
   d.Factories = text(p, row, Col::Factories);
   d.Resources = text(p, row, Col::Resources);
   d.Defence = text(p, row, Col::Defenses);
-  d.SOI = numberText(floorValue(p.num(row, Col::SOI))) + " l.y.";
+  d.SOI = model::numberText(model::floorValue(p.num(row, Col::SOI))) + " l.y.";
 
   // The mineral columns are right-aligned in bordered boxes; the trailing blank keeps the
   // digits off the border.
@@ -160,16 +165,17 @@ PlanetDetails showPlanetDetails(const Game& game, int row) {
 
   if (game.advanced()) {
     const bool environmentKnown = p.num(row, Col::Rad) > 0;
-    std::array<std::string, kMaxPlayers> hab;
-    for (int j = 1; j <= kMaxPlayers; ++j) {
+    std::array<std::string, model::kMaxPlayers> hab;
+    for (int j = 1; j <= model::kMaxPlayers; ++j) {
       if (!game.races.exists(j)) continue;
-      hab[j - 1] =
-          environmentKnown ? std::to_string(calcHabValue(game.races, p, j, row, game.habRule)) + "%" : "?? %";
+      hab[j - 1] = environmentKnown
+                       ? std::to_string(analysis::calcHabValue(game.races, p, j, row, game.habRule)) + "%"
+                       : "?? %";
     }
     d.RHab = hab;
     // The environment texts are written with the program's own units; the degree sign is
     // the 8-bit (Windows-1252) byte like every other text the engine keeps.
-    const auto env = [&](Col c, const char* unit) { return numberText(p.num(row, c)) + unit; };
+    const auto env = [&](Col c, const char* unit) { return model::numberText(p.num(row, c)) + unit; };
     d.Grav1 = env(Col::Grav, "g");
     d.Temp1 = env(Col::Temp,
                   "\xB0"

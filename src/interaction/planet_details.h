@@ -70,7 +70,7 @@ struct PlanetDetails {
   // Page "Pop."
   std::string ReportAge, Owner, Population, Starbase, Defence, Mines, Factories, Resources, SOI, StarsScore;
   // Page "Hab": RHab(0..15) for races 1..16. Basic data leaves the labels as they were.
-  std::optional<std::array<std::string, kMaxPlayers>> RHab;
+  std::optional<std::array<std::string, model::kMaxPlayers>> RHab;
   // Page "Stargate". Basic data leaves the page as it was.
   std::optional<StargatePage> stargate;
 
@@ -78,13 +78,13 @@ struct PlanetDetails {
 };
 
 // Everything the panel shows for planet `row` (1..PlanetCount).
-PlanetDetails showPlanetDetails(const Game& game, int row);
+PlanetDetails showPlanetDetails(const model::Game& game, int row);
 
 // The two charts on their own, from the three concentrations and the three stored amounts.
-MineralChart concentrationChart(const PlanetTable& planets, int row);
-MineralChart storedChart(const PlanetTable& planets, int row);
+MineralChart concentrationChart(const model::PlanetTable& planets, int row);
+MineralChart storedChart(const model::PlanetTable& planets, int row);
 
 // The stargate page of planet `row` against every other gated planet.
-StargatePage stargatePage(const PlanetTable& planets, int rows, int row);
+StargatePage stargatePage(const model::PlanetTable& planets, int rows, int row);
 
 }  // namespace corvane::interaction

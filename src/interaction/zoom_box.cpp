@@ -7,6 +7,8 @@
 
 namespace corvane::interaction {
 
+using model::toInt16;
+
 ZoomClickResult zoomClick(map::ViewState& view, ZoomSquare& square, double x, double y, bool bordersComputed) {
   if (view.zoomState == map::ZoomState::Armed) {
     view.window.x0 = toInt16(x / view.drawScale);

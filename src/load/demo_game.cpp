@@ -4,7 +4,7 @@
 #include <random>
 #include <system_error>
 
-namespace corvane {
+namespace corvane::load {
 
 namespace fs = std::filesystem;
 
@@ -70,4 +70,4 @@ bool provideUserDemo(const std::string& bundledDir, const std::string& userDemoD
   return holdsDemo(target);
 }
 
-}  // namespace corvane
+}  // namespace corvane::load

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-namespace corvane {
+namespace corvane::load {
 
 inline constexpr std::string_view kDemoMapName = "demo.map";
 
@@ -27,4 +27,4 @@ std::string findBundledDemo(const std::vector<std::string>& candidates);
 // demo's map afterwards; false when there is nothing to copy or the folder cannot be written.
 bool provideUserDemo(const std::string& bundledDir, const std::string& userDemoDir);
 
-}  // namespace corvane
+}  // namespace corvane::load

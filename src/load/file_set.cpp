@@ -11,7 +11,11 @@
 #include "model/text_file.h"
 #include "model/years_file.h"
 
-namespace corvane {
+namespace corvane::load {
+
+using model::DataMode;
+using model::kMaxPlayers;
+using model::leadingNumber;
 
 namespace fs = std::filesystem;
 
@@ -68,7 +72,7 @@ FileDiscovery discoverGameFiles(const std::string& mapPath) {
   // The chosen spelling's full path, "" when there is none; the others go to `passedOver`.
   auto choose = [&](std::vector<std::string> names, const std::string& exact,
                     std::vector<std::string>& passedOver) {
-    SpellingChoice c = chooseSpelling(std::move(names), exact);
+    model::SpellingChoice c = model::chooseSpelling(std::move(names), exact);
     for (const std::string& other : c.others) passedOver.push_back((dir / other).string());
     return c.chosen.empty() ? std::string() : (dir / c.chosen).string();
   };
@@ -79,24 +83,24 @@ FileDiscovery discoverGameFiles(const std::string& mapPath) {
   d.plaPath = choose(std::move(plaNames), base + ".PLA", d.plaPassedOver);
   std::vector<std::string> passedOver;
   d.yearsPath = choose(std::move(yearsNames), base + ".YRS", passedOver);
-  for (const std::string& p : passedOver) d.warnings.push_back(passedOverWarning(p, d.yearsPath));
+  for (const std::string& p : passedOver) d.warnings.push_back(model::passedOverWarning(p, d.yearsPath));
   passedOver.clear();
   d.oldMyRacePath = choose(std::move(oldMyRaceNames), base + ".CVR", passedOver);
-  for (const std::string& p : passedOver) d.warnings.push_back(passedOverWarning(p, d.oldMyRacePath));
+  for (const std::string& p : passedOver) d.warnings.push_back(model::passedOverWarning(p, d.oldMyRacePath));
   if (d.yearsPath.empty()) d.yearsPath = (dir / (base + ".YRS")).string();
   if (d.oldMyRacePath.empty()) d.oldMyRacePath = (dir / (base + ".CVR")).string();
 
-  if (auto entries = readYearsFileEntries(d.yearsPath, &d.warnings)) {
+  if (auto entries = model::readYearsFileEntries(d.yearsPath, &d.warnings)) {
     d.years = entries->years;
     d.yearLines = entries->lines;
   }
-  d.oldMyRace = readOldMyRaceFile(d.oldMyRacePath, &d.warnings);
+  d.oldMyRace = model::readOldMyRaceFile(d.oldMyRacePath, &d.warnings);
   // The load reads the settings file again for its race names and tells what it finds
   // wrong there (a file it cannot read, other spellings of its name); "[My Race]" is this
   // step's own.
-  std::vector<LoadWarning> settings;
-  d.rememberedMyRace = readMyRaceSection(findCompanion(mapPath, ".CVI"), &settings);
-  for (LoadWarning& w : settings)
+  std::vector<model::LoadWarning> settings;
+  d.rememberedMyRace = model::readMyRaceSection(model::findCompanion(mapPath, ".CVI"), &settings);
+  for (model::LoadWarning& w : settings)
     if (w.line > 0) d.warnings.push_back(std::move(w));
   return d;
 }
@@ -106,8 +110,8 @@ std::optional<FileSetChoice> initialChoice(const FileDiscovery& found, bool useO
   FileSetChoice c;
   c.warnings = found.warnings;
   auto passedOver = [](const std::vector<std::string>& others, const std::string& chosen) {
-    std::vector<LoadWarning> told;
-    for (const std::string& other : others) told.push_back(passedOverWarning(other, chosen));
+    std::vector<model::LoadWarning> told;
+    for (const std::string& other : others) told.push_back(model::passedOverWarning(other, chosen));
     return told;
   };
   if (useOldStyle && !found.plaPath.empty()) {
@@ -148,7 +152,7 @@ std::optional<FileSetRefusal> checkFileSet(const FileSetChoice& choice, const st
   if (soi > 500) return refusal("Maximum SOI must be 500ly", "500");
   // A report that went away, or an own report left out: the file set is chosen afresh.
   for (int n = 1; n <= kMaxPlayers; ++n)
-    if (!choice.fileSet[n].path.empty() && !fileExists(choice.fileSet[n].path))
+    if (!choice.fileSet[n].path.empty() && !model::fileExists(choice.fileSet[n].path))
       return refusal("Some files have been deleted/renamed. Try again", std::nullopt, true);
   const FileSetRefusal ownLeftOut =
       refusal("You have not included the datafile you have selected as your race", std::nullopt, true);
@@ -186,10 +190,10 @@ std::optional<FileSetRefusal> checkFileSet(const FileSetChoice& choice, const st
 
   out = LoadRequest{};
   out.mapPath = mapPath;
-  out.soiSetting = toInt16(soi);
+  out.soiSetting = model::toInt16(soi);
   out.myRace = choice.myRace;
-  out.gameYear = toInt16(gameYear);
-  out.loadMode = LoadMode{choice.dataMode, false};
+  out.gameYear = model::toInt16(gameYear);
+  out.loadMode = model::LoadMode{choice.dataMode, false};
   out.fileSet = choice.fileSet;
   for (int n = 1; n <= kMaxPlayers; ++n) {
     const std::string& box = choice.dataMode == DataMode::Advanced ? choice.yearBoxes[n] : std::string();
@@ -210,16 +214,16 @@ std::optional<std::string> confirmFileSet(const FileSetChoice& choice, const std
 }
 
 void rememberMyRace(const std::string& mapPath, int myRace) {
-  Game names;
+  model::Game names;
   names.setMapPath(mapPath);
   // The file's own lines, as they stand (every name empty when there is no file yet): a line
   // the load passes over is still the user's to mend, not this command's to drop.
-  const std::array<std::string, kMaxPlayers + 1> lines = playerRaceLines(names.settingsPath);
+  const std::array<std::string, kMaxPlayers + 1> lines = model::playerRaceLines(names.settingsPath);
   for (int p = 1; p <= kMaxPlayers; ++p)
     if (!lines[static_cast<size_t>(p)].empty())
-      names.races.at(Attr::RaceName, p) = Cell::fromText(lines[static_cast<size_t>(p)]);
+      names.races.at(model::Attr::RaceName, p) = model::Cell::fromText(lines[static_cast<size_t>(p)]);
   names.myRace = static_cast<int16_t>(myRace);
-  writeSettingsFile(names);
+  model::writeSettingsFile(names);
 }
 
-}  // namespace corvane
+}  // namespace corvane::load

@@ -10,28 +10,28 @@
 
 #include "load/load_game.h"
 
-namespace corvane {
+namespace corvane::load {
 
 // What lies beside a map file. Names are matched without regard to case; of several names
 // that differ only in case, the exact one (the map's base and the extension as written
 // here) is used, else the first in byte order, and the others are passed over.
 struct FileDiscovery {
   std::string mapPath;
-  std::array<std::string, kMaxPlayers + 1> reportPaths;  // base + ".P" + n, "" when absent
-  std::string plaPath;                                   // base + ".PLA", "" when absent
-  bool anyPlayerFile = false;                            // some file named base + ".P" followed by anything
-  std::string yearsPath;                                 // base + ".YRS" (whether or not it exists)
-  std::string oldMyRacePath;                             // base + ".CVR"
-  std::optional<std::array<std::string, kMaxPlayers + 1>> years;  // the years file's texts
-  std::array<int, kMaxPlayers + 1> yearLines{};                   // the line of each player's year in it
-  std::optional<int> oldMyRace;                                   // the old my-race file's player
-  std::optional<int> rememberedMyRace;                            // "[My Race]" of the settings file
+  std::array<std::string, model::kMaxPlayers + 1> reportPaths;  // base + ".P" + n, "" when absent
+  std::string plaPath;                                          // base + ".PLA", "" when absent
+  bool anyPlayerFile = false;                                   // some file named base + ".P" followed by anything
+  std::string yearsPath;                                        // base + ".YRS" (whether or not it exists)
+  std::string oldMyRacePath;                                    // base + ".CVR"
+  std::optional<std::array<std::string, model::kMaxPlayers + 1>> years;  // the years file's texts
+  std::array<int, model::kMaxPlayers + 1> yearLines{};                   // the line of each player's year in it
+  std::optional<int> oldMyRace;                                          // the old my-race file's player
+  std::optional<int> rememberedMyRace;                                   // "[My Race]" of the settings file
   // The other spellings of each report's name, passed over for the one used.
-  std::array<std::vector<std::string>, kMaxPlayers + 1> reportsPassedOver;
+  std::array<std::vector<std::string>, model::kMaxPlayers + 1> reportsPassedOver;
   std::vector<std::string> plaPassedOver;
   // What the years file, the old my-race file and "[My Race]" of the settings file could not
   // give, and the spellings of the first two passed over: told with the load.
-  std::vector<LoadWarning> warnings;
+  std::vector<model::LoadWarning> warnings;
   int newStyleCount() const;
 };
 
@@ -41,14 +41,14 @@ FileDiscovery discoverGameFiles(const std::string& mapPath);
 // with a report (or the remembered one) as the user's own, the years file in the year boxes.
 // With `useOldStyle` the single ".PLA" report is slot 1 and the user's own.
 struct FileSetChoice {
-  std::array<GameFileSlot, kMaxPlayers + 1> fileSet;  // path, selected flag; year filled on confirm
-  std::array<std::string, kMaxPlayers + 1> yearBoxes;
+  std::array<model::GameFileSlot, model::kMaxPlayers + 1> fileSet;  // path, selected flag; year filled on confirm
+  std::array<std::string, model::kMaxPlayers + 1> yearBoxes;
   int16_t myRace = 0;
-  DataMode dataMode = DataMode::Advanced;  // Basic: the old-style report
+  model::DataMode dataMode = model::DataMode::Advanced;  // Basic: the old-style report
   // What the load tells beside its own warnings: those of the discovery, and for the report
   // of each slot the spellings passed over for it (told when the report is used).
-  std::vector<LoadWarning> warnings;
-  std::array<std::vector<LoadWarning>, kMaxPlayers + 1> slotWarnings;
+  std::vector<model::LoadWarning> warnings;
+  std::array<std::vector<model::LoadWarning>, model::kMaxPlayers + 1> slotWarnings;
 };
 
 // Nothing when the map has no player file at all ("No Player files found for this map").
@@ -85,4 +85,4 @@ std::optional<std::string> confirmFileSet(const FileSetChoice& choice, const std
 // LoadError when the existing file cannot be read.
 void rememberMyRace(const std::string& mapPath, int myRace);
 
-}  // namespace corvane
+}  // namespace corvane::load

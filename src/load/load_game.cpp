@@ -18,15 +18,20 @@
 #include "model/report_file.h"
 #include "model/text_file.h"
 
-namespace corvane {
+namespace corvane::load {
+
+using model::Game;
+using model::kMaxPlayers;
+using model::LoadWarning;
+using model::ReportLines;
 
 namespace {
 
 void checkRequest(const LoadRequest& r) {
   if (r.myRace < 1 || r.myRace > kMaxPlayers || r.fileSet[r.myRace].path.empty())
-    throw LoadError(r.mapPath, 0, "no report file is chosen for the user's own player");
+    throw model::LoadError(r.mapPath, 0, "no report file is chosen for the user's own player");
   if (r.soiSetting < 50 || r.soiSetting > 500)
-    throw LoadError(r.mapPath, 0, "the sphere of influence must lie between 50 and 500 ly");
+    throw model::LoadError(r.mapPath, 0, "the sphere of influence must lie between 50 and 500 ly");
 }
 
 // The game as the request describes it, before any of its files is read.
@@ -39,7 +44,7 @@ Game startGame(const LoadRequest& request) {
   game.soiSetting = request.soiSetting;
   game.loadMode = request.loadMode;
   game.planetCount = 0;
-  game.colours = RaceColours::defaults();
+  game.colours = model::RaceColours::defaults();
   game.warnings = request.warnings;
   return game;
 }
@@ -48,18 +53,18 @@ Game startGame(const LoadRequest& request) {
 // of the others, which might hold what was meant.
 void warnOfPassedOverCompanions(Game& game) {
   for (const char* ext : {".CVI", ".CVC", ".CVL", ".CVD"}) {
-    const CompanionFile found = findCompanionFile(game.mapPath, ext);
+    const model::CompanionFile found = model::findCompanionFile(game.mapPath, ext);
     for (const std::string& other : found.passedOver)
-      game.warnings.push_back(passedOverWarning(other, found.path));
+      game.warnings.push_back(model::passedOverWarning(other, found.path));
   }
 }
 
 void readMap(Game& game) {
-  scanMapFile(game);
-  game.planets = PlanetTable(game.planetCount);
-  game.races = RaceTable();
+  model::scanMapFile(game);
+  game.planets = model::PlanetTable(game.planetCount);
+  game.races = model::RaceTable();
   game.newRaceNames = {};
-  readMapPlanets(game);
+  model::readMapPlanets(game);
 }
 
 bool isSelected(const Game& game, int slot) {
@@ -85,12 +90,12 @@ class ReportSource {
     const std::string& path = request_.fileSet[slot].path;
     if (request_.reportBytes) {
       const auto it = request_.reportBytes->find(path);
-      if (it == request_.reportBytes->end()) throw LoadError(path, 0, "the report is not among the files kept");
+      if (it == request_.reportBytes->end()) throw model::LoadError(path, 0, "the report is not among the files kept");
       if (bytesRead) *bytesRead = it->second;
-      return reportLinesOf(path, it->second);
+      return model::reportLinesOf(path, it->second);
     }
-    std::string bytes = readFileBytes(path);
-    ReportLines lines = reportLinesOf(path, bytes);
+    std::string bytes = model::readFileBytes(path);
+    ReportLines lines = model::reportLinesOf(path, bytes);
     if (bytesRead) *bytesRead = std::move(bytes);
     return lines;
   }
@@ -139,7 +144,7 @@ ReadReports readReportsSideBySide(const ReportSource& source, const std::vector<
     const size_t k = static_cast<size_t>(i);
     try {
       read.lines[k] = source.lines(order[k], bytes.empty() ? nullptr : &bytes[k]);
-    } catch (const LoadError&) {
+    } catch (const model::LoadError&) {
       read.failed[k] = std::current_exception();
     }
   });
@@ -150,13 +155,13 @@ ReadReports readReportsSideBySide(const ReportSource& source, const std::vector<
 
 // What to tell about each merged report, worked out side by side too, told in the reports'
 // order.
-void tellReportWarnings(Game& game, const std::vector<ReportMerge>& merges,
-                        const std::vector<ReportReading>& readings) {
+void tellReportWarnings(Game& game, const std::vector<model::ReportMerge>& merges,
+                        const std::vector<model::ReportReading>& readings) {
   std::vector<std::vector<LoadWarning>> told(merges.size());
   const int reports = static_cast<int>(merges.size());
   base::forEachPiece(reports, base::threadsFor(reports), [&](int i) {
     const size_t k = static_cast<size_t>(i);
-    told[k] = reportWarnings(*merges[k].report, readings[k]);
+    told[k] = model::reportWarnings(*merges[k].report, readings[k]);
   });
   for (std::vector<LoadWarning>& warnings : told)
     for (LoadWarning& w : warnings) game.warnings.push_back(std::move(w));
@@ -166,7 +171,7 @@ void tellReportWarnings(Game& game, const std::vector<ReportMerge>& merges,
 // read fails the load only after the reports before it are merged, as merging them one by one
 // would: their faults come first.
 void mergeReports(Game& game, const std::vector<int>& order, ReadReports read, ReportStore& store) {
-  std::vector<ReportMerge> merges;
+  std::vector<model::ReportMerge> merges;
   std::exception_ptr unreadable;
   for (size_t k = 0; k < order.size(); ++k) {
     if (read.failed[k]) {
@@ -174,9 +179,9 @@ void mergeReports(Game& game, const std::vector<int>& order, ReadReports read, R
       break;
     }
     const ReportLines& r = store.keep(order[k], std::move(*read.lines[k]));
-    merges.push_back({order[k], &r, countReportLines(r)});
+    merges.push_back({order[k], &r, model::countReportLines(r)});
   }
-  const std::vector<ReportReading> readings = readPlanetReports(game, merges, game.myRace);
+  const std::vector<model::ReportReading> readings = model::readPlanetReports(game, merges, game.myRace);
   if (unreadable) std::rethrow_exception(unreadable);
   tellReportWarnings(game, merges, readings);
 }
@@ -186,7 +191,7 @@ void dropLostPlanetsOfAll(Game& game, ReportStore& store) {
   for (int s = 1; s <= kMaxPlayers; ++s) {
     if (!isSelected(game, s)) continue;
     const ReportLines& r = store.of(s);
-    dropLostPlanets(game, s, r, countReportLines(r));
+    model::dropLostPlanets(game, s, r, model::countReportLines(r));
   }
 }
 
@@ -214,18 +219,18 @@ Game loadGame(const LoadRequest& request, const LoadOptions& options) {
   });
   if (game.advanced())
     base::timeStep(options.timings, "lost planets", [&] { dropLostPlanetsOfAll(game, reports); });
-  base::timeStep(options.timings, "planet scores", [&] { calcPlanetScores(game); });
+  base::timeStep(options.timings, "planet scores", [&] { analysis::calcPlanetScores(game); });
   base::timeStep(options.timings, "players", [&] {
-    std::vector<std::string> unplaced = identifyPlayers(game, options.resolver);
+    std::vector<std::string> unplaced = model::identifyPlayers(game, options.resolver);
     if (options.unplaced) *options.unplaced = std::move(unplaced);
   });
-  base::timeStep(options.timings, "race totals", [&] { calcRaceTotals(game); });
+  base::timeStep(options.timings, "race totals", [&] { analysis::calcRaceTotals(game); });
   if (game.withBorders())
     base::timeStep(options.timings, "influence grid",
-                   [&] { buildInfluenceGrid(game, options.progress, options.threads); });
-  base::timeStep(options.timings, "colour file", [&] { readRaceColourFile(game); });
-  base::timeStep(options.timings, "annotation file", [&] { loadAnnotationList(game); });
-  base::timeStep(options.timings, "race data file", [&] { readRaceDataFile(game); });
+                   [&] { analysis::buildInfluenceGrid(game, options.progress, options.threads); });
+  base::timeStep(options.timings, "colour file", [&] { model::readRaceColourFile(game); });
+  base::timeStep(options.timings, "annotation file", [&] { model::loadAnnotationList(game); });
+  base::timeStep(options.timings, "race data file", [&] { model::readRaceDataFile(game); });
   game.raceCount = countNamedRaces(game);
   return game;
 }
@@ -243,4 +248,4 @@ std::string loadWarningsMessage(const std::vector<LoadWarning>& warnings, size_t
   return text;
 }
 
-}  // namespace corvane
+}  // namespace corvane::load

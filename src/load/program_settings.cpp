@@ -10,7 +10,7 @@
 #include "model/load_error.h"
 #include "model/text_file.h"
 
-namespace corvane {
+namespace corvane::load {
 
 namespace fs = std::filesystem;
 
@@ -58,20 +58,20 @@ std::vector<std::string> defaultStarsIniCandidates(const std::string& homeDir) {
 }
 
 std::optional<std::string> readStarsDir(const std::string& cvIniPath) {
-  if (!fileExists(cvIniPath)) return std::nullopt;
+  if (!model::fileExists(cvIniPath)) return std::nullopt;
   std::string bytes;
   try {
-    bytes = readFileBytes(cvIniPath);
-  } catch (const LoadError&) {
+    bytes = model::readFileBytes(cvIniPath);
+  } catch (const model::LoadError&) {
     // A settings file we cannot read is as good as none: Setup asks again and OK replaces it.
     return std::nullopt;
   }
-  ListReader reader(bytes);
+  model::ListReader reader(bytes);
   auto item = reader.next();
   return item ? item->text : std::string();
 }
 
-std::string cvIniText(std::string_view dir) { return quoted(dir) + "\r\n"; }
+std::string cvIniText(std::string_view dir) { return model::quoted(dir) + "\r\n"; }
 
 bool storableStarsDir(std::string_view dir) { return dir.find('"') == std::string_view::npos; }
 
@@ -109,7 +109,7 @@ void writeStarsDir(const std::string& cvIniPath, const std::string& dir) {
 
 std::string starsInstallDir(std::string_view starsIniText) {
   std::string dir;
-  ListReader reader(starsIniText);
+  model::ListReader reader(starsIniText);
   while (auto item = reader.next()) {
     const std::string& text = item->text;
     if (text.size() < kInstallKey.size() || text.compare(0, kInstallKey.size(), kInstallKey) != 0) continue;
@@ -121,7 +121,7 @@ std::string starsInstallDir(std::string_view starsIniText) {
 
 std::optional<std::string> findStarsIni(const std::vector<std::string>& candidates) {
   for (const std::string& candidate : candidates) {
-    if (fileExists(candidate)) return candidate;
+    if (model::fileExists(candidate)) return candidate;
     const fs::path path(candidate);
     const fs::path folder = path.parent_path();
     if (folder.empty()) continue;
@@ -175,12 +175,12 @@ std::string proposedStarsDir(const ProgramSettings& settings) {
   std::string dir;
   if (auto starsIni = findStarsIni(settings.starsIniCandidates)) {
     try {
-      dir = windowsPathInWine(starsInstallDir(readFileBytes(*starsIni)), *starsIni);
-    } catch (const LoadError&) {
+      dir = windowsPathInWine(starsInstallDir(model::readFileBytes(*starsIni)), *starsIni);
+    } catch (const model::LoadError&) {
       dir.clear();  // the game's file is only a hint; unreadable, it proposes nothing
     }
   }
   return nonEmptyStarsDir(dir, settings);
 }
 
-}  // namespace corvane
+}  // namespace corvane::load

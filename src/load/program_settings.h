@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-namespace corvane {
+namespace corvane::load {
 
 inline constexpr std::string_view kProgramSettingsName = "CV.INI";
 
@@ -65,4 +65,4 @@ std::string nonEmptyStarsDir(const std::string& dir, const ProgramSettings& sett
 // fallback. A STARS.INI that cannot be read counts as none.
 std::string proposedStarsDir(const ProgramSettings& settings);
 
-}  // namespace corvane
+}  // namespace corvane::load

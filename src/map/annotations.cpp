@@ -9,6 +9,8 @@
 
 namespace corvane::map {
 
+using model::Annotation;
+
 namespace {
 
 constexpr std::array<toolkit::Colour, kDrawColourCount> kDrawColours{{
@@ -24,10 +26,10 @@ constexpr std::array<toolkit::Colour, kDrawColourCount> kDrawColours{{
 // The file's bytes, or nothing when there is no file to draw. A file that exists but cannot
 // be read counts as missing: the overlay has nothing to show either way.
 std::optional<std::string> annotationFile(const std::string& path) {
-  if (path.empty() || !fileExists(path)) return std::nullopt;
+  if (path.empty() || !model::fileExists(path)) return std::nullopt;
   try {
-    return readFileBytes(path);
-  } catch (const LoadError&) {
+    return model::readFileBytes(path);
+  } catch (const model::LoadError&) {
     return std::nullopt;
   }
 }
@@ -106,8 +108,8 @@ std::optional<std::string> drawAnnotations(const LayerContext& ctx) {
   }
   std::string list;
   const int maxCoord = ctx.game.geometry.maxCoord;
-  for (const Annotation& a : parseAnnotations(*file)) {
-    list += annotationRecord(a);
+  for (const Annotation& a : model::parseAnnotations(*file)) {
+    list += model::annotationRecord(a);
     paintAnnotation(ctx.canvas, shapeOnCanvas(a, ctx.view, maxCoord));
   }
   return list;

@@ -34,7 +34,7 @@ struct AnnotationShape {
 // DrawScale, canvas y = (MaxCoord - Y - y0) x DrawScale, a radius r x DrawScale.
 double canvasXFromMap(double mapX, const ViewState& view);
 double canvasYFromMap(double mapY, const ViewState& view, int maxCoord);
-AnnotationShape shapeOnCanvas(const Annotation& a, const ViewState& view, int maxCoord);
+AnnotationShape shapeOnCanvas(const model::Annotation& a, const ViewState& view, int maxCoord);
 
 // Paints one item: copy pen, line width 2, solid outline; circles unfilled, texts in the
 // item's colour at its font size. A text with a font size of 0 or less and a circle with a

@@ -21,13 +21,13 @@ void drawAttack(const LayerContext& ctx) {
   canvas.setLineWidth(1);
   canvas.setFillStyle(toolkit::FillStyle::Solid);
 
-  const PlanetTable& planets = ctx.game.planets;
+  const model::PlanetTable& planets = ctx.game.planets;
   const int count = planetRows(ctx);
   for (int k = 1; k <= count; ++k) {
     if (!inView(ctx, k)) continue;
-    const double population = planets.num(k, Col::Population);
+    const double population = planets.num(k, model::Col::Population);
     if (!(population > 0)) continue;
-    double red = floorValue(population / kPeoplePerRedStep);
+    double red = model::floorValue(population / kPeoplePerRedStep);
     if (hasStarbase(planets, k)) red = red + 50;
     if (red > 255) red = 255;
     const toolkit::Colour colour = greenToRed(red);

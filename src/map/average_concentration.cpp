@@ -15,8 +15,8 @@ namespace {
 // the 15 significant digits of its decimal text, so 50 x 2.55 counts as 127.5 and gives 128
 // (the raw double product lies just below 127.5). Capped at 255.
 int concentrationChannel(double c) {
-  const double product = leadingNumber(numberText(c * 2.55));
-  return channel(roundHalfEven(product));
+  const double product = model::leadingNumber(model::numberText(c * 2.55));
+  return channel(model::roundHalfEven(product));
 }
 
 // Concentrations are whole numbers in the reports; their channels are worked out once.
@@ -49,19 +49,19 @@ void drawAverageConcentration(const LayerContext& ctx) {
   canvas.setPenMode(toolkit::PenMode::Copy);
 
   const auto& table = channelTable();
-  const PlanetTable& planets = ctx.game.planets;
+  const model::PlanetTable& planets = ctx.game.planets;
   const int count = planetRows(ctx);
   for (int k = 1; k <= count; ++k) {
     if (!inView(ctx, k)) continue;
-    const double b = planets.num(k, Col::BoraMC);
+    const double b = planets.num(k, model::Col::BoraMC);
     // Without a boranium concentration the planet counts as unknown.
     if (b == 0) {
       greyMarker(ctx, k);
       continue;
     }
-    const double i = planets.num(k, Col::IronMC);
-    const double g = planets.num(k, Col::GermMC);
-    const double r = roundHalfEven((i + b + g) / 3);
+    const double i = planets.num(k, model::Col::IronMC);
+    const double g = planets.num(k, model::Col::GermMC);
+    const double r = model::roundHalfEven((i + b + g) / 3);
     const toolkit::Colour colour{channelOf(g, table), channelOf(b, table), channelOf(i, table)};
     canvas.setFillColour(colour);
     disc(ctx, k, r, colour);

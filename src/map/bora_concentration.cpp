@@ -2,5 +2,7 @@
 #include "map/layers.h"
 
 namespace corvane::map {
-void drawBoraConcentration(const LayerContext& ctx) { drawConcentrationMarks(ctx, Col::BoraMC, {0, 255, 0}); }
+void drawBoraConcentration(const LayerContext& ctx) {
+  drawConcentrationMarks(ctx, model::Col::BoraMC, {0, 255, 0});
+}
 }  // namespace corvane::map

@@ -18,27 +18,27 @@ constexpr int kFullStrength = 100;
 // A race's colour at a strength: each channel round(s / 100 x channel).
 toolkit::Colour dimmed(toolkit::Colour full, int strength) {
   const double share = strength / 100.0;
-  return {toInt32(share * full.red), toInt32(share * full.green), toInt32(share * full.blue)};
+  return {model::toInt32(share * full.red), model::toInt32(share * full.green), model::toInt32(share * full.blue)};
 }
 
 // The colour of every (player, strength) a grid can hold, worked out once per painting
 // instead of once per cell.
 class TerritoryColours {
  public:
-  explicit TerritoryColours(const Game& game) {
-    for (int p = 1; p <= kMaxPlayers; ++p) {
+  explicit TerritoryColours(const model::Game& game) {
+    for (int p = 1; p <= model::kMaxPlayers; ++p) {
       const toolkit::Colour full = playerColour(game, p);
       for (int s = 0; s <= kFullStrength; ++s) table_[p][s] = dimmed(full, s);
     }
   }
-  toolkit::Colour of(const Game& game, int player, int strength) const {
-    if (player >= 1 && player <= kMaxPlayers && strength >= 0 && strength <= kFullStrength)
+  toolkit::Colour of(const model::Game& game, int player, int strength) const {
+    if (player >= 1 && player <= model::kMaxPlayers && strength >= 0 && strength <= kFullStrength)
       return table_[player][strength];
     return dimmed(playerColour(game, player), strength);  // not a value the grid builder stores
   }
 
  private:
-  std::array<std::array<toolkit::Colour, kFullStrength + 1>, kMaxPlayers + 1> table_{};
+  std::array<std::array<toolkit::Colour, kFullStrength + 1>, model::kMaxPlayers + 1> table_{};
 };
 
 struct ViewRow {
@@ -50,7 +50,7 @@ struct ViewRow {
 
 void drawBorders(const LayerContext& ctx, TerritoryCache& territory) {
   if (!ctx.game.grid) return;  // borders were not computed at load: nothing to paint
-  const InfluenceGrid& grid = *ctx.game.grid;
+  const model::InfluenceGrid& grid = *ctx.game.grid;
   const bool fullView = !ctx.switches.on[kZoom];
 
   // The drawing state the painting sets, set whether it paints or puts its picture back: the
@@ -71,7 +71,7 @@ void drawBorders(const LayerContext& ctx, TerritoryCache& territory) {
 
   const double lyPerCell = ctx.game.geometry.lyPerCell;
   const double scale = ctx.view.drawScale;
-  const ViewWindow& w = ctx.view.window;
+  const model::ViewWindow& w = ctx.view.window;
 
   // The rows strictly inside the view, with their canvas y, the same for every column.
   std::vector<ViewRow> rows;

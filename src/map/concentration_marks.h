@@ -12,6 +12,6 @@ namespace corvane::map {
 // a disc of that radius in `colour`; a planet no report covers and whose concentration is
 // unknown gets the grey no-data marker. Sets fill style solid, outline none, line width 1;
 // the pen mode is left as the canvas has it.
-void drawConcentrationMarks(const LayerContext& ctx, Col column, toolkit::Colour colour);
+void drawConcentrationMarks(const LayerContext& ctx, model::Col column, toolkit::Colour colour);
 
 }  // namespace corvane::map

@@ -13,15 +13,15 @@ namespace corvane::map {
 void drawCurrentHab(const LayerContext& ctx) {
   setHabDrawState(ctx.canvas);
 
-  const PlanetTable& planets = ctx.game.planets;
+  const model::PlanetTable& planets = ctx.game.planets;
   const int count = planetRows(ctx);
   for (int p = 1; p <= count; ++p) {
-    const Cell& hab = planets.at(p, Col::Hab);
+    const model::Cell& hab = planets.at(p, model::Col::Hab);
     if (!inView(ctx, p) || hab.length() == 0) continue;
     const double value = hab.numericValue();
     // The band comes from the value as reported, the size from its whole number.
-    const int r = toInt16(value);
-    const bool reported = planets.at(p, Col::AgeText).length() > 0;
+    const int r = model::toInt16(value);
+    const bool reported = planets.at(p, model::Col::AgeText).length() > 0;
     if (!reported && r == 0) {
       greyMarker(ctx, p);
       continue;

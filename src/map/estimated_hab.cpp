@@ -27,18 +27,18 @@ void drawEstimatedHab(const LayerContext& ctx) {
   const int race = selectedRaceNumber(ctx);
   if (race == 0) return;
 
-  const PlanetTable& planets = ctx.game.planets;
+  const model::PlanetTable& planets = ctx.game.planets;
   const int count = planetRows(ctx);
   for (int p = 1; p <= count; ++p) {
     if (!inView(ctx, p)) continue;
     // No report, or a report without a known environment (radiation not above 0): there
     // is nothing to estimate from, so the planet shows as missing data. (Carrying over
     // the estimate of the previous planet would colour it with someone else's value.)
-    if (planets.at(p, Col::AgeText).length() == 0 || !(planets.num(p, Col::Rad) > 0)) {
+    if (planets.at(p, model::Col::AgeText).length() == 0 || !(planets.num(p, model::Col::Rad) > 0)) {
       greyMarker(ctx, p);
       continue;
     }
-    const int e = calcHabValue(ctx.game.races, planets, race, p, ctx.game.habRule);
+    const int e = analysis::calcHabValue(ctx.game.races, planets, race, p, ctx.game.habRule);
     habDisc(ctx, p, habRadius(e), habBandColour(e));
   }
 }

@@ -9,6 +9,8 @@
 
 namespace corvane::map {
 
+using model::roundHalfEven;
+
 // The value of a planet to a growing empire: its minerals (germanium weighted most, then
 // ironium) scaled by its hab value. Three bands: worthless (small, red to purple), fair
 // (larger, orange to yellow) and good (largest, green to yellow).
@@ -19,17 +21,17 @@ void drawExpansion(const LayerContext& ctx) {
   canvas.setLineWidth(1);
   canvas.setPenMode(toolkit::PenMode::Copy);
 
-  const PlanetTable& planets = ctx.game.planets;
+  const model::PlanetTable& planets = ctx.game.planets;
   const int count = planetRows(ctx);
   for (int k = 1; k <= count; ++k) {
     if (!inView(ctx, k)) continue;
-    const double b = planets.num(k, Col::BoraMC);
+    const double b = planets.num(k, model::Col::BoraMC);
     // Without a boranium concentration the planet counts as unknown.
     if (b == 0) {
       greyMarker(ctx, k);
       continue;
     }
-    const double v = roundHalfEven(expansionWorth(planets, k));
+    const double v = roundHalfEven(analysis::expansionWorth(planets, k));
 
     toolkit::Colour colour;
     double radius;

@@ -8,6 +8,8 @@
 
 namespace corvane::map {
 
+using model::Col;
+
 // How full each of the user's own planets is against the population it can hold: green when
 // nearly empty, red when full. Planets of negative hab value are drawn in purple to blue.
 void drawGrowth(const LayerContext& ctx) {
@@ -17,7 +19,7 @@ void drawGrowth(const LayerContext& ctx) {
   canvas.setLineWidth(1);
   canvas.setFillStyle(toolkit::FillStyle::Solid);
 
-  const PlanetTable& planets = ctx.game.planets;
+  const model::PlanetTable& planets = ctx.game.planets;
   const double myRace = ctx.game.myRace;
   const int count = planetRows(ctx);
   for (int k = 1; k <= count; ++k) {
@@ -35,15 +37,15 @@ void drawGrowth(const LayerContext& ctx) {
     if (h > 0 && hasStarbase(planets, k) && planets.num(k, Col::IronMR) > 0 && planets.num(k, Col::Mines) < 10)
       capacity = 3000000;
     const double fill = population / capacity;
-    const double p = floorValue(fill * 100);
-    double red = roundHalfEven(std::fabs(p) / 100 * 255);
+    const double p = model::floorValue(fill * 100);
+    double red = model::roundHalfEven(std::fabs(p) / 100 * 255);
     if (red > 254) red = 255;
 
     toolkit::Colour colour;
     if (p >= 0)
       colour = greenToRed(red);
     else  // only with a negative hab value
-      colour = {channel(roundHalfEven(255 - std::fabs(h) * 5.65)), 0, 255};
+      colour = {channel(model::roundHalfEven(255 - std::fabs(h) * 5.65)), 0, 255};
     canvas.setFillColour(colour);
     disc(ctx, k, 50, colour);
   }

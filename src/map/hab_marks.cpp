@@ -25,9 +25,9 @@ int habDiscSize(int r) {
 int habRadius(int t) {
   int r;
   if (t < -10)
-    r = toInt32(t * 3.33);
+    r = model::toInt32(t * 3.33);
   else if (t > 10)
-    r = toInt32(t * 1.5);
+    r = model::toInt32(t * 1.5);
   else
     r = std::abs(12 * t) + 30;
   return habDiscSize(r);

@@ -2,5 +2,7 @@
 #include "map/layers.h"
 
 namespace corvane::map {
-void drawIronConcentration(const LayerContext& ctx) { drawConcentrationMarks(ctx, Col::IronMC, {0, 0, 255}); }
+void drawIronConcentration(const LayerContext& ctx) {
+  drawConcentrationMarks(ctx, model::Col::IronMC, {0, 0, 255});
+}
 }  // namespace corvane::map

@@ -20,7 +20,7 @@ using Progress = std::function<void(int value, int maximum)>;
 // none of the three. The prompter is for the layers that ask or tell the user something,
 // the progress for the one slow layer.
 struct LayerContext {
-  const Game& game;
+  const model::Game& game;
   const ViewState& view;
   const MapSwitches& switches;
   toolkit::Canvas& canvas;
@@ -32,7 +32,7 @@ struct LayerContext {
 // The redraw itself resets or keeps the view, may switch everything off (Clear Map) or a
 // layer that found nothing to show, and keeps or reuses the territory picture.
 struct MapContext {
-  const Game& game;
+  const model::Game& game;
   ViewState& view;
   MapSwitches& switches;
   TerritoryCache& territory;

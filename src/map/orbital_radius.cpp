@@ -12,10 +12,10 @@ namespace {
 // One of the user's own orbitals in view: a planet of MyRace with a starbase. Without a
 // chosen race (0) nothing qualifies, and an Empty owner (0) never matches.
 bool isOwnOrbitalInView(const LayerContext& ctx, int planet) {
-  const PlanetTable& t = ctx.game.planets;
+  const model::PlanetTable& t = ctx.game.planets;
   const int myRace = ctx.game.myRace;
-  return myRace >= 1 && t.num(planet, Col::OwnerNo) == myRace && !t.at(planet, Col::Starbase).textEquals("None") &&
-         inView(ctx, planet);
+  return myRace >= 1 && t.num(planet, model::Col::OwnerNo) == myRace &&
+         !t.at(planet, model::Col::Starbase).textEquals("None") && inView(ctx, planet);
 }
 
 }  // namespace
@@ -28,7 +28,7 @@ bool drawOrbitalRadius(const LayerContext& ctx) {
   const std::string answer =
       ctx.prompter.input("Enter ly distance to show from your orbitals:", "Enter Value", "100");
   // A 16-bit radius; an answer beyond its range is clamped (to 32767 above), never fails.
-  const int16_t d = toInt16(leadingNumber(answer));
+  const int16_t d = model::toInt16(model::leadingNumber(answer));
   if (d < 3) return false;
 
   toolkit::Canvas& canvas = ctx.canvas;

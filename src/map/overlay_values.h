@@ -8,8 +8,8 @@
 namespace corvane::map {
 
 // A planet has a starbase when the Starbase cell holds a text other than "None".
-inline bool hasStarbase(const PlanetTable& planets, int planet) {
-  const Cell& s = planets.at(planet, Col::Starbase);
+inline bool hasStarbase(const model::PlanetTable& planets, int planet) {
+  const model::Cell& s = planets.at(planet, model::Col::Starbase);
   return s.length() > 0 && !s.textEquals("None");
 }
 

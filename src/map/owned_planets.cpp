@@ -13,9 +13,9 @@ constexpr toolkit::Colour kBlack{0, 0, 0};
 constexpr toolkit::Colour kStarbaseRing{255, 255, 0};
 
 // The owner's player number; 0 while the planet is unowned or its owner unknown.
-int ownerOf(const PlanetTable& planets, int planet) {
-  const double owner = planets.num(planet, Col::OwnerNo);
-  return owner > 0 ? toInt32(owner) : 0;
+int ownerOf(const model::PlanetTable& planets, int planet) {
+  const double owner = planets.num(planet, model::Col::OwnerNo);
+  return owner > 0 ? model::toInt32(owner) : 0;
 }
 
 }  // namespace
@@ -30,12 +30,12 @@ void drawOwnedPlanets(const LayerContext& ctx) {
 
   const int k = markerScale(ctx.game, ctx.view);
   // Outlines thicken only at half the rate the marks grow.
-  canvas.setLineWidth(zoomedIn(ctx.game, ctx.view) && k >= 2 ? toInt32(k / 2.0) : 1);
+  canvas.setLineWidth(zoomedIn(ctx.game, ctx.view) && k >= 2 ? model::toInt32(k / 2.0) : 1);
 
   canvas.setFillStyle(toolkit::FillStyle::Solid);
   canvas.setFillColour(kBlack);
 
-  const PlanetTable& planets = ctx.game.planets;
+  const model::PlanetTable& planets = ctx.game.planets;
   const int count = planetRows(ctx);
   for (int p = 1; p <= count; ++p) {
     if (ownerOf(planets, p) == 0 || !inView(ctx, p)) continue;

@@ -7,12 +7,15 @@
 
 namespace corvane::map {
 
+using model::Col;
+using model::Game;
+
 int planetRows(const LayerContext& ctx) { return ctx.game.planetRows(); }
 
 bool inView(const LayerContext& ctx, int planet) {
   const double x = ctx.game.planets.num(planet, Col::PosX);
   const double y = ctx.game.planets.num(planet, Col::PosY);
-  const ViewWindow& w = ctx.view.window;
+  const model::ViewWindow& w = ctx.view.window;
   return w.x0 < x && x < w.x1 && w.y0 < y && y < w.y1;
 }
 
@@ -33,12 +36,13 @@ bool zoomedIn(const Game& game, const ViewState& view) {
 int markerScale(const Game& game, const ViewState& view) {
   const int w = view.window.x1 - view.window.x0;
   if (w <= 0 || w >= game.geometry.maxCoord) return 1;
-  const int k = static_cast<int>(roundHalfEven(std::floor(static_cast<double>(game.geometry.maxCoord) / w) / 2));
+  const int k =
+      static_cast<int>(model::roundHalfEven(std::floor(static_cast<double>(game.geometry.maxCoord) / w) / 2));
   return k < 1 ? 1 : k;
 }
 
 double planetNameFontSize(const Game& game, const ViewState& view) {
-  return 6 + roundHalfEven(markerScale(game, view) / 2.0);
+  return 6 + model::roundHalfEven(markerScale(game, view) / 2.0);
 }
 
 void disc(const LayerContext& ctx, int planet, double radius, toolkit::Colour colour) {
@@ -52,8 +56,8 @@ void greyMarker(const LayerContext& ctx, int planet) {
 }
 
 toolkit::Colour playerColour(const Game& game, int player) {
-  if (player < 1 || player > kMaxPlayers) return {0, 0, 0};
-  Rgb c = game.colours.of(player);
+  if (player < 1 || player > model::kMaxPlayers) return {0, 0, 0};
+  model::Rgb c = game.colours.of(player);
   return {c.red, c.green, c.blue};
 }
 

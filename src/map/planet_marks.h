@@ -25,11 +25,11 @@ CanvasPoint toCanvas(const ViewState& view, double x, double y);
 
 // Grows as the user zooms in so marks keep a sensible size on screen: 1 at full view,
 // otherwise round(floor(MaxCoord / w) / 2), at least 1.
-int markerScale(const Game& game, const ViewState& view);
+int markerScale(const model::Game& game, const ViewState& view);
 // The planet names' font size in points: 6 + round(markerScale / 2).
-double planetNameFontSize(const Game& game, const ViewState& view);
+double planetNameFontSize(const model::Game& game, const ViewState& view);
 // True when the view is narrower than the universe (zoomed in).
-bool zoomedIn(const Game& game, const ViewState& view);
+bool zoomedIn(const model::Game& game, const ViewState& view);
 
 // One circle at the planet's canvas position, radius in canvas units.
 void disc(const LayerContext& ctx, int planet, double radius, toolkit::Colour colour);
@@ -39,6 +39,6 @@ constexpr toolkit::Colour kNoDataGrey{80, 60, 60};
 void greyMarker(const LayerContext& ctx, int planet);
 
 // The colour of player p from the race colours.
-toolkit::Colour playerColour(const Game& game, int player);
+toolkit::Colour playerColour(const model::Game& game, int player);
 
 }  // namespace corvane::map

@@ -22,17 +22,17 @@ void drawPlanetNames(const LayerContext& ctx) {
   constexpr toolkit::Colour kWhite{255, 255, 255};
   const bool coloured = ctx.switches.on[kNamesColoured];
   const double below = 50.0 * k;
-  const PlanetTable& planets = ctx.game.planets;
+  const model::PlanetTable& planets = ctx.game.planets;
   const int count = planetRows(ctx);
   for (int p = 1; p <= count; ++p) {
     if (!inView(ctx, p)) continue;
     toolkit::Colour colour = kWhite;
     if (coloured) {
-      const double owner = planets.num(p, Col::OwnerNo);
-      if (owner > 0) colour = playerColour(ctx.game, toInt32(owner));
+      const double owner = planets.num(p, model::Col::OwnerNo);
+      if (owner > 0) colour = playerColour(ctx.game, model::toInt32(owner));
     }
     canvas.setTextColour(colour);
-    const std::string name = planets.at(p, Col::PlanetName).textValue();
+    const std::string name = planets.at(p, model::Col::PlanetName).textValue();
     const double tw = canvas.textWidth(name);
     const CanvasPoint c = canvasPosition(ctx, p);
     canvas.text(static_cast<float>(c.x - tw / 2), static_cast<float>(c.y + below), name);

@@ -73,15 +73,15 @@ void redrawUniverse(MapContext& ctx, std::vector<base::StepTime>* times) {
 std::optional<SelectorBox> positionSelector(const ViewState& view, int x, int y) {
   if (x == 0 || y == 0) return std::nullopt;
   // In double: a point far outside the view simply lands off the canvas.
-  const double cx = roundHalfEven((x - view.window.x0) * view.drawScale);
-  const double cy = roundHalfEven((y - view.window.y0) * view.drawScale);
+  const double cx = model::roundHalfEven((x - view.window.x0) * view.drawScale);
+  const double cy = model::roundHalfEven((y - view.window.y0) * view.drawScale);
   const double size = 45 * view.drawScale;
-  const double half = std::floor(roundHalfEven(size) / 2);
+  const double half = std::floor(model::roundHalfEven(size) / 2);
   SelectorBox box;
-  box.width = toInt32(size);
+  box.width = model::toInt32(size);
   box.height = box.width;
-  box.top = toInt32(cy - half);
-  box.left = toInt32(cx - half);
+  box.top = model::toInt32(cy - half);
+  box.left = model::toInt32(cx - half);
   return box;
 }
 

@@ -16,13 +16,13 @@ void drawReportAge(const LayerContext& ctx) {
   canvas.setLineWidth(1);
   canvas.setFillStyle(toolkit::FillStyle::Solid);
 
-  const PlanetTable& planets = ctx.game.planets;
+  const model::PlanetTable& planets = ctx.game.planets;
   const int count = planetRows(ctx);
   for (int k = 1; k <= count; ++k) {
     if (!inView(ctx, k)) continue;
-    const double age = planets.num(k, Col::AgeYears);
-    if (!(age > 0) && !planets.at(k, Col::AgeText).textEquals("Current")) continue;  // no report
-    double red = roundHalfEven(age * 10);
+    const double age = planets.num(k, model::Col::AgeYears);
+    if (!(age > 0) && !planets.at(k, model::Col::AgeText).textEquals("Current")) continue;  // no report
+    double red = model::roundHalfEven(age * 10);
     if (red > 255) red = 255;
     const toolkit::Colour colour = greenToRed(red);
     canvas.setFillColour(colour);

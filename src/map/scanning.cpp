@@ -15,7 +15,7 @@ void drawScanning(const LayerContext& ctx) {
   canvas.setFillStyle(toolkit::FillStyle::Solid);
   canvas.setLineWidth(1);
 
-  const PlanetTable& t = ctx.game.planets;
+  const model::PlanetTable& t = ctx.game.planets;
   const int count = planetRows(ctx);
   const double scale = ctx.view.drawScale;
 
@@ -24,13 +24,13 @@ void drawScanning(const LayerContext& ctx) {
     constexpr toolkit::Colour kScan{96, 0, 0};
     canvas.setFillColour(kScan);
     for (int p = 1; p <= count; ++p) {
-      const double range = t.num(p, Col::ScanRange);
+      const double range = t.num(p, model::Col::ScanRange);
       if (range > 0 && inView(ctx, p)) disc(ctx, p, range * scale, kScan);
     }
     constexpr toolkit::Colour kPenScan{96, 96, 0};
     canvas.setFillColour(kPenScan);
     for (int p = 1; p <= count; ++p) {
-      const double range = t.num(p, Col::PenScanRange);
+      const double range = t.num(p, model::Col::PenScanRange);
       if (range > 0 && inView(ctx, p)) disc(ctx, p, range * scale, kPenScan);
     }
   }
@@ -38,7 +38,7 @@ void drawScanning(const LayerContext& ctx) {
   canvas.setLineWidth(4);
   constexpr toolkit::Colour kCurrent{255, 255, 0};
   for (int p = 1; p <= count; ++p) {
-    if (!t.at(p, Col::AgeText).textEquals("Current") || !inView(ctx, p)) continue;
+    if (!t.at(p, model::Col::AgeText).textEquals("Current") || !inView(ctx, p)) continue;
     const CanvasPoint c = canvasPosition(ctx, p);
     canvas.point(c.x, c.y, kCurrent);
   }

@@ -10,6 +10,8 @@
 
 namespace corvane::map {
 
+using model::roundHalfEven;
+
 namespace {
 
 constexpr toolkit::Colour kArrow{0, 200, 0};
@@ -34,7 +36,7 @@ struct Segment {
 
 // Yellow just beyond the range, orange at twice, red at five times the range.
 toolkit::Colour riskyColour(int64_t d, int64_t r) {
-  const double g = floorValue(255 - static_cast<double>(d - r) / static_cast<double>(4 * r) * 255);
+  const double g = model::floorValue(255 - static_cast<double>(d - r) / static_cast<double>(4 * r) * 255);
   return {255, static_cast<int>(g), 0};
 }
 
@@ -76,13 +78,14 @@ void drawStargates(const LayerContext& ctx) {
 
   // Only planets with a gate take part, as source or destination, so collect them once in
   // table order; the pair loop then visits exactly the pairs of the table-wide double loop.
-  const PlanetTable& t = ctx.game.planets;
+  const model::PlanetTable& t = ctx.game.planets;
   const int count = planetRows(ctx);
   std::vector<Gate> gates;
   for (int p = 1; p <= count; ++p) {
-    const double range = t.num(p, Col::GateRange);
+    const double range = t.num(p, model::Col::GateRange);
     if (!(range > 0)) continue;
-    gates.push_back({p, toInt32(t.num(p, Col::PosX)), toInt32(t.num(p, Col::PosY)), toInt32(range)});
+    gates.push_back({p, model::toInt32(t.num(p, model::Col::PosX)), model::toInt32(t.num(p, model::Col::PosY)),
+                     model::toInt32(range)});
   }
 
   const bool safeLines = ctx.switches.on[kSafeStargates];

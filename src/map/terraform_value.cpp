@@ -21,23 +21,23 @@ void drawTerraformValue(const LayerContext& ctx) {
   canvas.setLineWidth(1);
   canvas.setPenMode(toolkit::PenMode::Copy);
 
-  const PlanetTable& planets = ctx.game.planets;
+  const model::PlanetTable& planets = ctx.game.planets;
   const int count = planetRows(ctx);
   for (int k = 1; k <= count; ++k)
-    if (inView(ctx, k) && planets.num(k, Col::TerraValue) == 0) greyMarker(ctx, k);
+    if (inView(ctx, k) && planets.num(k, model::Col::TerraValue) == 0) greyMarker(ctx, k);
   for (int k = 1; k <= count; ++k) {
     if (!inView(ctx, k)) continue;
-    const double v = planets.num(k, Col::TerraValue);
+    const double v = planets.num(k, model::Col::TerraValue);
     if (!(v < 0)) continue;
     canvas.setFillColour(kRed);
-    disc(ctx, k, roundHalfEven(std::fabs(v * 3.33)), kRed);
+    disc(ctx, k, model::roundHalfEven(std::fabs(v * 3.33)), kRed);
   }
   for (int k = 1; k <= count; ++k) {
     if (!inView(ctx, k)) continue;
-    const double v = planets.num(k, Col::TerraValue);
+    const double v = planets.num(k, model::Col::TerraValue);
     if (!(v > 0)) continue;
     canvas.setFillColour(kGreen);
-    disc(ctx, k, roundHalfEven(std::fabs(v * 1.5)), kGreen);
+    disc(ctx, k, model::roundHalfEven(std::fabs(v * 1.5)), kGreen);
   }
 }
 

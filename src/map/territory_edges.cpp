@@ -19,12 +19,12 @@ struct EdgeInk {
   bool draws = false;
   toolkit::Colour colour;
 };
-using Inks = std::array<EdgeInk, kMaxPlayers + 1>;
+using Inks = std::array<EdgeInk, model::kMaxPlayers + 1>;
 
-Inks edgeInks(const Game& game) {
+Inks edgeInks(const model::Game& game) {
   Inks inks{};
-  for (int race = 0; race <= kMaxPlayers; ++race) {
-    const int player = toInt32(game.races.num(Attr::PlayerNo, race));
+  for (int race = 0; race <= model::kMaxPlayers; ++race) {
+    const int player = model::toInt32(game.races.num(model::Attr::PlayerNo, race));
     if (player > 0) inks[race] = {true, playerColour(game, player)};
   }
   return inks;
@@ -33,7 +33,7 @@ Inks edgeInks(const Game& game) {
 // Owners outside 0..16 are not races and have no player number.
 inline const EdgeInk& inkOf(const Inks& inks, int owner) {
   static const EdgeInk kNone;
-  return owner >= 0 && owner <= kMaxPlayers ? inks[owner] : kNone;
+  return owner >= 0 && owner <= model::kMaxPlayers ? inks[owner] : kNone;
 }
 
 // One grid line (a column for the first pass, a row for the second) whose reference
@@ -63,7 +63,7 @@ std::vector<PairLine> pairsInView(int n, double lyPerCell, int v0, int v1, doubl
 
 void drawTerritoryEdges(const LayerContext& ctx) {
   if (!ctx.game.grid) return;  // borders were not computed at load: there are no edges
-  const InfluenceGrid& grid = *ctx.game.grid;
+  const model::InfluenceGrid& grid = *ctx.game.grid;
   toolkit::Canvas& canvas = ctx.canvas;
 
   canvas.setOutlineStyle(toolkit::OutlineStyle::Solid);
@@ -73,7 +73,7 @@ void drawTerritoryEdges(const LayerContext& ctx) {
   const int n = grid.cells();
   const double lyPerCell = ctx.game.geometry.lyPerCell;
   const double scale = ctx.view.drawScale;
-  const ViewWindow& w = ctx.view.window;
+  const model::ViewWindow& w = ctx.view.window;
   const Inks inks = edgeInks(ctx.game);
 
   // Cells that differ along Y: cell (i, j) against (i, j + 1), column by column.

@@ -7,7 +7,7 @@ namespace corvane::map {
 UniverseMap::UniverseMap(std::unique_ptr<toolkit::Canvas> canvas, TerritoryCache::Use use)
     : territory_(use), canvas_(std::move(canvas)) {}
 
-void UniverseMap::show(const Game& game) {
+void UniverseMap::show(const model::Game& game) {
   game_ = &game;
   territory_.drop();
 }

@@ -42,10 +42,10 @@ class UniverseMap {
   // Points the map at `game`, which must outlive its showing here. The view and the switches
   // stay as they are (another year of the same universe is seen the same way); the territory
   // picture belongs to the game it was painted from and goes.
-  void show(const Game& game);
+  void show(const model::Game& game);
   // The full view of the shown game, nothing selected (what a newly loaded game starts at).
   void showFullView();
-  const Game* game() const { return game_; }
+  const model::Game* game() const { return game_; }
 
   ViewState& view() { return view_; }
   const ViewState& view() const { return view_; }
@@ -61,7 +61,7 @@ class UniverseMap {
   LayerContext layerContext(toolkit::Prompter& prompter, std::string_view selectedRace = {}) const;
 
  private:
-  const Game* game_ = nullptr;
+  const model::Game* game_ = nullptr;
   ViewState view_;
   MapSwitches switches_;
   TerritoryCache territory_;

@@ -9,7 +9,7 @@
 #include "model/numbers.h"
 #include "model/text_file.h"
 
-namespace corvane {
+namespace corvane::model {
 
 namespace {
 
@@ -156,4 +156,4 @@ void loadAnnotationList(Game& game) {
                "is no line (L), circle (C) or text (T) record the map can draw, and is skipped");
 }
 
-}  // namespace corvane
+}  // namespace corvane::model

@@ -8,7 +8,7 @@
 
 #include "model/game.h"
 
-namespace corvane {
+namespace corvane::model {
 
 struct Annotation {
   enum class Kind { Line, Circle, Text } kind = Kind::Line;
@@ -31,4 +31,4 @@ std::string annotationRecord(const Annotation& a);
 // it skips, or a file it cannot read, are told in game.warnings.
 void loadAnnotationList(Game& game);
 
-}  // namespace corvane
+}  // namespace corvane::model

@@ -2,7 +2,7 @@
 
 #include "model/numbers.h"
 
-namespace corvane {
+namespace corvane::model {
 
 double Cell::numericValue() const {
   switch (value_.index()) {
@@ -36,4 +36,4 @@ bool Cell::textEquals(std::string_view s) const {
   return textValue() == s;
 }
 
-}  // namespace corvane
+}  // namespace corvane::model

@@ -6,7 +6,7 @@
 #include <string>
 #include <variant>
 
-namespace corvane {
+namespace corvane::model {
 
 class Cell {
  public:
@@ -40,4 +40,4 @@ class Cell {
   Value value_;
 };
 
-}  // namespace corvane
+}  // namespace corvane::model

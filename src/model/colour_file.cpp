@@ -11,7 +11,7 @@
 #include "model/numbers.h"
 #include "model/text_file.h"
 
-namespace corvane {
+namespace corvane::model {
 
 namespace {
 
@@ -98,4 +98,4 @@ void saveRaceColours(const Game& game) {
   base::replaceFile(game.colourPath, colourFileText(game));
 }
 
-}  // namespace corvane
+}  // namespace corvane::model

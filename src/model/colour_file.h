@@ -5,7 +5,7 @@
 
 #include "model/game.h"
 
-namespace corvane {
+namespace corvane::model {
 
 // Applies game.colourPath when it exists: each record colours the first race of its name.
 // Records it skips, or a file it cannot read, are told in game.warnings.
@@ -17,4 +17,4 @@ std::string colourFileText(const Game& game);
 // Writes game.colourPath. Throws WriteError.
 void saveRaceColours(const Game& game);
 
-}  // namespace corvane
+}  // namespace corvane::model

@@ -5,7 +5,7 @@
 
 #include "model/text_file.h"
 
-namespace corvane {
+namespace corvane::model {
 
 std::string companionPath(const std::string& mapPath, std::string_view ext) {
   std::string base = mapPath.size() >= 4 ? mapPath.substr(0, mapPath.size() - 4) : mapPath;
@@ -70,4 +70,4 @@ LoadWarning passedOverWarning(const std::string& passedOverPath, const std::stri
               ", whose name differs from it only in letter case"};
 }
 
-}  // namespace corvane
+}  // namespace corvane::model

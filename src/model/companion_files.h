@@ -8,7 +8,7 @@
 
 #include "model/load_error.h"
 
-namespace corvane {
+namespace corvane::model {
 
 // Companion file name: the map path with its last four characters replaced by `ext`.
 std::string companionPath(const std::string& mapPath, std::string_view ext);
@@ -38,4 +38,4 @@ CompanionFile findCompanionFile(const std::string& mapPath, std::string_view ext
 // name differs from it only in letter case, was read in its place.
 LoadWarning passedOverWarning(const std::string& passedOverPath, const std::string& chosenPath);
 
-}  // namespace corvane
+}  // namespace corvane::model

@@ -4,7 +4,7 @@
 
 #include "model/companion_files.h"
 
-namespace corvane {
+namespace corvane::model {
 
 void Game::setMapPath(const std::string& path) {
   mapPath = path;
@@ -15,4 +15,4 @@ void Game::setMapPath(const std::string& path) {
   settingsPath = findCompanion(path, ".CVI");
 }
 
-}  // namespace corvane
+}  // namespace corvane::model

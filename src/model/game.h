@@ -13,7 +13,7 @@
 #include "model/load_error.h"
 #include "model/tables.h"
 
-namespace corvane {
+namespace corvane::model {
 
 // One slot of the file set: the report file of player s.
 struct GameFileSlot {
@@ -79,4 +79,4 @@ struct Game {
   void setMapPath(const std::string& path);
 };
 
-}  // namespace corvane
+}  // namespace corvane::model

@@ -4,10 +4,10 @@
 
 #include <cstdint>
 
-namespace corvane {
+namespace corvane::model {
 
 // The classic formula (a close estimate in real numbers), or the game's own rule in
 // whole-number arithmetic on clicks, which gives the game's figures.
 enum class HabRule : uint8_t { Classic, Game };
 
-}  // namespace corvane
+}  // namespace corvane::model

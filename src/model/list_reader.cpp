@@ -1,6 +1,6 @@
 #include "model/list_reader.h"
 
-namespace corvane {
+namespace corvane::model {
 
 bool ListReader::atLineEnd() const { return pos_ >= text_.size() || text_[pos_] == '\r' || text_[pos_] == '\n'; }
 
@@ -96,4 +96,4 @@ std::string quotedDoubled(std::string_view s) {
   return r;
 }
 
-}  // namespace corvane
+}  // namespace corvane::model

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-namespace corvane {
+namespace corvane::model {
 
 // Item-by-item reading with list-input rules: leading blanks are skipped, an item ends at a
 // comma or at the line end, an item starting with a double quote runs to the closing quote
@@ -51,4 +51,4 @@ std::string quoted(std::string_view s);
 // QuoteStyle::Doubled. Equals quoted(s) for a text without quotes.
 std::string quotedDoubled(std::string_view s);
 
-}  // namespace corvane
+}  // namespace corvane::model

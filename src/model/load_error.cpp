@@ -1,6 +1,6 @@
 #include "model/load_error.h"
 
-namespace corvane {
+namespace corvane::model {
 
 namespace {
 std::string describe(const std::string& file, int line, const std::string& fault) {
@@ -36,4 +36,4 @@ void SkippedLines::warn(std::vector<LoadWarning>& out, const std::string& file, 
   out.push_back({file, first, std::move(text)});
 }
 
-}  // namespace corvane
+}  // namespace corvane::model

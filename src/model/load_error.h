@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-namespace corvane {
+namespace corvane::model {
 
 // A file the load cannot use: names the file, the line (1-based, 0 when the whole file is
 // at fault) and the fault.
@@ -48,4 +48,4 @@ struct SkippedLines {
   void warn(std::vector<LoadWarning>& out, const std::string& file, const std::string& fault) const;
 };
 
-}  // namespace corvane
+}  // namespace corvane::model

@@ -6,7 +6,7 @@
 
 #include "model/numbers.h"
 
-namespace corvane {
+namespace corvane::model {
 
 void dropLostPlanets(Game& game, int slot, const ReportLines& report, int32_t n) {
   if (slot < 1 || slot > kMaxPlayers) return;
@@ -37,4 +37,4 @@ void dropLostPlanets(Game& game, int slot, const ReportLines& report, int32_t n)
   }
 }
 
-}  // namespace corvane
+}  // namespace corvane::model

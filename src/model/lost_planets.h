@@ -5,10 +5,10 @@
 #include "model/game.h"
 #include "model/report_file.h"
 
-namespace corvane {
+namespace corvane::model {
 
 // Clears columns 5..39 of every planet attributed to race `slot` whose name the slot's own
 // report (first n lines) does not list.
 void dropLostPlanets(Game& game, int slot, const ReportLines& report, int32_t n);
 
-}  // namespace corvane
+}  // namespace corvane::model

@@ -8,7 +8,7 @@
 #include "model/numbers.h"
 #include "model/text_file.h"
 
-namespace corvane {
+namespace corvane::model {
 
 namespace {
 
@@ -118,4 +118,4 @@ void readMapPlanets(Game& game) {
   });
 }
 
-}  // namespace corvane
+}  // namespace corvane::model

@@ -4,7 +4,7 @@
 
 #include "model/game.h"
 
-namespace corvane {
+namespace corvane::model {
 
 // Counts the planet records of game.mapPath (added to planetCount) and sets the geometry.
 // Throws LoadError on a line it cannot use or a map without planets.
@@ -16,4 +16,4 @@ void readMapPlanets(Game& game);
 // The geometry of a universe whose largest map coordinate is `extent`.
 UniverseGeometry geometryForExtent(int32_t extent);
 
-}  // namespace corvane
+}  // namespace corvane::model

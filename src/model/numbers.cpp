@@ -9,7 +9,7 @@
 #include <cstring>
 #include <limits>
 
-namespace corvane {
+namespace corvane::model {
 
 double roundHalfEven(double v) {
   // nearbyint follows the current rounding mode; the program never changes it from the
@@ -178,4 +178,4 @@ std::string numberText(double v) {
   return buf;
 }
 
-}  // namespace corvane
+}  // namespace corvane::model

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-namespace corvane {
+namespace corvane::model {
 
 // Nearest whole number, halves to the even neighbour (2.5 -> 2, 3.5 -> 4, -1.5 -> -2).
 // This is the game's own rounding and is used wherever a real becomes a whole number.
@@ -43,4 +43,4 @@ std::string numberText(double v);
 // Blanks (spaces and tabs) removed from both ends.
 std::string_view trimBlanks(std::string_view s);
 
-}  // namespace corvane
+}  // namespace corvane::model

@@ -4,7 +4,7 @@
 
 #include "model/settings_file.h"
 
-namespace corvane {
+namespace corvane::model {
 
 namespace {
 
@@ -62,4 +62,4 @@ std::vector<std::string> identifyPlayers(Game& game, PlayerResolver* resolver) {
   return unplaced;
 }
 
-}  // namespace corvane
+}  // namespace corvane::model

@@ -6,7 +6,7 @@
 
 #include "model/game.h"
 
-namespace corvane {
+namespace corvane::model {
 
 // Places race names that no report of the user's identifies: given the names not yet placed
 // and the race table, it may assign names to empty players (RaceName). The desktop shows the
@@ -22,4 +22,4 @@ class PlayerResolver {
 // the owner names that are still without a player number afterwards.
 std::vector<std::string> identifyPlayers(Game& game, PlayerResolver* resolver);
 
-}  // namespace corvane
+}  // namespace corvane::model

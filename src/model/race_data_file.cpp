@@ -6,7 +6,7 @@
 #include "model/numbers.h"
 #include "model/text_file.h"
 
-namespace corvane {
+namespace corvane::model {
 
 namespace {
 
@@ -94,4 +94,4 @@ void writeRaceDataFile(const Game& game) {
   base::replaceFile(game.raceDataPath, raceDataFileText(game.races));
 }
 
-}  // namespace corvane
+}  // namespace corvane::model

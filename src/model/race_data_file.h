@@ -6,7 +6,7 @@
 
 #include "model/game.h"
 
-namespace corvane {
+namespace corvane::model {
 
 // Applies game.raceDataPath when it exists (attributes 8..13 and 19..37 of named races).
 // Records it skips, or a file it cannot read, are told in game.warnings.
@@ -18,4 +18,4 @@ std::string raceDataFileText(const RaceTable& races);
 // Writes game.raceDataPath. Throws WriteError.
 void writeRaceDataFile(const Game& game);
 
-}  // namespace corvane
+}  // namespace corvane::model

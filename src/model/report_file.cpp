@@ -15,7 +15,7 @@
 #include "model/numbers.h"
 #include "model/text_file.h"
 
-namespace corvane {
+namespace corvane::model {
 
 namespace {
 
@@ -667,4 +667,4 @@ std::vector<LoadWarning> reportWarnings(const ReportLines& report, const ReportR
   return out;
 }
 
-}  // namespace corvane
+}  // namespace corvane::model

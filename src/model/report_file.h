@@ -9,7 +9,7 @@
 
 #include "model/game.h"
 
-namespace corvane {
+namespace corvane::model {
 
 // The fields of a report line, numbered from 1 in the order the game writes them (and names
 // them in its header line). A line holds at most these 37; anything after them is ignored.
@@ -108,4 +108,4 @@ std::vector<ReportReading> readPlanetReports(Game& game, std::span<const ReportM
 // planet at all. Empty for a sound report.
 std::vector<LoadWarning> reportWarnings(const ReportLines& report, const ReportReading& reading);
 
-}  // namespace corvane
+}  // namespace corvane::model

@@ -8,7 +8,7 @@
 #include "model/numbers.h"
 #include "model/text_file.h"
 
-namespace corvane {
+namespace corvane::model {
 
 namespace {
 
@@ -144,4 +144,4 @@ void writeSettingsFile(const std::string& settingsPath, const RaceTable& races, 
 
 void writeSettingsFile(const Game& game) { writeSettingsFile(game.settingsPath, game.races, game.myRace); }
 
-}  // namespace corvane
+}  // namespace corvane::model

@@ -9,7 +9,7 @@
 
 #include "model/game.h"
 
-namespace corvane {
+namespace corvane::model {
 
 // "[Player Races]": names from the file fill the players whose RaceName is still empty. A
 // line that can be no race's name (control characters, more than kMaxNameLength characters)
@@ -36,4 +36,4 @@ void writeSettingsFile(const std::string& settingsPath, const RaceTable& races, 
 // The same for the game's own races, MyRace and settings path.
 void writeSettingsFile(const Game& game);
 
-}  // namespace corvane
+}  // namespace corvane::model

@@ -2,7 +2,7 @@
 
 #include "model/load_error.h"
 
-namespace corvane {
+namespace corvane::model {
 
 namespace {
 constexpr std::array<std::string_view, kPlanetColumns> kColumnNames = {
@@ -80,4 +80,4 @@ RaceColours RaceColours::defaults() {
   return c;
 }
 
-}  // namespace corvane
+}  // namespace corvane::model

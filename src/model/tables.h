@@ -10,7 +10,7 @@
 
 #include "model/cell.h"
 
-namespace corvane {
+namespace corvane::model {
 
 constexpr int kMaxPlayers = 16;
 
@@ -230,4 +230,4 @@ struct ViewWindow {
   bool operator==(const ViewWindow&) const = default;
 };
 
-}  // namespace corvane
+}  // namespace corvane::model

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-namespace corvane {
+namespace corvane::model {
 
 namespace {
 
@@ -91,4 +91,4 @@ std::string asUtf8(std::string_view s) {
   return r;
 }
 
-}  // namespace corvane
+}  // namespace corvane::model

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-namespace corvane {
+namespace corvane::model {
 
 // Latin-1 (the game's code page, close enough for names) to UTF-8, for JSON and widgets.
 std::string latin1ToUtf8(std::string_view s);
@@ -23,4 +23,4 @@ std::optional<std::string> utf8ToLatin1(std::string_view s);
 // encoding) holds.
 std::string asUtf8(std::string_view s);
 
-}  // namespace corvane
+}  // namespace corvane::model

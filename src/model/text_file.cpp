@@ -13,7 +13,7 @@
 #include <unistd.h>
 #endif
 
-namespace corvane {
+namespace corvane::model {
 
 bool fileExists(const std::string& path) {
   std::error_code ec;
@@ -118,4 +118,4 @@ std::vector<std::string_view> splitLines(std::string_view text) {
   return lines;
 }
 
-}  // namespace corvane
+}  // namespace corvane::model

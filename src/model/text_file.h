@@ -9,7 +9,7 @@
 
 #include "model/load_error.h"
 
-namespace corvane {
+namespace corvane::model {
 
 bool fileExists(const std::string& path);
 
@@ -33,4 +33,4 @@ std::string shownText(std::string_view text, size_t longest = 24);
 // line end counts; the text after the last line end is no line when it is empty.
 std::vector<std::string_view> splitLines(std::string_view text);
 
-}  // namespace corvane
+}  // namespace corvane::model

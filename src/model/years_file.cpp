@@ -9,7 +9,7 @@
 #include "model/numbers.h"
 #include "model/text_file.h"
 
-namespace corvane {
+namespace corvane::model {
 
 std::optional<YearsFileEntries> readYearsFileEntries(const std::string& path, std::vector<LoadWarning>* warnings) {
   std::vector<LoadWarning> told;
@@ -107,4 +107,4 @@ std::optional<int> readOldMyRaceFile(const std::string& path, std::vector<LoadWa
   return player;
 }
 
-}  // namespace corvane
+}  // namespace corvane::model

@@ -10,7 +10,7 @@
 #include "model/load_error.h"
 #include "model/tables.h"
 
-namespace corvane {
+namespace corvane::model {
 
 // Year texts of players 1..16 (index 0 unused); nothing when the file does not exist.
 std::optional<std::array<std::string, kMaxPlayers + 1>> readYearsFile(const std::string& path);
@@ -37,4 +37,4 @@ void writeYearsFile(const std::string& path, const std::array<std::string, kMaxP
 // names none, or cannot be read, is told in `warnings` when given.
 std::optional<int> readOldMyRaceFile(const std::string& path, std::vector<LoadWarning>* warnings = nullptr);
 
-}  // namespace corvane
+}  // namespace corvane::model

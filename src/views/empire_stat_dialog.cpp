@@ -13,10 +13,13 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include "raster/qt_text.h"
 #include "toolkit/prompter.h"
-#include "toolkit/qt_text.h"
 
 namespace corvane::views {
+
+using model::Attr;
+using model::Cell;
 
 namespace {
 
@@ -70,11 +73,11 @@ QPixmap blackPreview() {
 
 // Notes keep the line ends of the game's text files; the text box works with line feeds.
 QString notesForBox(std::string notes) {
-  QString text = toolkit::fromLatin1(notes);
+  QString text = raster::fromLatin1(notes);
   text.replace("\r\n", "\n");
   return text;
 }
-std::string notesForTable(QString text) { return toolkit::toLatin1(text.replace("\n", "\r\n")); }
+std::string notesForTable(QString text) { return raster::toLatin1(text.replace("\n", "\r\n")); }
 
 }  // namespace
 
@@ -83,7 +86,7 @@ void ClickLabel::mousePressEvent(QMouseEvent* event) {
   if (event->button() == Qt::LeftButton) Q_EMIT clicked();
 }
 
-EmpireStatDialog::EmpireStatDialog(Game& game, toolkit::Prompter& prompter, QWidget* parent)
+EmpireStatDialog::EmpireStatDialog(model::Game& game, toolkit::Prompter& prompter, QWidget* parent)
     : QDialog(parent), game_(game), prompter_(prompter) {
   setObjectName("EmpireStat");
   setWindowTitle("Empire Statistics");
@@ -304,19 +307,19 @@ void EmpireStatDialog::start() {
     // Filling the list picks no race yet: the text stays empty until the own race is put in.
     const QSignalBlocker block(raceList_);
     raceList_->clear();
-    for (int r = 1; r <= kMaxPlayers; ++r)
-      if (game_.races.exists(r)) raceList_->addItem(toolkit::fromLatin1(game_.races.name(r)));
+    for (int r = 1; r <= model::kMaxPlayers; ++r)
+      if (game_.races.exists(r)) raceList_->addItem(raster::fromLatin1(game_.races.name(r)));
     raceList_->setCurrentIndex(-1);
     raceList_->clearEditText();
   }
   const int own = game_.myRace;
   // An own race no report named leaves the text empty, and so nothing is shown.
-  if (own < 1 || own > kMaxPlayers || !game_.races.exists(own)) return;
-  raceList_->setEditText(toolkit::fromLatin1(game_.races.name(own)));
+  if (own < 1 || own > model::kMaxPlayers || !game_.races.exists(own)) return;
+  raceList_->setEditText(raster::fromLatin1(game_.races.name(own)));
 }
 
 void EmpireStatDialog::showRaceNamed(const QString& text) {
-  if (const std::optional<int> race = raceNamed(game_.races, toolkit::toLatin1(text))) showRace(*race);
+  if (const std::optional<int> race = raceNamed(game_.races, raster::toLatin1(text))) showRace(*race);
 }
 
 void EmpireStatDialog::showRace(int race) {
@@ -324,11 +327,11 @@ void EmpireStatDialog::showRace(int race) {
   current_ = race;
   const RaceView view = raceView(game_, race);
   for (int n = kFirstShownAttr; n <= kLastShownAttr; ++n)
-    raceValues_[n]->setText(toolkit::fromLatin1(view.shown[n]));
-  for (int i = 0; i < kAverages; ++i) averages_[i]->setText(toolkit::fromLatin1(view.averages[i]));
+    raceValues_[n]->setText(raster::fromLatin1(view.shown[n]));
+  for (int i = 0; i < kAverages; ++i) averages_[i]->setText(raster::fromLatin1(view.averages[i]));
   for (int k = 0; k < kImmunities; ++k) immunityBoxes_[k]->setChecked(view.immune[k]);
   // A trait text the list does not hold shows as no choice.
-  primaryTraitList_->setCurrentIndex(primaryTraitList_->findText(toolkit::fromLatin1(view.prt)));
+  primaryTraitList_->setCurrentIndex(primaryTraitList_->findText(raster::fromLatin1(view.prt)));
   for (int i = 0; i < kLesserTraits; ++i) lesserTraitBoxes_[i]->setChecked(view.lrt[i]);
   raceNotes_->setPlainText(notesForBox(view.notes));
   showPreview(view);
@@ -349,15 +352,16 @@ void EmpireStatDialog::showPreview(const RaceView& view) {
 void EmpireStatDialog::rangeClicked(int n) {
   if (!editable()) return;
   const std::optional<std::string> shown =
-      editRange(game_.races, current_, n, toolkit::toLatin1(raceValues_[n]->text()), prompter_);
+      editRange(game_.races, current_, n, raster::toLatin1(raceValues_[n]->text()), prompter_);
   if (!shown) return;
-  raceValues_[n]->setText(toolkit::fromLatin1(*shown));
+  raceValues_[n]->setText(raster::fromLatin1(*shown));
   habChanged_ = true;
 }
 
 void EmpireStatDialog::immuneToggled(int k, bool checked) {
   if (!editable()) return;
-  game_.races.at(attrAt(static_cast<int>(Attr::GravImmune) + k), current_) = Cell::fromInt16(checked ? 1 : 0);
+  game_.races.at(model::attrAt(static_cast<int>(Attr::GravImmune) + k), current_) =
+      Cell::fromInt16(checked ? 1 : 0);
   habChanged_ = true;
   setRangeLabels(k, checked);
 }
@@ -365,19 +369,19 @@ void EmpireStatDialog::immuneToggled(int k, bool checked) {
 void EmpireStatDialog::setRangeLabels(int k, bool immune) {
   for (int side = 0; side < 2; ++side) {
     const int n = kFirstRangeAttr + 2 * k + side;
-    raceValues_[n]->setText(immune ? toolkit::fromLatin1(kImmune)
-                                   : toolkit::fromLatin1(game_.races.at(attrAt(n), current_).textValue()));
+    raceValues_[n]->setText(immune ? raster::fromLatin1(kImmune)
+                                   : raster::fromLatin1(game_.races.at(model::attrAt(n), current_).textValue()));
   }
 }
 
 void EmpireStatDialog::lrtToggled(int i, bool checked) {
   if (!editable()) return;
-  game_.races.at(lrt(i + 1), current_) = Cell::fromInt16(checked ? 1 : 0);
+  game_.races.at(model::lrt(i + 1), current_) = Cell::fromInt16(checked ? 1 : 0);
 }
 
 void EmpireStatDialog::prtChosen() {
   if (!editable()) return;
-  game_.races.at(Attr::PRT, current_) = Cell::fromText(toolkit::toLatin1(primaryTraitList_->currentText()));
+  game_.races.at(Attr::PRT, current_) = Cell::fromText(raster::toLatin1(primaryTraitList_->currentText()));
 }
 
 void EmpireStatDialog::notesChanged() {
@@ -387,7 +391,7 @@ void EmpireStatDialog::notesChanged() {
 
 void EmpireStatDialog::recalcClicked() {
   if (current_ < 0) return;
-  const std::string name = toolkit::toLatin1(raceList_->currentText());
+  const std::string name = raster::toLatin1(raceList_->currentText());
   // A race without a name is not named by an empty text.
   const int race = name.empty() ? 0 : game_.races.findFirst(name);
   if (race == 0) return;
@@ -399,7 +403,7 @@ void EmpireStatDialog::recalcClicked() {
     filling_ = true;
     immunityBoxes_[k]->setChecked(false);
     filling_ = false;
-    game_.races.at(attrAt(static_cast<int>(Attr::GravImmune) + k), current_) = Cell::fromInt16(0);
+    game_.races.at(model::attrAt(static_cast<int>(Attr::GravImmune) + k), current_) = Cell::fromInt16(0);
     setRangeLabels(k, false);
   }
   habChanged_ = true;
@@ -411,7 +415,7 @@ void EmpireStatDialog::saveClicked() {
                     outcome.saved ? toolkit::MessageIcon::None : toolkit::MessageIcon::Warning);
 }
 
-bool showEmpireStatistics(Game& game, toolkit::Prompter& prompter, QWidget* parent) {
+bool showEmpireStatistics(model::Game& game, toolkit::Prompter& prompter, QWidget* parent) {
   EmpireStatDialog dialog(game, prompter, parent);
   dialog.start();
   dialog.exec();

@@ -42,7 +42,7 @@ class EmpireStatDialog : public QDialog {
   Q_OBJECT
 
  public:
-  EmpireStatDialog(Game& game, toolkit::Prompter& prompter, QWidget* parent = nullptr);
+  EmpireStatDialog(model::Game& game, toolkit::Prompter& prompter, QWidget* parent = nullptr);
 
   // What the menu command does before showing the dialog: the named races into the list,
   // then the user's own race chosen (an unnamed one leaves the list's text empty).
@@ -77,7 +77,7 @@ class EmpireStatDialog : public QDialog {
   void saveClicked();
   bool editable() const { return current_ >= 0 && !filling_; }
 
-  Game& game_;
+  model::Game& game_;
   toolkit::Prompter& prompter_;
 
   QLabel* raceListCaption_ = nullptr;
@@ -102,6 +102,6 @@ class EmpireStatDialog : public QDialog {
 
 // The menu command "Empire Statistics": a fresh dialog, modal; true when it changed what the
 // estimated habitability is computed from.
-bool showEmpireStatistics(Game& game, toolkit::Prompter& prompter, QWidget* parent);
+bool showEmpireStatistics(model::Game& game, toolkit::Prompter& prompter, QWidget* parent);
 
 }  // namespace corvane::views

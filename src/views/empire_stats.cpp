@@ -13,16 +13,22 @@
 
 namespace corvane::views {
 
+using model::Attr;
+using model::attrAt;
+using model::Col;
+using model::Game;
+using model::RaceTable;
+
 namespace {
 
-bool isOne(const Cell& c) { return c.numericValue() == 1; }
+bool isOne(const model::Cell& c) { return c.numericValue() == 1; }
 
-void setNumber(RaceTable& races, Attr a, int r, double v) { races.at(a, r) = Cell::fromDouble(v); }
+void setNumber(RaceTable& races, Attr a, int r, double v) { races.at(a, r) = model::Cell::fromDouble(v); }
 
 }  // namespace
 
 std::optional<int> raceNamed(const RaceTable& races, std::string_view name) {
-  for (int r = 0; r <= kMaxPlayers; ++r)
+  for (int r = 0; r <= model::kMaxPlayers; ++r)
     if (races.at(Attr::RaceName, r).textEquals(name)) return r;
   return std::nullopt;
 }
@@ -39,9 +45,10 @@ RaceView raceView(const Game& game, int race) {
     if (!game.withBorders()) v.shown[static_cast<int>(Attr::Territory)] = kUnavailable;
     // Population, mines, factories and resources per planet in whole units, rounded down;
     // the minerals (already in thousands of kT) to three decimals.
-    for (int i = 0; i <= 3; ++i) v.averages[i] = numberText(floorValue(races.num(attrAt(4 + i), race) / planets));
+    for (int i = 0; i <= 3; ++i)
+      v.averages[i] = model::numberText(model::floorValue(races.num(attrAt(4 + i), race) / planets));
     for (int i = 4; i <= 6; ++i)
-      v.averages[i] = numberText(roundDecimals(races.num(attrAt(11 + i), race) / planets, 3));
+      v.averages[i] = model::numberText(model::roundDecimals(races.num(attrAt(11 + i), race) / planets, 3));
   } else {
     for (int n = kFirstShownAttr; n <= kLastShownAttr; ++n) v.shown[n] = kNoPlanets;
     for (auto& a : v.averages) a = kNoPlanets;
@@ -54,7 +61,7 @@ RaceView raceView(const Game& game, int race) {
     v.shown[kFirstRangeAttr + 2 * k + 1] = kImmune;
   }
   v.prt = races.at(Attr::PRT, race).textValue();
-  for (int i = 0; i < kLesserTraits; ++i) v.lrt[i] = isOne(races.at(lrt(i + 1), race));
+  for (int i = 0; i < kLesserTraits; ++i) v.lrt[i] = isOne(races.at(model::lrt(i + 1), race));
   v.notes = races.at(Attr::RaceNotes, race).textValue();
   return v;
 }
@@ -64,9 +71,9 @@ bool previewAvailable(const Game& game) { return game.grid.has_value() && game.w
 QImage empirePreview(const Game& game, int race) {
   QImage image(kPreviewSide, kPreviewSide, QImage::Format_RGB32);
   image.fill(Qt::black);
-  if (!game.grid || race < 1 || race > kMaxPlayers) return image;
-  const InfluenceGrid& grid = *game.grid;
-  const Rgb c = game.colours.of(race);
+  if (!game.grid || race < 1 || race > model::kMaxPlayers) return image;
+  const model::InfluenceGrid& grid = *game.grid;
+  const model::Rgb c = game.colours.of(race);
   const QRgb colour = qRgb(c.red, c.green, c.blue);
   for (int x = 0; x < kPreviewSide; ++x) {
     // A grid smaller than the picture leaves the rest black.
@@ -105,8 +112,8 @@ namespace {
 // The number an answer is, blanks around it aside; infinite when it lies beyond a double,
 // so no limit admits it.
 std::optional<double> typedNumber(std::string_view answer) {
-  if (!wholeNumber(answer)) return std::nullopt;
-  std::string_view digits = trimBlanks(answer);
+  if (!model::wholeNumber(answer)) return std::nullopt;
+  std::string_view digits = model::trimBlanks(answer);
   if (digits.front() == '+') digits.remove_prefix(1);
   double v = 0;
   const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), v);
@@ -118,10 +125,10 @@ std::optional<double> typedNumber(std::string_view answer) {
 }  // namespace
 
 RangeOutcome judgeRangeAnswer(const RangeRule& rule, std::string_view answer) {
-  if (trimBlanks(answer).empty()) return {};
+  if (model::trimBlanks(answer).empty()) return {};
   const std::optional<double> typed = typedNumber(answer);
   if (!typed) return {RangeOutcome::Kind::NotANumber, 0};
-  const double v = std::isinf(*typed) ? *typed : roundDecimals(*typed, 2);
+  const double v = std::isinf(*typed) ? *typed : model::roundDecimals(*typed, 2);
   if (rule.lowest <= v && v <= rule.highest) return {RangeOutcome::Kind::Accepted, v};
   return {RangeOutcome::Kind::Refused, v};
 }
@@ -135,7 +142,7 @@ std::optional<std::string> editRange(RaceTable& races, int race, int n, std::str
   }
   const RangeRule rule = rangeRule(races, race, n);
   const std::string answer =
-      prompter.input(rule.prompt, std::string(kEnterNewValue), std::string(trimBlanks(labelText)));
+      prompter.input(rule.prompt, std::string(kEnterNewValue), std::string(model::trimBlanks(labelText)));
   const RangeOutcome outcome = judgeRangeAnswer(rule, answer);
   switch (outcome.kind) {
     case RangeOutcome::Kind::Unchanged: return std::nullopt;
@@ -148,26 +155,26 @@ std::optional<std::string> editRange(RaceTable& races, int race, int n, std::str
     case RangeOutcome::Kind::Accepted: break;
   }
   setNumber(races, attrAt(n), race, outcome.value);
-  return numberText(outcome.value);
+  return model::numberText(outcome.value);
 }
 
 void recalcHabRanges(Game& game, int race) {
-  if (race < 1 || race > kMaxPlayers) return;
-  const PlanetTable& planets = game.planets;
+  if (race < 1 || race > model::kMaxPlayers) return;
+  const model::PlanetTable& planets = game.planets;
   RaceTable& races = game.races;
-  startHabRanges(races, race);
+  analysis::startHabRanges(races, race);
   for (int i = 1; i <= planets.rowCount(); ++i) {
     if (planets.at(i, Col::Owner).length() == 0) continue;
     if (planets.num(i, Col::OwnerNo) != race) continue;
-    includeInHabRanges(races, race, planets.num(i, Col::Grav), planets.num(i, Col::Temp),
-                       planets.num(i, Col::Rad));
+    analysis::includeInHabRanges(races, race, planets.num(i, Col::Grav), planets.num(i, Col::Temp),
+                                 planets.num(i, Col::Rad));
   }
-  widenHabRanges(races, race);
+  analysis::widenHabRanges(races, race);
 }
 
 SaveOutcome saveRaceInformation(const Game& game) {
   try {
-    writeRaceDataFile(game);
+    model::writeRaceDataFile(game);
   } catch (const base::WriteError& e) {
     return {false, std::string("The race information could not be saved.\n") + e.what()};
   }

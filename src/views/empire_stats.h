@@ -39,7 +39,7 @@ constexpr int kPreviewSide = 65;  // the territory picture, one pixel every 10 g
 
 // The race a shown name stands for: the first race 0..16 whose name equals `name`. Race 0
 // never has a name, so "" shows it (as a race without planets). Nothing when no race has it.
-std::optional<int> raceNamed(const RaceTable& races, std::string_view name);
+std::optional<int> raceNamed(const model::RaceTable& races, std::string_view name);
 
 // Everything the dialog's controls show for one race.
 struct RaceView {
@@ -56,14 +56,14 @@ struct RaceView {
 // The texts of race `race` as the dialog shows it: the totals (the territory "Unavailable"
 // without borders), the averages, or "No Planets!" throughout for a race that owns none; the
 // range labels of an immune hab type read "Immune".
-RaceView raceView(const Game& game, int race);
+RaceView raceView(const model::Game& game, int race);
 
 // Whether the load computed borders (its mode ends in "Y") and left a grid to picture.
-bool previewAvailable(const Game& game);
+bool previewAvailable(const model::Game& game);
 
 // The 65 x 65 territory picture of `race`: black, with pixel (x, y) in the race's colour
 // wherever influence-grid cell (10x, 10y) is the race's. All black without a grid.
-QImage empirePreview(const Game& game, int race);
+QImage empirePreview(const model::Game& game, int race);
 
 // What clicking range label ShowData(n), n = 8..13, asks and accepts for race `race`.
 struct RangeRule {
@@ -73,7 +73,7 @@ struct RangeRule {
 };
 // The prompt names the race; the limits come from the race's current ranges, so a low end
 // can never pass the high end (nor the reverse).
-RangeRule rangeRule(const RaceTable& races, int race, int n);
+RangeRule rangeRule(const model::RaceTable& races, int race, int n);
 
 // What an answer of the input box does.
 struct RangeOutcome {
@@ -92,13 +92,13 @@ RangeOutcome judgeRangeAnswer(const RangeRule& rule, std::string_view answer);
 // "Immune" label, otherwise the input box (starting with the label's text, blanks trimmed),
 // the check, a message for a refused answer and, when accepted, the new value stored in
 // attribute n. Returns the label's new text when a value was stored.
-std::optional<std::string> editRange(RaceTable& races, int race, int n, std::string_view labelText,
+std::optional<std::string> editRange(model::RaceTable& races, int race, int n, std::string_view labelText,
                                      toolkit::Prompter& prompter);
 
 // Recomputes the habitability ranges of race `race` (1..16) from the environments of the
 // planets whose OwnerNo is the race, widened where they span too little to tell a range.
 // A race without such planets keeps the widened starting values.
-void recalcHabRanges(Game& game, int race);
+void recalcHabRanges(model::Game& game, int race);
 
 // Writes the race data file. The message for the user is "Information Saved", or, when the
 // file could not be written, that the information was not saved and why.
@@ -106,6 +106,6 @@ struct SaveOutcome {
   bool saved = false;
   std::string message;
 };
-SaveOutcome saveRaceInformation(const Game& game);
+SaveOutcome saveRaceInformation(const model::Game& game);
 
 }  // namespace corvane::views

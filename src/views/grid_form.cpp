@@ -19,11 +19,13 @@
 #include "base/file_writer.h"
 #include "model/numbers.h"
 #include "model/text_encoding.h"
-#include "toolkit/qt_prompter.h"
 #include "toolkit/twips.h"
 #include "views/planet_grid.h"
+#include "widgets/qt_prompter.h"
 
 namespace corvane::views {
+
+using tables::kGridFixedColumn;
 
 namespace {
 
@@ -201,7 +203,7 @@ GridForm::GridForm(QWidget* parent) : QMainWindow(parent, Qt::Window) {
   // window's default size, which would show a handful of cells.
   if (const QScreen* screen = QGuiApplication::primaryScreen()) resize(screen->availableGeometry().size() * 4 / 5);
 
-  qtPrompter_ = std::make_unique<toolkit::QtPrompter>(this);
+  qtPrompter_ = std::make_unique<widgets::QtPrompter>(this);
   prompter_ = qtPrompter_.get();
 
   QMenu* file = menuBar()->addMenu("&File");
@@ -245,14 +247,14 @@ QTableView* GridForm::fixedView() const { return grid_->fixed(); }
 int GridForm::columnWidth(int column) const { return grid_->columnWidth(column); }
 int GridForm::headingRowHeight() const { return grid_->horizontalHeader()->height(); }
 
-void GridForm::rebuild(const Game& game) {
+void GridForm::rebuild(const model::Game& game) {
   follow(game);
   showMaximized();
   raise();
   activateWindow();
 }
 
-void GridForm::follow(const Game& game) {
+void GridForm::follow(const model::Game& game) {
   mapPath_ = game.mapPath;
   model_->build(game);
   setColumnWidths();
@@ -263,7 +265,7 @@ void GridForm::follow(const Game& game) {
   grid_->horizontalScrollBar()->setValue(0);
 }
 
-void GridForm::refreshHabValues(const Game& game) { model_->refreshHabColumns(game); }
+void GridForm::refreshHabValues(const model::Game& game) { model_->refreshHabColumns(game); }
 
 void GridForm::setColumnWidths() {
   QHeaderView* heading = grid_->horizontalHeader();
@@ -370,11 +372,12 @@ void GridForm::saveAsCsv() {
   const size_t slash = path.find_last_of('/');
   if (path.find('.', slash == std::string::npos ? 0 : slash + 1) == std::string::npos) path += ".csv";
   try {
-    base::replaceFile(path, gridCsv(model_->table(), visibleColumns()));
+    base::replaceFile(path, tables::gridCsv(model_->table(), visibleColumns()));
   } catch (const std::exception& e) {
     // Paths are the system's UTF-8; the message boxes show the program's Latin-1 texts.
     const std::string message = "The table could not be written to " + path + ": " + e.what();
-    prompter_->message(utf8ToLatin1(message).value_or(message), "Save as CSV", toolkit::MessageIcon::Warning);
+    prompter_->message(model::utf8ToLatin1(message).value_or(message), "Save as CSV",
+                       toolkit::MessageIcon::Warning);
   }
 }
 

@@ -11,7 +11,7 @@
 
 #include "model/game.h"
 #include "toolkit/prompter.h"
-#include "toolkit/save_file_name.h"
+#include "widgets/save_file_name.h"
 
 class QAction;
 class QLabel;
@@ -33,13 +33,13 @@ class GridForm : public QMainWindow {
 
   // Builds the grid afresh from `game` (rows in table order, every column at its own width,
   // the first column after "#" current) and shows the window maximised beside the map.
-  void rebuild(const Game& game);
+  void rebuild(const model::Game& game);
   // The grid left open while another game was loaded: built afresh from that game, the window
   // left where and as it is, behind or in front.
-  void follow(const Game& game);
+  void follow(const model::Game& game);
   // The race columns recomputed after a race's ranges or immunities were edited; the order,
   // widths and the current cell stay.
-  void refreshHabValues(const Game& game);
+  void refreshHabValues(const model::Game& game);
 
   QTableView* view() const;       // the grid, "DG"
   QTableView* fixedView() const;  // the "#" column laid over the grid's left edge
@@ -59,7 +59,7 @@ class GridForm : public QMainWindow {
   // in their order, the rows in their sort) as a CSV table. A failed write is told.
   void saveAsCsv();
   // The file name question and the messages; tests put their own in.
-  void setFileNameAsker(toolkit::SaveFileAsker asker) { askFileName_ = std::move(asker); }
+  void setFileNameAsker(widgets::SaveFileAsker asker) { askFileName_ = std::move(asker); }
   void setPrompter(toolkit::Prompter* prompter);
 
  protected:
@@ -76,7 +76,7 @@ class GridForm : public QMainWindow {
   QAction* saveCsvItem_ = nullptr;
   int currentColumn_ = 1;
   std::string mapPath_;  // the game the grid was built for, for the name offered
-  toolkit::SaveFileAsker askFileName_ = toolkit::askSaveFileName;
+  widgets::SaveFileAsker askFileName_ = widgets::askSaveFileName;
   std::unique_ptr<toolkit::Prompter> qtPrompter_;
   toolkit::Prompter* prompter_ = nullptr;
 };

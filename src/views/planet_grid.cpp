@@ -2,33 +2,35 @@
 
 #include <QBrush>
 
-#include "toolkit/qt_text.h"
+#include "raster/qt_text.h"
 
 namespace corvane::views {
+
+using tables::kGridPlanetColumns;
 
 // ---- the model --------------------------------------------------------------------------
 
 PlanetGridModel::PlanetGridModel(QObject* parent) : QAbstractTableModel(parent) {
-  for (int c = 0; c < kGridPlanetColumns; ++c) table_.headings.emplace_back(gridHeading(c));
+  for (int c = 0; c < kGridPlanetColumns; ++c) table_.headings.emplace_back(tables::gridHeading(c));
 }
 
-void PlanetGridModel::build(const Game& game) {
+void PlanetGridModel::build(const model::Game& game) {
   beginResetModel();
-  table_ = buildGridTable(game);
+  table_ = tables::buildGridTable(game);
   texts_.clear();
   texts_.reserve(table_.cells.size());
-  for (const GridCell& c : table_.cells) texts_.push_back(toolkit::fromLatin1(c.text));
+  for (const tables::GridCell& c : table_.cells) texts_.push_back(raster::fromLatin1(c.text));
   endResetModel();
 }
 
-void PlanetGridModel::refreshHabColumns(const Game& game) {
+void PlanetGridModel::refreshHabColumns(const model::Game& game) {
   const int rows = table_.rows();
   if (table_.races.empty() || rows == 0 || rows > game.planets.rowCount()) return;
-  refreshGridHabColumns(table_, game);
+  tables::refreshGridHabColumns(table_, game);
   const auto columns = static_cast<size_t>(table_.columns);
   for (size_t r = 0; r < static_cast<size_t>(rows); ++r)
     for (size_t c = kGridPlanetColumns; c < columns; ++c)
-      texts_[r * columns + c] = toolkit::fromLatin1(table_.cells[r * columns + c].text);
+      texts_[r * columns + c] = raster::fromLatin1(table_.cells[r * columns + c].text);
   Q_EMIT dataChanged(index(0, kGridPlanetColumns), index(rows - 1, table_.columns - 1));
 }
 
@@ -40,7 +42,7 @@ void PlanetGridModel::sortByColumn(int column, bool ascending) {
   persistentRows.reserve(static_cast<size_t>(persistent.size()));
   for (const QModelIndex& i : persistent) persistentRows.push_back(planetRow(i.row()));
 
-  sortGridRows(table_, column, ascending);
+  tables::sortGridRows(table_, column, ascending);
 
   const std::vector<int>& order = table_.order;
   std::vector<int> position(order.size() + 1);
@@ -55,7 +57,7 @@ void PlanetGridModel::sortByColumn(int column, bool ascending) {
 }
 
 QString PlanetGridModel::headingText(int column) const {
-  return toolkit::fromLatin1(table_.headings[static_cast<size_t>(column)]);
+  return raster::fromLatin1(table_.headings[static_cast<size_t>(column)]);
 }
 
 QString PlanetGridModel::text(int row, int column) const {
@@ -64,7 +66,7 @@ QString PlanetGridModel::text(int row, int column) const {
 }
 
 QColor PlanetGridModel::rowBackground(int row) const {
-  const Rgb& c = table_.background[static_cast<size_t>(planetRow(row) - 1)];
+  const model::Rgb& c = table_.background[static_cast<size_t>(planetRow(row) - 1)];
   return QColor(c.red, c.green, c.blue);
 }
 

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "model/game.h"
-#include "views/grid_table.h"
+#include "tables/grid_table.h"
 
 namespace corvane::views {
 
@@ -27,10 +27,10 @@ class PlanetGridModel : public QAbstractTableModel {
 
   // Computes every heading, cell text, sort key and row colour afresh from `game`, in
   // table order.
-  void build(const Game& game);
+  void build(const model::Game& game);
   // Recomputes the race columns from `game`'s races as they are now (after an edit of a
   // race's ranges or immunities), keeping the rows' order; the game must be the one built.
-  void refreshHabColumns(const Game& game);
+  void refreshHabColumns(const model::Game& game);
 
   // Reorders the planet rows by `column`. Columns 3..6 compare as text ignoring case; the
   // others as numbers when both texts are numbers, otherwise as text. Equal keys keep
@@ -44,11 +44,11 @@ class PlanetGridModel : public QAbstractTableModel {
   // The table row shown in grid row `row`.
   int planetRow(int row) const { return table_.order[static_cast<size_t>(row)]; }
   // The grid as plain data, in the order shown.
-  const GridTable& table() const { return table_; }
+  const tables::GridTable& table() const { return table_; }
   QColor rowBackground(int row) const;
   QColor rowForeground(int row) const;
   // The twips width the table gives a column.
-  int columnTwips(int column) const { return gridColumnTwips(column); }
+  int columnTwips(int column) const { return tables::gridColumnTwips(column); }
 
   int rowCount(const QModelIndex& parent = {}) const override;
   int columnCount(const QModelIndex& parent = {}) const override;
@@ -57,7 +57,7 @@ class PlanetGridModel : public QAbstractTableModel {
   Qt::ItemFlags flags(const QModelIndex& index) const override;
 
  private:
-  GridTable table_;
+  tables::GridTable table_;
   std::vector<QString> texts_;  // the cells' texts for the widgets, laid out as table_.cells
 };
 

@@ -14,7 +14,10 @@
 #include "model/numbers.h"
 #include "support/fixtures.h"
 
-namespace corvane {
+namespace corvane::analysis {
+using model::Attr;
+using model::Cell;
+using model::HabRule;
 namespace {
 
 TEST(GravityClick, WorkedValuesOfTheScale) {
@@ -67,7 +70,7 @@ struct Env {
 };
 
 int habOf(const Ranges& r, Env e, HabRule rule = HabRule::Classic) {
-  RaceTable races;
+  model::RaceTable races;
   const int race = 3;
   races.at(Attr::RaceName, race) = Cell::fromText("Hobbits");
   races.at(Attr::MinGrav, race) = Cell::fromDouble(r.minGrav);
@@ -79,11 +82,11 @@ int habOf(const Ranges& r, Env e, HabRule rule = HabRule::Classic) {
   races.at(Attr::GravImmune, race) = Cell::fromInt16(static_cast<int16_t>(r.gravImmune));
   races.at(Attr::TempImmune, race) = Cell::fromInt16(static_cast<int16_t>(r.tempImmune));
   races.at(Attr::RadImmune, race) = Cell::fromInt16(static_cast<int16_t>(r.radImmune));
-  PlanetTable planets(2);
+  model::PlanetTable planets(2);
   const int planet = 2;
-  if (e.grav) planets.at(planet, Col::Grav) = Cell::fromText(e.grav);
-  if (e.temp) planets.at(planet, Col::Temp) = Cell::fromText(e.temp);
-  if (e.rad) planets.at(planet, Col::Rad) = Cell::fromText(e.rad);
+  if (e.grav) planets.at(planet, model::Col::Grav) = Cell::fromText(e.grav);
+  if (e.temp) planets.at(planet, model::Col::Temp) = Cell::fromText(e.temp);
+  if (e.rad) planets.at(planet, model::Col::Rad) = Cell::fromText(e.rad);
   return calcHabValue(races, planets, race, planet, rule);
 }
 
@@ -245,7 +248,7 @@ SampleFile readSamples(const std::string& file) {
   std::getline(in, line);
   bool gravSeen = false, tempSeen = false, radSeen = false;
   for (const std::string& f : fields(line.substr(1))) {
-    const std::string item(trimBlanks(f));
+    const std::string item(model::trimBlanks(f));
     auto range = [&](const std::string& prefix, double& lo, double& hi, int& immuneFlag, bool& seen) {
       if (item.rfind(prefix, 0) != 0) return;
       seen = true;
@@ -256,8 +259,8 @@ SampleFile readSamples(const std::string& file) {
       }
       const size_t to = rest.find(" to ");
       ASSERT_NE(to, std::string::npos) << item;
-      lo = leadingNumber(rest.substr(0, to));
-      hi = leadingNumber(rest.substr(to + 4));
+      lo = model::leadingNumber(rest.substr(0, to));
+      hi = model::leadingNumber(rest.substr(to + 4));
     };
     range("Grav ", out.race.minGrav, out.race.maxGrav, out.race.gravImmune, gravSeen);
     range("Temp ", out.race.minTemp, out.race.maxTemp, out.race.tempImmune, tempSeen);
@@ -272,7 +275,7 @@ SampleFile readSamples(const std::string& file) {
     EXPECT_EQ(f.size(), 12u) << line;
     if (f.size() != 12) continue;
     if (f[4] == "1") continue;  // homeworld
-    out.samples.push_back({f[1], leadingNumber(f[8]), f[9], f[10], f[11]});
+    out.samples.push_back({f[1], model::leadingNumber(f[8]), f[9], f[10], f[11]});
   }
   return out;
 }
@@ -376,4 +379,4 @@ TEST(CalcHabValue, TheGamesRuleOnWorkedPlanets) {
 }
 
 }  // namespace
-}  // namespace corvane
+}  // namespace corvane::analysis

@@ -15,7 +15,12 @@
 #include "model/numbers.h"
 #include "support/fixtures.h"
 
-namespace corvane {
+namespace corvane::analysis {
+using model::Attr;
+using model::Cell;
+using model::Col;
+using model::Game;
+using model::InfluenceGrid;
 namespace {
 
 // A planet as the grid reads it: stored position, SOI and owner number (a cell, so that an
@@ -30,10 +35,10 @@ Cell player(int p) { return Cell::fromInt16(static_cast<int16_t>(p)); }
 // A universe 1200 ly wide (MaxCoord 2200): 1.846 ly per cell, cell (0, 0) at point (0, 0).
 Game gameOf(int soi, const std::vector<Planet>& planets, int32_t extent = 2100) {
   Game game;
-  game.geometry = geometryForExtent(extent);
+  game.geometry = model::geometryForExtent(extent);
   game.soiSetting = static_cast<int16_t>(soi);
   game.planetCount = static_cast<int32_t>(planets.size());
-  game.planets = PlanetTable(game.planetCount);
+  game.planets = model::PlanetTable(game.planetCount);
   for (size_t k = 0; k < planets.size(); ++k) {
     const int row = static_cast<int>(k) + 1;
     game.planets.at(row, Col::PosX) = Cell::fromDouble(planets[k].x);
@@ -53,16 +58,15 @@ std::vector<Builder> allBuilders() {
   std::vector<Builder> b = {
       {"reference", [](Game& g, const GridProgress& p) { buildInfluenceGridReference(g, p); }}};
   for (int threads : {1, 2, 3, 7})
-    b.push_back({"fast on " + std::to_string(threads) + " threads", [threads](Game& g, const GridProgress& p) {
-                   influence_detail::buildInfluenceGridOn(g, p, threads);
-                 }});
+    b.push_back({"fast on " + std::to_string(threads) + " threads",
+                 [threads](Game& g, const GridProgress& p) { detail::buildInfluenceGridOn(g, p, threads); }});
   return b;
 }
 
 // Territory of races 0..16 as the race table holds it (Empty cells stay Empty).
 std::vector<Cell> territory(const Game& game) {
   std::vector<Cell> t;
-  for (int r = 0; r <= kMaxPlayers; ++r) t.push_back(game.races.at(Attr::Territory, r));
+  for (int r = 0; r <= model::kMaxPlayers; ++r) t.push_back(game.races.at(Attr::Territory, r));
   return t;
 }
 
@@ -216,7 +220,7 @@ TEST(InfluenceGrid, CellsOutOfReachAreNotCounted) {
   int reached = 0;
   for (int i = 0; i <= 650; ++i)
     for (int j = 0; j <= 650; ++j) {
-      const double dx = x - roundHalfEven(i * p), dy = y - roundHalfEven(j * p);
+      const double dx = x - model::roundHalfEven(i * p), dy = y - model::roundHalfEven(j * p);
       if (dx * dx + dy * dy + 1 <= 125 * 125) ++reached;
     }
   for (const Builder& b : allBuilders()) {
@@ -280,13 +284,13 @@ TEST(InfluenceGrid, FailingProgressCallbackEndsTheRunCleanly) {
 void expectSameAsReference(const Game& game, const std::string& what) {
   Game ref = game;
   buildInfluenceGridReference(ref, {});
-  using influence_detail::GridKernel;
+  using detail::GridKernel;
   for (GridKernel kernel : {GridKernel::Automatic, GridKernel::Portable})
     for (int threads : {1, 2, 3, 7}) {
       const std::string how = what + ", " + std::to_string(threads) + " threads" +
                               (kernel == GridKernel::Portable ? ", portable loops" : "");
       Game fast = game;
-      influence_detail::buildInfluenceGridOn(fast, {}, threads, kernel);
+      detail::buildInfluenceGridOn(fast, {}, threads, kernel);
       ASSERT_TRUE(fast.grid.has_value());
       int differing = 0;
       for (int i = 0; i <= ref.grid->cells() && differing < 5; ++i)
@@ -337,8 +341,8 @@ Game crowdedGame(uint64_t seed, int lowestSoi = 50, int highestSoi = 500) {
   how.ownedShare = 0.9;
   how.seed = seed;
   gamegen::settle(game, how);
-  PlanetTable& t = game.planets;
-  const int32_t far = static_cast<int32_t>(roundHalfEven(650 * game.geometry.lyPerCell));
+  model::PlanetTable& t = game.planets;
+  const int32_t far = static_cast<int32_t>(model::roundHalfEven(650 * game.geometry.lyPerCell));
   for (int row = 1; row <= planets; ++row) {
     switch (rng.between(0, 9)) {
       case 0:  // stacked on the previous planet, same owner
@@ -441,4 +445,4 @@ TEST(InfluenceGridFast, AutomaticThreadCountSameAsReferenceOnCrowdedGames) {
 }
 
 }  // namespace
-}  // namespace corvane
+}  // namespace corvane::analysis

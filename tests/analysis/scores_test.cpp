@@ -8,14 +8,20 @@
 
 #include "analysis/habitability.h"
 
-namespace corvane {
+namespace corvane::analysis {
+using model::Attr;
+using model::Cell;
+using model::Col;
+using model::DataMode;
+using model::Game;
+using model::lrt;
 namespace {
 
 // A cell as a report line would deliver it: nothing, or a text.
 using Text = std::optional<std::string>;
 const Text kEmpty = std::nullopt;
 
-void put(PlanetTable& t, int row, Col c, const Text& v) {
+void put(model::PlanetTable& t, int row, Col c, const Text& v) {
   if (v) t.at(row, c) = Cell::fromText(*v);
 }
 
@@ -46,7 +52,7 @@ TEST(CalcPlanetScores, PopulationStarbaseAndResourcePoints) {
       {"unexplored planet", Cell(), kEmpty, kEmpty, 0},
   };
   Game game;
-  game.planets = PlanetTable(static_cast<int>(cases.size()));
+  game.planets = model::PlanetTable(static_cast<int>(cases.size()));
   for (size_t k = 0; k < cases.size(); ++k) {
     const int row = static_cast<int>(k) + 1;
     game.planets.at(row, Col::Population) = cases[k].population;
@@ -69,12 +75,12 @@ struct PlanetLine {
   Text grav, temp, rad;
 };
 
-Game gameWith(LoadMode loadMode, const std::vector<std::pair<int, Cell>>& names,
+Game gameWith(model::LoadMode loadMode, const std::vector<std::pair<int, Cell>>& names,
               const std::vector<PlanetLine>& lines) {
   Game game;
   game.loadMode = loadMode;
   for (const auto& [race, name] : names) game.races.at(Attr::RaceName, race) = name;
-  game.planets = PlanetTable(static_cast<int>(lines.size()));
+  game.planets = model::PlanetTable(static_cast<int>(lines.size()));
   game.planetCount = static_cast<int32_t>(lines.size());
   for (size_t k = 0; k < lines.size(); ++k) {
     const int row = static_cast<int>(k) + 1;
@@ -96,7 +102,7 @@ Game gameWith(LoadMode loadMode, const std::vector<std::pair<int, Cell>>& names,
 
 // Humans (1) own two planets, Ants (2) one, Silicoids (3) none; slot 4 has no name and
 // slot 5 an empty one. Two planets are unowned, one in no report at all.
-Game sampleGame(LoadMode loadMode) {
+Game sampleGame(model::LoadMode loadMode) {
   return gameWith(
       loadMode,
       {{1, Cell::fromText("Humans")},
@@ -117,7 +123,7 @@ struct Totals {
   double major, planets, population, mines, factories, resources, iron, bora, germ;
 };
 
-void expectTotals(const RaceTable& races, int r, const Totals& t) {
+void expectTotals(const model::RaceTable& races, int r, const Totals& t) {
   EXPECT_EQ(races.at(Attr::MajorPlanets, r), Cell::fromDouble(t.major)) << r;
   EXPECT_EQ(races.at(Attr::TotalPlanets, r), Cell::fromDouble(t.planets)) << r;
   EXPECT_EQ(races.at(Attr::TotalPopulation, r), Cell::fromDouble(t.population)) << r;
@@ -138,7 +144,7 @@ const RangeSet kStartingRanges{8, 0.12, 200, -200, 100, 0};
 // A race that owns nothing: the starting values, the gravity widened by 0.5 (8 / 0.12 > 0.75).
 const RangeSet kNothingOwned{8, 0.62, 200, -200, 100, 0};
 
-void expectRanges(const RaceTable& races, int r, const RangeSet& e, const char* what = "") {
+void expectRanges(const model::RaceTable& races, int r, const RangeSet& e, const char* what = "") {
   EXPECT_DOUBLE_EQ(races.num(Attr::MinGrav, r), e.minGrav) << what << " race " << r;
   EXPECT_DOUBLE_EQ(races.num(Attr::MaxGrav, r), e.maxGrav) << what << " race " << r;
   EXPECT_DOUBLE_EQ(races.num(Attr::MinTemp, r), e.minTemp) << what << " race " << r;
@@ -180,7 +186,7 @@ TEST(CalcRaceTotals, BasicDataKeepsStartingRangesAndTraits) {
   game.races.at(Attr::RaceNotes, 1) = Cell::fromText("friendly");
   calcRaceTotals(game);
   expectTotals(game.races, 1, {1, 2, 545000, 110, 205, 500, 2.0, 0.25, 0.002});
-  for (int r = 1; r <= kMaxPlayers; ++r) expectRanges(game.races, r, kStartingRanges);
+  for (int r = 1; r <= model::kMaxPlayers; ++r) expectRanges(game.races, r, kStartingRanges);
   EXPECT_EQ(game.races.at(Attr::GravImmune, 1), Cell::fromInt16(1));
   EXPECT_EQ(game.races.at(Attr::PRT, 1), Cell::fromText("HE"));
   EXPECT_EQ(game.races.at(lrt(7), 1), Cell::fromInt16(1));
@@ -199,7 +205,7 @@ TEST(CalcRaceTotals, AdvancedDataResetsImmunitiesTraitsAndNotes) {
     game.races.at(Attr::RaceNotes, r) = Cell::fromText("notes");
   }
   calcRaceTotals(game);
-  for (int r = 1; r <= kMaxPlayers; ++r) {
+  for (int r = 1; r <= model::kMaxPlayers; ++r) {
     EXPECT_EQ(game.races.at(Attr::GravImmune, r), Cell::fromInt16(0)) << r;
     EXPECT_EQ(game.races.at(Attr::TempImmune, r), Cell::fromInt16(0)) << r;
     EXPECT_EQ(game.races.at(Attr::RadImmune, r), Cell::fromInt16(0)) << r;
@@ -268,4 +274,4 @@ TEST(CalcRaceTotals, NarrowEstimateKeepsOwnPlanetsHabitable) {
 }
 
 }  // namespace
-}  // namespace corvane
+}  // namespace corvane::analysis

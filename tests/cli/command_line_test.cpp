@@ -9,7 +9,7 @@
 #include "cli/options.h"
 #include "support/fixtures.h"
 
-namespace corvane {
+namespace corvane::cli {
 namespace {
 
 using Args = std::vector<std::string>;
@@ -164,4 +164,4 @@ TEST(CommandLine, EveryHelpListsEveryOptionOnOneLine) {
 }
 
 }  // namespace
-}  // namespace corvane
+}  // namespace corvane::cli

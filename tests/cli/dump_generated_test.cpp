@@ -6,7 +6,7 @@
 #include "gamegen/report_writer.h"
 #include "support/fixtures.h"
 
-namespace corvane {
+namespace corvane::cli {
 namespace {
 
 using json = nlohmann::json;
@@ -58,4 +58,4 @@ TEST(DumpGenerated, SixteenPlayersOnTheLargestUniverse) {
 }
 
 }  // namespace
-}  // namespace corvane
+}  // namespace corvane::cli

@@ -10,7 +10,7 @@
 #include "model/text_encoding.h"
 #include "support/fixtures.h"
 
-namespace corvane {
+namespace corvane::cli {
 namespace {
 
 namespace fs = std::filesystem;
@@ -98,19 +98,21 @@ TEST_F(DumpDemo, HabGameGivesTheGamesRuleInEstHab) {
   const json game = dumped({map, "--year", "2410", "--hab", "game"});
   EXPECT_EQ(dumped({map, "--year", "2410", "--hab", "classic"}), classic);
 
-  const Game loaded = loadForCli(parseCliOptions(CliCommand::Dump, {map, "--year", "2410"}), nullptr);
+  const model::Game loaded = loadForCli(parseCliOptions(CliCommand::Dump, {map, "--year", "2410"}), nullptr);
   ASSERT_EQ(game["planets"].size(), static_cast<size_t>(loaded.planets.rowCount()));
   int differing = 0;
   for (int row = 1; row <= loaded.planets.rowCount(); ++row) {
     const json& g = game["planets"][static_cast<size_t>(row - 1)];
     const json& c = classic["planets"][static_cast<size_t>(row - 1)];
     EXPECT_EQ(g["Hab"], c["Hab"]) << row;
-    for (int r = 1; r <= kMaxPlayers; ++r) {
+    for (int r = 1; r <= model::kMaxPlayers; ++r) {
       if (!loaded.races.exists(r)) continue;
-      const std::string name = latin1ToUtf8(loaded.races.name(r));
-      ASSERT_EQ(g["EstHab"][name], calcHabValue(loaded.races, loaded.planets, r, row, HabRule::Game))
+      const std::string name = model::latin1ToUtf8(loaded.races.name(r));
+      ASSERT_EQ(g["EstHab"][name],
+                analysis::calcHabValue(loaded.races, loaded.planets, r, row, model::HabRule::Game))
           << row << " " << name;
-      ASSERT_EQ(c["EstHab"][name], calcHabValue(loaded.races, loaded.planets, r, row, HabRule::Classic))
+      ASSERT_EQ(c["EstHab"][name],
+                analysis::calcHabValue(loaded.races, loaded.planets, r, row, model::HabRule::Classic))
           << row << " " << name;
       if (g["EstHab"][name] != c["EstHab"][name]) ++differing;
     }
@@ -396,4 +398,4 @@ TEST(Dump, BadReportNamesFileAndLine) {
 }
 
 }  // namespace
-}  // namespace corvane
+}  // namespace corvane::cli

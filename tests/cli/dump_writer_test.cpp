@@ -21,7 +21,9 @@
 #include "gamegen/report_writer.h"
 #include "support/fixtures.h"
 
-namespace corvane {
+namespace corvane::cli {
+using model::Cell;
+using model::Game;
 namespace {
 
 namespace fs = std::filesystem;
@@ -120,10 +122,10 @@ TEST(DumpWriter, ValuesHardToPrint) {
                                std::string("ctl \x01\x1F\t\r\n\b\f\x7F\0z", 14),
                                "\xFF\xA0\x80"};
   const int rows = 40;
-  game.planets = PlanetTable(rows);
+  game.planets = model::PlanetTable(rows);
   for (int row = 1; row <= rows; ++row)
-    for (int c = 1; c <= kPlanetColumns; ++c) {
-      Cell& cell = game.planets.at(row, colAt(c));
+    for (int c = 1; c <= model::kPlanetColumns; ++c) {
+      Cell& cell = game.planets.at(row, model::colAt(c));
       switch ((row + c) % 5) {
         case 0: break;  // Empty
         case 1: cell = Cell::fromInt16(static_cast<int16_t>(-32768 + row * 977)); break;
@@ -134,18 +136,18 @@ TEST(DumpWriter, ValuesHardToPrint) {
     }
   // Two races share a Latin-1 name: the object keeps one key for both.
   const char* names[] = {"Hum\xE4noids", "Rabbitoids", "Hum\xE4noids", "X\"Y"};
-  for (int r = 1; r <= 4; ++r) game.races.at(Attr::RaceName, r + 2) = Cell::fromText(names[r - 1]);
-  for (int a = 2; a <= kRaceAttributes; ++a)
-    game.races.at(attrAt(a), 4) = Cell::fromDouble(doubles[a % std::size(doubles)]);
+  for (int r = 1; r <= 4; ++r) game.races.at(model::Attr::RaceName, r + 2) = Cell::fromText(names[r - 1]);
+  for (int a = 2; a <= model::kRaceAttributes; ++a)
+    game.races.at(model::attrAt(a), 4) = Cell::fromDouble(doubles[a % std::size(doubles)]);
   game.annotationList = "note \xB0 one\r\nnote two\r\n";
   game.warnings = {{"d\xC3\xA9mo.P2", 1, "junk \xFF\xFE here"}, {"demo.P3", 0, "holds a NUL"}};
-  game.grid = InfluenceGrid(4);
+  game.grid = model::InfluenceGrid(4);
   for (int i = 0; i <= 4; ++i)
     for (int j = 0; j <= 4; ++j)
       game.grid->set(i, j, static_cast<int16_t>((i * 5 + j) % 17), static_cast<int16_t>(i * 9000 - j * 4000));
   expectSameText(game);
 
-  game.planets = PlanetTable(0);
+  game.planets = model::PlanetTable(0);
   game.warnings.clear();
   game.grid.reset();
   expectSameText(game);
@@ -217,4 +219,4 @@ TEST(DumpWriter, DoublesReadBackAsTheLibraryPrintsThem) {
 }
 
 }  // namespace
-}  // namespace corvane
+}  // namespace corvane::cli

@@ -12,7 +12,7 @@
 #include "map/layer_table.h"
 #include "support/fixtures.h"
 
-namespace corvane {
+namespace corvane::cli {
 namespace {
 
 using Args = std::vector<std::string>;
@@ -47,13 +47,13 @@ TEST(CliOptions, EveryCommandTakesTheLoadOptions) {
     EXPECT_EQ(o.assign[0].first.typed, "Ants");
     EXPECT_EQ(o.assign[0].second, 3);
     EXPECT_TRUE(o.timings);
-    EXPECT_EQ(o.habRule, HabRule::Game);
+    EXPECT_EQ(o.habRule, model::HabRule::Game);
     EXPECT_EQ(o.outPath, "x.png");
   }
   // Without --hab, and with "classic", the classic formula.
-  EXPECT_EQ(parseCliOptions(CliCommand::Dump, {"g.map"}).habRule, HabRule::Classic);
+  EXPECT_EQ(parseCliOptions(CliCommand::Dump, {"g.map"}).habRule, model::HabRule::Classic);
   EXPECT_EQ(parseCliOptions(CliCommand::Dump, {"g.map", "--hab", "game", "--hab=classic"}).habRule,
-            HabRule::Classic);
+            model::HabRule::Classic);
 }
 
 TEST(CliOptions, RenderTakesWhatThePictureShows) {
@@ -270,4 +270,4 @@ TEST(CliOptions, ReadsTheLineAsOtherProgramsDo) {
 }
 
 }  // namespace
-}  // namespace corvane
+}  // namespace corvane::cli

@@ -14,7 +14,7 @@
 #include "cli/table.h"
 #include "support/fixtures.h"
 
-namespace corvane {
+namespace corvane::cli {
 namespace {
 
 namespace fs = std::filesystem;
@@ -159,4 +159,4 @@ TEST(OutFile, AFifoGivesItsReaderEveryByte) {
 }
 
 }  // namespace
-}  // namespace corvane
+}  // namespace corvane::cli

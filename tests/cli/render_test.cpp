@@ -8,7 +8,7 @@
 #include "model/map_file.h"
 #include "support/fixtures.h"
 
-namespace corvane {
+namespace corvane::cli {
 namespace {
 
 namespace fs = std::filesystem;
@@ -33,14 +33,14 @@ TEST_F(RenderDemo, DrawsThePlanetsWhereTheyAre) {
   QImage image(QString::fromStdString(png));
   ASSERT_EQ(image.width(), 1002);
   // Planet 1 of the demo map: its white dot sits at its canvas position.
-  Game g;
+  model::Game g;
   g.setMapPath(testing::repoPath("examples/demo/demo.map"));
-  scanMapFile(g);
-  g.planets = PlanetTable(g.planetCount);
-  readMapPlanets(g);
+  model::scanMapFile(g);
+  g.planets = model::PlanetTable(g.planetCount);
+  model::readMapPlanets(g);
   const double scale = g.geometry.drawScale * 1002 / 10020;
-  int px = static_cast<int>(g.planets.num(1, Col::PosX) * scale);
-  int py = static_cast<int>(g.planets.num(1, Col::PosY) * scale);
+  int px = static_cast<int>(g.planets.num(1, model::Col::PosX) * scale);
+  int py = static_cast<int>(g.planets.num(1, model::Col::PosY) * scale);
   EXPECT_EQ(image.pixel(px, py) & 0xFFFFFF, 0xFFFFFFu);
   EXPECT_EQ(image.pixel(1, 1) & 0xFFFFFF, 0u);
   // Written through a temporary file, of which nothing is left.
@@ -147,4 +147,4 @@ TEST(RenderLayers, EveryNameSwitchesSomething) {
 }
 
 }  // namespace
-}  // namespace corvane
+}  // namespace corvane::cli

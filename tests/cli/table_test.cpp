@@ -10,9 +10,9 @@
 #include "cli/load_options.h"
 #include "support/csv_reader.h"
 #include "support/fixtures.h"
-#include "views/grid_table.h"
+#include "tables/grid_table.h"
 
-namespace corvane {
+namespace corvane::cli {
 namespace {
 
 namespace fs = std::filesystem;
@@ -28,15 +28,15 @@ class TableDemo : public ::testing::Test {
     return status;
   }
   // The demo's grid as the window builds it, sorted as a press on a heading would.
-  views::GridTable grid(int column, bool ascending) {
+  tables::GridTable grid(int column, bool ascending) {
     CliOptions o;
     o.mapPath = testing::repoPath("examples/demo/demo.map");
     o.year = "2410";
     ::testing::internal::CaptureStderr();
-    Game game = loadForCli(o, nullptr);
+    model::Game game = loadForCli(o, nullptr);
     ::testing::internal::GetCapturedStderr();
-    views::GridTable t = views::buildGridTable(game);
-    if (column >= 0) views::sortGridRows(t, column, ascending);
+    tables::GridTable t = tables::buildGridTable(game);
+    if (column >= 0) tables::sortGridRows(t, column, ascending);
     return t;
   }
   TempDir out;
@@ -61,8 +61,8 @@ TEST_F(TableDemo, WritesTheGridSortedByTheNamedColumn) {
     if (!c.sort.empty()) args.insert(args.begin(), {"--sort", c.sort});
     ASSERT_EQ(table(args), 0) << err;
     const std::string written = testing::readAll(csv);
-    const views::GridTable t = grid(c.column, c.ascending);
-    EXPECT_EQ(written, views::gridCsv(t, views::allGridColumns(t))) << c.sort;
+    const tables::GridTable t = grid(c.column, c.ascending);
+    EXPECT_EQ(written, tables::gridCsv(t, tables::allGridColumns(t))) << c.sort;
 
     std::string fault;
     const auto records = testing::readCsv(written, &fault);
@@ -90,21 +90,21 @@ TEST_F(TableDemo, HabGameGivesTheRaceColumnsTheGamesRule) {
   CliOptions o;
   o.mapPath = testing::repoPath("examples/demo/demo.map");
   o.year = "2410";
-  o.habRule = HabRule::Game;
+  o.habRule = model::HabRule::Game;
   ::testing::internal::CaptureStderr();
-  const Game game = loadForCli(o, nullptr);
+  const model::Game game = loadForCli(o, nullptr);
   ::testing::internal::GetCapturedStderr();
-  const views::GridTable byGame = views::buildGridTable(game);
-  const views::GridTable classic = grid(-1, true);
+  const tables::GridTable byGame = tables::buildGridTable(game);
+  const tables::GridTable classic = grid(-1, true);
 
   const std::string csv = out.file("planets.csv");
   ASSERT_EQ(table({"--hab", "game", "--out", csv}), 0) << err;
-  EXPECT_EQ(testing::readAll(csv), views::gridCsv(byGame, views::allGridColumns(byGame)));
-  const int hab = *views::gridColumnNamed(byGame, "Hab");
+  EXPECT_EQ(testing::readAll(csv), tables::gridCsv(byGame, tables::allGridColumns(byGame)));
+  const int hab = *tables::gridColumnNamed(byGame, "Hab");
   int differing = 0;
   for (int row = 1; row <= game.planetRows(); ++row) {
     EXPECT_EQ(byGame.cell(row, hab).text, classic.cell(row, hab).text) << row;
-    for (int c = views::kGridPlanetColumns; c < byGame.columns; ++c)
+    for (int c = tables::kGridPlanetColumns; c < byGame.columns; ++c)
       if (byGame.cell(row, c).text != classic.cell(row, c).text) ++differing;
   }
   EXPECT_GT(differing, 0);
@@ -153,4 +153,4 @@ TEST_F(TableDemo, AnUnknownColumnOrAFileThatCannotBeWrittenIsTold) {
 }
 
 }  // namespace
-}  // namespace corvane
+}  // namespace corvane::cli

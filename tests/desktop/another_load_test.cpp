@@ -22,8 +22,8 @@
 #include <string>
 #include <vector>
 
-#include "desktop/desktop.h"
 #include "desktop/find_planet.h"
+#include "desktop/load_driver.h"
 #include "desktop/map_widget.h"
 #include "desktop/race_colour_dialog.h"
 #include "dialogs/open_file_dialog.h"
@@ -67,12 +67,12 @@ class AnotherLoadTest : public ::testing::Test {
 
     settings.configDir = (dir.path() / "config").string();
     settings.examplesDir = (games / "demo").string();
-    ASSERT_TRUE(dialogs::saveHabRule(HabRule::Classic));
+    ASSERT_TRUE(dialogs::saveHabRule(model::HabRule::Classic));
     window.setPrompter(&prompter);
     window.resize(1200, 800);
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-    desktop = std::make_unique<Desktop>(window, settings);
+    desktop = std::make_unique<desktop::LoadDriver>(window, settings);
   }
 
   // "Load Data" from its menu item, the file-set dialog worked through its controls.
@@ -96,15 +96,16 @@ class AnotherLoadTest : public ::testing::Test {
 
   // Where planet `row` of the game shown is on the map widget, in pixels.
   QPoint pixelOf(int row) {
-    const Game& g = *window.game();
+    const model::Game& g = *window.game();
     const map::ViewState& v = window.universeMap().view();
     const double k = window.universe()->pixelsPerUnit();
-    return QPoint(static_cast<int>(std::floor((g.planets.num(row, Col::PosX) - v.window.x0) * v.drawScale * k)),
-                  static_cast<int>(std::floor((g.planets.num(row, Col::PosY) - v.window.y0) * v.drawScale * k)));
+    return QPoint(
+        static_cast<int>(std::floor((g.planets.num(row, model::Col::PosX) - v.window.x0) * v.drawScale * k)),
+        static_cast<int>(std::floor((g.planets.num(row, model::Col::PosY) - v.window.y0) * v.drawScale * k)));
   }
   // A demo planet with no other planet near enough to share the pointer.
   int isolatedPlanet() {
-    const Game& g = *window.game();
+    const model::Game& g = *window.game();
     for (int row = 1; row <= g.planetCount; ++row) {
       const QPointF u = window.universe()->toUnits(QPointF(pixelOf(row)));
       if (interaction::planetsAt(g, window.universeMap().view(), u.x(), u.y()) == std::vector<int>{row})
@@ -136,10 +137,10 @@ class AnotherLoadTest : public ::testing::Test {
 
   testing::TempDir dir;
   fs::path games;
-  ProgramSettings settings;
+  load::ProgramSettings settings;
   toolkit::ScriptedPrompter prompter;
   desktop::MainWindow window;
-  std::unique_ptr<Desktop> desktop;
+  std::unique_ptr<desktop::LoadDriver> desktop;
 };
 
 // The grid left open beside the map shows the next game: its rows in table order, its races'
@@ -159,18 +160,18 @@ TEST_F(AnotherLoadTest, TheOpenGridFollowsTheNextGame) {
   ASSERT_TRUE(grid()->isVisible());
   EXPECT_FALSE(grid()->isMaximized());
   EXPECT_EQ(gridOrder(), tableOrder(3));
-  ASSERT_EQ(grid()->model()->columnCount(), views::kGridPlanetColumns + 1);
+  ASSERT_EQ(grid()->model()->columnCount(), tables::kGridPlanetColumns + 1);
   EXPECT_EQ(str(grid()->model()->text(0, 3)), "Gamma");
-  EXPECT_EQ(str(grid()->model()->headingText(views::kGridPlanetColumns)), "Zorg\r\nEst Hab %");
+  EXPECT_EQ(str(grid()->model()->headingText(tables::kGridPlanetColumns)), "Zorg\r\nEst Hab %");
   // The heading sorts the new rows.
   pressHeading(3);
   EXPECT_EQ(gridOrder(), (std::vector<int>{2, 3, 1}));
 
   std::string offered;
   const std::string written = (dir.path() / "other grid.csv").string();
-  grid()->setFileNameAsker([&](QWidget*, const toolkit::SaveFileQuestion& q) {
+  grid()->setFileNameAsker([&](QWidget*, const widgets::SaveFileQuestion& q) {
     offered = q.suggested;
-    return std::optional<toolkit::SaveFileAnswer>(toolkit::SaveFileAnswer{written, 0});
+    return std::optional<widgets::SaveFileAnswer>(widgets::SaveFileAnswer{written, 0});
   });
   grid()->findChild<QAction*>("mnuSaveCSV")->trigger();
   EXPECT_EQ(fs::path(offered), games / "other" / "OTHER Planet Grid.csv");
@@ -274,7 +275,7 @@ TEST_F(AnotherLoadTest, TheStatusRowForgetsTheLastGamesPointer) {
   const int row = isolatedPlanet();
   ASSERT_GT(row, 0);
   pointerTo(pixelOf(row));
-  ASSERT_EQ(str(label("theplanet")), " " + window.game()->planets.at(row, Col::PlanetName).textValue());
+  ASSERT_EQ(str(label("theplanet")), " " + window.game()->planets.at(row, model::Col::PlanetName).textValue());
   ASSERT_FALSE(label("XYCoord").isEmpty());
   ASSERT_FALSE(window.universe()->toolTip().isEmpty());
 

@@ -24,6 +24,7 @@
 #include "window_fixture.h"
 
 namespace corvane {
+using model::ViewWindow;
 namespace {
 
 using testing::demoGame;
@@ -372,8 +373,8 @@ TEST_F(WindowTest, TheLoadModeDecidesTheBorderAndAdvancedControls) {
   for (const Case& c : {Case{"advanced data, borders", true, true}, Case{"advanced data", false, true},
                         Case{"basic data, borders", true, false}, Case{"basic data", false, false}}) {
     SCOPED_TRACE(c.what);
-    Game g = demoGame();
-    g.loadMode = {c.advanced ? DataMode::Advanced : DataMode::Basic, c.borders};
+    model::Game g = demoGame();
+    g.loadMode = {c.advanced ? model::DataMode::Advanced : model::DataMode::Basic, c.borders};
     window.showGame(std::move(g));
     EXPECT_EQ(button(map::kBorders)->isEnabled(), c.borders);
     EXPECT_EQ(action("mnuTerrEdge")->isEnabled(), c.borders);
@@ -415,7 +416,7 @@ TEST(MainWindowBeforeALoad, OffersNoSwitches) {
 }
 
 TEST(MainCaption, NamesTheMapAndTheYearWhenThereIsOne) {
-  Game g;
+  model::Game g;
   g.setMapPath("/games/stars/GAME.MAP");
   g.gameYear = 2405;
   EXPECT_EQ(desktop::mainCaption(g),

@@ -20,6 +20,8 @@
 #include "window_fixture.h"
 
 namespace corvane {
+using model::Col;
+using model::Game;
 namespace {
 
 using testing::demoGame;

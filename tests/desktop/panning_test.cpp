@@ -31,12 +31,12 @@ TEST(PanStep, IsAQuarterOfTheScaleTimesTheModifierMaskAtLeastOne) {
 struct PanCase {
   int key;
   int mask;
-  ViewWindow start;
-  ViewWindow expected;
+  model::ViewWindow start;
+  model::ViewWindow expected;
 };
 
 TEST(PanView, MovesAZoomedViewUnlessTheStepWouldCrossTheEdge) {
-  Game game;
+  model::Game game;
   game.geometry.maxCoord = 2000;  // the lower and right limit is MaxCoord - 1000 = 1000
   const PanCase cases[] = {
       {kKeyLeft, kCtrl, {100, 500, 100, 500}, {88, 488, 100, 500}},
@@ -61,7 +61,7 @@ TEST(PanView, MovesAZoomedViewUnlessTheStepWouldCrossTheEdge) {
 }
 
 TEST(PanView, TheFullViewAndOtherKeysStayPut) {
-  Game game;
+  model::Game game;
   game.geometry.maxCoord = 2000;
   map::ViewState view;
   view.window = {100, 500, 100, 500};
@@ -69,7 +69,7 @@ TEST(PanView, TheFullViewAndOtherKeysStayPut) {
   EXPECT_EQ(panView(view, game, kKeyLeft, kCtrl), PanResult::Ignored);
   view.zoomActive = true;
   EXPECT_EQ(panView(view, game, 65, kCtrl), PanResult::NotAnArrow);
-  EXPECT_EQ(view.window, (ViewWindow{100, 500, 100, 500}));
+  EXPECT_EQ(view.window, (model::ViewWindow{100, 500, 100, 500}));
 }
 
 TEST(BlinkChannel, IsALightShadeLimitedTo255) {

@@ -12,10 +12,12 @@
 #include "model/colour_file.h"
 #include "support/fixtures.h"
 #include "support/widgets/modal_step.h"
-#include "toolkit/title_fit.h"
+#include "widgets/title_fit.h"
 #include "window_fixture.h"
 
 namespace corvane {
+using model::Game;
+using model::Rgb;
 namespace {
 
 using desktop::RaceColourDialog;
@@ -31,15 +33,15 @@ QRgb rgb(int r, int g, int b) { return qRgb(r, g, b); }
 TEST_F(WindowTest, TheLegendShowsNamedRacesOnlyAndTheSelectorListsThemInOrder) {
   Game g = demoGame();
   ASSERT_TRUE(g.races.exists(1) && g.races.exists(2) && g.races.exists(3));
-  g.races.at(Attr::RaceName, 2) = Cell::fromText("");  // a gap in the player numbers
-  --g.raceCount;                                       // as the load counts the named races
+  g.races.at(model::Attr::RaceName, 2) = model::Cell::fromText("");  // a gap in the player numbers
+  --g.raceCount;                                                     // as the load counts the named races
   window.showGame(std::move(g));
 
   std::vector<std::string> listed;
   auto* combo = child<QComboBox>("Combo1");
   for (int i = 0; i < combo->count(); ++i) listed.push_back(combo->itemText(i).toStdString());
   std::vector<std::string> named;
-  for (int r = 1; r <= kMaxPlayers; ++r) {
+  for (int r = 1; r <= model::kMaxPlayers; ++r) {
     const int i = r - 1;
     SCOPED_TRACE(r);
     const std::string name = window.game()->races.name(r);
@@ -59,7 +61,7 @@ TEST_F(WindowTest, TheLegendShowsNamedRacesOnlyAndTheSelectorListsThemInOrder) {
 TEST_F(WindowTest, ALaterLoadHidesTheSwatchesOfRacesItDoesNotHave) {
   ASSERT_TRUE(child<SwatchBox>("RaceC(0)")->isVisible());
   Game g = demoGame();
-  g.races.at(Attr::RaceName, 1) = Cell::fromText("");
+  g.races.at(model::Attr::RaceName, 1) = model::Cell::fromText("");
   window.showGame(std::move(g));
   EXPECT_FALSE(child<SwatchBox>("RaceC(0)")->isVisible());
   EXPECT_TRUE(child<QLabel>("RName(0)")->text().isEmpty());
@@ -181,7 +183,7 @@ TEST_F(WindowTest, ClosingTheEditorKeepsTheColourButStillRedraws) {
 // window manager shows the whole title.
 TEST_F(WindowTest, TheEditorIsWideEnoughForItsTitle) {
   Game g = demoGame();
-  g.races.at(Attr::RaceName, 2) = Cell::fromText("Extraordinarily Longnamed Rabbitoids");
+  g.races.at(model::Attr::RaceName, 2) = model::Cell::fromText("Extraordinarily Longnamed Rabbitoids");
   window.showGame(std::move(g));
   for (int i : {0, 1, 0}) {
     SCOPED_TRACE(i);
@@ -194,7 +196,7 @@ TEST_F(WindowTest, TheEditorIsWideEnoughForItsTitle) {
     });
     QTest::mouseClick(child<SwatchBox>(QString("RaceC(%1)").arg(i)), Qt::LeftButton);
     EXPECT_TRUE(title.startsWith("Edit Race Colour for: "));
-    EXPECT_GE(width, toolkit::titleFitWidth(title));
+    EXPECT_GE(width, widgets::titleFitWidth(title));
   }
 }
 
@@ -208,7 +210,7 @@ TEST_F(WindowTest, SaveRaceColoursWritesTheColourFileAndSaysSo) {
   window.showGame(std::move(g));
   window.findChild<QAction*>("mnuSaveRaceC")->trigger();
 
-  EXPECT_EQ(testing::readAll(dir.file("demo.CVC")), colourFileText(*window.game()));
+  EXPECT_EQ(testing::readAll(dir.file("demo.CVC")), model::colourFileText(*window.game()));
   ASSERT_EQ(prompter.asked().size(), 1u);
   EXPECT_EQ(prompter.asked()[0].text, "Current Colour settings saved");
 }

@@ -21,9 +21,9 @@ TEST_F(SamePicture, WindowAndRenderCommandAgree) {
   testing::TempDir dir;
   const std::string png = dir.file("map.png");
   ::testing::internal::CaptureStderr();
-  const int status = runRender({testing::repoPath("examples/demo/demo.map"), "--year", "2410", "--layers",
-                                "borders,planets,owned,scanning,names-coloured", "--size",
-                                std::to_string(shown.width()), "--out", png});
+  const int status = cli::runRender({testing::repoPath("examples/demo/demo.map"), "--year", "2410", "--layers",
+                                     "borders,planets,owned,scanning,names-coloured", "--size",
+                                     std::to_string(shown.width()), "--out", png});
   std::string err = ::testing::internal::GetCapturedStderr();
   ASSERT_EQ(status, 0) << err;
   QImage rendered(QString::fromStdString(png));
@@ -34,7 +34,7 @@ TEST_F(SamePicture, WindowAndRenderCommandAgree) {
 // The estimated hab map by the game's rule: the window with the rule chosen and `render --hab
 // game` draw the same picture, which is not the classic formula's.
 TEST_F(SamePicture, WindowAndRenderAgreeOnTheGamesHabRule) {
-  window.setHabRule(HabRule::Game);
+  window.setHabRule(model::HabRule::Game);
   button(map::kEstimatedHab)->click();
   const QImage shown = window.universeMap().canvas().image().copy();
   // The race of the race selector, typed as the command line takes it.
@@ -45,8 +45,8 @@ TEST_F(SamePicture, WindowAndRenderAgreeOnTheGamesHabRule) {
   auto render = [&](const char* rule, const std::string& png) {
     ::testing::internal::CaptureStderr();
     const int status =
-        runRender({testing::repoPath("examples/demo/demo.map"), "--year", "2410", "--layers", "hab-estimated",
-                   "--race", race, "--hab", rule, "--size", std::to_string(shown.width()), "--out", png});
+        cli::runRender({testing::repoPath("examples/demo/demo.map"), "--year", "2410", "--layers", "hab-estimated",
+                        "--race", race, "--hab", rule, "--size", std::to_string(shown.width()), "--out", png});
     const std::string err = ::testing::internal::GetCapturedStderr();
     EXPECT_EQ(status, 0) << err;
     return QImage(QString::fromStdString(png)).convertToFormat(QImage::Format_RGB32);

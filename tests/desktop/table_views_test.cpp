@@ -12,13 +12,14 @@
 
 #include "analysis/habitability.h"
 #include "interaction/planet_details.h"
+#include "raster/qt_text.h"
 #include "support/widgets/modal_step.h"
-#include "toolkit/qt_text.h"
 #include "views/grid_form.h"
 #include "views/planet_grid.h"
 #include "window_fixture.h"
 
 namespace corvane {
+using model::Col;
 namespace {
 
 using testing::demoGame;
@@ -42,7 +43,7 @@ TEST_F(WindowTest, PlanetGridOpensBesideTheMapAndIsRebuiltOnEveryClick) {
   EXPECT_FALSE(grid->isModal());
   EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
   EXPECT_EQ(grid->model()->rowCount(), demoGame().planetCount);
-  EXPECT_EQ(grid->model()->columnCount(), views::kGridPlanetColumns + demoGame().raceCount);
+  EXPECT_EQ(grid->model()->columnCount(), tables::kGridPlanetColumns + demoGame().raceCount);
 
   // A hidden column and a sorted order last only until the next click.
   grid->toggleColumn(3);
@@ -63,18 +64,19 @@ TEST_F(WindowTest, EmpireStatisticsShowsTheOwnRaceModally) {
   });
   action("mnuGrid2")->trigger();
   EXPECT_TRUE(modal);
-  EXPECT_EQ(shown, toolkit::fromLatin1(demoGame().races.name(demoGame().myRace)));
+  EXPECT_EQ(shown, raster::fromLatin1(demoGame().races.name(demoGame().myRace)));
 }
 
 TEST_F(WindowTest, AnImmunityTickedInTheStatisticsReachesTheDetailsAndTheEstimatedHabMap) {
-  const Game& game = *window.game();
+  const model::Game& game = *window.game();
   const int race = game.myRace;
   // A planet whose hab for the race changes once the race is immune to gravity.
-  Game immune = game;
-  immune.races.at(Attr::GravImmune, race) = Cell::fromInt16(1);
+  model::Game immune = game;
+  immune.races.at(model::Attr::GravImmune, race) = model::Cell::fromInt16(1);
   int row = 0;
   for (int r = 1; r <= game.planetCount && row == 0; ++r)
-    if (calcHabValue(game.races, game.planets, race, r) != calcHabValue(immune.races, immune.planets, race, r))
+    if (analysis::calcHabValue(game.races, game.planets, race, r) !=
+        analysis::calcHabValue(immune.races, immune.planets, race, r))
       row = r;
   ASSERT_GT(row, 0);
   const map::ViewState& v = window.universeMap().view();
@@ -83,7 +85,7 @@ TEST_F(WindowTest, AnImmunityTickedInTheStatisticsReachesTheDetailsAndTheEstimat
   const QString name = child<QLabel>("PlanetName")->text();
   int shownRow = 0;
   for (int r = 1; r <= game.planetCount && shownRow == 0; ++r)
-    if (toolkit::fromLatin1(game.planets.at(r, Col::PlanetName).textValue()) == name) shownRow = r;
+    if (raster::fromLatin1(game.planets.at(r, Col::PlanetName).textValue()) == name) shownRow = r;
   ASSERT_GT(shownRow, 0);
   button(map::kEstimatedHab)->click();
   action("mnuGrid")->trigger();
@@ -91,9 +93,9 @@ TEST_F(WindowTest, AnImmunityTickedInTheStatisticsReachesTheDetailsAndTheEstimat
   grid->model()->sortByColumn(3, true);
   std::vector<int> order;
   for (int r = 0; r < grid->model()->rowCount(); ++r) order.push_back(grid->model()->planetRow(r));
-  const std::vector<int> named = views::gridRaces(game.races);
+  const std::vector<int> named = tables::gridRaces(game.races);
   const int raceColumn =
-      views::kGridPlanetColumns + static_cast<int>(std::find(named.begin(), named.end(), race) - named.begin());
+      tables::kGridPlanetColumns + static_cast<int>(std::find(named.begin(), named.end(), race) - named.begin());
   const int redraws = window.redrawCount();
   QLabel* hab = child<QLabel>(QString("RHab(%1)").arg(race - 1));
   const QString habBefore = hab->text();
@@ -102,17 +104,17 @@ TEST_F(WindowTest, AnImmunityTickedInTheStatisticsReachesTheDetailsAndTheEstimat
       onEmpireStatistics([](QWidget& dialog) { dialog.findChild<QCheckBox*>("ImmuneMark(0)")->click(); });
   action("mnuGrid2")->trigger();
 
-  EXPECT_EQ(game.races.num(Attr::GravImmune, race), 1);
+  EXPECT_EQ(game.races.num(model::Attr::GravImmune, race), 1);
   EXPECT_EQ(window.redrawCount(), redraws + 1);
   const auto details = interaction::showPlanetDetails(game, shownRow);
   ASSERT_TRUE(details.RHab.has_value());
-  EXPECT_EQ(hab->text(), toolkit::fromLatin1((*details.RHab)[static_cast<size_t>(race - 1)]));
+  EXPECT_EQ(hab->text(), raster::fromLatin1((*details.RHab)[static_cast<size_t>(race - 1)]));
   EXPECT_NE(hab->text(), habBefore);
   // The grid keeps its order and shows the new hab of every planet for the race.
   for (int r = 0; r < grid->model()->rowCount(); ++r) {
     ASSERT_EQ(grid->model()->planetRow(r), order[static_cast<size_t>(r)]);
     ASSERT_EQ(grid->model()->text(r, raceColumn).toStdString(),
-              views::habText(game, race, order[static_cast<size_t>(r)]));
+              tables::habText(game, race, order[static_cast<size_t>(r)]));
   }
 }
 
@@ -120,7 +122,7 @@ TEST_F(WindowTest, AnImmunityTickedInTheStatisticsReachesTheDetailsAndTheEstimat
 // brings none of them back.
 TEST_F(WindowTest, AfterALoadRangeEditsShowNoPlanetOfTheGameBefore) {
   const map::ViewState& v = window.universeMap().view();
-  const Game& before = *window.game();
+  const model::Game& before = *window.game();
   window.universeMouseDown((before.planets.num(1, Col::PosX) - v.window.x0) * v.drawScale,
                            (before.planets.num(1, Col::PosY) - v.window.y0) * v.drawScale);
   ASSERT_FALSE(child<QLabel>("PlanetName")->text().isEmpty());

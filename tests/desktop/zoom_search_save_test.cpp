@@ -30,6 +30,8 @@
 #include "window_fixture.h"
 
 namespace corvane {
+using model::Col;
+using model::Game;
 namespace {
 
 using testing::demoGame;
@@ -114,7 +116,7 @@ class MapAidsTest : public WindowTest {
 // ---- zoom ----------------------------------------------------------------------------------
 
 TEST_F(MapAidsTest, TwoClicksZoomToTheDraggedSquare) {
-  const ViewWindow full = window.universeMap().view().window;
+  const model::ViewWindow full = window.universeMap().view().window;
   const double fullScale = window.universeMap().view().drawScale;
   button(1)->click();
   ASSERT_EQ(window.universeMap().view().zoomState, map::ZoomState::Armed);
@@ -123,8 +125,8 @@ TEST_F(MapAidsTest, TwoClicksZoomToTheDraggedSquare) {
   click(first);
   const QPointF u1 = unitsAt(first);
   EXPECT_EQ(window.universeMap().view().zoomState, map::ZoomState::Dragging);
-  EXPECT_EQ(window.universeMap().view().window.x0, roundHalfEven(u1.x() / fullScale));
-  EXPECT_EQ(window.universeMap().view().window.y0, roundHalfEven(u1.y() / fullScale));
+  EXPECT_EQ(window.universeMap().view().window.x0, model::roundHalfEven(u1.x() / fullScale));
+  EXPECT_EQ(window.universeMap().view().window.y0, model::roundHalfEven(u1.y() / fullScale));
   EXPECT_TRUE(map()->zoomSquare().visible);
   EXPECT_FALSE(map()->zoomSquare().grey);
   EXPECT_EQ(enabledButtons(), 0);
@@ -148,7 +150,7 @@ TEST_F(MapAidsTest, TwoClicksZoomToTheDraggedSquare) {
   EXPECT_GT(window.redrawCount(), redraws);
   EXPECT_NE(v.window, full);
   EXPECT_EQ(v.window.x1 - v.window.x0, v.window.y1 - v.window.y0);
-  EXPECT_EQ(v.window.x1, std::max(500.0, roundHalfEven(side / fullScale + v.window.x0)));
+  EXPECT_EQ(v.window.x1, std::max(500.0, model::roundHalfEven(side / fullScale + v.window.x0)));
   EXPECT_DOUBLE_EQ(v.drawScale, 10000.0 / (v.window.x1 - v.window.x0));
   EXPECT_NE(v.drawScale, fullScale);
 }
@@ -528,11 +530,11 @@ TEST_F(MapAidsTest, ExportMapPictureWritesTheCanvasInTheFormatChosen) {
       {"c", 1, "c.bmp", "BMP"},      // without one, the filter's is added
       {"d", 0, "d.png", "PNG"},
   };
-  toolkit::SaveFileQuestion asked;
+  widgets::SaveFileQuestion asked;
   for (const Case& c : cases) {
-    window.setFileNameAsker([&](QWidget*, const toolkit::SaveFileQuestion& q) {
+    window.setFileNameAsker([&](QWidget*, const widgets::SaveFileQuestion& q) {
       asked = q;
-      return std::optional<toolkit::SaveFileAnswer>({dir.file(c.typed), c.filter});
+      return std::optional<widgets::SaveFileAnswer>({dir.file(c.typed), c.filter});
     });
     exportItem->trigger();
     const QImage saved(QString::fromStdString(dir.file(c.written)), c.format);
@@ -552,8 +554,8 @@ TEST_F(MapAidsTest, AnExportThatCannotBeWrittenIsToldAndACancelWritesNothing) {
   TempDir dir;
   window.showGame(demoGame());
   const std::string path = (dir.path() / "missing" / "m.png").string();
-  window.setFileNameAsker([&](QWidget*, const toolkit::SaveFileQuestion&) {
-    return std::optional<toolkit::SaveFileAnswer>({path, 0});
+  window.setFileNameAsker([&](QWidget*, const widgets::SaveFileQuestion&) {
+    return std::optional<widgets::SaveFileAnswer>({path, 0});
   });
   action("mnuExportMap")->trigger();
   ASSERT_EQ(prompter.asked().size(), 1u);
@@ -561,7 +563,7 @@ TEST_F(MapAidsTest, AnExportThatCannotBeWrittenIsToldAndACancelWritesNothing) {
             interaction::mapNotSavedMessage("Cannot write " + path + ": No such file or directory"));
 
   window.setFileNameAsker(
-      [](QWidget*, const toolkit::SaveFileQuestion&) { return std::optional<toolkit::SaveFileAnswer>(); });
+      [](QWidget*, const widgets::SaveFileQuestion&) { return std::optional<widgets::SaveFileAnswer>(); });
   action("mnuExportMap")->trigger();
   EXPECT_EQ(prompter.asked().size(), 1u);
   EXPECT_TRUE(std::filesystem::is_empty(dir.path()));

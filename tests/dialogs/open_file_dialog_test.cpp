@@ -36,9 +36,9 @@ const std::string kMapErrorText =
     "file)";
 
 std::string settingsWith(const std::string& player2Name, int myRace) {
-  RaceTable races;
-  races.at(Attr::RaceName, 2) = Cell::fromText(player2Name);
-  return settingsFileText(races, myRace);
+  model::RaceTable races;
+  races.at(model::Attr::RaceName, 2) = model::Cell::fromText(player2Name);
+  return model::settingsFileText(races, myRace);
 }
 
 class OpenFileTest : public ::testing::Test {
@@ -77,7 +77,7 @@ class OpenFileTest : public ::testing::Test {
   }
   std::vector<int> shownRows() {
     std::vector<int> rows;
-    for (int n = 1; n <= kMaxPlayers; ++n) {
+    for (int n = 1; n <= model::kMaxPlayers; ++n) {
       bool row = shown(check(n));
       EXPECT_EQ(shown(player(n)), row) << n;
       EXPECT_EQ(shown(yearBox(n)), row) << n;
@@ -150,8 +150,8 @@ TEST_F(OpenFileTest, NewStyleReportsShowTheirRowsAndConfirmWithOrWithoutBorders)
     EXPECT_EQ(prompter.asked()[0].text, kBordersText);
     ASSERT_TRUE(dialog->request());
     EXPECT_EQ(dialog->result(), QDialog::Accepted);
-    const LoadRequest& r = *dialog->request();
-    EXPECT_EQ(r.loadMode, (LoadMode{DataMode::Advanced, borders}));
+    const load::LoadRequest& r = *dialog->request();
+    EXPECT_EQ(r.loadMode, (model::LoadMode{model::DataMode::Advanced, borders}));
     EXPECT_EQ(r.mapPath, game.file("GAME.MAP"));
     EXPECT_EQ(r.myRace, 1);
     EXPECT_EQ(r.soiSetting, 100);
@@ -188,8 +188,8 @@ TEST_F(OpenFileTest, OldStyleReportAloneIsTheUsersOwn) {
     ASSERT_EQ(prompter.asked().size(), 1u);
     EXPECT_EQ(prompter.asked()[0].title, "Calculate Borders for Basic Data?");
     ASSERT_TRUE(dialog->request());
-    const LoadRequest& r = *dialog->request();
-    EXPECT_EQ(r.loadMode, (LoadMode{DataMode::Basic, borders}));
+    const load::LoadRequest& r = *dialog->request();
+    EXPECT_EQ(r.loadMode, (model::LoadMode{model::DataMode::Basic, borders}));
     EXPECT_EQ(r.myRace, 1);
     EXPECT_EQ(r.fileSet[1].path, game.file("GAME.PLA"));
     EXPECT_TRUE(r.fileSet[1].selected);
@@ -226,7 +226,7 @@ TEST_F(OpenFileTest, BothKindsOfReportsAskWhichToImport) {
   EXPECT_FALSE(shown(child<QLabel>("PLALabelText")));
   confirm(false);
   ASSERT_TRUE(dialog->request());
-  EXPECT_EQ(dialog->request()->loadMode, (LoadMode{DataMode::Advanced, false}));
+  EXPECT_EQ(dialog->request()->loadMode, (model::LoadMode{model::DataMode::Advanced, false}));
   EXPECT_EQ(dialog->request()->myRace, 2);
   EXPECT_EQ(dialog->request()->fileSet[1].path, "");
 }
@@ -298,10 +298,10 @@ TEST_F(OpenFileTest, ReportYearsAreSavedAndReadBack) {
   testing::typeOver(yearBox(3), "2406");
   button("SaveYears")->click();
   EXPECT_EQ(messages(), std::vector<std::string>{"Year Information saved"});
-  std::array<std::string, kMaxPlayers + 1> years;
+  std::array<std::string, model::kMaxPlayers + 1> years;
   years[1] = "2405";
   years[3] = "2406";
-  EXPECT_EQ(testing::readAll(dir.file("GAME.YRS")), yearsFileText(years));
+  EXPECT_EQ(testing::readAll(dir.file("GAME.YRS")), model::yearsFileText(years));
 
   // A later run: the years file fills the boxes when the map is chosen.
   OpenFileDialog again(prompter, dir.path().string());
@@ -395,7 +395,7 @@ TEST_F(OpenFileTest, RememberMyRace) {
   // No settings file yet: written with no race names.
   button("RemRace")->click();
   EXPECT_EQ(messages(), std::vector<std::string>{"Your Race number has been remembered"});
-  EXPECT_EQ(testing::readAll(dir.file("GAME.CVI")), settingsFileText(RaceTable{}, 3));
+  EXPECT_EQ(testing::readAll(dir.file("GAME.CVI")), model::settingsFileText(model::RaceTable{}, 3));
 
   // An existing file keeps its own names; only the player changes.
   dir.write("GAME.CVI", settingsWith("Zylons", 3));
@@ -551,7 +551,7 @@ TEST_F(OpenFileTest, ControlsKeepTheirContentsBetweenShowings) {
 TEST_F(OpenFileTest, SixteenRowsFitWithoutOverlap) {
   const std::string base = "A game with a long name for a Stars! universe";
   dir.write(base + ".map", kMap);
-  for (int n = 1; n <= kMaxPlayers; ++n) dir.write(base + ".P" + std::to_string(n), kReport);
+  for (int n = 1; n <= model::kMaxPlayers; ++n) dir.write(base + ".P" + std::to_string(n), kReport);
   open();
   chooseMap(QString::fromStdString(base + ".map"));
   ASSERT_EQ(shownRows().size(), 16u);

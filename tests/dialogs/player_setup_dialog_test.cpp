@@ -14,14 +14,17 @@
 #include "toolkit/prompter.h"
 
 namespace corvane::dialogs {
+using model::Cell;
+using model::Col;
+using model::Game;
 namespace {
 
 using corvane::testing::readAll;
 using corvane::testing::TempDir;
 using toolkit::ScriptedPrompter;
 
-void name(RaceTable& races, int player, const std::string& n) {
-  races.at(Attr::RaceName, player) = Cell::fromText(n);
+void name(model::RaceTable& races, int player, const std::string& n) {
+  races.at(model::Attr::RaceName, player) = Cell::fromText(n);
 }
 
 // The form's controls by their names.
@@ -50,7 +53,7 @@ class PlayerSetupTest : public ::testing::Test {
     name(races, 1, "Humanoid");
     name(races, 3, "Rabbitoid");
   }
-  RaceTable races;
+  model::RaceTable races;
 };
 
 TEST_F(PlayerSetupTest, ActivationListsOnlyTheNewNamesAndLocksKnownPlayers) {
@@ -65,7 +68,7 @@ TEST_F(PlayerSetupTest, ActivationListsOnlyTheNewNamesAndLocksKnownPlayers) {
       "Some new races have been discovered which Corvane is unable to work out the player numbers for."));
 
   EXPECT_EQ(f.entries(), QStringList{"Smaug"});
-  for (int c = 0; c < kMaxPlayers; ++c) {
+  for (int c = 0; c < model::kMaxPlayers; ++c) {
     ASSERT_TRUE(f.pnum(c) && f.pname(c) && f.assign(c)) << c;
     EXPECT_EQ(f.pnum(c)->text(), QString::number(c + 1));
     const bool known = c == 0 || c == 2;
@@ -190,7 +193,7 @@ Game gameWithNewRace(const std::string& settingsPath) {
   Game game;
   game.settingsPath = settingsPath;
   game.myRace = 1;
-  game.planets = PlanetTable(3);
+  game.planets = model::PlanetTable(3);
   game.planets.at(1, Col::Owner) = Cell::fromText("Humanoid");
   game.planets.at(2, Col::Owner) = Cell::fromText("Smaug");
   game.planets.at(3, Col::Owner) = Cell::fromText("");
@@ -212,7 +215,7 @@ TEST(PlayerSetupResolverTest, OkWritesTheSettingsFileAndTheLoadPlacesTheRace) {
       f.assign(4)->click();
       f.ok()->click();
     });
-    unplaced = identifyPlayers(game, &resolver);
+    unplaced = model::identifyPlayers(game, &resolver);
   }
   EXPECT_TRUE(unplaced.empty());
   EXPECT_EQ(game.planets.at(2, Col::OwnerNo).numericValue(), 5);
@@ -226,7 +229,7 @@ TEST(PlayerSetupResolverTest, OkWritesTheSettingsFileAndTheLoadPlacesTheRace) {
   Game again = gameWithNewRace(game.settingsPath);
   {
     const testing::ModalStep notAsked("PlayerSetup", {}, testing::ModalStep::Expect::NotShown);
-    identifyPlayers(again, &resolver);
+    model::identifyPlayers(again, &resolver);
   }
   EXPECT_EQ(again.planets.at(2, Col::OwnerNo).numericValue(), 5);
 }
@@ -243,7 +246,7 @@ TEST(PlayerSetupResolverTest, FailedWriteIsToldAndTheLoadGoesOn) {
       f.assign(1)->click();
       f.ok()->click();
     });
-    identifyPlayers(game, &resolver);
+    model::identifyPlayers(game, &resolver);
   }
   ASSERT_EQ(prompter.asked().size(), 1u);
   EXPECT_EQ(prompter.asked()[0].title, "Player Setup");

@@ -15,6 +15,7 @@
 #include "toolkit/prompter.h"
 
 namespace corvane::dialogs {
+using model::HabRule;
 namespace {
 
 namespace fs = std::filesystem;
@@ -43,7 +44,7 @@ class SetupDialogTest : public ::testing::Test {
   static QPushButton* ok(SetupDialog& d) { return d.findChild<QPushButton*>("butOK"); }
 
   TempDir dir;
-  ProgramSettings settings;
+  load::ProgramSettings settings;
   ScriptedPrompter prompter;
 };
 
@@ -214,7 +215,7 @@ TEST(DesktopProgramSettings, TheFirstStartProposesTheUsersCopyOfTheDemo) {
   QCoreApplication::setApplicationName("Corvane");
 
   const std::string source = corvane::testing::repoPath("examples/demo");
-  const ProgramSettings first = desktopProgramSettings(source);
+  const load::ProgramSettings first = desktopProgramSettings(source);
   EXPECT_EQ(first.configDir, home.file("config/Corvane"));
   EXPECT_EQ(first.examplesDir, home.file("data/Corvane/demo"));
   for (const auto& e : fs::directory_iterator(source))

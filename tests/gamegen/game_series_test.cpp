@@ -17,6 +17,10 @@ namespace {
 namespace fs = std::filesystem;
 using testing::TempDir;
 using json = nlohmann::json;
+using cli::runDump;
+using model::cutReportLine;
+using model::readReportLines;
+using model::ReportField;
 
 struct SeriesCase {
   const char* what;

@@ -14,6 +14,9 @@
 #include "support/fixtures.h"
 
 namespace corvane {
+using model::Attr;
+using model::Cell;
+using model::ReportField;
 namespace {
 
 using testing::TempDir;
@@ -40,10 +43,10 @@ TEST(GameGen, EveryRaceGetsAHomeworldInACrampedUniverse) {
   gamegen::writeGame(plan);
 
   // Player 1 scans the whole small universe; each of the sixteen races owns its homeworld.
-  ReportLines report = readReportLines(dir.file("g.P1"));
+  model::ReportLines report = model::readReportLines(dir.file("g.P1"));
   std::set<std::string> owners;
   for (const auto& line : report.lines) {
-    auto fields = cutReportLine(line);
+    auto fields = model::cutReportLine(line);
     if (fields.size() > 1 && !fields[1].empty()) owners.insert(fields[1]);
   }
   const auto& names = gamegen::raceNames();
@@ -83,7 +86,7 @@ TEST(GameGen, RefusesAGameTheUniverseCannotHold) {
   gamegen::GameSpec plan;
   plan.mapPath = dir.write("bad.map", "#\tX\tY\tName\r\n1\t1100\t1200\tA\r\n2\tx\t1200\tB\r\n");
   plan.outBase = dir.file("g");
-  EXPECT_THROW(gamegen::writeGame(plan), LoadError);
+  EXPECT_THROW(gamegen::writeGame(plan), model::LoadError);
 }
 
 // The same seed still gives the same game: the demo is what its README's command writes.
@@ -118,16 +121,16 @@ TEST(GameGen, ReportsShowTheGamesHabOfTheReportersRace) {
   plan.seed = 7;
   gamegen::writeGame(plan);
 
-  Game game;
+  model::Game game;
   game.raceDataPath = dir.file("g.CVD");
   for (int p = 1; p <= plan.players; ++p)
     game.races.at(Attr::RaceName, p) = Cell::fromText(gamegen::raceNames()[p - 1]);
-  readRaceDataFile(game);
+  model::readRaceDataFile(game);
   EXPECT_TRUE(game.warnings.empty());
   for (int p = 1; p <= plan.players; ++p) {
-    const RaceTable& r = game.races;
+    const model::RaceTable& r = game.races;
     for (Attr end : {Attr::MinGrav, Attr::MaxGrav})
-      EXPECT_EQ(gameShownGravity(gameGravityClick(r.num(end, p))), r.num(end, p)) << p;
+      EXPECT_EQ(analysis::gameShownGravity(analysis::gameGravityClick(r.num(end, p))), r.num(end, p)) << p;
     for (Attr end : {Attr::MinTemp, Attr::MaxTemp}) {
       EXPECT_EQ(static_cast<int>(r.num(end, p)) % 4, 0) << p;
       EXPECT_LE(std::abs(r.num(end, p)), 200) << p;
@@ -142,18 +145,18 @@ TEST(GameGen, ReportsShowTheGamesHabOfTheReportersRace) {
     EXPECT_LT(r.num(Attr::MinRad, p), r.num(Attr::MaxRad, p));
   }
 
-  PlanetTable seen(1);
+  model::PlanetTable seen(1);
   std::set<int> values;
   for (int me : plan.reporting) {
-    ReportLines report = readReportLines(dir.file("g.P" + std::to_string(me)));
+    model::ReportLines report = model::readReportLines(dir.file("g.P" + std::to_string(me)));
     ASSERT_FALSE(report.lines.empty());
     for (const auto& line : report.lines) {
-      auto f = cutReportLine(line);
+      auto f = model::cutReportLine(line);
       auto field = [&](ReportField k) { return f[static_cast<size_t>(k) - 1]; };
-      seen.at(1, Col::Grav) = Cell::fromText(field(ReportField::Grav));
-      seen.at(1, Col::Temp) = Cell::fromText(field(ReportField::Temp));
-      seen.at(1, Col::Rad) = Cell::fromText(field(ReportField::Rad));
-      const int hab = calcHabValue(game.races, seen, me, 1, HabRule::Game);
+      seen.at(1, model::Col::Grav) = Cell::fromText(field(ReportField::Grav));
+      seen.at(1, model::Col::Temp) = Cell::fromText(field(ReportField::Temp));
+      seen.at(1, model::Col::Rad) = Cell::fromText(field(ReportField::Rad));
+      const int hab = analysis::calcHabValue(game.races, seen, me, 1, model::HabRule::Game);
       ASSERT_NE(hab, -100) << line;
       EXPECT_EQ(field(ReportField::HabValue), std::to_string(hab) + "%") << me << ": " << line;
       values.insert(hab);

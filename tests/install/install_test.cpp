@@ -167,7 +167,7 @@ TEST_F(Install, TheInstalledProgramLoadsItsInstalledDemoAndFindsItFromItsOwnFold
   // The desktop program's search from the installed executable's folder ends in the
   // installation, before any source tree.
   const std::string found =
-      findBundledDemo({installedDemoDir((prefix_ / "bin").string()), repoPath("examples/demo")});
+      load::findBundledDemo({load::installedDemoDir((prefix_ / "bin").string()), repoPath("examples/demo")});
   EXPECT_EQ(fs::path(found), fs::path(demo()));
 }
 

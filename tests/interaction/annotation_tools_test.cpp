@@ -182,7 +182,7 @@ TEST_F(AnnotationToolTest, TextNeedsATextAndASizeOfAtLeastEight) {
     EXPECT_DOUBLE_EQ(s.x1, 5000);
     EXPECT_DOUBLE_EQ(s.y1, 2500);
     // What is recorded reads back as typed.
-    auto back = parseAnnotations(f.game.annotationList);
+    auto back = model::parseAnnotations(f.game.annotationList);
     ASSERT_EQ(back.size(), 1u);
     EXPECT_EQ(back[0].text, c.text);
     EXPECT_EQ(back[0].size, c.readBack);

@@ -5,6 +5,8 @@
 #include "support/map_fixture.h"
 
 namespace corvane::interaction {
+using model::Cell;
+using model::Col;
 namespace {
 
 using corvane::testing::MapFixture;
@@ -65,7 +67,7 @@ TEST(HoverReadout, TwoPlanetsInTheSquareTheHigherRowIsNamed) {
 }
 
 TEST(HoverReadout, BeforeAnyLoadTheScaleBecomesOne) {
-  Game game;
+  model::Game game;
   map::ViewState view;
   view.drawScale = 0;
   const HoverReadout r = hoverReadout(game, view, 12.7, 30.2);

@@ -12,6 +12,9 @@
 #include "support/map_fixture.h"
 
 namespace corvane::interaction {
+using model::Attr;
+using model::Cell;
+using model::Col;
 namespace {
 
 using corvane::testing::MapFixture;
@@ -282,7 +285,7 @@ TEST(PlanetDetails, HabitabilityPerRaceAndEnvironment) {
 
 TEST(PlanetDetails, BasicDataLeavesRacesAndStargateAlone) {
   MapFixture f(2);
-  f.game.loadMode = {DataMode::Basic, true};
+  f.game.loadMode = {model::DataMode::Basic, true};
   f.name(1, "Humanoids");
   f.set(1, Col::Rad, T("50"));
   f.set(1, Col::Grav, T("1.00g"));
@@ -372,12 +375,12 @@ TEST(StargatePage, UnlimitedGateReachesEveryGateSafely) {
 // the Value the user's report shows on page "Planet" is the game's hab of that race, the
 // figure page "Hab" gives for it, on every planet the user's report covers.
 TEST(PlanetDetails, DemoPlanetPageValueIsTheHabOfTheUsersRace) {
-  const Game& game = corvane::testing::demoGame();
+  const model::Game& game = corvane::testing::demoGame();
   const int me = game.myRace;
   ASSERT_EQ(game.races.name(me), "Humanoids");
   std::set<std::string> mine;
-  for (const auto& line : readReportLines(corvane::testing::repoPath("examples/demo/demo.P1")).lines)
-    mine.insert(cutReportLine(line).front());
+  for (const auto& line : model::readReportLines(corvane::testing::repoPath("examples/demo/demo.P1")).lines)
+    mine.insert(model::cutReportLine(line).front());
   int covered = 0;
   for (int row = 1; row <= game.planets.rowCount(); ++row) {
     const bool reported = !game.planets.at(row, Col::AgeText).isEmpty();
@@ -388,7 +391,7 @@ TEST(PlanetDetails, DemoPlanetPageValueIsTheHabOfTheUsersRace) {
       continue;
     }
     ++covered;
-    const int hab = calcHabValue(game.races, game.planets, me, row, HabRule::Game);
+    const int hab = analysis::calcHabValue(game.races, game.planets, me, row, model::HabRule::Game);
     EXPECT_NE(hab, -100) << row;  // the report shows the environment
     EXPECT_EQ(showPlanetDetails(game, row).HabValue, std::to_string(hab) + "%") << row;
   }

@@ -80,7 +80,7 @@ TEST(ZoomBox, SecondClickSetsASquareWindowFromTheWidthWithTheLimits) {
   };
   for (const Case& c : cases) {
     ZoomFixture z;
-    const ViewWindow before = z.f.view.window;
+    const model::ViewWindow before = z.f.view.window;
     z.click(c.cornerX, c.cornerY);
     z.square.width = c.width;
     // The pointer position of the second click is not used.
@@ -108,7 +108,7 @@ TEST(ZoomBox, IgnoredSecondClickLetsTheDragGoOn) {
   EXPECT_EQ(z.click(2500, 2500).action, ZoomClick::Ignored);
   zoomDrag(z.f.view, z.square, 2750);
   EXPECT_EQ(z.click(2750, 2750).action, ZoomClick::Zoomed);
-  EXPECT_EQ(z.f.view.window, (ViewWindow{1000, 1100, 1000, 1100}));
+  EXPECT_EQ(z.f.view.window, (model::ViewWindow{1000, 1100, 1000, 1100}));
   EXPECT_DOUBLE_EQ(z.f.view.drawScale, 100);
 }
 

@@ -11,7 +11,9 @@
 #include "model/load_error.h"
 #include "support/fixtures.h"
 
-namespace corvane {
+namespace corvane::load {
+using model::Game;
+using model::LoadWarning;
 namespace {
 
 // Bytes biased towards what matters to the readers: separators, quotes, digits, signs.
@@ -64,7 +66,7 @@ TEST(BadInput, NoFileCanCrashTheLoad) {
     request.fileSet[s].selected = true;
   }
   request.myRace = 1;
-  request.loadMode = {DataMode::Advanced, true};
+  request.loadMode = {model::DataMode::Advanced, true};
   request.soiSetting = 60;
 
   std::mt19937 rng(12345);
@@ -85,7 +87,7 @@ TEST(BadInput, NoFileCanCrashTheLoad) {
     try {
       Game game = loadGame(request);
       EXPECT_GE(game.planetCount, 1);
-    } catch (const LoadError& e) {
+    } catch (const model::LoadError& e) {
       EXPECT_FALSE(e.file().empty()) << "round " << round;
       // Only the map and the reports can fail a load: what the companion files cannot give
       // is skipped and told.
@@ -180,7 +182,7 @@ TEST(BadInput, UnusableFilesNameTheFileAndLine) {
     request.fileSet[s].selected = true;
   }
   request.myRace = 1;
-  request.loadMode = {DataMode::Advanced, false};
+  request.loadMode = {model::DataMode::Advanced, false};
   auto writeGood = [&] {
     dir.write("G.map", map);
     dir.write("G.P1", p1);
@@ -196,7 +198,7 @@ TEST(BadInput, UnusableFilesNameTheFileAndLine) {
     try {
       loadGame(request);
       ADD_FAILURE() << "loaded";
-    } catch (const LoadError& e) {
+    } catch (const model::LoadError& e) {
       EXPECT_EQ(e.file(), dir.file(c.file));
       EXPECT_EQ(e.line(), c.line) << e.what();
       EXPECT_NE(e.fault().find(c.fault), std::string::npos) << e.what();
@@ -213,9 +215,9 @@ TEST(BadInput, UnusableFilesNameTheFileAndLine) {
   dir.write("G.CVC", "\"" + name255 + "\",2,1,2,3\r\n");
   Game game = loadGame(request);
   EXPECT_EQ(game.races.name(2), name255);
-  EXPECT_EQ(game.planets.at(3, Col::PlanetName).textValue(), name255);
-  EXPECT_EQ(game.colours.of(2), (Rgb{1, 2, 3}));
-  EXPECT_EQ(game.races.num(Attr::MinGrav, 2), 1);
+  EXPECT_EQ(game.planets.at(3, model::Col::PlanetName).textValue(), name255);
+  EXPECT_EQ(game.colours.of(2), (model::Rgb{1, 2, 3}));
+  EXPECT_EQ(game.races.num(model::Attr::MinGrav, 2), 1);
 }
 
 // Damage in the companion files, and what the reports hold that the game never writes there,
@@ -322,11 +324,11 @@ TEST(BadInput, WhatALoadCannotUseIsToldAtItsFileAndLine) {
     Game game;
     try {
       game = load();
-    } catch (const LoadError& e) {
+    } catch (const model::LoadError& e) {
       ADD_FAILURE() << e.what();
       continue;
     }
-    ASSERT_EQ(game.warnings.size(), 1u) << (game.warnings.empty() ? "" : warningText(game.warnings[0]));
+    ASSERT_EQ(game.warnings.size(), 1u) << (game.warnings.empty() ? "" : model::warningText(game.warnings[0]));
     const LoadWarning& w = game.warnings[0];
     EXPECT_EQ(w.file, dir.file(c.told.file));
     EXPECT_EQ(w.line, c.told.line) << w.fault;
@@ -355,7 +357,7 @@ TEST(BadInput, ATruncatedReportIsToldAtItsLastLine) {
   LoadRequest request;
   ASSERT_EQ(checkFileSet(*choice, dir.file("demo.map"), "100", "2410", request), std::nullopt);
   const Game game = loadGame(request);
-  ASSERT_EQ(game.warnings.size(), 1u) << warningText(game.warnings[0]);
+  ASSERT_EQ(game.warnings.size(), 1u) << model::warningText(game.warnings[0]);
   EXPECT_EQ(game.warnings[0].file, dir.file("demo.P3"));
   EXPECT_EQ(game.warnings[0].line, cutLine);
   EXPECT_TRUE(game.warnings[0].fault.starts_with("stops after field ")) << game.warnings[0].fault;
@@ -364,4 +366,4 @@ TEST(BadInput, ATruncatedReportIsToldAtItsLastLine) {
 }
 
 }  // namespace
-}  // namespace corvane
+}  // namespace corvane::load

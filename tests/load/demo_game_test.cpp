@@ -7,7 +7,7 @@
 
 #include "support/fixtures.h"
 
-namespace corvane {
+namespace corvane::load {
 namespace {
 
 namespace fs = std::filesystem;
@@ -126,4 +126,4 @@ TEST(DemoGame, TheInstalledDemoComesFirstThenTheSourceTree) {
 }
 
 }  // namespace
-}  // namespace corvane
+}  // namespace corvane::load

@@ -9,7 +9,8 @@
 #include "model/settings_file.h"
 #include "support/fixtures.h"
 
-namespace corvane {
+namespace corvane::load {
+using model::DataMode;
 namespace {
 
 using testing::TempDir;
@@ -57,7 +58,7 @@ TEST(FileDiscovery, OfSeveralSpellingsTheExactNameElseTheFirstInByteOrder) {
   EXPECT_EQ((*found.years)[2], "2402");
 
   auto passedOver = [&](const char* other, const char* chosen) {
-    return passedOverWarning(dir.file(other), dir.file(chosen));
+    return model::passedOverWarning(dir.file(other), dir.file(chosen));
   };
   // The years file's and the old my-race file's other spellings, and what the short years
   // file and the my-race file of "h" cannot give, are the discovery's own warnings.
@@ -69,7 +70,7 @@ TEST(FileDiscovery, OfSeveralSpellingsTheExactNameElseTheFirstInByteOrder) {
   choice.fileSet[3].selected = false;  // a report left out: its other spelling is no concern
   ASSERT_EQ(checkFileSet(choice, map, "100", "2402", request), std::nullopt);
   EXPECT_EQ(request.fileSet[2].path, dir.file("GAME.P2"));
-  std::vector<LoadWarning> expected = choice.warnings;
+  std::vector<model::LoadWarning> expected = choice.warnings;
   expected.push_back(passedOver("game.p2", "GAME.P2"));
   EXPECT_EQ(request.warnings, expected);
 
@@ -129,14 +130,14 @@ TEST(RememberMyRace, KeepsTheFilesLinesAndNeverReplacesAnUnreadableFile) {
   const std::string junk("\x1b[31m\x01", 6), longName(300, 'N');
   dir.write("GAME.CVI", "[Player Races]\r\nAnts\r\n" + junk + "\r\n" + longName + "\r\n[My Race]\r\n 1 \r\n");
   rememberMyRace(map, 3);
-  RaceTable races;
-  races.at(Attr::RaceName, 1) = Cell::fromText("Ants");
-  races.at(Attr::RaceName, 2) = Cell::fromText(junk);
-  races.at(Attr::RaceName, 3) = Cell::fromText(longName);
-  EXPECT_EQ(testing::readAll(dir.file("GAME.CVI")), settingsFileText(races, 3));
+  model::RaceTable races;
+  races.at(model::Attr::RaceName, 1) = model::Cell::fromText("Ants");
+  races.at(model::Attr::RaceName, 2) = model::Cell::fromText(junk);
+  races.at(model::Attr::RaceName, 3) = model::Cell::fromText(longName);
+  EXPECT_EQ(testing::readAll(dir.file("GAME.CVI")), model::settingsFileText(races, 3));
 
   if (!testing::writeUnreadable(dir, "GAME.CVI")) GTEST_SKIP() << "no unreadable file on this system";
-  EXPECT_THROW(rememberMyRace(map, 2), LoadError);
+  EXPECT_THROW(rememberMyRace(map, 2), model::LoadError);
   EXPECT_TRUE(std::filesystem::is_symlink(dir.file("GAME.CVI")));
 }
 
@@ -211,7 +212,7 @@ TEST_F(ConfirmFileSet, AcceptedChoiceBecomesTheLoadRequest) {
   ASSERT_FALSE(confirm("100.5", "2406"));
   EXPECT_EQ(request.soiSetting, 100);  // halves to even
   EXPECT_EQ(request.gameYear, 2406);
-  EXPECT_EQ(request.loadMode, (LoadMode{DataMode::Advanced, false}));
+  EXPECT_EQ(request.loadMode, (model::LoadMode{DataMode::Advanced, false}));
   EXPECT_EQ(request.myRace, 1);
   EXPECT_EQ(request.fileSet[1].year, "2406");  // an empty year box takes the game year
   EXPECT_EQ(request.fileSet[3].year, "2404");
@@ -226,4 +227,4 @@ TEST_F(ConfirmFileSet, AcceptedChoiceBecomesTheLoadRequest) {
 }
 
 }  // namespace
-}  // namespace corvane
+}  // namespace corvane::load

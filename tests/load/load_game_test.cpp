@@ -7,7 +7,11 @@
 #include "model/load_error.h"
 #include "support/fixtures.h"
 
-namespace corvane {
+namespace corvane::load {
+using model::Attr;
+using model::Col;
+using model::Game;
+using model::Rgb;
 namespace {
 
 using testing::TempDir;
@@ -65,14 +69,14 @@ struct SmallGame {
       request.fileSet[s].selected = true;
     }
     request.myRace = 1;
-    request.loadMode = {DataMode::Advanced, false};
+    request.loadMode = {model::DataMode::Advanced, false};
   }
 };
 
 TEST(LoadGame, MergesReportsAndAnalysesTheGame) {
   SmallGame g;
   Game game = loadGame(g.request);
-  const PlanetTable& p = game.planets;
+  const model::PlanetTable& p = game.planets;
   EXPECT_EQ(game.planetCount, 3);
   EXPECT_EQ(game.races.name(1), "Alphans");
   EXPECT_EQ(game.races.name(2), "Betans");
@@ -91,7 +95,7 @@ TEST(LoadGame, MergesReportsAndAnalysesTheGame) {
 
 TEST(LoadGame, StepTimesAndLoadingTwiceGivesTheSameGame) {
   SmallGame g;
-  g.request.loadMode = {DataMode::Advanced, true};
+  g.request.loadMode = {model::DataMode::Advanced, true};
   std::vector<base::StepTime> timings;
   LoadOptions options;
   options.timings = &timings;
@@ -136,7 +140,7 @@ TEST(LoadGame, ReportsFromKeptBytesLoadAsTheirFilesDo) {
   try {
     loadGame(fromKept);
     FAIL() << "a report missing from the kept bytes loaded";
-  } catch (const LoadError& e) {
+  } catch (const model::LoadError& e) {
     EXPECT_EQ(e.file(), g.request.fileSet[2].path);
   }
 }
@@ -152,7 +156,7 @@ TEST(LoadGame, BasicDataReadsOnlyTheOldStyleReport) {
   r.fileSet = {};
   r.fileSet[1].path = g.dir.file("G.PLA");
   r.fileSet[1].selected = true;
-  r.loadMode = {DataMode::Basic, false};
+  r.loadMode = {model::DataMode::Basic, false};
   Game game = loadGame(r);
   EXPECT_EQ(game.races.name(1), "Alphans");
   EXPECT_TRUE(game.planets.at(1, Col::Grav).isEmpty());
@@ -176,7 +180,7 @@ TEST(LoadGame, CompanionFilesFollowTheAnalysis) {
   EXPECT_EQ(game.races.num(Attr::MinGrav, 2), 0.5);
   EXPECT_EQ(game.races.num(Attr::TempImmune, 2), 1);
   EXPECT_EQ(game.races.at(Attr::PRT, 2).textValue(), "JoaT");
-  EXPECT_EQ(game.races.num(lrt(3), 2), 1);
+  EXPECT_EQ(game.races.num(model::lrt(3), 2), 1);
   EXPECT_EQ(game.races.at(Attr::RaceNotes, 2).textValue(), "careful");
   EXPECT_EQ(game.annotationList, "C,1100,1100,50,3\r\n");
 }
@@ -192,9 +196,9 @@ TEST(LoadGame, CompanionFilesAreFoundWhateverTheCaseOfTheirNames) {
   // The settings file places Gammas, whom no report identifies.
   g.dir.write("G.P2", kHeader + line({{1, "Far"}, {2, "Gammas"}, {4, "0"}, {5, "300000"}}));
   g.dir.write("g.cvi", "[Player Races]\r\n\r\n\r\n\r\n\r\nGammas\r\n");
-  struct Refuser : PlayerResolver {
+  struct Refuser : model::PlayerResolver {
     int calls = 0;
-    void resolve(const std::vector<std::string>&, RaceTable&, Game&) override { ++calls; }
+    void resolve(const std::vector<std::string>&, model::RaceTable&, Game&) override { ++calls; }
   } resolver;
   LoadOptions options;
   options.resolver = &resolver;
@@ -227,7 +231,7 @@ TEST(LoadGame, WarnsOfWhatItCouldUseOnlyInPart) {
   EXPECT_EQ(game.annotationList, "C,1100,1100,50,3\r\nC,1100,1100,50,3\r\n");
   EXPECT_EQ(game.races.num(Attr::MinGrav, 2), 0.5);
   std::vector<std::pair<std::string, int>> where;
-  for (const LoadWarning& w : game.warnings) where.emplace_back(w.file, w.line);
+  for (const model::LoadWarning& w : game.warnings) where.emplace_back(w.file, w.line);
   const std::vector<std::pair<std::string, int>> expected = {
       {g.dir.file("G.P2"), 3},  {g.dir.file("G.P2"), 3},  // the control bytes, the line naming no planet
       {g.dir.file("G.CVC"), 2},                           // two bad colour records, told at the first
@@ -241,13 +245,14 @@ TEST(LoadGame, WarnsOfWhatItCouldUseOnlyInPart) {
 }
 
 TEST(LoadWarningsMessage, NamesFileLineAndFaultAndCutsALongList) {
-  std::vector<LoadWarning> w = {{"/g/G.P2", 3, "names no planet of the map and is ignored"},
-                                {"/g/G.P2", 0, "no line names a planet of the map: the report adds nothing"}};
+  std::vector<model::LoadWarning> w = {
+      {"/g/G.P2", 3, "names no planet of the map and is ignored"},
+      {"/g/G.P2", 0, "no line names a planet of the map: the report adds nothing"}};
   EXPECT_EQ(loadWarningsMessage(w),
             "The game was loaded, but not all of its files could be used:"
             "\n\nG.P2, line 3: names no planet of the map and is ignored"
             "\n\nG.P2: no line names a planet of the map: the report adds nothing");
-  w.resize(25, LoadWarning{"/g/G.CVL", 1, "x"});
+  w.resize(25, model::LoadWarning{"/g/G.CVL", 1, "x"});
   const std::string text = loadWarningsMessage(w);
   EXPECT_NE(text.find("\n\n... and 5 more."), std::string::npos) << text;
 }
@@ -255,11 +260,11 @@ TEST(LoadWarningsMessage, NamesFileLineAndFaultAndCutsALongList) {
 TEST(LoadGame, AsksTheResolverForRacesNoReportPlaces) {
   SmallGame g;
   g.dir.write("G.P2", kHeader + line({{1, "Far"}, {2, "Gammas"}, {4, "0"}, {5, "300000"}}));
-  struct Recorder : PlayerResolver {
+  struct Recorder : model::PlayerResolver {
     std::vector<std::string> asked;
-    void resolve(const std::vector<std::string>& unplaced, RaceTable& races, Game&) override {
+    void resolve(const std::vector<std::string>& unplaced, model::RaceTable& races, Game&) override {
       asked = unplaced;
-      races.at(Attr::RaceName, 5) = Cell::fromText("Gammas");
+      races.at(Attr::RaceName, 5) = model::Cell::fromText("Gammas");
     }
   } resolver;
   std::vector<std::string> unplaced;
@@ -280,13 +285,13 @@ TEST(LoadGame, UnusableInputEndsTheLoadNamingTheFile) {
   try {
     loadGame(r);
     FAIL();
-  } catch (const LoadError& e) {
+  } catch (const model::LoadError& e) {
     EXPECT_EQ(e.file(), g.dir.file("G.P9"));
   }
   r = g.request;
   r.myRace = 3;
-  EXPECT_THROW(loadGame(r), LoadError);
+  EXPECT_THROW(loadGame(r), model::LoadError);
 }
 
 }  // namespace
-}  // namespace corvane
+}  // namespace corvane::load

@@ -8,7 +8,7 @@
 #include "base/file_writer.h"
 #include "support/fixtures.h"
 
-namespace corvane {
+namespace corvane::load {
 namespace {
 
 namespace fs = std::filesystem;
@@ -191,4 +191,4 @@ TEST(ProgramSettings, AFailedFirstSaveTakesAwayTheFoldersItMade) {
 }
 
 }  // namespace
-}  // namespace corvane
+}  // namespace corvane::load

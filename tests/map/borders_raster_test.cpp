@@ -5,8 +5,8 @@
 
 #include "map/layers.h"
 #include "map/redraw.h"
+#include "raster/raster_canvas.h"
 #include "support/map_fixture.h"
-#include "toolkit/raster_canvas.h"
 
 namespace corvane {
 namespace {
@@ -16,7 +16,7 @@ using testing::MapFixture;
 constexpr int kPixels = 492;  // 7380 twips: dots 2 pixels wide at full view
 
 // The pixel under the centre of cell (i, j)'s dot.
-QRgb pixelOfCell(toolkit::RasterCanvas& canvas, const MapFixture& f, int i, int j) {
+QRgb pixelOfCell(raster::RasterCanvas& canvas, const MapFixture& f, int i, int j) {
   const double l = f.game.geometry.lyPerCell;
   const double cx = (std::nearbyint(i * l) - f.view.window.x0) * f.view.drawScale;
   const double cy = (std::nearbyint(j * l) - f.view.window.y0) * f.view.drawScale;
@@ -31,12 +31,12 @@ QRgb pixelOfCell(toolkit::RasterCanvas& canvas, const MapFixture& f, int i, int 
 
 struct TerritoryPixels : ::testing::Test {
   MapFixture f{0, 2300};
-  toolkit::RasterCanvas canvas{kPixels};
+  raster::RasterCanvas canvas{kPixels};
   map::MapContext ctx{f.game, f.view, f.switches, f.territory, canvas, f.prompter, {}, {}, {}};
 
   TerritoryPixels() {
     f.game.colours.set(1, {200, 100, 50});
-    InfluenceGrid& g = f.game.grid.emplace(f.game.geometry.gridCells);
+    model::InfluenceGrid& g = f.game.grid.emplace(f.game.geometry.gridCells);
     g.set(100, 200, 1, 100);
     g.set(300, 200, 1, 50);
     g.set(500, 500, 1, 1);

@@ -19,7 +19,7 @@ using toolkit::DrawOp;
 // MaxCoord 2300: LyPerCell is exactly 2, so cell (i, j) stands for the stored point (2i, 2j).
 constexpr int kEvenCells = 2300;
 
-InfluenceGrid& gridOf(MapFixture& f) { return f.game.grid.emplace(f.game.geometry.gridCells); }
+model::InfluenceGrid& gridOf(MapFixture& f) { return f.game.grid.emplace(f.game.geometry.gridCells); }
 
 struct ProgressLog {
   std::vector<std::pair<int, int>> calls;
@@ -65,7 +65,7 @@ TEST(BordersLayer, StrengthDimsEachChannelRoundedHalfToEven) {
 
 TEST(BordersLayer, HeldCellsColumnByColumnAtTheirRoundedPoints) {
   MapFixture f(0, 2000);  // LyPerCell 1000 / 650 = 1.538...
-  InfluenceGrid& g = gridOf(f);
+  model::InfluenceGrid& g = gridOf(f);
   const int n = g.cells();
   g.set(1, 3, 4, 100);  // (2, 5): rounded, not cut off
   g.set(1, 1, 2, 100);  // (2, 2)
@@ -89,7 +89,7 @@ TEST(BordersLayer, HeldCellsColumnByColumnAtTheirRoundedPoints) {
 TEST(BordersLayer, ZoomedPaintsOnlyCellsStrictlyInsideAndLeavesTheCache) {
   MapFixture f(0, kEvenCells);
   f.zoom(100, 200, 100);  // stored x 100..200, y 200..300: columns 50..100, rows 100..150
-  InfluenceGrid& g = gridOf(f);
+  model::InfluenceGrid& g = gridOf(f);
   for (auto [i, j] : {std::pair{50, 120}, {51, 101}, {99, 149}, {100, 120}, {60, 100}, {60, 150}})
     g.set(i, j, 1, 100);
   f.territory.keep(toolkit::CanvasPicture{nullptr, 42});
@@ -246,8 +246,8 @@ TEST(BordersLayer, PaintedOrPutBackItLeavesTheSameDrawingState) {
   gridOf(f).set(10, 10, 2, 100);
   f.game.myRace = 3;
   f.place(1, 500, 600);
-  f.set(1, Col::OwnerNo, Cell::fromInt16(3));
-  f.set(1, Col::Starbase, Cell::fromText("Space Station"));
+  f.set(1, model::Col::OwnerNo, model::Cell::fromInt16(3));
+  f.set(1, model::Col::Starbase, model::Cell::fromText("Space Station"));
   f.switches.on[map::kBorders] = true;
   f.switches.on[map::kOrbitalRadius] = true;  // every redraw asks, and takes the default of 100 ly
   const struct {

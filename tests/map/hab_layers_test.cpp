@@ -5,10 +5,13 @@
 #include <vector>
 
 #include "map/layers.h"
+#include "raster/raster_canvas.h"
 #include "support/map_fixture.h"
-#include "toolkit/raster_canvas.h"
 
 namespace corvane {
+using model::Attr;
+using model::Cell;
+using model::Col;
 namespace {
 
 using testing::MapFixture;
@@ -214,7 +217,7 @@ TEST(HabLayers, DiscsMergeWithThePixelsBeneath) {
     report(f, p);
     f.set(p, Col::Hab, Cell::fromDouble(habs[p - 1]));
   }
-  toolkit::RasterCanvas raster(1002);  // 10 canvas units per pixel
+  raster::RasterCanvas raster(1002);  // 10 canvas units per pixel
   raster.setPenMode(toolkit::PenMode::Copy);
   raster.setOutlineStyle(toolkit::OutlineStyle::None);
   raster.setFillStyle(toolkit::FillStyle::Solid);

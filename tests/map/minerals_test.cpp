@@ -6,10 +6,12 @@
 #include <string>
 
 #include "map/layers.h"
+#include "raster/raster_canvas.h"
 #include "support/map_fixture.h"
-#include "toolkit/raster_canvas.h"
 
 namespace corvane {
+using model::Cell;
+using model::Col;
 namespace {
 
 using testing::MapFixture;
@@ -104,7 +106,7 @@ TEST(MineralConcentration, IroniumBlueMergedOverYellowGivesWhite) {
   f.place(1, 500, 500);  // canvas (5000, 5000)
   f.set(1, Col::AgeText, text("Current"));
   f.set(1, Col::IronMC, text("80"));
-  toolkit::RasterCanvas raster(501);  // 20 canvas units per pixel
+  raster::RasterCanvas raster(501);  // 20 canvas units per pixel
   raster.setFillStyle(toolkit::FillStyle::Solid);
   raster.setFillColour({255, 255, 0});
   raster.circle(5000, 5000, 200, {255, 255, 0});  // a hab disc drawn in merge mode

@@ -4,6 +4,8 @@
 #include "support/map_fixture.h"
 
 namespace corvane {
+using model::Cell;
+using model::Col;
 namespace {
 
 using testing::MapFixture;

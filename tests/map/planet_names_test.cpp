@@ -4,10 +4,12 @@
 
 #include "map/layers.h"
 #include "map/redraw.h"
+#include "raster/raster_canvas.h"
 #include "support/map_fixture.h"
-#include "toolkit/raster_canvas.h"
 
 namespace corvane {
+using model::Cell;
+using model::Col;
 namespace {
 
 using testing::MapFixture;
@@ -102,7 +104,7 @@ TEST(PlanetNamesLayer, ColouredNameOverAHabDiscKeepsItsColour) {
   f.set(1, Col::OwnerNo, Cell::fromInt16(1));
   f.game.colours.set(1, {255, 0, 0});
   f.switches.on[map::kNamesColoured] = true;
-  toolkit::RasterCanvas raster(1002);  // 10 canvas units per pixel
+  raster::RasterCanvas raster(1002);  // 10 canvas units per pixel
   raster.setPenMode(toolkit::PenMode::Merge);
   raster.setOutlineStyle(toolkit::OutlineStyle::None);
   raster.setFillStyle(toolkit::FillStyle::Solid);

@@ -9,6 +9,8 @@
 #include "support/map_fixture.h"
 
 namespace corvane {
+using model::Cell;
+using model::Col;
 namespace {
 
 using testing::MapFixture;
@@ -29,7 +31,7 @@ TEST(Redraw, UncheckedZoomRestoresTheFullView) {
   f.zoom(100, 100, 300);
   f.switches.on[map::kZoom] = false;
   map::redrawUniverse(f.ctx());
-  EXPECT_EQ(f.view.window, (ViewWindow{0, 2700, 0, 2700}));
+  EXPECT_EQ(f.view.window, (model::ViewWindow{0, 2700, 0, 2700}));
   EXPECT_DOUBLE_EQ(f.view.drawScale, 10000.0 / 1700);
   EXPECT_FALSE(f.view.zoomActive);
 }

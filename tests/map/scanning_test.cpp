@@ -4,6 +4,7 @@
 #include "support/map_fixture.h"
 
 namespace corvane {
+using model::Cell;
 namespace {
 
 using testing::MapFixture;
@@ -28,9 +29,9 @@ struct ScanFixture : MapFixture {
   }
   void planet(int row, int x, int y, Cell scan, Cell pen, const char* age) {
     place(row, x, y);
-    set(row, Col::ScanRange, std::move(scan));
-    set(row, Col::PenScanRange, std::move(pen));
-    set(row, Col::AgeText, Cell::fromText(age));
+    set(row, model::Col::ScanRange, std::move(scan));
+    set(row, model::Col::PenScanRange, std::move(pen));
+    set(row, model::Col::AgeText, Cell::fromText(age));
   }
 };
 
@@ -80,7 +81,7 @@ TEST(ScanningLayer, AdvancedDataScannerDiscsThenPenetratingDiscsThenCurrentDots)
 
 TEST(ScanningLayer, BasicDataDrawsOnlyTheDots) {
   ScanFixture f;
-  f.game.loadMode = {DataMode::Basic, true};
+  f.game.loadMode = {model::DataMode::Basic, true};
   f.canvas.setFillColour({1, 2, 3});
   map::drawScanning(f.layer());
   const double s = 10000.0 / 1500;

@@ -34,7 +34,7 @@ struct GateFixture : MapFixture {
   explicit GateFixture(int planets, int maxCoord = 2000) : MapFixture(planets, maxCoord) {}
   void gate(int row, int x, int y, double range) {
     place(row, x, y);
-    set(row, Col::GateRange, Cell::fromDouble(range));
+    set(row, model::Col::GateRange, model::Cell::fromDouble(range));
   }
   void on(Switch s) {
     if (s == Switch::Safe || s == Switch::All) switches.on[map::kSafeStargates] = true;

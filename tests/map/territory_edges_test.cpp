@@ -7,6 +7,7 @@
 #include "support/map_fixture.h"
 
 namespace corvane {
+using model::Cell;
 namespace {
 
 using testing::MapFixture;
@@ -18,13 +19,13 @@ constexpr int kEvenCells = 2300;
 constexpr double kL = 2;
 
 Colour colourOf(const MapFixture& f, int player) {
-  const Rgb c = f.game.colours.of(player);
+  const model::Rgb c = f.game.colours.of(player);
   return {c.red, c.green, c.blue};
 }
 
 // A grid whose every cell is held by owner(i, j).
 void fillGrid(MapFixture& f, const std::function<int(int, int)>& owner) {
-  InfluenceGrid& g = f.game.grid.emplace(f.game.geometry.gridCells);
+  model::InfluenceGrid& g = f.game.grid.emplace(f.game.geometry.gridCells);
   for (int i = 0; i <= g.cells(); ++i)
     for (int j = 0; j <= g.cells(); ++j) {
       const int p = owner(i, j);
@@ -93,7 +94,7 @@ TEST(TerritoryEdgesLayer, OnlyTheHeldSideIsMarkedInItsPlayersColour) {
   for (const PlayerNoCase& c : cases) {
     SCOPED_TRACE(c.name);
     MapFixture f(0, kEvenCells);
-    f.setRace(2, Attr::PlayerNo, c.playerNo);
+    f.setRace(2, model::Attr::PlayerNo, c.playerNo);
     fillGrid(f, [](int i, int) { return i <= 300 ? 2 : 0; });
     map::drawTerritoryEdges(f.layer());
     std::vector<ExpectedDot> expected;

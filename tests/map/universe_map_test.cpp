@@ -85,7 +85,7 @@ TEST(UniverseMap, FullViewIsTheShownGamesWithNothingSelected) {
   shown.view().selectedX = 5;
   shown.show(large.game);
   shown.showFullView();
-  EXPECT_EQ(shown.view().window, (ViewWindow{0, 2700, 0, 2700}));
+  EXPECT_EQ(shown.view().window, (model::ViewWindow{0, 2700, 0, 2700}));
   EXPECT_DOUBLE_EQ(shown.view().drawScale, 10000.0 / 1700);
   EXPECT_EQ(shown.view().selectedX, 0);
 }

@@ -5,7 +5,7 @@
 #include "model/list_reader.h"
 #include "support/fixtures.h"
 
-namespace corvane {
+namespace corvane::model {
 namespace {
 
 using testing::TempDir;
@@ -122,4 +122,4 @@ TEST(ListReaderQuotes, DoubledQuotesOnlyWhenAsked) {
 }
 
 }  // namespace
-}  // namespace corvane
+}  // namespace corvane::model

@@ -7,7 +7,7 @@
 #include "support/fixtures.h"
 #include "support/games.h"
 
-namespace corvane {
+namespace corvane::model {
 namespace {
 
 using testing::gameAt;
@@ -138,4 +138,4 @@ TEST(ColourFile, NoFileKeepsTheDefaultsAndSavingNeedsAGame) {
 }
 
 }  // namespace
-}  // namespace corvane
+}  // namespace corvane::model

@@ -9,7 +9,7 @@
 
 #include "support/fixtures.h"
 
-namespace corvane {
+namespace corvane::model {
 namespace {
 
 TEST(CompanionPath, ReplacesTheLastFourCharacters) {
@@ -82,4 +82,4 @@ TEST(ChooseSpelling, TheExactNameElseTheFirstInByteOrder) {
 }
 
 }  // namespace
-}  // namespace corvane
+}  // namespace corvane::model

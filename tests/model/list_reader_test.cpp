@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-namespace corvane {
+namespace corvane::model {
 namespace {
 
 std::vector<std::string> items(std::string_view text) {
@@ -48,4 +48,4 @@ TEST(ListReader, ReportsLinesAndQuoting) {
 }
 
 }  // namespace
-}  // namespace corvane
+}  // namespace corvane::model

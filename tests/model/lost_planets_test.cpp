@@ -7,7 +7,7 @@
 
 #include "support/games.h"
 
-namespace corvane {
+namespace corvane::model {
 namespace {
 
 // A game whose planets have the given names and owners, every column of a reported planet
@@ -139,4 +139,4 @@ TEST(DropLostPlanets, NoLimitOnPlanetsOfOneRace) {
 }
 
 }  // namespace
-}  // namespace corvane
+}  // namespace corvane::model

@@ -6,7 +6,7 @@
 #include "model/text_file.h"
 #include "support/fixtures.h"
 
-namespace corvane {
+namespace corvane::model {
 namespace {
 
 using testing::TempDir;
@@ -127,4 +127,4 @@ TEST(MapFile, UnusableFilesAreLoadErrors) {
 }
 
 }  // namespace
-}  // namespace corvane
+}  // namespace corvane::model

@@ -6,7 +6,7 @@
 
 #include "model/cell.h"
 
-namespace corvane {
+namespace corvane::model {
 namespace {
 
 TEST(Rounding, HalvesGoToEven) {
@@ -108,4 +108,4 @@ TEST(Cell, FourConversions) {
 }
 
 }  // namespace
-}  // namespace corvane
+}  // namespace corvane::model

@@ -10,7 +10,7 @@
 #include "support/fixtures.h"
 #include "support/games.h"
 
-namespace corvane {
+namespace corvane::model {
 namespace {
 
 using testing::nameRace;
@@ -138,4 +138,4 @@ TEST(IdentifyPlayers, MoreThanSixteenOwnersLeaveTheRestUnplaced) {
 }
 
 }  // namespace
-}  // namespace corvane
+}  // namespace corvane::model

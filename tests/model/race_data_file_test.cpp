@@ -8,7 +8,7 @@
 #include "support/fixtures.h"
 #include "support/games.h"
 
-namespace corvane {
+namespace corvane::model {
 namespace {
 
 using testing::gameAt;
@@ -171,4 +171,4 @@ TEST(RaceDataFile, WritingNeedsAGame) {
 }
 
 }  // namespace
-}  // namespace corvane
+}  // namespace corvane::model

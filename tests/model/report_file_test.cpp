@@ -14,7 +14,7 @@
 #include "support/fixtures.h"
 #include "support/games.h"
 
-namespace corvane {
+namespace corvane::model {
 namespace {
 
 using Fields = std::map<int, std::string>;
@@ -885,4 +885,4 @@ TEST(ReadPlanetReport, ArbitraryBytesLeaveASoundTableOrNameTheFile) {
 }
 
 }  // namespace
-}  // namespace corvane
+}  // namespace corvane::model

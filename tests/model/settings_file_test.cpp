@@ -11,7 +11,7 @@
 #include "support/fixtures.h"
 #include "support/games.h"
 
-namespace corvane {
+namespace corvane::model {
 namespace {
 
 using testing::gameAt;
@@ -212,4 +212,4 @@ TEST(SettingsFile, WritingReplacesTheFileAndNeedsAGame) {
 }
 
 }  // namespace
-}  // namespace corvane
+}  // namespace corvane::model

@@ -4,7 +4,7 @@
 
 #include <string>
 
-namespace corvane {
+namespace corvane::model {
 namespace {
 
 TEST(Latin1, ConvertsToUtf8) {
@@ -43,4 +43,4 @@ TEST(Latin1, LinesForATerminalAreUtf8) {
 }
 
 }  // namespace
-}  // namespace corvane
+}  // namespace corvane::model

@@ -8,7 +8,7 @@
 
 #include "support/fixtures.h"
 
-namespace corvane {
+namespace corvane::model {
 namespace {
 
 TEST(SplitLines, EveryLineEndKind) {
@@ -73,4 +73,4 @@ TEST(ShownText, ControlCharactersNeverReachAMessage) {
 }
 
 }  // namespace
-}  // namespace corvane
+}  // namespace corvane::model

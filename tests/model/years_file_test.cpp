@@ -9,7 +9,7 @@
 #include "model/load_error.h"
 #include "support/fixtures.h"
 
-namespace corvane {
+namespace corvane::model {
 namespace {
 
 using testing::TempDir;
@@ -168,4 +168,4 @@ TEST(OldMyRaceFile, FirstItemNamesAPlayerOrNobody) {
 }
 
 }  // namespace
-}  // namespace corvane
+}  // namespace corvane::model

@@ -8,14 +8,15 @@
 
 namespace corvane::testing {
 
-const Game& demoGame() {
-  static const Game game = [] {
+const model::Game& demoGame() {
+  static const model::Game game = [] {
     const std::string map = repoPath("examples/demo/demo.map");
-    auto choice = initialChoice(discoverGameFiles(map), false);
-    LoadRequest request;
-    if (!choice || confirmFileSet(*choice, map, "100", "2410", request)) throw std::runtime_error("demo game");
+    auto choice = load::initialChoice(load::discoverGameFiles(map), false);
+    load::LoadRequest request;
+    if (!choice || load::confirmFileSet(*choice, map, "100", "2410", request))
+      throw std::runtime_error("demo game");
     request.loadMode.borders = true;
-    return loadGame(request);
+    return load::loadGame(request);
   }();
   return game;
 }

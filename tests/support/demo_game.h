@@ -6,6 +6,6 @@
 
 namespace corvane::testing {
 
-const Game& demoGame();
+const model::Game& demoGame();
 
 }  // namespace corvane::testing

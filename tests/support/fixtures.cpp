@@ -10,11 +10,11 @@
 
 #include "model/load_error.h"
 
-namespace corvane {
+namespace corvane::model {
 
 void PrintTo(const LoadWarning& w, std::ostream* os) { *os << warningText(w); }
 
-}  // namespace corvane
+}  // namespace corvane::model
 
 namespace corvane::testing {
 

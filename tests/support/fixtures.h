@@ -7,13 +7,13 @@
 
 #include <ostream>
 
-namespace corvane {
+namespace corvane::model {
 
 struct LoadWarning;
 // Test messages show a warning as the user reads it.
 void PrintTo(const LoadWarning& w, std::ostream* os);
 
-}  // namespace corvane
+}  // namespace corvane::model
 
 namespace corvane::testing {
 

@@ -12,13 +12,13 @@ namespace corvane::testing {
 
 // A game whose map is GAME.MAP in `dir`, nothing loaded: its companion files are found,
 // read and written there.
-Game gameAt(const TempDir& dir);
+model::Game gameAt(const TempDir& dir);
 
 // The lines of player report `path` as the merge and the cleanup take them (the header is
 // no concern of theirs).
-ReportLines reportOf(std::string path, std::vector<std::string> lines);
+model::ReportLines reportOf(std::string path, std::vector<std::string> lines);
 
 // Gives player `player` the race name `name`.
-void nameRace(Game& game, int player, const std::string& name);
+void nameRace(model::Game& game, int player, const std::string& name);
 
 }  // namespace corvane::testing

@@ -4,19 +4,22 @@
 
 namespace corvane::testing {
 
+using model::Cell;
+using model::Col;
+
 MapFixture::MapFixture(int planets, int maxCoord) {
-  game.geometry = geometryForExtent(maxCoord - 1);
+  game.geometry = model::geometryForExtent(maxCoord - 1);
   game.planetCount = planets;
-  game.planets = PlanetTable(planets);
-  game.loadMode = {DataMode::Advanced, false};
+  game.planets = model::PlanetTable(planets);
+  game.loadMode = {model::DataMode::Advanced, false};
   for (int r = 1; r <= planets; ++r) {
     game.planets.at(r, Col::PlanetNo) = Cell::fromInt16(static_cast<int16_t>(r));
     game.planets.at(r, Col::PosX) = Cell::fromInt32(0);
     game.planets.at(r, Col::PosY) = Cell::fromInt32(0);
     game.planets.at(r, Col::PlanetName) = Cell::fromText("P" + std::to_string(r));
   }
-  for (int r = 1; r <= kMaxPlayers; ++r)
-    game.races.at(Attr::PlayerNo, r) = Cell::fromInt16(static_cast<int16_t>(r));
+  for (int r = 1; r <= model::kMaxPlayers; ++r)
+    game.races.at(model::Attr::PlayerNo, r) = Cell::fromInt16(static_cast<int16_t>(r));
   view = map::ViewState::forGame(game);
 }
 
@@ -26,8 +29,8 @@ void MapFixture::place(int row, int x, int y) {
 }
 
 void MapFixture::zoom(int x0, int y0, int w) {
-  view.setWindow(ViewWindow{static_cast<int16_t>(x0), static_cast<int16_t>(x0 + w), static_cast<int16_t>(y0),
-                            static_cast<int16_t>(y0 + w)});
+  view.setWindow(model::ViewWindow{static_cast<int16_t>(x0), static_cast<int16_t>(x0 + w),
+                                   static_cast<int16_t>(y0), static_cast<int16_t>(y0 + w)});
   view.zoomActive = true;
   switches.on[map::kZoom] = true;
 }

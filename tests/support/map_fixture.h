@@ -19,9 +19,9 @@ class MapFixture {
 
   // Sets a planet's stored position.
   void place(int row, int x, int y);
-  void set(int row, Col c, Cell v) { game.planets.at(row, c) = std::move(v); }
-  void setRace(int race, Attr a, Cell v) { game.races.at(a, race) = std::move(v); }
-  void name(int race, const std::string& n) { setRace(race, Attr::RaceName, Cell::fromText(n)); }
+  void set(int row, model::Col c, model::Cell v) { game.planets.at(row, c) = std::move(v); }
+  void setRace(int race, model::Attr a, model::Cell v) { game.races.at(a, race) = std::move(v); }
+  void name(int race, const std::string& n) { setRace(race, model::Attr::RaceName, model::Cell::fromText(n)); }
   // Zooms the view to the square window x0..x0+w, y0..y0+w (DrawScale 10000 / w).
   void zoom(int x0, int y0, int w);
 
@@ -31,7 +31,7 @@ class MapFixture {
   // What a layer sees of it.
   map::LayerContext layer() { return ctx().layers(); }
 
-  Game game;
+  model::Game game;
   map::ViewState view;
   map::MapSwitches switches;
   map::TerritoryCache territory;

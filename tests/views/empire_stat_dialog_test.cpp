@@ -25,6 +25,11 @@
 #include "toolkit/prompter.h"
 
 namespace corvane::views {
+using model::Attr;
+using model::Cell;
+using model::Col;
+using model::lrt;
+using model::RaceTable;
 namespace {
 
 using Asked = toolkit::ScriptedPrompter::Asked;
@@ -92,7 +97,7 @@ class EmpireStatDialogTest : public ::testing::Test {
   }
 
   TempDir dir;
-  Game game = testing::demoGame();
+  model::Game game = testing::demoGame();
   toolkit::ScriptedPrompter prompter;
   std::unique_ptr<EmpireStatDialog> dialog;
 };
@@ -326,7 +331,7 @@ TEST_F(EmpireStatDialogTest, PreviewShowsTheTerritoryInTheRaceColour) {
   EXPECT_FALSE(label("EmpPrev")->isHidden());
   const QImage picture = label("EmpPrev")->pixmap().toImage();
   ASSERT_EQ(picture.size(), QSize(kPreviewSide, kPreviewSide));
-  const Rgb c = game.colours.of(2);
+  const model::Rgb c = game.colours.of(2);
   int own = 0;
   for (int x = 0; x < kPreviewSide; x += 4)
     for (int y = 0; y < kPreviewSide; y += 4) {
@@ -338,7 +343,7 @@ TEST_F(EmpireStatDialogTest, PreviewShowsTheTerritoryInTheRaceColour) {
 }
 
 TEST_F(EmpireStatDialogTest, WithoutBordersNoTerritoryAndNoPreview) {
-  game.loadMode = {DataMode::Advanced, false};
+  game.loadMode = {model::DataMode::Advanced, false};
   open();
   EXPECT_EQ(shown(14), "Unavailable");
   EXPECT_EQ(shown(3), game.races.at(Attr::TotalPlanets, 1).textValue());
@@ -348,7 +353,7 @@ TEST_F(EmpireStatDialogTest, WithoutBordersNoTerritoryAndNoPreview) {
 
 TEST_F(EmpireStatDialogTest, WithoutBordersARaceWithoutPlanetsShowsNoPreviewEither) {
   addGhosts();
-  game.loadMode = {DataMode::Advanced, false};
+  game.loadMode = {model::DataMode::Advanced, false};
   game.myRace = 5;
   open();
   EXPECT_EQ(shown(3), "No Planets!");
@@ -474,7 +479,7 @@ TEST_F(EmpireStatDialogTest, ReCalcWidensTheRangesAndClearsTheImmunities) {
   for (int n = kFirstRangeAttr; n <= kLastRangeAttr; ++n) EXPECT_EQ(shown(n), expected[n - kFirstRangeAttr]) << n;
   for (int k = 0; k < kImmunities; ++k) {
     EXPECT_FALSE(immune(k)->isChecked()) << k;
-    EXPECT_EQ(game.races.num(attrAt(static_cast<int>(Attr::GravImmune) + k), 1), 0) << k;
+    EXPECT_EQ(game.races.num(model::attrAt(static_cast<int>(Attr::GravImmune) + k), 1), 0) << k;
   }
   EXPECT_DOUBLE_EQ(game.races.num(Attr::MaxGrav, 1), 1.4);
   EXPECT_TRUE(game.races.at(Attr::MinGrav, 2).isEmpty());
@@ -540,7 +545,7 @@ TEST_F(EmpireStatDialogTest, SaveWritesTheRaceDataFile) {
   click("SaveInfo");
   ASSERT_EQ(prompter.asked().size(), 1u);
   EXPECT_EQ(prompter.asked()[0].text, "Information Saved");
-  EXPECT_EQ(testing::readAll(game.raceDataPath), raceDataFileText(game.races));
+  EXPECT_EQ(testing::readAll(game.raceDataPath), model::raceDataFileText(game.races));
   EXPECT_NE(testing::readAll(game.raceDataPath).find("\"Humanoids\"\r\n"), std::string::npos);
 }
 

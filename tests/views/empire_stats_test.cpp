@@ -13,6 +13,11 @@
 #include "toolkit/prompter.h"
 
 namespace corvane::views {
+using model::Attr;
+using model::Cell;
+using model::Col;
+using model::DataMode;
+using model::Game;
 namespace {
 
 using testing::MapFixture;
@@ -21,7 +26,7 @@ using testing::TempDir;
 void setNum(Game& g, Attr a, int r, double v) { g.races.at(a, r) = Cell::fromDouble(v); }
 
 // Race 1 "Ants" with 4 planets and totals worth averaging; race 2 "Bees" with none.
-Game statsGame(LoadMode loadMode = {DataMode::Advanced, true}) {
+Game statsGame(model::LoadMode loadMode = {DataMode::Advanced, true}) {
   MapFixture f;
   f.name(1, "Ants");
   f.name(2, "Bees");
@@ -66,7 +71,7 @@ TEST(RaceView, ARaceWithoutPlanetsReadsNoPlanetsEverywhereButItsInformation) {
   Game g = statsGame();
   g.races.at(Attr::RadImmune, 2) = Cell::fromInt16(1);
   g.races.at(Attr::PRT, 2) = Cell::fromText("JoaT");
-  g.races.at(lrt(14), 2) = Cell::fromInt16(1);
+  g.races.at(model::lrt(14), 2) = Cell::fromInt16(1);
   g.races.at(Attr::RaceNotes, 2) = Cell::fromText("quiet");
   const RaceView v = raceView(g, 2);
   EXPECT_FALSE(v.hasPlanets);
@@ -103,7 +108,7 @@ TEST(RaceView, ImmuneTypesReadImmuneAndTheOthersTheirRanges) {
 }
 
 TEST(RaceNamed, FirstExactMatchFromRaceZero) {
-  RaceTable t;
+  model::RaceTable t;
   t.at(Attr::RaceName, 2) = Cell::fromText("Ants");
   t.at(Attr::RaceName, 5) = Cell::fromText("Ants");
   EXPECT_EQ(raceNamed(t, "Ants"), 2);
@@ -116,7 +121,7 @@ TEST(RaceNamed, FirstExactMatchFromRaceZero) {
 TEST(EmpirePreview, OnlyWithBordersAndAGrid) {
   Game g = statsGame();
   EXPECT_FALSE(previewAvailable(g));  // no grid was built
-  g.grid = InfluenceGrid(650);
+  g.grid = model::InfluenceGrid(650);
   EXPECT_TRUE(previewAvailable(g));
   g.loadMode.borders = false;
   EXPECT_FALSE(previewAvailable(g));
@@ -124,7 +129,7 @@ TEST(EmpirePreview, OnlyWithBordersAndAGrid) {
 
 TEST(EmpirePreview, EveryTenthGridCellInTheRaceColour) {
   Game g = statsGame();
-  g.grid = InfluenceGrid(650);
+  g.grid = model::InfluenceGrid(650);
   g.colours.set(1, {200, 100, 50});
   g.grid->set(0, 0, 1, 5);
   g.grid->set(640, 10, 1, 5);   // pixel (64, 1)
@@ -154,7 +159,7 @@ TEST(EmpirePreview, TheDemoGameTerritory) {
   const Game& g = testing::demoGame();
   for (int race = 1; race <= 4; ++race) {
     const QImage image = empirePreview(g, race);
-    const Rgb c = g.colours.of(race);
+    const model::Rgb c = g.colours.of(race);
     int coloured = 0;
     for (int x = 0; x < kPreviewSide; ++x)
       for (int y = 0; y < kPreviewSide; ++y) {
@@ -253,7 +258,7 @@ TEST(EditRange, AcceptedValueIsStoredAndShown) {
 
 TEST(EditRange, RefusalsAndCancelChangeNothing) {
   Game g = statsGame();
-  const RaceTable before = g.races;
+  const model::RaceTable before = g.races;
   toolkit::ScriptedPrompter p;
   p.answerInput("3.005");
   EXPECT_EQ(editRange(g.races, 1, 8, "0.5", p), std::nullopt);
@@ -322,12 +327,12 @@ TEST(RecalcHabRanges, SpanOfThePlanetsWidenedInTheGivenOrder) {
   };
   for (const Case& c : cases) {
     Game g = recalcGame(c.envs);
-    const PlanetTable planets = g.planets;
+    const model::PlanetTable planets = g.planets;
     recalcHabRanges(g, 3);
     const std::array<Attr, 6> attrs = {Attr::MinGrav, Attr::MaxGrav, Attr::MinTemp,
                                        Attr::MaxTemp, Attr::MinRad,  Attr::MaxRad};
     for (int i = 0; i < 6; ++i) EXPECT_DOUBLE_EQ(g.races.num(attrs[i], 3), c.expected[i]) << c.what << " " << i;
-    EXPECT_EQ(g.races.at(Attr::MaxGrav, 3).textValue(), numberText(c.expected[1])) << c.what;
+    EXPECT_EQ(g.races.at(Attr::MaxGrav, 3).textValue(), model::numberText(c.expected[1])) << c.what;
     EXPECT_TRUE(g.races.at(Attr::MinGrav, 4).isEmpty()) << "another race is left alone";
     EXPECT_EQ(g.planets, planets);
   }
@@ -347,7 +352,7 @@ TEST(SaveRaceInformation, WritesTheFileAndSaysSo) {
   const SaveOutcome o = saveRaceInformation(g);
   EXPECT_TRUE(o.saved);
   EXPECT_EQ(o.message, "Information Saved");
-  EXPECT_EQ(testing::readAll(g.raceDataPath), raceDataFileText(g.races));
+  EXPECT_EQ(testing::readAll(g.raceDataPath), model::raceDataFileText(g.races));
 }
 
 TEST(SaveRaceInformation, AFailedWriteIsToldNotHidden) {

@@ -26,6 +26,8 @@
 #include "views/planet_grid.h"
 
 namespace corvane::views {
+using model::Cell;
+using model::Col;
 namespace {
 
 using testing::MapFixture;
@@ -48,7 +50,7 @@ class GridFormTest : public ::testing::Test {
 
   // A press on the heading of `column`, in the middle of its heading, on the view that shows it.
   void pressHeading(int column, Qt::MouseButton button) {
-    QTableView* v = column == kGridFixedColumn ? form.fixedView() : grid();
+    QTableView* v = column == tables::kGridFixedColumn ? form.fixedView() : grid();
     QHeaderView* h = v->horizontalHeader();
     const QPoint at(h->sectionViewportPosition(column) + h->sectionSize(column) / 2, h->height() / 2);
     QTest::mouseClick(h->viewport(), button, {}, at);
@@ -270,14 +272,14 @@ TEST_F(GridFormTest, ColumnsWidenForTheirWidestText) {
 // Answers the window's file question with `path` and keeps the question it was asked.
 struct FileAnswer {
   std::optional<std::string> path;
-  toolkit::SaveFileQuestion asked;
+  widgets::SaveFileQuestion asked;
   int times = 0;
-  toolkit::SaveFileAsker asker() {
-    return [this](QWidget*, const toolkit::SaveFileQuestion& q) -> std::optional<toolkit::SaveFileAnswer> {
+  widgets::SaveFileAsker asker() {
+    return [this](QWidget*, const widgets::SaveFileQuestion& q) -> std::optional<widgets::SaveFileAnswer> {
       asked = q;
       ++times;
       if (!path) return std::nullopt;
-      return toolkit::SaveFileAnswer{*path, 0};
+      return widgets::SaveFileAnswer{*path, 0};
     };
   }
 };

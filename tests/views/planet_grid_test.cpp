@@ -15,6 +15,10 @@
 #include "support/map_fixture.h"
 
 namespace corvane::views {
+using model::Attr;
+using model::Cell;
+using model::Col;
+using tables::kGridPlanetColumns;
 namespace {
 
 using testing::MapFixture;
@@ -58,7 +62,7 @@ TEST(PlanetGridColumns, OneColumnPerNamedRaceInPlayerOrder) {
   // The heading row breaks the line where the heading has its line break.
   EXPECT_EQ(str(model.headerData(26, Qt::Horizontal).toString()), "Fifth\nEst Hab %");
   EXPECT_EQ(str(model.text(0, 25)), "100");
-  const int fifth = calcHabValue(f.game.races, f.game.planets, 5, 1);
+  const int fifth = analysis::calcHabValue(f.game.races, f.game.planets, 5, 1);
   ASSERT_LT(fifth, 0);  // hostile planets show their penalty, no "%" sign
   EXPECT_EQ(str(model.text(0, 26)), std::to_string(fifth));
 }
@@ -107,7 +111,7 @@ TEST(PlanetGridColumns, HabColumnsFollowARaceEditInTheShownOrder) {
   model.refreshHabColumns(f.game);
   for (int r = 0; r < 3; ++r) {
     EXPECT_EQ(model.planetRow(r), 3 - r);
-    EXPECT_EQ(str(model.text(r, 25)), habText(f.game, 2, 3 - r));
+    EXPECT_EQ(str(model.text(r, 25)), tables::habText(f.game, 2, 3 - r));
   }
   EXPECT_LT(std::stoi(str(model.text(0, 25))), 0);
 }
@@ -117,7 +121,7 @@ TEST(PlanetGridColumns, HabColumnsFollowARaceEditInTheShownOrder) {
 struct RowColourCase {
   const char* name;
   Cell ownerNo;
-  Rgb background;
+  model::Rgb background;
 };
 
 // CTest lists each case with its parameter: printed as its name, not as the struct's bytes.
@@ -135,7 +139,7 @@ TEST_P(PlanetGridRowColour, IsAThirdOfTheOwnersColourWithWhiteText) {
   PlanetGridModel model;
   model.build(f.game);
 
-  const Rgb want = GetParam().background;
+  const model::Rgb want = GetParam().background;
   EXPECT_EQ(model.rowBackground(0), QColor(want.red, want.green, want.blue));
   // Every cell of the row has both colours, the "#" cell and the race column included.
   for (int c : {0, 12, 25}) {
@@ -321,7 +325,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(PlanetGridSorting, RaceColumnsPutNumbersInOrderBeforeNotAvailable) {
-  const Game& game = testing::demoGame();
+  const model::Game& game = testing::demoGame();
   PlanetGridModel model;
   model.build(game);
   ASSERT_GT(model.columnCount(), kGridPlanetColumns);
@@ -336,7 +340,7 @@ TEST(PlanetGridSorting, RaceColumnsPutNumbersInOrderBeforeNotAvailable) {
       continue;
     }
     ASSERT_FALSE(seenNotAvailable) << "number after N/A at row " << r;
-    const double v = *wholeNumber(t);
+    const double v = *model::wholeNumber(t);
     EXPECT_LE(last, v) << r;
     last = v;
     seenNumber = true;
@@ -367,7 +371,7 @@ TEST(PlanetGridSorting, EachRowKeepsItsCellsColoursAndSelection) {
   EXPECT_EQ(str(model.text(0, 7)), "200");
   EXPECT_EQ(str(model.text(0, 0)), "2");
   EXPECT_EQ(model.planetRow(0), 2);
-  const Rgb two = f.game.colours.of(2);
+  const model::Rgb two = f.game.colours.of(2);
   EXPECT_EQ(model.rowBackground(0), QColor(two.red / 3, two.green / 3, two.blue / 3));
   // What points at a cell (the view's selection, its current cell) goes with the row.
   EXPECT_EQ(cyan.row(), 2);

@@ -62,7 +62,7 @@ struct World {
   std::vector<MapPlanet> map;
   std::vector<int> homes;  // the homeworld of player p is map[homes[p - 1]]
   std::vector<RaceRanges> ranges;
-  RaceTable races;  // the races as the game holds them
+  model::RaceTable races;  // the races as the game holds them
   std::vector<Truth> truth;
   std::vector<int> reporting;  // the players whose reports are written, never empty
 };
@@ -78,8 +78,8 @@ void writeRaceDataFile(const World& world, const std::vector<int>& players, cons
 
 // One line of a report, every field followed by a tab as the game writes them.
 struct ReportLine {
-  std::array<std::string, kReportFields> fields;
-  std::string& operator[](ReportField i) { return fields[static_cast<size_t>(i) - 1]; }
+  std::array<std::string, model::kReportFields> fields;
+  std::string& operator[](model::ReportField i) { return fields[static_cast<size_t>(i) - 1]; }
 };
 
 // The header line of a new-style report, without its line end.

@@ -37,14 +37,14 @@ int main(int argc, char** argv) {
     }
     std::string v = argv[i + 1];
     if (a == "--players") {
-      auto n = corvane::wholeNumber(v);
+      auto n = corvane::model::wholeNumber(v);
       if (!n || *n < 1 || *n > 16 || *n != static_cast<int>(*n)) {
         std::fprintf(stderr, "--players needs 1..16, not \"%s\"\n", v.c_str());
         return 2;
       }
       plan.players = static_cast<int>(*n);
     } else if (a == "--years" || a == "--first-year") {
-      auto n = corvane::wholeNumber(v);
+      auto n = corvane::model::wholeNumber(v);
       if (!n || *n != static_cast<int>(*n)) {
         std::fprintf(stderr, "%s needs a whole number, not \"%s\"\n", a.c_str(), v.c_str());
         return 2;
@@ -61,7 +61,7 @@ int main(int argc, char** argv) {
     else if (a == "--known")
       plan.knownFraction = std::atof(v.c_str());
     else if (a == "--scan-range") {
-      auto n = corvane::wholeNumber(v);
+      auto n = corvane::model::wholeNumber(v);
       if (!n || *n < 0 || *n > 10000 || *n != static_cast<int>(*n)) {
         std::fprintf(stderr, "--scan-range needs 0..10000 light-years, not \"%s\"\n", v.c_str());
         return 2;

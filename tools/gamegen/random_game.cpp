@@ -8,6 +8,10 @@
 
 namespace corvane::gamegen {
 
+using model::Cell;
+using model::Col;
+using model::Game;
+
 uint64_t Rng::next() {
   // splitmix64: tiny, fast and fully determined by the seed.
   uint64_t z = (state_ += 0x9E3779B97F4A7C15ull);
@@ -26,9 +30,9 @@ double Rng::unit() { return static_cast<double>(next() >> 11) * 0x1.0p-53; }
 Game gameFromMap(const std::string& mapPath) {
   Game game;
   game.setMapPath(mapPath);
-  scanMapFile(game);
-  game.planets = PlanetTable(game.planetCount);
-  readMapPlanets(game);
+  model::scanMapFile(game);
+  game.planets = model::PlanetTable(game.planetCount);
+  model::readMapPlanets(game);
   return game;
 }
 
@@ -36,8 +40,8 @@ Game randomUniverse(int planets, int32_t extent, uint64_t seed) {
   Rng rng(seed);
   Game game;
   game.planetCount = planets;
-  game.geometry = geometryForExtent(extent);
-  game.planets = PlanetTable(planets);
+  game.geometry = model::geometryForExtent(extent);
+  game.planets = model::PlanetTable(planets);
   const int32_t maxCoord = game.geometry.maxCoord;
   for (int row = 1; row <= planets; ++row) {
     const int32_t x = static_cast<int32_t>(rng.between(1000, extent));
@@ -64,9 +68,9 @@ void settle(Game& game, const Settlement& how) {
   Rng rng(how.seed);
   game.soiSetting = how.soiSetting;
   const std::vector<std::string>& names = raceNames();
-  const int players = std::clamp(how.players, 1, kMaxPlayers);
-  for (int p = 1; p <= players; ++p) game.races.at(Attr::RaceName, p) = Cell::fromText(names[p - 1]);
-  PlanetTable& t = game.planets;
+  const int players = std::clamp(how.players, 1, model::kMaxPlayers);
+  for (int p = 1; p <= players; ++p) game.races.at(model::Attr::RaceName, p) = Cell::fromText(names[p - 1]);
+  model::PlanetTable& t = game.planets;
   for (int row = 1; row <= t.rowCount(); ++row) {
     if (rng.unit() >= how.ownedShare) continue;
     const int owner = static_cast<int>(rng.between(1, players));

@@ -27,11 +27,11 @@ class Rng {
 
 // A game holding the planets of the map file at `mapPath` (rows and geometry as a load sets
 // them) and nothing else.
-Game gameFromMap(const std::string& mapPath);
+model::Game gameFromMap(const std::string& mapPath);
 
 // A game of `planets` planets at random map positions 1000..`extent` on both axes, named
 // "Planet 1", "Planet 2", ...; geometry as a load of such a map sets it.
-Game randomUniverse(int planets, int32_t extent, uint64_t seed);
+model::Game randomUniverse(int planets, int32_t extent, uint64_t seed);
 
 struct Settlement {
   int16_t soiSetting = 100;  // also stored as the game's SOI setting
@@ -46,7 +46,7 @@ struct Settlement {
 // ("None" or a "Starbase"), a defence coverage and the SOI the report reader derives from
 // them; the other planets are left as they are (never reported, SOI Empty). Sets RaceName
 // of players 1..players (at most 16) to the names of raceNames().
-void settle(Game& game, const Settlement& how);
+void settle(model::Game& game, const Settlement& how);
 
 // The SOI of an owned planet as the report reader computes it: from the population, whether
 // it has a starbase and its defence coverage in percent, limited to the SOI setting and at

@@ -36,12 +36,21 @@ std::string radText(int r) { return std::to_string(r) + "mR"; }
 }  // namespace detail
 
 using namespace detail;
+using analysis::gameShownGravity;
+using model::Attr;
+using model::Cell;
+using model::Col;
+using model::kMaxPlayers;
+using model::RaceTable;
+using model::ReportField;
+using model::kRaceAttributes;
+using model::attrAt;
 
 namespace {
 
 std::vector<MapPlanet> readMap(const std::string& path) {
-  std::string text = readFileBytes(path);
-  auto lines = splitLines(text);
+  std::string text = model::readFileBytes(path);
+  auto lines = model::splitLines(text);
   std::vector<MapPlanet> planets;
   for (size_t k = 1; k < lines.size(); ++k) {
     std::string l(lines[k]);
@@ -50,10 +59,11 @@ std::vector<MapPlanet> readMap(const std::string& path) {
     MapPlanet p;
     p.line = l;
     // Positions of a real universe: whole light-years within the 16-bit extent of a map.
-    auto x = wholeNumber(l.substr(a + 1, b - a - 1));
-    auto y = wholeNumber(l.substr(b + 1, c - b - 1));
+    auto x = model::wholeNumber(l.substr(a + 1, b - a - 1));
+    auto y = model::wholeNumber(l.substr(b + 1, c - b - 1));
     if (!x || !y || std::fabs(*x) > 32767 || std::fabs(*y) > 32767)
-      throw LoadError(path, static_cast<int>(k + 1), "the planet's X and Y are not coordinates of a universe");
+      throw model::LoadError(path, static_cast<int>(k + 1),
+                             "the planet's X and Y are not coordinates of a universe");
     p.x = static_cast<int>(*x);
     p.y = static_cast<int>(*y);
     p.name = l.substr(c + 1);
@@ -72,12 +82,12 @@ constexpr int kMissesBeforeCloser = 10000;
 // Range ends the game can set, taken outward from a drawn end: a gravity the game shows,
 // a temperature on its 4-degree clicks from -200 C. Radiation ends are whole mR already.
 double shownGravityAtOrBelow(double g) {
-  int click = gameGravityClick(g);
+  int click = analysis::gameGravityClick(g);
   while (click > 0 && gameShownGravity(click) > g) --click;
   return gameShownGravity(click);
 }
 double shownGravityAtOrAbove(double g) {
-  int click = gameGravityClick(g);
+  int click = analysis::gameGravityClick(g);
   while (click < 100 && gameShownGravity(click) < g) ++click;
   return gameShownGravity(click);
 }
@@ -167,7 +177,7 @@ World detail::drawWorld(const GameSpec& plan, Draws& draws) {
     for (Attr flag : {Attr::GravImmune, Attr::TempImmune, Attr::RadImmune})
       races.at(flag, p) = Cell::fromDouble(0);
     races.at(Attr::PRT, p) = Cell::fromText("");
-    for (int k = 1; k <= 14; ++k) races.at(lrt(k), p) = Cell::fromDouble(0);
+    for (int k = 1; k <= 14; ++k) races.at(model::lrt(k), p) = Cell::fromDouble(0);
     races.at(Attr::RaceNotes, p) = Cell::fromText("");
   }
   // A report's values and a race data record are those of a race in the game.
@@ -294,12 +304,12 @@ std::vector<std::string> writeGame(const GameSpec& plan) {
 
   // The Value a report shows is the planet's hab for the reporting player's race, from the
   // environment exactly as the line writes it.
-  PlanetTable seen(1);
+  model::PlanetTable seen(1);
   auto valueShown = [&](int me, ReportLine& f) {
-    seen.at(1, Col::Grav) = Cell::fromText(f[ReportField::Grav]);
-    seen.at(1, Col::Temp) = Cell::fromText(f[ReportField::Temp]);
-    seen.at(1, Col::Rad) = Cell::fromText(f[ReportField::Rad]);
-    return calcHabValue(races, seen, me, 1, HabRule::Game);
+    seen.at(1, model::Col::Grav) = Cell::fromText(f[ReportField::Grav]);
+    seen.at(1, model::Col::Temp) = Cell::fromText(f[ReportField::Temp]);
+    seen.at(1, model::Col::Rad) = Cell::fromText(f[ReportField::Rad]);
+    return analysis::calcHabValue(races, seen, me, 1, model::HabRule::Game);
   };
 
   const auto& names = raceNames();

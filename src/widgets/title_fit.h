@@ -5,7 +5,7 @@
 class QDialog;
 class QString;
 
-namespace corvane::toolkit {
+namespace corvane::widgets {
 
 // The width in pixels a window needs for its title to show whole: the title in a bold face
 // of the application's font (title bars use a bold face, often larger than the contents'),
@@ -17,4 +17,4 @@ int titleFitWidth(const QString& title);
 // alone, overriding a minimum width set on the box itself.
 void fitTitle(QDialog& dialog);
 
-}  // namespace corvane::toolkit
+}  // namespace corvane::widgets

@@ -1,4 +1,4 @@
-#include "toolkit/raster_shapes.h"
+#include "raster/raster_shapes.h"
 
 #include <algorithm>
 #include <cmath>
@@ -8,7 +8,7 @@
 
 #include "base/parallel.h"
 
-namespace corvane::toolkit {
+namespace corvane::raster {
 
 namespace {
 
@@ -219,9 +219,9 @@ void drawThinLine(QImage& image, double x1, double y1, double x2, double y2, QRg
   }
 }
 
-}  // namespace corvane::toolkit
+}  // namespace corvane::raster
 
-namespace corvane::toolkit {
+namespace corvane::raster {
 
 void LineBatch::add(const QImage& image, double x1, double y1, double x2, double y2, QRgb colour, bool merge) {
   const std::optional<Ends> ends = thinLineEnds(std::min(image.width(), image.height()), x1, y1, x2, y2);
@@ -327,4 +327,4 @@ void LineBatch::flush(QImage& image) {
   lines_.clear();
 }
 
-}  // namespace corvane::toolkit
+}  // namespace corvane::raster

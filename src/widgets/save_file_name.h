@@ -9,7 +9,7 @@
 
 class QWidget;
 
-namespace corvane::toolkit {
+namespace corvane::widgets {
 
 struct SaveFileQuestion {
   std::string caption;
@@ -28,4 +28,4 @@ using SaveFileAsker = std::function<std::optional<SaveFileAnswer>(QWidget* paren
 // Qt's save file dialog, which asks before a file is replaced.
 std::optional<SaveFileAnswer> askSaveFileName(QWidget* parent, const SaveFileQuestion& question);
 
-}  // namespace corvane::toolkit
+}  // namespace corvane::widgets

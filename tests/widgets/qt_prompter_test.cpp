@@ -1,5 +1,5 @@
 // The desktop's message boxes and input boxes, worked through their buttons while shown.
-#include "toolkit/qt_prompter.h"
+#include "widgets/qt_prompter.h"
 
 #include <gtest/gtest.h>
 #include <QApplication>
@@ -11,9 +11,11 @@
 #include <QTimer>
 #include <functional>
 
-#include "toolkit/title_fit.h"
+#include "widgets/title_fit.h"
 
-namespace corvane::toolkit {
+namespace corvane::widgets {
+using toolkit::MessageIcon;
+using toolkit::SaveChoice;
 namespace {
 
 // Runs `answer` on the box once it is shown.
@@ -113,4 +115,4 @@ TEST(TitleFit, ALongerTitleNeedsMoreRoom) {
 }
 
 }  // namespace
-}  // namespace corvane::toolkit
+}  // namespace corvane::widgets

@@ -10,7 +10,7 @@
 
 #include "model/game.h"
 
-namespace corvane::views {
+namespace corvane::tables {
 
 // Planet columns before the race columns; the first race column follows them.
 constexpr int kGridPlanetColumns = 25;
@@ -27,26 +27,26 @@ std::string_view gridHeading(int column);
 int gridColumnTwips(int column);
 
 // The races that get a column, in player order: 1..16 with a name.
-std::vector<int> gridRaces(const RaceTable& races);
+std::vector<int> gridRaces(const model::RaceTable& races);
 // A race column's heading: the name, a line break (CR LF), "Est Hab %".
-std::string raceHeading(const RaceTable& races, int race);
+std::string raceHeading(const model::RaceTable& races, int race);
 
 // Row colours: the owner's colour with every channel divided by 3 (halves to even); black
 // when the planet has no owner 1..16. The text is always white.
-Rgb gridRowColour(const Game& game, int row);
+model::Rgb gridRowColour(const model::Game& game, int row);
 
 // The stargate cell: mass " Kt / " range " l.y." ("Inf" for the unlimited range 10000);
 // "" without a gate.
-std::string gateText(const PlanetTable& planets, int row);
+std::string gateText(const model::PlanetTable& planets, int row);
 // The empire expansion value: the concentrations weighted 1.5, 1, 2 over 4.5, times the
 // hab value in percent, to 2 decimals (halves to even).
-double expansionValue(const PlanetTable& planets, int row);
+double expansionValue(const model::PlanetTable& planets, int row);
 // A race column's cell: the race's habitability of the planet by the game's hab rule in
 // force, "N/A" when the environment is unknown.
-std::string habText(const Game& game, int race, int row);
+std::string habText(const model::Game& game, int race, int row);
 // The text of planet column 0..24 for table row `row` (Latin-1 bytes as the tables keep
 // them): "Unknown" shows as "0", the coordinates as map coordinates.
-std::string gridCellText(const Game& game, int row, int column);
+std::string gridCellText(const model::Game& game, int row, int column);
 
 // One cell: its text and, for sorting, its value.
 struct GridCell {
@@ -60,11 +60,11 @@ bool gridKeyBefore(const GridCell& a, const GridCell& b, int column);
 // Every heading, cell, and row colour of one build, and the order the rows are shown in.
 struct GridTable {
   int columns = kGridPlanetColumns;
-  std::vector<int> races;             // the race of each race column
-  std::vector<std::string> headings;  // Latin-1; race headings with CR LF
-  std::vector<GridCell> cells;        // row-major over table rows 1..n (index row - 1)
-  std::vector<Rgb> background;        // per table row (index row - 1)
-  std::vector<int> order;             // shown row -> table row
+  std::vector<int> races;              // the race of each race column
+  std::vector<std::string> headings;   // Latin-1; race headings with CR LF
+  std::vector<GridCell> cells;         // row-major over table rows 1..n (index row - 1)
+  std::vector<model::Rgb> background;  // per table row (index row - 1)
+  std::vector<int> order;              // shown row -> table row
 
   int rows() const { return static_cast<int>(order.size()); }
   const GridCell& cell(int tableRow, int column) const {
@@ -75,10 +75,10 @@ struct GridTable {
 };
 
 // The grid of `game`, rows in table order.
-GridTable buildGridTable(const Game& game);
+GridTable buildGridTable(const model::Game& game);
 // The race columns recomputed from `game`'s races as they are now; the order stays. The game
 // must be the one built.
-void refreshGridHabColumns(GridTable& table, const Game& game);
+void refreshGridHabColumns(GridTable& table, const model::Game& game);
 // Reorders the shown rows by `column`; equal keys keep their order.
 void sortGridRows(GridTable& table, int column, bool ascending);
 
@@ -99,4 +99,4 @@ std::string gridCsv(const GridTable& table, const std::vector<int>& columns);
 // Every column in its own order, as a fresh grid shows them.
 std::vector<int> allGridColumns(const GridTable& table);
 
-}  // namespace corvane::views
+}  // namespace corvane::tables

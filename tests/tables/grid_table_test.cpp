@@ -1,4 +1,4 @@
-#include "views/grid_table.h"
+#include "tables/grid_table.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include "support/csv_reader.h"
 #include "support/map_fixture.h"
 
-namespace corvane::views {
+namespace corvane::tables {
 namespace {
 
 using testing::MapFixture;
@@ -16,7 +16,7 @@ using testing::MapFixture;
 // Planets named as given, in table order, and the race "Hulk".
 GridTable namedGrid(MapFixture& f, const std::vector<std::string>& names) {
   for (size_t i = 0; i < names.size(); ++i)
-    f.set(static_cast<int>(i) + 1, Col::PlanetName, Cell::fromText(names[i]));
+    f.set(static_cast<int>(i) + 1, model::Col::PlanetName, model::Cell::fromText(names[i]));
   return buildGridTable(f.game);
 }
 
@@ -67,7 +67,7 @@ TEST(GridCsv, TextsASpreadsheetWouldRunAreMarkedAsText) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
     MapFixture f(1);
-    f.set(1, Col::Owner, Cell::fromText(c.text));
+    f.set(1, model::Col::Owner, model::Cell::fromText(c.text));
     const GridTable t = namedGrid(f, {c.text});
     EXPECT_EQ(gridCsv(t, {3, 4}), "Name,Owner\r\n" + c.field + "," + c.field + "\r\n");
   }
@@ -149,4 +149,4 @@ TEST(GridSort, AccentedNamesIgnoreCaseAsTheirLetters) {
 }
 
 }  // namespace
-}  // namespace corvane::views
+}  // namespace corvane::tables

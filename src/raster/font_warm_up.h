@@ -7,7 +7,7 @@
 
 #include <thread>
 
-namespace corvane::toolkit {
+namespace corvane::raster {
 
 // Reads the font configuration; an empty thread where Qt does not use fontconfig. To be joined
 // before the Qt application is made: that sets the program's locale, which must not change
@@ -18,4 +18,4 @@ std::jthread readFontConfiguration();
 // thread is to end before it does.
 std::jthread fillFontDatabase();
 
-}  // namespace corvane::toolkit
+}  // namespace corvane::raster

@@ -1,4 +1,4 @@
-#include "toolkit/image_bytes.h"
+#include "raster/image_bytes.h"
 
 #include <QBuffer>
 #include <QByteArray>
@@ -12,7 +12,7 @@
 
 #include "base/parallel.h"
 
-namespace corvane::toolkit {
+namespace corvane::raster {
 
 namespace {
 
@@ -376,4 +376,4 @@ std::optional<std::string> imageBytes(const QImage& image, const char* format) {
   return std::string(bytes.constData(), static_cast<size_t>(bytes.size()));
 }
 
-}  // namespace corvane::toolkit
+}  // namespace corvane::raster

@@ -1,4 +1,4 @@
-#include "toolkit/raster_canvas.h"
+#include "raster/raster_canvas.h"
 
 #include <QFontMetricsF>
 #include <QPainterPath>
@@ -10,7 +10,12 @@
 
 #include "base/parallel.h"
 
-namespace corvane::toolkit {
+namespace corvane::raster {
+
+using toolkit::CanvasPicture;
+using toolkit::Colour;
+using toolkit::ColumnDot;
+using toolkit::PenMode;
 
 namespace {
 QRgb rgbOf(Colour c) { return qRgb(c.red & 255, c.green & 255, c.blue & 255); }
@@ -344,7 +349,7 @@ void RasterCanvas::preparePen(Colour outline) {
   QPainter& p = painter();
   p.setCompositionMode(state().penMode == PenMode::Merge ? QPainter::RasterOp_SourceOrDestination
                                                          : QPainter::CompositionMode_SourceOver);
-  if (state().outlineStyle == OutlineStyle::None) {
+  if (state().outlineStyle == toolkit::OutlineStyle::None) {
     p.setPen(Qt::NoPen);
   } else {
     QPen pen(qcolour(outline));
@@ -357,7 +362,7 @@ void RasterCanvas::preparePen(Colour outline) {
 
 void RasterCanvas::prepareBrush() {
   QPainter& p = painter();
-  if (state().fillStyle == FillStyle::Solid)
+  if (state().fillStyle == toolkit::FillStyle::Solid)
     p.setBrush(qcolour(state().fillColour));
   else
     p.setBrush(Qt::NoBrush);
@@ -385,8 +390,8 @@ void RasterCanvas::circle(float cx, float cy, float r, Colour outline) {
   // The inside in the fill colour, the outline a band of the line width centred on the
   // circle; a disc whose outline has its fill colour is one disc of the outer radius.
   const double x = toPixels(cx), y = toPixels(cy), radius = toPixels(std::fabs(r));
-  const bool fill = state().fillStyle == FillStyle::Solid;
-  const bool drawOutline = state().outlineStyle == OutlineStyle::Solid;
+  const bool fill = state().fillStyle == toolkit::FillStyle::Solid;
+  const bool drawOutline = state().outlineStyle == toolkit::OutlineStyle::Solid;
   const bool merge = state().penMode == PenMode::Merge;
   const double half = state().lineWidth / 2.0;
   const QRgb fillColour = rgbOf(state().fillColour), outlineColour = rgbOf(outline);
@@ -686,7 +691,7 @@ double RasterCanvas::textWidth(std::string_view s) {
     useMaskSize();
     for (const char c : s) advance += letterMask(static_cast<unsigned char>(c)).advance;
   }
-  return advance * kCanvasUnits / pixels_;
+  return advance * toolkit::kCanvasUnits / pixels_;
 }
 
-}  // namespace corvane::toolkit
+}  // namespace corvane::raster

@@ -1,6 +1,6 @@
-#include "toolkit/raster_canvas.h"
+#include "raster/raster_canvas.h"
 
-#include "toolkit/image_bytes.h"
+#include "raster/image_bytes.h"
 
 #include <gtest/gtest.h>
 
@@ -15,7 +15,12 @@
 #include <utility>
 #include <vector>
 
-namespace corvane::toolkit {
+namespace corvane::raster {
+using toolkit::Colour;
+using toolkit::ColumnDot;
+using toolkit::FillStyle;
+using toolkit::OutlineStyle;
+using toolkit::PenMode;
 namespace {
 
 // 501 pixels: 20 canvas units per pixel, so canvas 2000 is pixel 100.
@@ -126,7 +131,7 @@ TEST(RasterCanvasPoints, AColumnIsItsDotsOneByOne) {
           c->setLineWidth(w);
           c->setPenMode(mode);
         }
-        const CanvasPicture shot = many.snapshot();
+        const toolkit::CanvasPicture shot = many.snapshot();
         const QImage before = *std::static_pointer_cast<const QImage>(shot.data);
         for (const ColumnDot& d : dots) one.point(x, d.y, d.colour);
         many.points(x, dots);
@@ -261,7 +266,7 @@ TEST(RasterCanvasPicture, ClearKeepsTheBackgroundAndSnapshotsStayAsTaken) {
   RasterCanvas c(kPixels);
   c.setLineWidth(3);
   c.point(100 * kUnitsPerPixel, 100 * kUnitsPerPixel, kRed);
-  const CanvasPicture picture = c.snapshot();
+  const toolkit::CanvasPicture picture = c.snapshot();
   // Drawing after the snapshot, with dots and with a painter, does not reach the picture.
   c.point(200 * kUnitsPerPixel, 200 * kUnitsPerPixel, kGreen);
   c.setFillStyle(FillStyle::Solid);
@@ -301,9 +306,9 @@ TEST(RasterCanvasPicture, PictureOfAnotherSizeIsNotShown) {
 }
 
 }  // namespace
-}  // namespace corvane::toolkit
+}  // namespace corvane::raster
 
-namespace corvane::toolkit {
+namespace corvane::raster {
 namespace {
 
 // Small names stay legible: each letter is drawn whole, with the pixels it has on its own, at
@@ -432,7 +437,7 @@ TEST(RasterCanvasText, PreparedLettersMakeTheSameTexts) {
 
 // Draws `text` with its upper-left corner at pixel (left, top).
 void textAt(RasterCanvas& c, long long left, long long top, const std::string& text) {
-  const double perPixel = kCanvasUnits / c.pixelSize();
+  const double perPixel = toolkit::kCanvasUnits / c.pixelSize();
   c.text(static_cast<float>(static_cast<double>(left) * perPixel),
          static_cast<float>(static_cast<double>(top) * perPixel), text);
 }
@@ -532,4 +537,4 @@ TEST(RasterCanvasText, HugeTextIsDrawnWhereItFallsOnTheCanvas) {
 }
 
 }  // namespace
-}  // namespace corvane::toolkit
+}  // namespace corvane::raster

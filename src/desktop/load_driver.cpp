@@ -1,4 +1,4 @@
-#include "desktop/desktop.h"
+#include "desktop/load_driver.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -11,37 +11,37 @@
 #include "dialogs/setup_dialog.h"
 #include "load/load_game.h"
 #include "model/load_error.h"
-#include "toolkit/qt_text.h"
+#include "raster/qt_text.h"
 
-namespace corvane {
+namespace corvane::desktop {
 
-Desktop::Desktop(desktop::MainWindow& window, ProgramSettings settings)
+LoadDriver::LoadDriver(MainWindow& window, load::ProgramSettings settings)
     : window_(window), settings_(std::move(settings)) {
   window_.setLoadDataHandler([this] { loadData(); });
   window_.setOptionsHandler([this] { options(); });
   window_.setHabRule(dialogs::savedHabRule());
 }
 
-Desktop::~Desktop() = default;
+LoadDriver::~LoadDriver() = default;
 
-dialogs::SetupDialog& Desktop::setup() {
+dialogs::SetupDialog& LoadDriver::setup() {
   // Loaded on first use and kept, so a later showing keeps the text as it was left.
   if (!setup_) setup_ = std::make_unique<dialogs::SetupDialog>(settings_, window_.prompter(), &window_);
   return *setup_;
 }
 
-dialogs::OpenFileDialog& Desktop::openFile() {
+dialogs::OpenFileDialog& LoadDriver::openFile() {
   if (!openFile_) openFile_ = std::make_unique<dialogs::OpenFileDialog>(window_.prompter(), starsDir_, &window_);
   return *openFile_;
 }
 
-void Desktop::start(const std::string& mapPath) {
+void LoadDriver::start(const std::string& mapPath) {
   // A path the dialog cannot choose is told, and the start goes on as without it.
   std::string startMap;
   if (!mapPath.empty()) {
     const QFileInfo file(QFile::decodeName(QByteArray::fromStdString(mapPath)));
     // Message texts are Latin-1, as the game's; the path is the system's text.
-    const std::string shown = toolkit::toLatin1(file.filePath());
+    const std::string shown = raster::toLatin1(file.filePath());
     if (!file.exists())
       window_.prompter().message("The file " + shown + " does not exist", "Corvane",
                                  toolkit::MessageIcon::Warning);
@@ -58,13 +58,13 @@ void Desktop::start(const std::string& mapPath) {
   loadData();
 }
 
-void Desktop::options() {
+void LoadDriver::options() {
   setup().exec();
-  starsDir_ = nonEmptyStarsDir(setup().starsDir(), settings_);
+  starsDir_ = load::nonEmptyStarsDir(setup().starsDir(), settings_);
   window_.setHabRule(setup().habRule());
 }
 
-void Desktop::loadData() {
+void LoadDriver::loadData() {
   // One load at a time: while one runs, nothing starts another.
   if (loading_) return;
   const QScopedValueRollback<bool> running(loading_, true);
@@ -76,11 +76,11 @@ void Desktop::loadData() {
   // The game shown goes with the load: drawings it has not saved are asked about first.
   if (!window_.settleUnsavedDrawings(interaction::Leaving::Load)) return;
   // From here to the load's last message only the load's own questions take input.
-  const desktop::LoadInputBlock block;
+  const LoadInputBlock block;
   window_.repaint();
 
   dialogs::PlayerSetupResolver resolver(window_.prompter(), &window_);
-  LoadOptions options;
+  load::LoadOptions options;
   options.resolver = &resolver;
   // The influence grid reports every ten columns: the bar moves and the window stays painted;
   // what the user does meanwhile is held back by the window system and then dropped.
@@ -88,12 +88,12 @@ void Desktop::loadData() {
     window_.showProgress(value, maximum);
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
   };
-  std::vector<LoadWarning> warnings;
+  std::vector<model::LoadWarning> warnings;
   try {
-    Game game = loadGame(*dialog.request(), options);
+    model::Game game = load::loadGame(*dialog.request(), options);
     warnings = game.warnings;
     window_.showGame(std::move(game));
-  } catch (const LoadError& e) {
+  } catch (const model::LoadError& e) {
     window_.prompter().message("The game could not be loaded.\n\n" + e.file() +
                                    (e.line() > 0 ? ", line " + std::to_string(e.line()) : std::string()) + ":\n" +
                                    e.fault(),
@@ -102,10 +102,10 @@ void Desktop::loadData() {
   }
   // A load that dropped part of its input must not read as a clean success.
   if (!warnings.empty()) {
-    window_.prompter().message(loadWarningsMessage(warnings), "Load Data", toolkit::MessageIcon::Warning);
+    window_.prompter().message(load::loadWarningsMessage(warnings), "Load Data", toolkit::MessageIcon::Warning);
     return;
   }
   window_.prompter().message("Data Sucessfully loaded", "Processed", toolkit::MessageIcon::Information);
 }
 
-}  // namespace corvane
+}  // namespace corvane::desktop

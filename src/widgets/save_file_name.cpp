@@ -1,10 +1,10 @@
-#include "toolkit/save_file_name.h"
+#include "widgets/save_file_name.h"
 
 #include <QFile>
 #include <QFileDialog>
 #include <QStringList>
 
-namespace corvane::toolkit {
+namespace corvane::widgets {
 
 std::optional<SaveFileAnswer> askSaveFileName(QWidget* parent, const SaveFileQuestion& question) {
   QStringList filters;
@@ -18,4 +18,4 @@ std::optional<SaveFileAnswer> askSaveFileName(QWidget* parent, const SaveFileQue
                         std::max(0, static_cast<int>(filters.indexOf(chosen)))};
 }
 
-}  // namespace corvane::toolkit
+}  // namespace corvane::widgets

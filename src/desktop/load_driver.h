@@ -9,19 +9,19 @@
 #include "desktop/main_window.h"
 #include "load/program_settings.h"
 
-namespace corvane {
-
-namespace dialogs {
+namespace corvane::dialogs {
 class OpenFileDialog;
 class SetupDialog;
-}  // namespace dialogs
+}  // namespace corvane::dialogs
 
-class Desktop {
+namespace corvane::desktop {
+
+class LoadDriver {
  public:
   // Messages go through the window's prompter. The window takes the hab rule kept in the
   // user's configuration.
-  Desktop(desktop::MainWindow& window, ProgramSettings settings);
-  ~Desktop();
+  LoadDriver(MainWindow& window, load::ProgramSettings settings);
+  ~LoadDriver();
 
   // The start of the program: the games' directory from CV.INI, or asked for in Setup; then
   // "Load Data" at once. With `mapPath` (from the command line) the file-set dialog opens on
@@ -42,12 +42,12 @@ class Desktop {
   dialogs::SetupDialog& setup();
 
  private:
-  desktop::MainWindow& window_;
-  ProgramSettings settings_;
+  MainWindow& window_;
+  load::ProgramSettings settings_;
   std::string starsDir_;
   bool loading_ = false;
   std::unique_ptr<dialogs::OpenFileDialog> openFile_;
   std::unique_ptr<dialogs::SetupDialog> setup_;
 };
 
-}  // namespace corvane
+}  // namespace corvane::desktop

@@ -1,12 +1,13 @@
-#include "toolkit/raster_shapes.h"
+#include "raster/raster_shapes.h"
 
 #include <gtest/gtest.h>
 
 #include <set>
 
-#include "toolkit/raster_canvas.h"
+#include "raster/raster_canvas.h"
 
-namespace corvane::toolkit {
+namespace corvane::raster {
+using toolkit::Colour;
 namespace {
 
 using Pixels = std::set<std::pair<int, int>>;
@@ -134,8 +135,8 @@ TEST(LineBatch, QueuedLinesAreEachLineInOrder) {
 
 TEST(RasterCanvasShapes, RingsLeaveTheirMiddleAndDiscsFillIt) {
   RasterCanvas canvas(501);  // 20 canvas units per pixel
-  canvas.setFillStyle(FillStyle::None);
-  canvas.setOutlineStyle(OutlineStyle::Solid);
+  canvas.setFillStyle(toolkit::FillStyle::None);
+  canvas.setOutlineStyle(toolkit::OutlineStyle::Solid);
   canvas.setLineWidth(1);
   canvas.circle(5010, 5010, 2000, Colour{255, 0, 0});  // radius 100 pixels around (250.5, 250.5)
   const QImage& ring = canvas.image();
@@ -143,7 +144,7 @@ TEST(RasterCanvasShapes, RingsLeaveTheirMiddleAndDiscsFillIt) {
   EXPECT_EQ(ring.pixel(250, 150) & 0xffffff, 0xff0000u);
   EXPECT_EQ(ring.pixel(350, 250) & 0xffffff, 0xff0000u);
   // Outline and fill of different colours: the fill inside, the outline on the rim.
-  canvas.setFillStyle(FillStyle::Solid);
+  canvas.setFillStyle(toolkit::FillStyle::Solid);
   canvas.setFillColour(Colour{0, 0, 255});
   canvas.circle(5010, 5010, 2000, Colour{255, 0, 0});
   const QImage& both = canvas.image();
@@ -152,4 +153,4 @@ TEST(RasterCanvasShapes, RingsLeaveTheirMiddleAndDiscsFillIt) {
 }
 
 }  // namespace
-}  // namespace corvane::toolkit
+}  // namespace corvane::raster

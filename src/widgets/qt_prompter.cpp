@@ -1,11 +1,14 @@
-#include "toolkit/qt_prompter.h"
+#include "widgets/qt_prompter.h"
 
 #include <QInputDialog>
 #include <QMessageBox>
 
-#include "toolkit/title_fit.h"
+#include "widgets/title_fit.h"
 
-namespace corvane::toolkit {
+namespace corvane::widgets {
+
+using toolkit::MessageIcon;
+using toolkit::SaveChoice;
 
 namespace {
 QString text(const std::string& s) { return QString::fromLatin1(s.data(), static_cast<qsizetype>(s.size())); }
@@ -60,4 +63,4 @@ std::string QtPrompter::input(const std::string& prompt, const std::string& titl
   return box.textValue().toLatin1().toStdString();
 }
 
-}  // namespace corvane::toolkit
+}  // namespace corvane::widgets

@@ -1,4 +1,4 @@
-#include "toolkit/title_fit.h"
+#include "widgets/title_fit.h"
 
 #include <QApplication>
 #include <QBoxLayout>
@@ -7,7 +7,7 @@
 #include <QGridLayout>
 #include <QSpacerItem>
 
-namespace corvane::toolkit {
+namespace corvane::widgets {
 
 int titleFitWidth(const QString& title) {
   QFont bold = QApplication::font();
@@ -33,4 +33,4 @@ void fitTitle(QDialog& dialog) {
   }
 }
 
-}  // namespace corvane::toolkit
+}  // namespace corvane::widgets

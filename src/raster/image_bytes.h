@@ -6,9 +6,9 @@
 #include <optional>
 #include <string>
 
-namespace corvane::toolkit {
+namespace corvane::raster {
 
 // The image encoded in `format` ("PNG", "BMP"); nothing when Qt cannot encode it.
 std::optional<std::string> imageBytes(const QImage& image, const char* format);
 
-}  // namespace corvane::toolkit
+}  // namespace corvane::raster

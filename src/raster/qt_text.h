@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-namespace corvane::toolkit {
+namespace corvane::raster {
 
 inline QString fromLatin1(std::string_view s) {
   return QString::fromLatin1(s.data(), static_cast<qsizetype>(s.size()));
@@ -18,4 +18,4 @@ inline std::string toLatin1(const QString& s) {
   return std::string(bytes.constData(), static_cast<size_t>(bytes.size()));
 }
 
-}  // namespace corvane::toolkit
+}  // namespace corvane::raster

@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <vector>
 
-namespace corvane::toolkit {
+namespace corvane::raster {
 
 struct RingShape {
   double cx = 0, cy = 0;  // centre, pixels
@@ -61,4 +61,4 @@ class LineBatch {
   std::vector<Queued> lines_;
 };
 
-}  // namespace corvane::toolkit
+}  // namespace corvane::raster

@@ -1,6 +1,6 @@
 // The desktop program as a person uses it: start, choose a game in the file-set dialog, load
 // it, see the window follow; a load that fails keeps the game shown before.
-#include "desktop/desktop.h"
+#include "desktop/load_driver.h"
 
 #include <gtest/gtest.h>
 #include <QAction>
@@ -25,22 +25,25 @@
 #include "desktop/map_widget.h"
 #include "dialogs/open_file_dialog.h"
 #include "dialogs/setup_dialog.h"
+#include "raster/qt_text.h"
 #include "support/fixtures.h"
 #include "support/widgets/file_set_dialog.h"
 #include "support/widgets/modal_step.h"
+#include "tables/grid_table.h"
 #include "toolkit/prompter.h"
-#include "toolkit/qt_text.h"
 #include "views/grid_form.h"
-#include "views/grid_table.h"
 #include "views/planet_grid.h"
 
 namespace corvane {
+using analysis::calcHabValue;
+using model::Col;
+using model::HabRule;
 namespace {
 
 namespace fs = std::filesystem;
 using Asked = toolkit::ScriptedPrompter::Asked;
 
-class DesktopTest : public ::testing::Test {
+class LoadDriverTest : public ::testing::Test {
  protected:
   void SetUp() override {
     games = dir.path() / "games";
@@ -60,7 +63,7 @@ class DesktopTest : public ::testing::Test {
     return testing::ModalStep("OpenFile", [step](QWidget& w) { step(static_cast<dialogs::OpenFileDialog&>(w)); });
   }
   // Loads the demo through the dialog, with or without borders.
-  void loadDemo(Desktop& desktop, bool borders) {
+  void loadDemo(desktop::LoadDriver& desktop, bool borders) {
     prompter.answerYesNo(borders);
     desktop.setStarsDir((games / "demo").string());
     const auto fileSet =
@@ -86,18 +89,18 @@ class DesktopTest : public ::testing::Test {
 
   testing::TempDir dir;
   fs::path games;
-  ProgramSettings settings;
+  load::ProgramSettings settings;
   toolkit::ScriptedPrompter prompter;
   desktop::MainWindow window;
 };
 
-TEST_F(DesktopTest, LoadsTheChosenGame) {
-  Desktop desktop(window, settings);
+TEST_F(LoadDriverTest, LoadsTheChosenGame) {
+  desktop::LoadDriver desktop(window, settings);
   EXPECT_TRUE(action("mnuMap")->isEnabled());
   loadDemo(desktop, true);
   ASSERT_NE(window.game(), nullptr);
   EXPECT_EQ(window.game()->planetCount, 128);
-  EXPECT_EQ(window.game()->loadMode, (LoadMode{DataMode::Advanced, true}));
+  EXPECT_EQ(window.game()->loadMode, (model::LoadMode{model::DataMode::Advanced, true}));
   ASSERT_FALSE(messages().empty());
   EXPECT_EQ(messages().back().text, "Data Sucessfully loaded");
   EXPECT_EQ(messages().back().title, "Processed");
@@ -107,11 +110,11 @@ TEST_F(DesktopTest, LoadsTheChosenGame) {
             "Corvane for Stars!   Version " CORVANE_VERSION_TEXT "  { demo.map  Year: 2410 }");
 }
 
-TEST_F(DesktopTest, LoadingTheSameGameTwiceGivesTheSameTables) {
-  Desktop desktop(window, settings);
+TEST_F(LoadDriverTest, LoadingTheSameGameTwiceGivesTheSameTables) {
+  desktop::LoadDriver desktop(window, settings);
   loadDemo(desktop, false);
   ASSERT_NE(window.game(), nullptr);
-  const Game first = *window.game();
+  const model::Game first = *window.game();
   loadDemo(desktop, false);
   EXPECT_EQ(window.game()->planets, first.planets);
   EXPECT_EQ(window.game()->races, first.races);
@@ -119,8 +122,8 @@ TEST_F(DesktopTest, LoadingTheSameGameTwiceGivesTheSameTables) {
   EXPECT_FALSE(action("mnuTerrEdge")->isEnabled());
 }
 
-TEST_F(DesktopTest, AFailedLoadKeepsThePreviousGame) {
-  Desktop desktop(window, settings);
+TEST_F(LoadDriverTest, AFailedLoadKeepsThePreviousGame) {
+  desktop::LoadDriver desktop(window, settings);
   loadDemo(desktop, false);
   ASSERT_NE(window.game(), nullptr);
   const std::string shown = window.game()->mapPath;
@@ -143,11 +146,11 @@ TEST_F(DesktopTest, AFailedLoadKeepsThePreviousGame) {
   EXPECT_TRUE(button(2)->isEnabled());  // the old game's controls still work
 }
 
-TEST_F(DesktopTest, ADamagedReportIsToldInOneWarningAfterTheLoad) {
+TEST_F(LoadDriverTest, ADamagedReportIsToldInOneWarningAfterTheLoad) {
   std::string junk(3000, '\0');
   for (size_t i = 0; i < junk.size(); ++i) junk[i] = static_cast<char>((i * 131 + 7) % 256);
   std::ofstream(games / "demo" / "demo.P2", std::ios::binary) << junk;
-  Desktop desktop(window, settings);
+  desktop::LoadDriver desktop(window, settings);
   loadDemo(desktop, false);
   ASSERT_NE(window.game(), nullptr);
   EXPECT_EQ(window.game()->planetCount, 128);  // what could be used is shown
@@ -162,7 +165,7 @@ TEST_F(DesktopTest, ADamagedReportIsToldInOneWarningAfterTheLoad) {
 
 // What choosing the files found (another spelling of a report's name, a damaged years file)
 // reaches the same one warning after the load as the load's own findings.
-TEST_F(DesktopTest, WhatTheFileSetFoundIsToldAfterTheLoad) {
+TEST_F(LoadDriverTest, WhatTheFileSetFoundIsToldAfterTheLoad) {
   fs::copy_file(games / "demo" / "demo.P2", games / "demo" / "demo.p2");
   std::string years;
   {
@@ -171,7 +174,7 @@ TEST_F(DesktopTest, WhatTheFileSetFoundIsToldAfterTheLoad) {
   }
   years.insert(years.find("\r\n"), ",");
   std::ofstream(games / "demo" / "demo.YRS", std::ios::binary) << years;
-  Desktop desktop(window, settings);
+  desktop::LoadDriver desktop(window, settings);
   loadDemo(desktop, false);
   ASSERT_NE(window.game(), nullptr);
   EXPECT_EQ(window.game()->fileSet[2].path, (games / "demo" / "demo.P2").string());
@@ -183,27 +186,27 @@ TEST_F(DesktopTest, WhatTheFileSetFoundIsToldAfterTheLoad) {
   EXPECT_NE(last.text.find("demo.p2: is passed over for demo.P2"), std::string::npos) << last.text;
 }
 
-TEST_F(DesktopTest, BasicDataLeavesTheAdvancedControlsOff) {
+TEST_F(LoadDriverTest, BasicDataLeavesTheAdvancedControlsOff) {
   fs::create_directories(games / "old");
   fs::copy_file(games / "demo" / "demo.map", games / "old" / "OLD.MAP");
   fs::copy_file(games / "demo" / "demo.P1", games / "old" / "OLD.PLA");
   fs::copy_file(games / "demo" / "demo.CVI", games / "old" / "OLD.CVI");  // places the other races
-  Desktop desktop(window, settings);
+  desktop::LoadDriver desktop(window, settings);
   prompter.answerYesNo(false);
   desktop.setStarsDir((games / "old").string());
   const auto fileSet = whenFileSetShows([](dialogs::OpenFileDialog& d) { testing::chooseGame(d, "OLD.MAP", ""); });
   desktop.loadData();
   ASSERT_NE(window.game(), nullptr);
-  EXPECT_EQ(window.game()->loadMode, (LoadMode{DataMode::Basic, false}));
+  EXPECT_EQ(window.game()->loadMode, (model::LoadMode{model::DataMode::Basic, false}));
   EXPECT_FALSE(action("mnuTerra")->isEnabled());
   EXPECT_FALSE(action("mnuStarGate")->isEnabled());
   EXPECT_FALSE(button(4)->isEnabled());
   EXPECT_TRUE(button(2)->isEnabled());
 }
 
-TEST_F(DesktopTest, RacesNoReportPlacesAreAskedForAndRemembered) {
+TEST_F(LoadDriverTest, RacesNoReportPlacesAreAskedForAndRemembered) {
   fs::remove(games / "demo" / "demo.CVI");
-  Desktop desktop(window, settings);
+  desktop::LoadDriver desktop(window, settings);
   // Player Setup comes up during the load with the one race no report identifies.
   const testing::ModalStep playerSetup("PlayerSetup", [](QWidget& dialog) {
     QWidget* setup = &dialog;
@@ -220,8 +223,8 @@ TEST_F(DesktopTest, RacesNoReportPlacesAreAskedForAndRemembered) {
   EXPECT_TRUE(fs::exists(games / "demo" / "demo.CVI"));
 }
 
-TEST_F(DesktopTest, FirstRunAsksForTheDirectoryAndTheDialogOpensThere) {
-  Desktop desktop(window, settings);
+TEST_F(LoadDriverTest, FirstRunAsksForTheDirectoryAndTheDialogOpensThere) {
+  desktop::LoadDriver desktop(window, settings);
   const testing::ModalStep setup("Setup", [](QWidget& setup) { setup.findChild<QPushButton*>("butOK")->click(); });
   std::string openedIn;
   const auto fileSet = whenFileSetShows([&](dialogs::OpenFileDialog& d) { openedIn = d.currentDir(); });
@@ -232,8 +235,8 @@ TEST_F(DesktopTest, FirstRunAsksForTheDirectoryAndTheDialogOpensThere) {
   EXPECT_EQ(window.game(), nullptr);  // cancelled: nothing loaded
 }
 
-TEST_F(DesktopTest, OptionsChangeWhereTheNextLoadOpens) {
-  Desktop desktop(window, settings);
+TEST_F(LoadDriverTest, OptionsChangeWhereTheNextLoadOpens) {
+  desktop::LoadDriver desktop(window, settings);
   EXPECT_TRUE(action("mnuOptions")->isEnabled());
   const std::string other = (games / "old").string();
   fs::create_directories(other);
@@ -254,17 +257,17 @@ TEST_F(DesktopTest, OptionsChangeWhereTheNextLoadOpens) {
 
 // "Open with Corvane" from a file manager: the map on the command line is chosen in the
 // file-set dialog as a click on it would choose it, whatever folder CV.INI names.
-TEST_F(DesktopTest, AMapGivenAtTheStartIsChosenInTheDialog) {
+TEST_F(LoadDriverTest, AMapGivenAtTheStartIsChosenInTheDialog) {
   const std::string other = (games / "old").string();
   fs::create_directories(other);
-  writeStarsDir(settings.cvIniPath(), other);
+  load::writeStarsDir(settings.cvIniPath(), other);
   // The remembered race is player 2, so its preselection shows that every step of the
   // choice ran, not only the lowest report's.
   std::string cvi = testing::readAll((games / "demo" / "demo.CVI").string());
   cvi.replace(cvi.rfind(" 1 "), 3, " 2 ");
   std::ofstream((games / "demo" / "demo.CVI").string(), std::ios::binary) << cvi;
 
-  Desktop desktop(window, settings);
+  desktop::LoadDriver desktop(window, settings);
   prompter.answerYesNo(false);  // no borders
   std::string openedIn;
   const auto fileSet = whenFileSetShows([&](dialogs::OpenFileDialog& d) {
@@ -289,7 +292,7 @@ TEST_F(DesktopTest, AMapGivenAtTheStartIsChosenInTheDialog) {
   EXPECT_EQ(fs::path(openedIn), games / "demo");
   ASSERT_NE(window.game(), nullptr);
   EXPECT_EQ(window.game()->planetCount, 128);
-  EXPECT_EQ(window.game()->loadMode, (LoadMode{DataMode::Advanced, false}));
+  EXPECT_EQ(window.game()->loadMode, (model::LoadMode{model::DataMode::Advanced, false}));
   EXPECT_EQ(desktop.starsDir(), (games / "demo").string());  // the next Load Data opens there
   ASSERT_FALSE(messages().empty());
   EXPECT_EQ(messages().back().text, "Data Sucessfully loaded");
@@ -297,8 +300,8 @@ TEST_F(DesktopTest, AMapGivenAtTheStartIsChosenInTheDialog) {
 
 // A path the dialog cannot choose is told; then the start is the usual one, in CV.INI's
 // folder with nothing chosen.
-TEST_F(DesktopTest, APathThatIsNoMapIsToldAndTheStartGoesOn) {
-  writeStarsDir(settings.cvIniPath(), (games / "demo").string());
+TEST_F(LoadDriverTest, APathThatIsNoMapIsToldAndTheStartGoesOn) {
+  load::writeStarsDir(settings.cvIniPath(), (games / "demo").string());
   struct Case {
     std::string path;
     std::string message;
@@ -310,7 +313,7 @@ TEST_F(DesktopTest, APathThatIsNoMapIsToldAndTheStartGoesOn) {
                         Case{report, report + " is no map file (*.map)"}}) {
     SCOPED_TRACE(c.path);
     prompter.forget();
-    Desktop desktop(window, settings);
+    desktop::LoadDriver desktop(window, settings);
     std::string openedIn;
     bool chosen = true;
     const auto fileSet = whenFileSetShows([&](dialogs::OpenFileDialog& d) {
@@ -329,17 +332,17 @@ TEST_F(DesktopTest, APathThatIsNoMapIsToldAndTheStartGoesOn) {
 // The hab rule chosen in Tools > Options reaches every place that shows an estimated hab
 // value at once: the details' Hab page, the grid's race columns and the estimated hab map;
 // the reported hab stays the game's own figure. It is kept for the next start.
-TEST_F(DesktopTest, TheHabRuleOfOptionsReachesTheDetailsTheGridAndTheMap) {
-  Desktop desktop(window, settings);
+TEST_F(LoadDriverTest, TheHabRuleOfOptionsReachesTheDetailsTheGridAndTheMap) {
+  desktop::LoadDriver desktop(window, settings);
   EXPECT_EQ(window.habRule(), HabRule::Classic);
   loadDemo(desktop, false);
   ASSERT_NE(window.game(), nullptr);
-  const Game& game = *window.game();
+  const model::Game& game = *window.game();
   EXPECT_EQ(game.habRule, HabRule::Classic);
 
   // A planet, clicked on the map, for which the two rules give some race different values.
   auto differingRace = [&](int row) {
-    for (int r = 1; r <= kMaxPlayers; ++r)
+    for (int r = 1; r <= model::kMaxPlayers; ++r)
       if (game.races.exists(r) && calcHabValue(game.races, game.planets, r, row, HabRule::Classic) !=
                                       calcHabValue(game.races, game.planets, r, row, HabRule::Game))
         return r;
@@ -352,7 +355,7 @@ TEST_F(DesktopTest, TheHabRuleOfOptionsReachesTheDetailsTheGridAndTheMap) {
     window.universeMouseDown((game.planets.num(r, Col::PosX) - v.window.x0) * v.drawScale,
                              (game.planets.num(r, Col::PosY) - v.window.y0) * v.drawScale);
     if (window.findChild<QLabel*>("PlanetName")->text() ==
-        toolkit::fromLatin1(game.planets.at(r, Col::PlanetName).textValue())) {
+        raster::fromLatin1(game.planets.at(r, Col::PlanetName).textValue())) {
       row = r;
       race = differingRace(r);
     }
@@ -371,9 +374,9 @@ TEST_F(DesktopTest, TheHabRuleOfOptionsReachesTheDetailsTheGridAndTheMap) {
   grid->model()->sortByColumn(3, true);
   std::vector<int> order;
   for (int r = 0; r < grid->model()->rowCount(); ++r) order.push_back(grid->model()->planetRow(r));
-  const std::vector<int> named = views::gridRaces(game.races);
+  const std::vector<int> named = tables::gridRaces(game.races);
   const int raceColumn =
-      views::kGridPlanetColumns + static_cast<int>(std::find(named.begin(), named.end(), race) - named.begin());
+      tables::kGridPlanetColumns + static_cast<int>(std::find(named.begin(), named.end(), race) - named.begin());
   const int redraws = window.redrawCount();
 
   chooseHabRule("optHabGame");
@@ -391,7 +394,7 @@ TEST_F(DesktopTest, TheHabRuleOfOptionsReachesTheDetailsTheGridAndTheMap) {
     const int planet = order[static_cast<size_t>(r)];
     ASSERT_EQ(grid->model()->planetRow(r), planet);
     const std::string shown = grid->model()->text(r, raceColumn).toStdString();
-    ASSERT_EQ(shown, views::habText(game, race, planet));
+    ASSERT_EQ(shown, tables::habText(game, race, planet));
     if (planet == row) {
       EXPECT_EQ(shown, std::to_string(calcHabValue(game.races, game.planets, race, row, HabRule::Game)));
       gridDiffers = true;
@@ -407,7 +410,7 @@ TEST_F(DesktopTest, TheHabRuleOfOptionsReachesTheDetailsTheGridAndTheMap) {
   // A new start takes the kept rule; the classic formula chosen again draws the map as before.
   {
     desktop::MainWindow other;
-    Desktop again(other, settings);
+    desktop::LoadDriver again(other, settings);
     EXPECT_EQ(other.habRule(), HabRule::Game);
   }
   button(map::kEstimatedHab)->click();
@@ -420,7 +423,7 @@ TEST_F(DesktopTest, TheHabRuleOfOptionsReachesTheDetailsTheGridAndTheMap) {
 
 // Another load with a line drawn by real clicks and not saved: the question comes once the
 // new files are chosen, and the load does as answered.
-TEST_F(DesktopTest, AnotherLoadAsksAboutUnsavedDrawingsFirst) {
+TEST_F(LoadDriverTest, AnotherLoadAsksAboutUnsavedDrawingsFirst) {
   using toolkit::SaveChoice;
   struct Case {
     const char* what;
@@ -444,7 +447,7 @@ TEST_F(DesktopTest, AnotherLoadAsksAboutUnsavedDrawingsFirst) {
     w.setPrompter(&prompter);
     w.resize(1200, 800);
     w.show();
-    Desktop desktop(w, settings);
+    desktop::LoadDriver desktop(w, settings);
     fs::permissions(cvl, fs::perms::owner_read | fs::perms::owner_write);
     std::ofstream(cvl, std::ios::binary | std::ios::trunc) << demoList;
     loadDemo(desktop, false);
@@ -458,7 +461,7 @@ TEST_F(DesktopTest, AnotherLoadAsksAboutUnsavedDrawingsFirst) {
     if (c.readOnlyFile) fs::permissions(cvl, fs::perms::owner_read);
     const std::string drawn = w.game()->annotationList;
     ASSERT_EQ(drawn != demoList, c.draw);
-    const Game* shown = w.game();
+    const model::Game* shown = w.game();
     prompter.forget();
     if (c.answer) prompter.answerSaveChoice(*c.answer);
 

@@ -1,4 +1,4 @@
-#include "toolkit/font_warm_up.h"
+#include "raster/font_warm_up.h"
 
 #include <QFontDatabase>
 #include <QStringList>
@@ -7,7 +7,7 @@
 #include <fontconfig/fontconfig.h>
 #endif
 
-namespace corvane::toolkit {
+namespace corvane::raster {
 
 std::jthread readFontConfiguration() {
 #ifdef CORVANE_HAVE_FONTCONFIG
@@ -22,4 +22,4 @@ std::jthread fillFontDatabase() {
   return std::jthread([] { QFontDatabase::families(); });
 }
 
-}  // namespace corvane::toolkit
+}  // namespace corvane::raster

@@ -13,24 +13,24 @@
 #include <string>
 #include <vector>
 
+#include "raster/raster_shapes.h"
 #include "toolkit/canvas.h"
-#include "toolkit/raster_shapes.h"
 
-namespace corvane::toolkit {
+namespace corvane::raster {
 
-class RasterCanvas : public Canvas {
+class RasterCanvas : public toolkit::Canvas {
  public:
   explicit RasterCanvas(int pixels);
   ~RasterCanvas() override;
 
   void clear() override;
-  void setBackground(const CanvasPicture& picture) override;
-  CanvasPicture snapshot() override;
-  void point(float x, float y, Colour colour) override;
-  void points(float x, std::span<const ColumnDot> dots) override;
-  void line(float x1, float y1, float x2, float y2, Colour colour) override;
-  void circle(float cx, float cy, float r, Colour outline) override;
-  void pie(float cx, float cy, float r, double start, double end, Colour outline) override;
+  void setBackground(const toolkit::CanvasPicture& picture) override;
+  toolkit::CanvasPicture snapshot() override;
+  void point(float x, float y, toolkit::Colour colour) override;
+  void points(float x, std::span<const toolkit::ColumnDot> dots) override;
+  void line(float x1, float y1, float x2, float y2, toolkit::Colour colour) override;
+  void circle(float cx, float cy, float r, toolkit::Colour outline) override;
+  void pie(float cx, float cy, float r, double start, double end, toolkit::Colour outline) override;
   void text(float x, float y, std::string_view s) override;
   double textWidth(std::string_view s) override;
   int pixelSize() const override { return pixels_; }
@@ -53,10 +53,10 @@ class RasterCanvas : public Canvas {
   void endPainter();
   // Paints the queued circles and ends the painter: before anything else touches the image.
   void settle();
-  void preparePen(Colour outline);
+  void preparePen(toolkit::Colour outline);
   void prepareBrush();
   QFont font() const;
-  double toPixels(double units) const { return units * pixels_ / kCanvasUnits; }
+  double toPixels(double units) const { return units * pixels_ / toolkit::kCanvasUnits; }
 
   int pixels_;
   QImage image_;
@@ -149,4 +149,4 @@ class RasterCanvas : public Canvas {
   std::optional<OutlineFacts> outlineFacts_;
 };
 
-}  // namespace corvane::toolkit
+}  // namespace corvane::raster

@@ -1,4 +1,4 @@
-#include "views/grid_table.h"
+#include "tables/grid_table.h"
 
 #include <algorithm>
 #include <array>
@@ -8,7 +8,11 @@
 #include "model/numbers.h"
 #include "model/text_encoding.h"
 
-namespace corvane::views {
+namespace corvane::tables {
+
+using model::Col;
+using model::Game;
+using model::trimBlanks;
 
 namespace {
 
@@ -51,9 +55,9 @@ constexpr int kRaceColumnTwips = 1250;
 // A stargate range or mass of 10000 is how the reports' unlimited gate is kept.
 constexpr double kUnlimited = 10000;
 
-int channelThird(int v) { return static_cast<int>(roundHalfEven(v / 3.0)); }
+int channelThird(int v) { return static_cast<int>(model::roundHalfEven(v / 3.0)); }
 
-std::string trimmedText(const Cell& c) { return std::string(trimBlanks(c.textValue())); }
+std::string trimmedText(const model::Cell& c) { return std::string(trimBlanks(c.textValue())); }
 
 // A Latin-1 character folded for a comparison that ignores letter case, as Unicode folds it:
 // A..Z and the accented capitals to their small letters, the micro sign to the Greek mu.
@@ -75,7 +79,7 @@ int compareCaseless(std::string_view a, std::string_view b) {
 }
 
 GridCell gridCell(std::string text) {
-  std::optional<double> number = wholeNumber(text);
+  std::optional<double> number = model::wholeNumber(text);
   return {std::move(text), number};
 }
 
@@ -89,7 +93,7 @@ bool readAsFormula(std::string_view text, bool number) {
 
 // RFC 4180: a field with a comma, a quote or a line break goes in quotes, its quotes doubled.
 void appendCsvField(std::string& out, std::string_view latin1, bool number) {
-  std::string text = latin1ToUtf8(latin1);
+  std::string text = model::latin1ToUtf8(latin1);
   if (readAsFormula(text, number)) text.insert(0, 1, '\'');
   if (text.find_first_of(",\"\r\n") == std::string::npos) {
     out += text;
@@ -111,25 +115,25 @@ int gridColumnTwips(int column) {
   return column < kGridPlanetColumns ? kColumns[static_cast<size_t>(column)].twips : kRaceColumnTwips;
 }
 
-std::vector<int> gridRaces(const RaceTable& races) {
+std::vector<int> gridRaces(const model::RaceTable& races) {
   std::vector<int> named;
-  for (int j = 1; j <= kMaxPlayers; ++j)
+  for (int j = 1; j <= model::kMaxPlayers; ++j)
     if (races.exists(j)) named.push_back(j);
   return named;
 }
 
-std::string raceHeading(const RaceTable& races, int race) { return races.name(race) + "\r\nEst Hab %"; }
+std::string raceHeading(const model::RaceTable& races, int race) { return races.name(race) + "\r\nEst Hab %"; }
 
-Rgb gridRowColour(const Game& game, int row) {
-  const Cell& owner = game.planets.at(row, Col::OwnerNo);
+model::Rgb gridRowColour(const Game& game, int row) {
+  const model::Cell& owner = game.planets.at(row, Col::OwnerNo);
   if (owner.isEmpty()) return {};
-  const double player = roundHalfEven(owner.numericValue());
-  if (player < 1 || player > kMaxPlayers) return {};
-  const Rgb c = game.colours.of(static_cast<int>(player));
+  const double player = model::roundHalfEven(owner.numericValue());
+  if (player < 1 || player > model::kMaxPlayers) return {};
+  const model::Rgb c = game.colours.of(static_cast<int>(player));
   return {channelThird(c.red), channelThird(c.green), channelThird(c.blue)};
 }
 
-std::string gateText(const PlanetTable& planets, int row) {
+std::string gateText(const model::PlanetTable& planets, int row) {
   const double range = planets.num(row, Col::GateRange);
   if (!(range > 0)) return {};
   // An unlimited mass or range shows as "Inf", as on the details page.
@@ -139,26 +143,26 @@ std::string gateText(const PlanetTable& planets, int row) {
   return figure(Col::GateMass) + " Kt / " + figure(Col::GateRange) + " l.y.";
 }
 
-double expansionValue(const PlanetTable& planets, int row) {
-  return roundDecimals(expansionWorth(planets, row), 2);
+double expansionValue(const model::PlanetTable& planets, int row) {
+  return model::roundDecimals(analysis::expansionWorth(planets, row), 2);
 }
 
 std::string habText(const Game& game, int race, int row) {
-  const int v = calcHabValue(game.races, game.planets, race, row, game.habRule);
+  const int v = analysis::calcHabValue(game.races, game.planets, race, row, game.habRule);
   return v == -100 ? "N/A" : std::to_string(v);
 }
 
 std::string gridCellText(const Game& game, int row, int column) {
   if (column <= kLastTableColumn) {
-    const Cell& c = game.planets.at(row, colAt(column + 1));
+    const model::Cell& c = game.planets.at(row, model::colAt(column + 1));
     // Reports say "Unknown" where they have no figure; the grid counts that as nothing.
     if (c.textEquals("Unknown")) return "0";
-    if (column == 1) return numberText(c.numericValue() + 1000);
-    if (column == 2) return numberText(game.geometry.maxCoord - c.numericValue());
+    if (column == 1) return model::numberText(c.numericValue() + 1000);
+    if (column == 2) return model::numberText(game.geometry.maxCoord - c.numericValue());
     return c.textValue();
   }
   if (column == kGateColumn) return gateText(game.planets, row);
-  return numberText(expansionValue(game.planets, row));
+  return model::numberText(expansionValue(game.planets, row));
 }
 
 bool gridKeyBefore(const GridCell& a, const GridCell& b, int column) {
@@ -249,4 +253,4 @@ std::string gridCsv(const GridTable& t, const std::vector<int>& columns) {
   return out;
 }
 
-}  // namespace corvane::views
+}  // namespace corvane::tables
