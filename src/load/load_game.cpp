@@ -90,7 +90,8 @@ class ReportSource {
     const std::string& path = request_.fileSet[slot].path;
     if (request_.reportBytes) {
       const auto it = request_.reportBytes->find(path);
-      if (it == request_.reportBytes->end()) throw model::LoadError(path, 0, "the report is not among the files kept");
+      if (it == request_.reportBytes->end())
+        throw model::LoadError(path, 0, "the report is not among the files kept");
       if (bytesRead) *bytesRead = it->second;
       return model::reportLinesOf(path, it->second);
     }

@@ -13,17 +13,17 @@
 namespace corvane::gamegen {
 
 using namespace detail;
+using analysis::calcHabValue;
 using analysis::gameShownGravity;
 using model::Attr;
 using model::Cell;
 using model::Col;
+using model::HabRule;
 using model::kMaxPlayers;
+using model::kReportFields;
+using model::PlanetTable;
 using model::RaceTable;
 using model::ReportField;
-using model::PlanetTable;
-using model::HabRule;
-using model::kReportFields;
-using analysis::calcHabValue;
 
 namespace {
 

@@ -38,13 +38,13 @@ std::string radText(int r) { return std::to_string(r) + "mR"; }
 using namespace detail;
 using analysis::gameShownGravity;
 using model::Attr;
+using model::attrAt;
 using model::Cell;
 using model::Col;
 using model::kMaxPlayers;
+using model::kRaceAttributes;
 using model::RaceTable;
 using model::ReportField;
-using model::kRaceAttributes;
-using model::attrAt;
 
 namespace {
 
