@@ -3,5 +3,8 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${CORVANE_BUILD_DIR:-$root/build}
-cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=${CORVANE_BUILD_TYPE:-RelWithDebInfo} >/dev/null
+# Line tables only unless asked (CORVANE_LINE_TABLES=OFF for a build to step through in a
+# debugger): stack traces and profiles keep their files and lines, and the build is quicker.
+cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=${CORVANE_BUILD_TYPE:-RelWithDebInfo} \
+  -DCORVANE_LINE_TABLES=${CORVANE_LINE_TABLES:-ON} >/dev/null
 cmake --build "$build" -j "$(nproc)"
