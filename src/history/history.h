@@ -123,6 +123,9 @@ class History {
   // there with the same. Throws ReadOnly for a history opened for reading, and
   // std::invalid_argument for a record whose files share a name.
   RecordOutcome record(const YearRecord& year);
+  // Keeps the years in one transaction, each as record() would: all of them or, when one
+  // fails, none. The outcomes are in the years' order.
+  std::vector<RecordOutcome> recordAll(const std::vector<YearRecord>& years);
 
   // The years kept, in order.
   std::vector<YearSummary> years() const;
