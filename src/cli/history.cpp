@@ -185,7 +185,9 @@ load::KeptYearLoad keptYearForCli(const CliOptions& o) {
   const std::string path = history::historyPath(o.mapPath);
   if (!model::fileExists(path))
     throw model::LoadError(path, 0, "the game has no history (corvane history import keeps past turns in it)");
-  const history::History kept = history::History::openForReading(path);
+  // One year is read: SQLite tells of a damaged page it reads, and the check of the whole
+  // file would take as long again as the load of a large game's year.
+  const history::History kept = history::History::openForReading(path, history::History::Check::Read);
   return load::keptYearLoad(o.mapPath, kept, *o.historyYear, model::toInt16(soi), o.borders);
 }
 

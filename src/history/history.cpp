@@ -204,7 +204,7 @@ struct History::Impl {
 
   // Checks what the file is. Sets `initialized`; throws for anything but a sound history of
   // this version or an older one, or a database without any table (a new file).
-  void inspect() {
+  void inspect(bool checkWhole = true) {
     const int64_t app = db->number("PRAGMA application_id");
     const int64_t version = db->number("PRAGMA user_version");
     const int64_t objects = db->number("SELECT count(*) FROM sqlite_schema");
@@ -218,10 +218,10 @@ struct History::Impl {
       fail(Kind::NewerSchema, "written by a newer version of Corvane (history version " + std::to_string(version) +
                                   ", this version reads up to " + std::to_string(kSchemaVersion) + ")");
     if (version < 1) fail(Kind::Damaged, "the history is damaged (it has no version)");
-    sql::Stmt check(*db, "PRAGMA quick_check(1)");
-    if (check.step()) {
-      const std::string first = check.text(0);
-      if (first != "ok") fail(Kind::Damaged, "the history is damaged (" + first + ")");
+    if (checkWhole) {
+      sql::Stmt check(*db, "PRAGMA quick_check(1)");
+      if (check.step() && check.text(0) != "ok")
+        fail(Kind::Damaged, "the history is damaged (" + check.text(0) + ")");
     }
     initialized = true;
   }
@@ -364,7 +364,7 @@ std::string whyNotWritable(const std::string& path, bool exists, const struct st
 
 }  // namespace
 
-History History::openForReading(const std::string& path) {
+History History::openForReading(const std::string& path, Check check) {
   auto impl = std::make_unique<Impl>();
   impl->path = path;
   struct stat st {};
@@ -378,7 +378,7 @@ History History::openForReading(const std::string& path) {
   try {
     try {
       impl->open(SQLITE_OPEN_READONLY);
-      impl->inspect();
+      impl->inspect(check == Check::Whole);
     } catch (const sql::Failure& f) {
       // A write stopped half-way left its journal: only a writer can roll it back, which
       // restores the history as it was before that write. Done here when the user may.
@@ -388,7 +388,7 @@ History History::openForReading(const std::string& path) {
         impl->fail(Kind::ReadOnly, "a write was stopped half-way and cannot be undone in a read-only history");
       impl->db.reset();
       impl->open(SQLITE_OPEN_READWRITE);
-      impl->inspect();
+      impl->inspect(check == Check::Whole);
     }
   } catch (const sql::Failure& f) {
     impl->fail(f);

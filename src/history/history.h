@@ -104,7 +104,10 @@ class History {
   // Opens an existing history to read it. The file is checked (its kind, version and
   // SQLite's quick check) and not changed. A new history, made but never written, reads as
   // one without years.
-  static History openForReading(const std::string& path);
+  // SQLite's check reads the whole file, which takes as long as the history is large; a reader
+  // of one year may leave it out (Check::Read): a damaged part it reads is told all the same.
+  enum class Check { Whole, Read };
+  static History openForReading(const std::string& path, Check check = Check::Whole);
   // Opens the history to record years of the game of `mapBytes`, made when missing (the map
   // then kept in it). Refuses (OtherMap) a history whose map differs, and any file it cannot
   // write or that is not a sound history of this or an older version; the file is then

@@ -303,6 +303,23 @@ TEST(HistoryCommand, AReadOnlyHistoryIsReadAndNotWritten) {
   EXPECT_EQ(readAll(s.historyFile()), before);
 }
 
+// A history cut short (a copy stopped half-way) is told naming it, with the exit status of bad
+// input, and left as it is.
+TEST(HistoryCommand, ADamagedHistoryIsToldNamingIt) {
+  Series s(3);
+  ASSERT_EQ(history({"import", s.map, s.folders[0], s.folders[1], s.folders[2]}).status, 0);
+  const std::string whole = readAll(s.historyFile());
+  const std::string cut = whole.substr(0, whole.size() / 2);
+  std::ofstream(s.historyFile(), std::ios::binary | std::ios::trunc) << cut;
+  const Ran dump = runOf(runDump, {s.map, "--history-year", "2403"});
+  EXPECT_EQ(dump.status, 1);
+  EXPECT_EQ(dump.err.rfind(s.historyFile() + ": the history is damaged", 0), 0u) << dump.err;
+  const Ran import = history({"import", s.map, s.folders[0]});
+  EXPECT_EQ(import.status, 1);
+  EXPECT_NE(import.err.find(s.historyFile() + ": the history is damaged"), std::string::npos) << import.err;
+  EXPECT_EQ(readAll(s.historyFile()), cut);
+}
+
 // --history-year loads what the year recorded: the options that would choose otherwise are
 // refused, and a year or a history that is not there is told.
 TEST(HistoryCommand, HistoryYearRefusesTheOptionsThatChooseTheFiles) {
