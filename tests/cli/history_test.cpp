@@ -289,18 +289,49 @@ TEST(HistoryCommand, ListsOneLinePerYear) {
   EXPECT_EQ(playersText({1, 2, 3, 4, 6, 7, 9, 10, 11, 16}), "1-4,6,7,9-11,16");
 }
 
-// A read-only history is read by --history-year and refused by the import, which names it.
-TEST(HistoryCommand, AReadOnlyHistoryIsReadAndNotWritten) {
-  Series s(2);
-  ASSERT_EQ(history({"import", s.map, s.folders[0]}).status, 0);
-  ::chmod(s.historyFile().c_str(), 0444);
-  const std::string before = readAll(s.historyFile());
-  EXPECT_EQ(dumpOf({s.map, "--history-year", "2401"}, s.dir),
-            dumpOf({s.folders[0] + "/game.map", "--year", "2401"}, s.dir));
-  const Ran r = history({"import", s.map, s.folders[1]});
-  EXPECT_EQ(r.status, 1);
-  EXPECT_NE(r.err.find(s.historyFile() + ": the file is read-only"), std::string::npos) << r.err;
-  EXPECT_EQ(readAll(s.historyFile()), before);
+// A history the import cannot write exits 1 naming it and what is wrong, and is left as it
+// is; a read-only one is still read by --history-year.
+TEST(HistoryCommand, AHistoryThatCannotBeWrittenIsNamedAndLeftAlone) {
+  struct Case {
+    const char* what;
+    std::function<void(const std::string&)> spoil;
+    const char* says;
+    bool readable;
+  };
+  auto setByte = [](size_t at, char value) {
+    return [at, value](const std::string& path) {
+      std::string bytes = readAll(path);
+      bytes[at] = value;
+      std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+    };
+  };
+  const Case cases[] = {
+      {"read-only", [](const std::string& path) { ::chmod(path.c_str(), 0444); }, "the file is read-only", true},
+      // The database header's user version (bytes 60-63) and application id (68-71).
+      {"newer", setByte(63, 9), "written by a newer version of Corvane", false},
+      {"foreign", setByte(71, 'X'), "not a Corvane history (an SQLite database of another program)", false},
+      {"no SQLite file", setByte(0, 'X'), "not a Corvane history (not an SQLite database)", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Series s(2);
+    ASSERT_EQ(history({"import", s.map, s.folders[0]}).status, 0);
+    c.spoil(s.historyFile());
+    const std::string before = readAll(s.historyFile());
+    const Ran r = history({"import", s.map, s.folders[1]});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find(s.historyFile() + ": " + c.says), std::string::npos) << r.err;
+    EXPECT_EQ(readAll(s.historyFile()), before);
+    if (c.readable) {
+      EXPECT_EQ(dumpOf({s.map, "--history-year", "2401"}, s.dir),
+                dumpOf({s.folders[0] + "/game.map", "--year", "2401"}, s.dir));
+    } else {
+      const Ran dump = runOf(runDump, {s.map, "--history-year", "2401"});
+      EXPECT_EQ(dump.status, 1);
+      EXPECT_EQ(dump.err.rfind(s.historyFile() + ": " + c.says, 0), 0u) << dump.err;
+    }
+    EXPECT_EQ(readAll(s.historyFile()), before);
+  }
 }
 
 // A history cut short (a copy stopped half-way) is told naming it, with the exit status of bad
