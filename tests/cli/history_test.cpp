@@ -10,6 +10,7 @@
 #include <fstream>
 #include <functional>
 #include <regex>
+#include <tuple>
 
 #include "cli/dump.h"
 #include "gamegen/game_series.h"
@@ -91,6 +92,12 @@ TEST(HistoryCommand, AKeptYearDumpsAsItsFilesDo) {
   for (const bool oldStyle : {false, true}) {
     SCOPED_TRACE(oldStyle ? "old-style" : "new-style");
     Series s(10, oldStyle);
+    // One year as a player may keep it: its years file (player 2's report two years old) and
+    // a fleet report beside the reports.
+    std::string years = "2405\r\n2403\r\n";
+    for (int p = 3; p <= 16; ++p) years += "2405\r\n";
+    std::ofstream(s.folders[4] + "/game.YRS") << years;
+    std::ofstream(s.folders[4] + "/game.F2") << "fleets\r\n";
     std::vector<std::string> args = {"import", s.map};
     args.insert(args.end(), s.folders.begin(), s.folders.end());
     const Ran imported = history(args);
@@ -106,8 +113,20 @@ TEST(HistoryCommand, AKeptYearDumpsAsItsFilesDo) {
       std::vector<std::string> kept = {s.map, "--history-year", year};
       files.insert(files.end(), options.begin(), options.end());
       kept.insert(kept.end(), options.begin(), options.end());
-      EXPECT_EQ(dumpOf(kept, s.dir), dumpOf(files, s.dir));
+      EXPECT_TRUE(dumpOf(kept, s.dir) == dumpOf(files, s.dir)) << "the dumps differ";
     }
+    const auto year = history::History::openForReading(s.historyFile()).year(2405);
+    std::vector<std::tuple<std::string, history::FileKind, int>> files;
+    for (const history::StoredFile& f : year->files)
+      if (f.kind != history::FileKind::TurnFile) files.emplace_back(f.name, f.kind, f.reportYear);
+    using K = history::FileKind;
+    using Files = decltype(files);
+    const Files expected =
+        oldStyle
+            ? Files{{"game.PLA", K::OldStyleReport, 2405}, {"game.YRS", K::Years, 0}, {"game.F2", K::Fleet, 0}}
+            : Files{{"game.P1", K::Report, 2405}, {"game.P2", K::Report, 2403}, {"game.P3", K::Report, 2405},
+                    {"game.P4", K::Report, 2405}, {"game.YRS", K::Years, 0},    {"game.F2", K::Fleet, 0}};
+    EXPECT_EQ(files, expected);
   }
 }
 
@@ -323,8 +342,9 @@ TEST(HistoryCommand, AHistoryThatCannotBeWrittenIsNamedAndLeftAlone) {
     EXPECT_NE(r.err.find(s.historyFile() + ": " + c.says), std::string::npos) << r.err;
     EXPECT_EQ(readAll(s.historyFile()), before);
     if (c.readable) {
-      EXPECT_EQ(dumpOf({s.map, "--history-year", "2401"}, s.dir),
-                dumpOf({s.folders[0] + "/game.map", "--year", "2401"}, s.dir));
+      EXPECT_TRUE(dumpOf({s.map, "--history-year", "2401"}, s.dir) ==
+                  dumpOf({s.folders[0] + "/game.map", "--year", "2401"}, s.dir))
+          << "the dumps differ";
     } else {
       const Ran dump = runOf(runDump, {s.map, "--history-year", "2401"});
       EXPECT_EQ(dump.status, 1);
