@@ -115,7 +115,7 @@ load::LoadRequest buildLoadRequest(const CliOptions& o) {
 model::Game loadForCli(const CliOptions& o, std::vector<base::StepTime>* timings) {
   // A kept year places the races as they were placed then; files on disk as --assign says.
   std::optional<load::KeptYearLoad> kept;
-  if (o.historyYear) kept = keptYearForCli(o);
+  if (o.historyYear) base::timeStep(timings, "history", [&] { kept = keptYearForCli(o); });
   const load::LoadRequest request = kept ? kept->request : buildLoadRequest(o);
   AssignResolver resolver(o.assign);
   std::vector<std::string> unplaced;

@@ -569,7 +569,7 @@ std::vector<YearSummary> History::years() const {
   return out;
 }
 
-std::optional<YearRecord> History::year(int gameYear) const {
+std::optional<YearRecord> History::year(int gameYear, bool reportsOnly) const {
   Impl& m = *impl_;
   if (!m.initialized) return std::nullopt;
   try {
@@ -586,8 +586,11 @@ std::optional<YearRecord> History::year(int gameYear) const {
     const auto assignments = assignmentsOf(y.text(2));
     if (!assignments) m.fail(Kind::Damaged, "the history is damaged (a year's race assignments)");
     r.assignments = *assignments;
-    sql::Stmt f(*m.db,
-                "SELECT name, kind, player, report_year, blob FROM year_file WHERE game_year = ? ORDER BY seq");
+    sql::Stmt f(*m.db, reportsOnly
+                           ? "SELECT name, kind, player, report_year, blob FROM year_file WHERE game_year = ? "
+                             "AND kind IN ('report', 'old-style report') ORDER BY seq"
+                           : "SELECT name, kind, player, report_year, blob FROM year_file WHERE game_year = ? "
+                             "ORDER BY seq");
     f.bind(1, gameYear);
     while (f.step()) {
       StoredFile file;

@@ -132,8 +132,9 @@ class History {
 
   // The years kept, in order.
   std::vector<YearSummary> years() const;
-  // The year's files, in the order they were recorded; nothing when it is not kept.
-  std::optional<YearRecord> year(int gameYear) const;
+  // The year's files, in the order they were recorded; nothing when it is not kept. With
+  // `reportsOnly` only its reports, which are all a load of the year reads.
+  std::optional<YearRecord> year(int gameYear, bool reportsOnly = false) const;
   // The map's bytes; empty in a history made but never written.
   std::string mapBytes() const;
 
