@@ -47,11 +47,12 @@ struct Series {
   TempDir dir;
   std::vector<std::string> folders;
   std::string map;
-  explicit Series(int years, bool oldStyle = false) {
+  explicit Series(int years, bool oldStyle = false, std::vector<int> reporting = {}) {
     gamegen::GameSpec plan;
     plan.mapPath = testing::repoPath("tests/data/maps/small-normal-00001.map");
     plan.outBase = dir.file("series/game");
     plan.players = 4;
+    plan.reporting = std::move(reporting);
     gamegen::SeriesSpec series;
     series.years = years;
     series.oldStyle = oldStyle;
@@ -128,6 +129,22 @@ TEST(HistoryCommand, AKeptYearDumpsAsItsFilesDo) {
                     {"game.P4", K::Report, 2405}, {"game.YRS", K::Years, 0},    {"game.F2", K::Fleet, 0}};
     EXPECT_EQ(files, expected);
   }
+}
+
+// Races no report identifies are placed by --assign and kept so with their year: the kept
+// year dumps as its files do with the same placements, and what --assign could not place is told.
+TEST(HistoryCommand, RacesPlacedByAssignAreKeptWithTheYear) {
+  Series s(2, false, {1, 2});
+  const std::string third = gamegen::raceNames()[2];
+  const Ran r = history({"import", s.map, s.folders[0], s.folders[1], "--assign", third + "=3", "--me", "2"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.err.find("unplaced race: " + gamegen::raceNames()[3]), std::string::npos) << r.err;
+  const auto year = history::History::openForReading(s.historyFile()).year(2402);
+  EXPECT_EQ(year->assignments, (std::vector<history::Assignment>{{third, 3}}));
+  EXPECT_EQ(year->myRace, 2);
+  EXPECT_TRUE(dumpOf({s.map, "--history-year", "2402"}, s.dir) ==
+              dumpOf({s.folders[1] + "/game.map", "--year", "2402", "--assign", third + "=3", "--me", "2"}, s.dir))
+      << "the dumps differ";
 }
 
 // The same run again changes nothing; a source whose reports changed replaces its year.
