@@ -5,6 +5,7 @@
 #include <atomic>
 #include <filesystem>
 
+#include "dialogs/player_setup_dialog.h"
 #include "load/history_import.h"
 #include "toolkit/prompter.h"
 
@@ -47,7 +48,10 @@ size_t importPastTurns(QWidget* parent, const std::string& mapPath, const std::v
   std::atomic<bool> cancel{false};
   QObject::connect(&progress, &QProgressDialog::canceled, [&cancel] { cancel = true; });
   std::vector<load::ImportedYear> kept;
+  // Races no report of a year identifies are placed as a load places them: in Player Setup.
+  dialogs::PlayerSetupResolver resolver(prompter, parent);
   load::ImportOptions options;
+  options.resolver = &resolver;
   options.recordEachSource = true;
   options.cancel = &cancel;
   options.progress = [&](const load::ImportProgress& p) {

@@ -15,7 +15,8 @@ namespace corvane::desktop {
 
 // Imports `folders` into the history of the game at `mapPath`, the progress dialog
 // ("ImportProgress") over `parent`, and tells the outcome through `prompter`: the years kept,
-// or why a folder could not be imported (the years kept before it stay), or the cancel.
+// or why a folder could not be imported (the years kept before it stay), or the cancel. Races
+// a year's reports do not identify are asked for in Player Setup, as a load asks for them.
 // Returns how many years were kept.
 size_t importPastTurns(QWidget* parent, const std::string& mapPath, const std::vector<std::string>& folders,
                        toolkit::Prompter& prompter);

@@ -1,6 +1,7 @@
 // File > Import Past Turns...: the folders chosen, the progress dialog, its Cancel, and the
 // years kept in the shown game's history.
 #include <gtest/gtest.h>
+#include <QListWidget>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -98,6 +99,31 @@ TEST_F(ImportTurnsTest, ACancelledImportKeepsTheYearsFinishedBefore) {
             "The import was cancelled. 1 year kept in the game's history (game.CVH): 2401.");
   EXPECT_EQ(keptYears(), std::vector<int>{2401});
   EXPECT_EQ(changed.count(), 1);
+}
+
+// A race no report of the year identifies is placed in Player Setup, as a load places it, and
+// kept so with the year.
+TEST_F(ImportTurnsTest, ARaceNoReportIdentifiesIsPlacedInPlayerSetup) {
+  gamegen::GameSpec plan;
+  plan.mapPath = testing::repoPath("tests/data/maps/small-normal-00001.map");
+  plan.outBase = dir.file("partial/game");
+  plan.players = 4;
+  plan.reporting = {1, 2, 3};
+  gamegen::SeriesSpec series;
+  series.years = 1;
+  series.firstYear = 2410;
+  choose(gamegen::writeSeries(plan, series));
+  const ModalStep setup("PlayerSetup", [](QWidget& d) {
+    auto* list = d.findChild<QListWidget*>("PlayerList");
+    ASSERT_EQ(list->count(), 1);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(0)).center());
+    QTest::mouseClick(d.findChild<QPushButton*>("Assign(3)"), Qt::LeftButton);
+    QTest::mouseClick(d.findChild<QPushButton*>("OK"), Qt::LeftButton);
+  });
+  action("mnuImportTurns")->trigger();
+  ASSERT_EQ(keptYears(), std::vector<int>{2410});
+  const auto year = history::History::openForReading(history::historyPath(mapPath)).year(2410);
+  EXPECT_EQ(year->assignments, (std::vector<history::Assignment>{{gamegen::raceNames()[3], 4}}));
 }
 
 // A folder that cannot be imported is named; one chosen by nobody (the chooser cancelled)
