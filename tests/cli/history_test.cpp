@@ -272,7 +272,7 @@ TEST(HistoryCommand, TakesTheYearFromTheTurnFileElseTheFolderName) {
   struct Case {
     const char* what;
     std::string folder;
-    std::string turnFile;  // game.M1's bytes, "" for none
+    std::vector<std::string> turnFiles;  // the bytes of game.M1, game.M2, ...
     std::vector<std::string> options;
     int year;  // 0: refused
   };
@@ -284,21 +284,26 @@ TEST(HistoryCommand, TakesTheYearFromTheTurnFileElseTheFolderName) {
     return h;
   };
   const Case cases[] = {
-      {"J3J3", "turns", header("J3J3", 17), {}, 2417},
-      {"J3D1", "turns", header("J3D1", 300), {}, 2700},
-      {"the header over the folder's name", "2450", header("J3J3", 5), {}, 2405},
-      {"the folder's name", "2450", "", {}, 2450},
-      {"no magic, the folder's name", "3999", header("XXXX", 5), {}, 3999},
-      {"--year over both", "2450", header("J3J3", 5), {"--year", "2433"}, 2433},
-      {"a folder's name past 4000", "4001", "", {}, 0},
-      {"neither", "turns", "", {}, 0},
+      {"J3J3", "turns", {header("J3J3", 17)}, {}, 2417},
+      {"J3D1", "turns", {header("J3D1", 300)}, {}, 2700},
+      {"turn files agreeing", "turns", {header("J3J3", 5), header("J3D1", 5)}, {}, 2405},
+      {"the header over the folder's name", "2450", {header("J3J3", 5)}, {}, 2405},
+      {"the folder's name", "2450", {}, {}, 2450},
+      {"no magic, the folder's name", "3999", {header("XXXX", 5)}, {}, 3999},
+      {"too short, the folder's name", "3999", {header("J3J3", 5).substr(0, 13)}, {}, 3999},
+      {"--year over both", "2450", {header("J3J3", 5)}, {"--year", "2433"}, 2433},
+      {"turn files disagreeing", "2450", {header("J3J3", 5), header("J3J3", 6)}, {}, 0},
+      {"a turn past 4000", "2450", {header("J3J3", 1601)}, {}, 0},
+      {"a folder's name past 4000", "4001", {}, {}, 0},
+      {"neither", "turns", {}, {}, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     Series s(1);
     const std::string f = s.copyOf(0, c.folder);
     for (int p = 1; p <= 4; ++p) fs::remove(f + "/game.M" + std::to_string(p));
-    if (!c.turnFile.empty()) std::ofstream(f + "/game.M1", std::ios::binary) << c.turnFile;
+    for (size_t k = 0; k < c.turnFiles.size(); ++k)
+      std::ofstream(f + "/game.M" + std::to_string(k + 1), std::ios::binary) << c.turnFiles[k];
     std::vector<std::string> args = {"import", s.map, f};
     args.insert(args.end(), c.options.begin(), c.options.end());
     const Ran r = history(args);
