@@ -7,6 +7,7 @@
 
 #include "cli/arguments.h"
 #include "cli/dump.h"
+#include "cli/history.h"
 #include "cli/messages.h"
 #include "cli/render.h"
 #include "cli/table.h"
@@ -28,6 +29,7 @@ const Command kCommands[] = {
     {"dump", runDump, "load a game without the window and write its whole model as JSON"},
     {"render", runRender, "load a game without the window and draw its map into a picture"},
     {"table", runTable, "load a game without the window and write its planet grid as CSV"},
+    {"history", runHistory, "keep past turns in the game's history and list the years it holds"},
 };
 
 const Command* command(const std::string& name) {

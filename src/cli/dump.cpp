@@ -17,7 +17,8 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: corvane dump GAME.map [--player N]... [--me N] [--year Y] [--report-year N=Y]... "
-    "[--soi S] [--borders] [--basic] [--assign NAME=N]... [--timings] [--hab game|classic] [--out FILE|-]";
+    "[--soi S] [--borders] [--basic] [--assign NAME=N]... [--timings] [--hab game|classic] [--history-year Y] "
+    "[--out FILE|-]";
 constexpr const char* kAbout =
     "Loads a game without the window, as the file-set dialog would load it, and writes its whole model as JSON.";
 

@@ -1,6 +1,7 @@
 #include "cli/load_options.h"
 
 #include "base/file_writer.h"
+#include "cli/history.h"
 #include "cli/messages.h"
 #include "load/file_set.h"
 #include "model/load_error.h"
@@ -63,6 +64,10 @@ void refuseYears(const load::FileSetRefusal& refusal, const load::FileDiscovery&
 
 }  // namespace
 
+std::unique_ptr<model::PlayerResolver> assignResolver(const std::vector<std::pair<CliName, int>>& assign) {
+  return std::make_unique<AssignResolver>(assign);
+}
+
 std::string unencodableName(const std::string& option, const CliName& name) {
   return option + " \"" + name.typed +
          "\": no race has that name, the game's files cannot hold "
@@ -108,11 +113,14 @@ load::LoadRequest buildLoadRequest(const CliOptions& o) {
 }
 
 model::Game loadForCli(const CliOptions& o, std::vector<base::StepTime>* timings) {
-  load::LoadRequest request = buildLoadRequest(o);
+  // A kept year places the races as they were placed then; files on disk as --assign says.
+  std::optional<load::KeptYearLoad> kept;
+  if (o.historyYear) base::timeStep(timings, "history", [&] { kept = keptYearForCli(o); });
+  const load::LoadRequest request = kept ? kept->request : buildLoadRequest(o);
   AssignResolver resolver(o.assign);
   std::vector<std::string> unplaced;
   load::LoadOptions options;
-  options.resolver = &resolver;
+  options.resolver = kept ? static_cast<model::PlayerResolver*>(&kept->resolver) : &resolver;
   options.timings = timings;
   options.unplaced = &unplaced;
   model::Game game = load::loadGame(request, options);
@@ -134,6 +142,9 @@ int runCommand(const char* name, const char* usage, const std::function<int()>& 
     printMessage(loadErrorMessage(e));
     return 1;
   } catch (const base::WriteError& e) {
+    printMessage(e.what());
+    return 1;
+  } catch (const history::HistoryError& e) {
     printMessage(e.what());
     return 1;
   }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,10 @@ load::LoadRequest buildLoadRequest(const CliOptions& options);
 // Loads the game with the hab rule of --hab, placing names with --assign, printing unplaced names and (with
 // --timings) the step times on standard error.
 model::Game loadForCli(const CliOptions& options, std::vector<base::StepTime>* timings);
+
+// Places the names no report identifies as --assign says, telling each it cannot place; it
+// writes nothing beside the game.
+std::unique_ptr<model::PlayerResolver> assignResolver(const std::vector<std::pair<CliName, int>>& assign);
 
 // Prints step times, one line each ("influence grid 12.3 ms").
 void printTimings(const std::vector<base::StepTime>& timings);

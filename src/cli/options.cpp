@@ -51,6 +51,7 @@ std::vector<QCommandLineOption> loadOptions() {
       {"timings", "tell each step's time on standard error"},
       {"hab", "estimated hab values as the game computes them (game) or by the classic formula (the default)",
        "game|classic"},
+      {"history-year", "load year Y as the game's history keeps it (its reports, players and years)", "Y"},
   };
 }
 
@@ -125,6 +126,11 @@ bool takeLoadOption(Arguments& in, CliOptions& out) {
     out.assign.emplace_back(cliName(name), playerNumber(n, a));
   } else if (a == "--timings") {
     out.timings = true;
+  } else if (a == "--history-year") {
+    const std::string& text = in.value("a year");
+    auto y = model::wholeNumber(text);
+    if (!y || *y < 1 || *y > 32767) throw UsageError{"--history-year needs a game year, not \"" + text + "\""};
+    out.historyYear = static_cast<int>(*y);
   } else if (a == "--hab") {
     const std::string& rule = in.value("game or classic");
     if (rule == "game")
@@ -224,6 +230,18 @@ void checkPicture(CliOptions& o, bool layersGiven) {
   }
 }
 
+// A kept year is loaded with the reports, the user's own player, the years and the races'
+// places that were recorded with it: the options that choose those cannot go with it.
+void checkHistoryYear(const CliOptions& o) {
+  const bool given[] = {!o.players.empty(),     o.me.has_value(), !o.year.empty(),
+                        !o.reportYears.empty(), o.basic,          !o.assign.empty()};
+  const char* names[] = {"--player", "--me", "--year", "--report-year", "--basic", "--assign"};
+  for (size_t i = 0; i < std::size(names); ++i)
+    if (given[i])
+      throw UsageError{std::string(names[i]) +
+                       " cannot go with --history-year: the kept year's reports, players and years are loaded"};
+}
+
 }  // namespace
 
 CliName cliName(const std::string& typed) { return CliName{typed, model::utf8ToLatin1(typed)}; }
@@ -272,6 +290,7 @@ CliOptions parseCliOptions(CliCommand command, const std::vector<std::string>& a
     if (a.option == "--out") o.outPath = in.value(render ? "a value" : "a file");
   }
   if (o.mapPath.empty()) throw UsageError{"no map file given"};
+  if (o.historyYear) checkHistoryYear(o);
   if (render) checkPicture(o, layersGiven);
   if (table && o.outPath.empty()) throw UsageError{"no --out file given"};
   return o;

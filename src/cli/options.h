@@ -46,6 +46,7 @@ struct CliOptions {
   std::vector<std::pair<CliName, int>> assign;       // --assign NAME=N
   bool timings = false;                              // --timings
   model::HabRule habRule = model::HabRule::Classic;  // --hab game|classic: how estimated hab values are computed
+  std::optional<int> historyYear;                    // --history-year Y: the year kept in the game's history
 
   std::string outPath;  // --out FILE, or "-" for standard output; dump writes standard output without it
 

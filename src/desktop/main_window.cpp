@@ -10,12 +10,14 @@
 #include <QMenuBar>
 #include <QScreen>
 #include <QTimer>
+#include <filesystem>
 
 #include "base/file_writer.h"
 #include "desktop/about_boxes.h"
 #include "desktop/details_panel.h"
 #include "desktop/drawing_tools.h"
 #include "desktop/find_planet.h"
+#include "desktop/import_turns.h"
 #include "desktop/key_preview.h"
 #include "desktop/map_widget.h"
 #include "desktop/menu_items.h"
@@ -143,6 +145,10 @@ QMenu* MainWindow::buildMenus() {
   exportMapItem_ = menuItem(file, "mnuExportMap", "Export Map Picture...");
   exportMapItem_->setEnabled(false);
   connect(exportMapItem_, &QAction::triggered, this, [this] { exportMapPicture(); });
+  // Past turns go into the history of the game shown.
+  importItem_ = menuItem(file, "mnuImportTurns", "Import Past Turns...");
+  importItem_->setEnabled(false);
+  connect(importItem_, &QAction::triggered, this, [this] { importTurns(); });
   QAction* saveColours = menuItem(file, "mnuSaveRaceC", "Save Race Colours", Qt::CTRL | Qt::Key_R);
   connect(saveColours, &QAction::triggered, this, [this] { saveRaceColours(); });
   file->addSeparator();
@@ -254,6 +260,7 @@ void MainWindow::showGame(Game game) {
   setMenuEnabled(dataMenu_, dataItems_, true);
   saveMapItem_->setEnabled(true);
   exportMapItem_->setEnabled(true);
+  importItem_->setEnabled(true);
   positionSelector(0, 0);
   universe_->setPicture(map_.canvas().image());
   showAnnotationList();
@@ -579,6 +586,14 @@ void MainWindow::saveMap() {
   // The player is told where the picture is once it is there, and only then.
   if (writeMapPicture(path, "BMP", "Save Map"))
     prompter_->message(shownText(interaction::mapSavedMessage(path)), "", toolkit::MessageIcon::None);
+}
+
+void MainWindow::importTurns() {
+  if (!game_) return;
+  const std::string folder = std::filesystem::path(game_->mapPath).parent_path().string();
+  const std::vector<std::string> folders = askFolders_(this, {"Import Past Turns", folder});
+  if (folders.empty()) return;
+  if (importPastTurns(this, game_->mapPath, folders, *prompter_) > 0) Q_EMIT historyChanged();
 }
 
 void MainWindow::exportMapPicture() {

@@ -18,6 +18,7 @@
 #include "map/universe_map.h"
 #include "model/game.h"
 #include "raster/raster_canvas.h"
+#include "widgets/folder_chooser.h"
 #include "widgets/qt_prompter.h"
 #include "widgets/save_file_name.h"
 
@@ -121,6 +122,11 @@ class MainWindow : public QMainWindow {
   void exportMapPicture();
   // The file name question of the export; tests put their own in.
   void setFileNameAsker(widgets::SaveFileAsker asker) { askFileName_ = std::move(asker); }
+  // "Import Past Turns...": folders of past exports chosen and kept in the shown game's
+  // history, with a progress dialog that can be cancelled; historyChanged once years were kept.
+  void importTurns();
+  // The folder question of the import; tests put their own in.
+  void setFolderAsker(widgets::FolderAsker asker) { askFolders_ = std::move(asker); }
   // The drawing tool and colour in force (page "CVL").
   const interaction::AnnotationTool& annotationTool() const;
   // Before drawings the annotation file does not hold would be lost, by the end of the
@@ -134,6 +140,8 @@ class MainWindow : public QMainWindow {
 
  Q_SIGNALS:
   void universeRedrawn();
+  // Years were kept in the shown game's history (by an import): what lists them reads it again.
+  void historyChanged();
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
@@ -181,6 +189,8 @@ class MainWindow : public QMainWindow {
   QAction* saveMapItem_ = nullptr;
   QAction* exportMapItem_ = nullptr;
   widgets::SaveFileAsker askFileName_ = widgets::askSaveFileName;
+  QAction* importItem_ = nullptr;
+  widgets::FolderAsker askFolders_ = widgets::askFolders;
   QAction* optionsItem_ = nullptr;
   QMenu* dataMenu_ = nullptr;
   QActionGroup* dataItems_ = nullptr;

@@ -204,7 +204,7 @@ struct History::Impl {
 
   // Checks what the file is. Sets `initialized`; throws for anything but a sound history of
   // this version or an older one, or a database without any table (a new file).
-  void inspect() {
+  void inspect(bool checkWhole = true) {
     const int64_t app = db->number("PRAGMA application_id");
     const int64_t version = db->number("PRAGMA user_version");
     const int64_t objects = db->number("SELECT count(*) FROM sqlite_schema");
@@ -218,10 +218,10 @@ struct History::Impl {
       fail(Kind::NewerSchema, "written by a newer version of Corvane (history version " + std::to_string(version) +
                                   ", this version reads up to " + std::to_string(kSchemaVersion) + ")");
     if (version < 1) fail(Kind::Damaged, "the history is damaged (it has no version)");
-    sql::Stmt check(*db, "PRAGMA quick_check(1)");
-    if (check.step()) {
-      const std::string first = check.text(0);
-      if (first != "ok") fail(Kind::Damaged, "the history is damaged (" + first + ")");
+    if (checkWhole) {
+      sql::Stmt check(*db, "PRAGMA quick_check(1)");
+      if (check.step() && check.text(0) != "ok")
+        fail(Kind::Damaged, "the history is damaged (" + check.text(0) + ")");
     }
     initialized = true;
   }
@@ -317,6 +317,8 @@ struct History::Impl {
     }
   }
 
+  RecordOutcome recordIn(const YearRecord& year, const std::vector<Digest>& digests);
+
   std::string storedMap() {
     if (!initialized) return {};
     sql::Stmt s(*db, "SELECT map FROM game WHERE id = 1");
@@ -362,7 +364,7 @@ std::string whyNotWritable(const std::string& path, bool exists, const struct st
 
 }  // namespace
 
-History History::openForReading(const std::string& path) {
+History History::openForReading(const std::string& path, Check check) {
   auto impl = std::make_unique<Impl>();
   impl->path = path;
   struct stat st {};
@@ -376,7 +378,7 @@ History History::openForReading(const std::string& path) {
   try {
     try {
       impl->open(SQLITE_OPEN_READONLY);
-      impl->inspect();
+      impl->inspect(check == Check::Whole);
     } catch (const sql::Failure& f) {
       // A write stopped half-way left its journal: only a writer can roll it back, which
       // restores the history as it was before that write. Done here when the user may.
@@ -386,7 +388,7 @@ History History::openForReading(const std::string& path) {
         impl->fail(Kind::ReadOnly, "a write was stopped half-way and cannot be undone in a read-only history");
       impl->db.reset();
       impl->open(SQLITE_OPEN_READWRITE);
-      impl->inspect();
+      impl->inspect(check == Check::Whole);
     }
   } catch (const sql::Failure& f) {
     impl->fail(f);
@@ -431,79 +433,100 @@ History History::openForWriting(const std::string& path, std::string_view mapByt
   return History(std::move(impl));
 }
 
-RecordOutcome History::record(const YearRecord& year) {
-  Impl& m = *impl_;
-  if (!m.writable) m.fail(Kind::ReadOnly, "the history was opened for reading only");
+namespace {
+
+// The names of a year's files differ; the hashes are made before the write lock is taken, so
+// another writer waits no longer than it must.
+std::vector<Digest> digestsOf(const YearRecord& year) {
   std::set<std::string> names;
   for (const StoredFile& f : year.files)
     if (!names.insert(f.name).second) throw std::invalid_argument("two files of one year named " + f.name);
-  // Hashed before the write lock is taken, so another writer waits no longer than it must.
   std::vector<Digest> digests;
   digests.reserve(year.files.size());
   for (const StoredFile& f : year.files) digests.push_back(sha256(f.bytes));
+  return digests;
+}
+
+}  // namespace
+
+// Keeps one year inside the transaction the caller holds.
+RecordOutcome History::Impl::recordIn(const YearRecord& year, const std::vector<Digest>& digests) {
+  std::vector<int64_t> blobs;
+  blobs.reserve(year.files.size());
+  for (size_t i = 0; i < year.files.size(); ++i) blobs.push_back(blobFor(year.files[i], digests[i]));
+
+  const std::string assignments = assignmentsText(year.assignments);
+  sql::Stmt was(*db, "SELECT mode, my_race, assignments FROM year WHERE game_year = ?");
+  was.bind(1, year.gameYear);
+  const bool existed = was.step();
+  if (existed) {
+    bool same = was.text(0) == modeName(year.mode) && was.number(1) == year.myRace && was.text(2) == assignments;
+    sql::Stmt files(
+        *db, "SELECT name, kind, player, report_year, blob FROM year_file WHERE game_year = ? ORDER BY seq");
+    files.bind(1, year.gameYear);
+    size_t i = 0;
+    for (; same && files.step(); ++i) {
+      same = i < year.files.size() && files.text(0) == year.files[i].name &&
+             files.text(1) == kindName(year.files[i].kind) && files.number(2) == year.files[i].player &&
+             files.number(3) == year.files[i].reportYear && files.number(4) == blobs[i];
+    }
+    if (same && i == year.files.size()) return RecordOutcome::Unchanged;  // nothing was added
+    sql::Stmt drop(*db, "DELETE FROM year_file WHERE game_year = ?");
+    drop.bind(1, year.gameYear).run();
+    sql::Stmt update(*db,
+                     "UPDATE year SET mode = ?, map_checksum = ?, recorded_at = ?, my_race = ?, assignments = ? "
+                     "WHERE game_year = ?");
+    update.bind(1, modeName(year.mode))
+        .bind(2, checksum)
+        .bind(3, static_cast<int64_t>(std::time(nullptr)))
+        .bind(4, year.myRace)
+        .bind(5, assignments)
+        .bind(6, year.gameYear)
+        .run();
+  } else {
+    sql::Stmt add(*db,
+                  "INSERT INTO year (game_year, mode, map_checksum, recorded_at, my_race, assignments) "
+                  "VALUES (?, ?, ?, ?, ?, ?)");
+    add.bind(1, year.gameYear)
+        .bind(2, modeName(year.mode))
+        .bind(3, checksum)
+        .bind(4, static_cast<int64_t>(std::time(nullptr)))
+        .bind(5, year.myRace)
+        .bind(6, assignments)
+        .run();
+  }
+  sql::Stmt file(*db,
+                 "INSERT INTO year_file (game_year, seq, name, kind, player, report_year, blob) "
+                 "VALUES (?, ?, ?, ?, ?, ?, ?)");
+  for (size_t i = 0; i < year.files.size(); ++i) {
+    const StoredFile& f = year.files[i];
+    file.bind(1, year.gameYear)
+        .bind(2, static_cast<int64_t>(i))
+        .bind(3, f.name)
+        .bind(4, kindName(f.kind))
+        .bind(5, f.player)
+        .bind(6, f.reportYear)
+        .bind(7, blobs[i])
+        .run();
+  }
+  if (existed) removeUnused();
+  return existed ? RecordOutcome::Replaced : RecordOutcome::Added;
+}
+
+RecordOutcome History::record(const YearRecord& year) { return recordAll({year}).front(); }
+
+std::vector<RecordOutcome> History::recordAll(const std::vector<YearRecord>& years) {
+  Impl& m = *impl_;
+  if (!m.writable) m.fail(Kind::ReadOnly, "the history was opened for reading only");
+  std::vector<std::vector<Digest>> digests;
+  digests.reserve(years.size());
+  for (const YearRecord& y : years) digests.push_back(digestsOf(y));
+  std::vector<RecordOutcome> outcomes;
   try {
     sql::Transaction t(*m.db);
-    std::vector<int64_t> blobs;
-    blobs.reserve(year.files.size());
-    for (size_t i = 0; i < year.files.size(); ++i) blobs.push_back(m.blobFor(year.files[i], digests[i]));
-
-    const std::string assignments = assignmentsText(year.assignments);
-    sql::Stmt was(*m.db, "SELECT mode, my_race, assignments FROM year WHERE game_year = ?");
-    was.bind(1, year.gameYear);
-    const bool existed = was.step();
-    if (existed) {
-      bool same = was.text(0) == modeName(year.mode) && was.number(1) == year.myRace && was.text(2) == assignments;
-      sql::Stmt files(
-          *m.db, "SELECT name, kind, player, report_year, blob FROM year_file WHERE game_year = ? ORDER BY seq");
-      files.bind(1, year.gameYear);
-      size_t i = 0;
-      for (; same && files.step(); ++i) {
-        same = i < year.files.size() && files.text(0) == year.files[i].name &&
-               files.text(1) == kindName(year.files[i].kind) && files.number(2) == year.files[i].player &&
-               files.number(3) == year.files[i].reportYear && files.number(4) == blobs[i];
-      }
-      if (same && i == year.files.size()) return RecordOutcome::Unchanged;  // nothing was added: rolled back
-      sql::Stmt drop(*m.db, "DELETE FROM year_file WHERE game_year = ?");
-      drop.bind(1, year.gameYear).run();
-      sql::Stmt update(*m.db,
-                       "UPDATE year SET mode = ?, map_checksum = ?, recorded_at = ?, my_race = ?, assignments = ? "
-                       "WHERE game_year = ?");
-      update.bind(1, modeName(year.mode))
-          .bind(2, m.checksum)
-          .bind(3, static_cast<int64_t>(std::time(nullptr)))
-          .bind(4, year.myRace)
-          .bind(5, assignments)
-          .bind(6, year.gameYear)
-          .run();
-    } else {
-      sql::Stmt add(*m.db,
-                    "INSERT INTO year (game_year, mode, map_checksum, recorded_at, my_race, assignments) "
-                    "VALUES (?, ?, ?, ?, ?, ?)");
-      add.bind(1, year.gameYear)
-          .bind(2, modeName(year.mode))
-          .bind(3, m.checksum)
-          .bind(4, static_cast<int64_t>(std::time(nullptr)))
-          .bind(5, year.myRace)
-          .bind(6, assignments)
-          .run();
-    }
-    sql::Stmt file(*m.db,
-                   "INSERT INTO year_file (game_year, seq, name, kind, player, report_year, blob) "
-                   "VALUES (?, ?, ?, ?, ?, ?, ?)");
-    for (size_t i = 0; i < year.files.size(); ++i) {
-      const StoredFile& f = year.files[i];
-      file.bind(1, year.gameYear)
-          .bind(2, static_cast<int64_t>(i))
-          .bind(3, f.name)
-          .bind(4, kindName(f.kind))
-          .bind(5, f.player)
-          .bind(6, f.reportYear)
-          .bind(7, blobs[i])
-          .run();
-    }
-    if (existed) m.removeUnused();
+    for (size_t i = 0; i < years.size(); ++i) outcomes.push_back(m.recordIn(years[i], digests[i]));
     t.commit();
-    return existed ? RecordOutcome::Replaced : RecordOutcome::Added;
+    return outcomes;
   } catch (const sql::Failure& f) {
     m.cache.clear();
     m.fail(f);
@@ -546,7 +569,7 @@ std::vector<YearSummary> History::years() const {
   return out;
 }
 
-std::optional<YearRecord> History::year(int gameYear) const {
+std::optional<YearRecord> History::year(int gameYear, bool reportsOnly) const {
   Impl& m = *impl_;
   if (!m.initialized) return std::nullopt;
   try {
@@ -563,8 +586,11 @@ std::optional<YearRecord> History::year(int gameYear) const {
     const auto assignments = assignmentsOf(y.text(2));
     if (!assignments) m.fail(Kind::Damaged, "the history is damaged (a year's race assignments)");
     r.assignments = *assignments;
-    sql::Stmt f(*m.db,
-                "SELECT name, kind, player, report_year, blob FROM year_file WHERE game_year = ? ORDER BY seq");
+    sql::Stmt f(*m.db, reportsOnly
+                           ? "SELECT name, kind, player, report_year, blob FROM year_file WHERE game_year = ? "
+                             "AND kind IN ('report', 'old-style report') ORDER BY seq"
+                           : "SELECT name, kind, player, report_year, blob FROM year_file WHERE game_year = ? "
+                             "ORDER BY seq");
     f.bind(1, gameYear);
     while (f.step()) {
       StoredFile file;

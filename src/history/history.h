@@ -104,7 +104,10 @@ class History {
   // Opens an existing history to read it. The file is checked (its kind, version and
   // SQLite's quick check) and not changed. A new history, made but never written, reads as
   // one without years.
-  static History openForReading(const std::string& path);
+  // SQLite's check reads the whole file, which takes as long as the history is large; a reader
+  // of one year may leave it out (Check::Read): a damaged part it reads is told all the same.
+  enum class Check { Whole, Read };
+  static History openForReading(const std::string& path, Check check = Check::Whole);
   // Opens the history to record years of the game of `mapBytes`, made when missing (the map
   // then kept in it). Refuses (OtherMap) a history whose map differs, and any file it cannot
   // write or that is not a sound history of this or an older version; the file is then
@@ -123,11 +126,15 @@ class History {
   // there with the same. Throws ReadOnly for a history opened for reading, and
   // std::invalid_argument for a record whose files share a name.
   RecordOutcome record(const YearRecord& year);
+  // Keeps the years in one transaction, each as record() would: all of them or, when one
+  // fails, none. The outcomes are in the years' order.
+  std::vector<RecordOutcome> recordAll(const std::vector<YearRecord>& years);
 
   // The years kept, in order.
   std::vector<YearSummary> years() const;
-  // The year's files, in the order they were recorded; nothing when it is not kept.
-  std::optional<YearRecord> year(int gameYear) const;
+  // The year's files, in the order they were recorded; nothing when it is not kept. With
+  // `reportsOnly` only its reports, which are all a load of the year reads.
+  std::optional<YearRecord> year(int gameYear, bool reportsOnly = false) const;
   // The map's bytes; empty in a history made but never written.
   std::string mapBytes() const;
 

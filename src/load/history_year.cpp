@@ -80,9 +80,9 @@ history::YearRecord yearRecordOf(const LoadRequest& request, const std::map<int,
 
 KeptYearLoad keptYearLoad(const std::string& mapPath, const history::History& kept, int year, int16_t soiSetting,
                           bool borders) {
-  const std::optional<history::YearRecord> record = kept.year(year);
+  const std::optional<history::YearRecord> record = kept.year(year, true);
   if (!record) throw model::LoadError(kept.path(), 0, "the history holds no year " + std::to_string(year));
-  if (history::mapChecksum(model::readFileBytes(mapPath)) != history::mapChecksum(kept.mapBytes()))
+  if (model::readFileBytes(mapPath) != kept.mapBytes())
     throw model::LoadError(kept.path(), 0, "the history was kept for another map than " + fileName(mapPath));
 
   KeptYearLoad load;

@@ -105,13 +105,14 @@ TEST(CommandLine, EveryHelpListsEveryOptionOnOneLine) {
   const std::string program = read({"--help"}).out;
   EXPECT_EQ(program.substr(0, kUsage.size()), kUsage);
   for (const char* row :
-       {"  GAME.map ", "  dump ", "  render ", "  table ", "  -h, --help ", "  -v, --version "}) {
+       {"  GAME.map ", "  dump ", "  render ", "  table ", "  history ", "  -h, --help ", "  -v, --version "}) {
     EXPECT_NE(program.find(std::string("\n") + row), std::string::npos) << row;
   }
 
   const Args loadOptions = {
-      "--player <N>", "--me <N>",          "--year <Y>", "--report-year <N=Y>",  "--soi <S>",    "--borders",
-      "--basic",      "--assign <NAME=N>", "--timings",  "--hab <game|classic>", "--out <FILE>", "-h, --help"};
+      "--player <N>",       "--me <N>",     "--year <Y>",        "--report-year <N=Y>", "--soi <S>",
+      "--borders",          "--basic",      "--assign <NAME=N>", "--timings",           "--hab <game|classic>",
+      "--history-year <Y>", "--out <FILE>", "-h, --help"};
   const Args pictureOptions = {"--layers <LIST>",      "--race <NAME>",   "--orbital-radius <D>",
                                "--view <X0,Y0,X1,Y1>", "--size <PIXELS>", "--format <png|bmp>"};
   struct Case {

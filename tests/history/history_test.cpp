@@ -71,6 +71,24 @@ TEST(History, ListsTheYearsInOrderWithTheirModesAndPlayers) {
   EXPECT_STREQ(modeName(Mode::NewStyle), "new-style");
 }
 
+// A run of years kept at once is kept whole or not at all: one year that cannot be kept
+// leaves every year of the run out, and the years already there as they were.
+TEST(History, YearsRecordedTogetherAreKeptAllOrNone) {
+  TempDir dir;
+  const std::string path = dir.file("GAME.CVH");
+  History h = History::openForWriting(path, mapText());
+  EXPECT_EQ(h.recordAll({yearOf(2401), yearOf(2402)}),
+            (std::vector<RecordOutcome>{RecordOutcome::Added, RecordOutcome::Added}));
+  YearRecord twice = yearOf(2404);
+  twice.files.push_back(twice.files.front());
+  EXPECT_THROW(h.recordAll({yearOf(2403), twice}), std::invalid_argument);
+  EXPECT_EQ(h.recordAll({yearOf(2401), yearOf(2402, 4, 200, 1)}),
+            (std::vector<RecordOutcome>{RecordOutcome::Unchanged, RecordOutcome::Replaced}));
+  std::vector<int> kept;
+  for (const YearSummary& y : History::openForReading(path).years()) kept.push_back(y.gameYear);
+  EXPECT_EQ(kept, (std::vector<int>{2401, 2402}));
+}
+
 TEST(History, TheSameYearAgainIsReplacedOnlyWhenItsFilesDiffer) {
   struct Case {
     const char* what;

@@ -1,0 +1,215 @@
+#include "cli/history.h"
+
+#include <ctime>
+
+#include "cli/arguments.h"
+#include "cli/load_options.h"
+#include "cli/messages.h"
+#include "load/history_import.h"
+#include "model/load_error.h"
+#include "model/numbers.h"
+#include "model/text_encoding.h"
+#include "model/text_file.h"
+
+namespace corvane::cli {
+
+namespace {
+
+constexpr const char* kUsage =
+    "usage: corvane history import GAME.map SOURCE... [--me N] [--assign NAME=N]... [--year Y] | "
+    "corvane history list GAME.map";
+constexpr const char* kAbout =
+    "Keeps past turns in the game's history (GAME.CVH beside its map) and lists the years it holds. "
+    "Each SOURCE is a folder of one year's exported files.";
+
+std::vector<QCommandLineOption> importOptions() {
+  return {
+      {"me", "your own player in every source (default: as a load of its files preselects it)", "N"},
+      {"assign", "place the race NAME, which no report identifies, as player N; repeat for more", "NAME=N"},
+      {"year", "the year of the one SOURCE (default: its turn files' header, else the folder's name)", "Y"},
+      helpOption(),
+  };
+}
+
+std::string help() {
+  HelpSection commands{
+      "Commands:",
+      {{"import GAME.map SOURCE...", "load each SOURCE folder's files and keep them as its year"},
+       {"list GAME.map", "one line per year kept: year, mode, players with reports, recorded when"}}};
+  return helpText(kUsage, kAbout, {commands, optionSection(importOptions())});
+}
+
+int playerOf(const std::string& text, const std::string& option) {
+  auto v = model::wholeNumber(text);
+  if (!v || *v < 1 || *v > model::kMaxPlayers)
+    throw UsageError{option + " needs a player number 1..16, not \"" + text + "\""};
+  return static_cast<int>(*v);
+}
+
+struct ImportArguments {
+  std::string mapPath;
+  std::vector<std::string> sources;
+  std::optional<int> me;
+  std::optional<int> year;
+  std::vector<std::pair<CliName, int>> assign;
+};
+
+// The arguments after "import" or "list"; false when help was asked for.
+bool readArguments(const std::vector<std::string>& args, bool import, ImportArguments& out) {
+  const ParsedArguments parsed = parseArguments(importOptions(), args);
+  if (parsed.help) return false;
+  for (const Argument& a : parsed.inOrder) {
+    if (a.kind == Argument::Kind::Unknown) throw UsageError{"unknown option " + a.option};
+    if (a.kind == Argument::Kind::UnexpectedValue) throw UsageError{a.option + " takes no value"};
+    if (a.kind == Argument::Kind::Positional) {
+      if (out.mapPath.empty())
+        out.mapPath = a.value;
+      else if (import)
+        out.sources.push_back(a.value);
+      else
+        throw UsageError{"more than one map file given"};
+      continue;
+    }
+    if (!import) throw UsageError{"unknown option " + a.option};
+    if (a.kind == Argument::Kind::MissingValue) throw UsageError{a.option + " needs a value"};
+    if (a.option == "--me") {
+      out.me = playerOf(a.value, a.option);
+    } else if (a.option == "--year") {
+      auto y = model::wholeNumber(a.value);
+      if (!y || *y < 2400 || *y > 4000)
+        throw UsageError{"--year needs a game year 2400..4000, not \"" + a.value + "\""};
+      out.year = static_cast<int>(*y);
+    } else if (a.option == "--assign") {
+      const size_t eq = a.value.rfind('=');
+      if (eq == std::string::npos || eq == 0)
+        throw UsageError{"--assign needs the form NAME=N, not \"" + a.value + "\""};
+      out.assign.emplace_back(cliName(a.value.substr(0, eq)), playerOf(a.value.substr(eq + 1), a.option));
+    }
+  }
+  if (out.mapPath.empty()) throw UsageError{"no map file given"};
+  if (import && out.sources.empty()) throw UsageError{"no SOURCE folder given"};
+  return true;
+}
+
+std::string recordedText(int64_t seconds) {
+  const std::time_t t = static_cast<std::time_t>(seconds);
+  std::tm utc{};
+  gmtime_r(&t, &utc);
+  char text[32];
+  std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S UTC", &utc);
+  return text;
+}
+
+const char* outcomeText(history::RecordOutcome o) {
+  switch (o) {
+    case history::RecordOutcome::Added: return "added";
+    case history::RecordOutcome::Replaced: return "replaced";
+    case history::RecordOutcome::Unchanged: return "unchanged";
+  }
+  return "";
+}
+
+int runImport(const ImportArguments& a) {
+  const std::unique_ptr<model::PlayerResolver> resolver = assignResolver(a.assign);
+  load::ImportOptions options;
+  options.me = a.me;
+  options.year = a.year;
+  options.resolver = resolver.get();
+  options.progress = [](const load::ImportProgress& p) {
+    if (!p.year) return;
+    const load::ImportedYear& y = *p.year;
+    for (const model::LoadWarning& w : y.warnings) printMessage("warning: " + model::warningText(w));
+    for (const std::string& name : y.unplaced) printMessage("unplaced race: " + model::latin1ToUtf8(name));
+    printMessage("[" + std::to_string(p.index + 1) + "/" + std::to_string(p.count) + "] " + p.source + ": " +
+                 std::to_string(y.year) + " (from " + y.yearFrom + "), " + history::modeName(y.mode) +
+                 ", players " + playersText(y.players));
+  };
+  try {
+    const load::ImportResult result = load::importPastTurns(a.mapPath, a.sources, options);
+    int counts[3] = {};
+    for (const load::ImportedYear& y : result.years) ++counts[static_cast<int>(*y.outcome)];
+    printMessage(result.historyPath + ": " + std::to_string(result.years.size()) + " years kept (" +
+                 std::to_string(counts[0]) + " " + outcomeText(history::RecordOutcome::Added) + ", " +
+                 std::to_string(counts[1]) + " " + outcomeText(history::RecordOutcome::Replaced) + ", " +
+                 std::to_string(counts[2]) + " " + outcomeText(history::RecordOutcome::Unchanged) + ")");
+    return 0;
+  } catch (const load::ImportError& e) {
+    const std::string fault = e.cause() ? loadErrorMessage(*e.cause()) : e.fault();
+    printMessage("corvane history import: " + e.source() + ": " + fault);
+    printMessage("corvane history import: nothing of this import was kept");
+    return e.kind() == load::ImportError::Kind::Refused ? 2 : 1;
+  } catch (const history::HistoryError& e) {
+    printMessage(std::string("corvane history import: ") + e.what());
+    printMessage("corvane history import: nothing of this import was kept");
+    return 1;
+  }
+}
+
+int runList(const ImportArguments& a) {
+  if (!model::fileExists(a.mapPath)) throw model::LoadError(a.mapPath, 0, "the file cannot be opened");
+  const std::string path = history::historyPath(a.mapPath);
+  if (!model::fileExists(path))
+    throw model::LoadError(path, 0, "the game has no history (corvane history import keeps past turns in it)");
+  const history::History kept = history::History::openForReading(path);
+  std::string text;
+  for (const history::YearSummary& y : kept.years())
+    text += std::to_string(y.gameYear) + "  " + history::modeName(y.mode) + "  players " + playersText(y.players) +
+            "  " + recordedText(y.recordedAt) + "\n";
+  printText(text);
+  return 0;
+}
+
+}  // namespace
+
+std::string playersText(const std::vector<int>& players) {
+  std::string text;
+  for (size_t i = 0; i < players.size();) {
+    size_t j = i;
+    while (j + 1 < players.size() && players[j + 1] == players[j] + 1) ++j;
+    if (!text.empty()) text += ",";
+    text += std::to_string(players[i]);
+    if (j >= i + 2)
+      text += "-" + std::to_string(players[j]);
+    else if (j == i + 1)
+      text += "," + std::to_string(players[j]);
+    i = j + 1;
+  }
+  return text;
+}
+
+load::KeptYearLoad keptYearForCli(const CliOptions& o) {
+  if (!model::fileExists(o.mapPath)) throw model::LoadError(o.mapPath, 0, "the file cannot be opened");
+  const double soi = model::leadingNumber(o.soi);
+  if (soi < 50) throw UsageError{"Minimum SOI must be 50ly"};
+  if (soi > 500) throw UsageError{"Maximum SOI must be 500ly"};
+  const std::string path = history::historyPath(o.mapPath);
+  if (!model::fileExists(path))
+    throw model::LoadError(path, 0, "the game has no history (corvane history import keeps past turns in it)");
+  // One year is read: SQLite tells of a damaged page it reads, and the check of the whole
+  // file would take as long again as the load of a large game's year.
+  const history::History kept = history::History::openForReading(path, history::History::Check::Read);
+  return load::keptYearLoad(o.mapPath, kept, *o.historyYear, model::toInt16(soi), o.borders);
+}
+
+int runHistory(const std::vector<std::string>& args) {
+  return runCommand("history", kUsage, [&]() -> int {
+    if (args.empty()) throw UsageError{"no command given (import or list)"};
+    const std::vector<std::string> rest(args.begin() + 1, args.end());
+    const bool import = args[0] == "import";
+    if (!import && args[0] != "list") {
+      if (args[0] == "-h" || args[0] == "--help") {
+        printText(help());
+        return 0;
+      }
+      throw UsageError{"unknown command \"" + args[0] + "\" (import or list)"};
+    }
+    ImportArguments a;
+    if (!readArguments(rest, import, a)) {
+      printText(help());
+      return 0;
+    }
+    return import ? runImport(a) : runList(a);
+  });
+}
+
+}  // namespace corvane::cli
