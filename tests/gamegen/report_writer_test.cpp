@@ -1,4 +1,6 @@
 #include "gamegen/report_writer.h"
+#include "gamegen/game_series.h"
+#include "history/history.h"
 
 #include <gtest/gtest.h>
 
@@ -90,6 +92,8 @@ TEST(GameGen, RefusesAGameTheUniverseCannotHold) {
 }
 
 // The same seed still gives the same game: the demo is what its README's command writes.
+// The demo is the last year of ten of one generated game (the command in examples/demo's
+// README); its history holds the nine years before.
 TEST(GameGen, TheDemoGameIsWhatItsCommandWrites) {
   TempDir dir;
   gamegen::GameSpec plan;
@@ -101,11 +105,32 @@ TEST(GameGen, TheDemoGameIsWhatItsCommandWrites) {
   plan.knownFraction = 0.35;
   plan.seed = 2;
   plan.raceData = {1};
-  gamegen::writeGame(plan);
+  gamegen::SeriesSpec series;
+  series.years = 10;
+  series.firstYear = 2401;
+  const std::vector<std::string> folders = gamegen::writeSeries(plan, series);
+  ASSERT_EQ(folders.size(), 10u);
   for (const char* ext : {".map", ".P1", ".P2", ".P3", ".CVD"})
-    EXPECT_EQ(testing::readAll(dir.file(std::string("demo") + ext)),
+    EXPECT_EQ(testing::readAll(folders.back() + "/demo" + ext),
               testing::readAll(testing::repoPath(std::string("examples/demo/demo") + ext)))
         << ext;
+
+  const history::History kept = history::History::openForReading(testing::repoPath("examples/demo/demo.CVH"));
+  std::vector<int> years;
+  for (const history::YearSummary& y : kept.years()) years.push_back(y.gameYear);
+  EXPECT_EQ(years, (std::vector<int>{2401, 2402, 2403, 2404, 2405, 2406, 2407, 2408, 2409}));
+  for (size_t k = 0; k + 1 < folders.size(); ++k) {
+    const std::optional<history::YearRecord> year = kept.year(2401 + static_cast<int>(k));
+    ASSERT_TRUE(year.has_value());
+    EXPECT_EQ(year->myRace, 1);
+    int reports = 0;
+    for (const history::StoredFile& f : year->files) {
+      SCOPED_TRACE(f.name);
+      EXPECT_EQ(f.bytes, testing::readAll(folders[k] + "/" + f.name));
+      reports += f.kind == history::FileKind::Report;
+    }
+    EXPECT_EQ(reports, 3);
+  }
 }
 
 // Every race has ranges the game can set, and every report's Value is the game's hab of the

@@ -169,11 +169,11 @@ TEST(HistoryYear, AYearTheHistoryDoesNotHoldIsRefusedNamingTheHistory) {
   DemoGame demo;
   loadAndRecord(demo.mapPath, 2410);
   try {
-    loadKept(demo.mapPath, 2409);
+    loadKept(demo.mapPath, 2411);
     FAIL() << "a year not kept loaded";
   } catch (const model::LoadError& e) {
     EXPECT_EQ(e.file(), history::historyPath(demo.mapPath));
-    EXPECT_EQ(e.fault(), "the history holds no year 2409");
+    EXPECT_EQ(e.fault(), "the history holds no year 2411");
   }
 }
 
