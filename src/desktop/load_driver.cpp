@@ -9,6 +9,7 @@
 #include "dialogs/open_file_dialog.h"
 #include "dialogs/player_setup_dialog.h"
 #include "dialogs/setup_dialog.h"
+#include "load/history_year.h"
 #include "load/load_game.h"
 #include "model/load_error.h"
 #include "raster/qt_text.h"
@@ -19,6 +20,7 @@ LoadDriver::LoadDriver(MainWindow& window, load::ProgramSettings settings)
     : window_(window), settings_(std::move(settings)) {
   window_.setLoadDataHandler([this] { loadData(); });
   window_.setOptionsHandler([this] { options(); });
+  window_.setYearHandler([this](int year) { showKeptYear(year); });
   window_.setHabRule(dialogs::savedHabRule());
 }
 
@@ -79,9 +81,13 @@ void LoadDriver::loadData() {
   const LoadInputBlock block;
   window_.repaint();
 
-  dialogs::PlayerSetupResolver resolver(window_.prompter(), &window_);
+  dialogs::PlayerSetupResolver playerSetup(window_.prompter(), &window_);
+  // The history keeps where Player Setup placed the names, to place them so again.
+  load::RecordingResolver resolver(&playerSetup);
+  std::map<int, std::string> reportsRead;
   load::LoadOptions options;
   options.resolver = &resolver;
+  options.reportsRead = &reportsRead;
   // The influence grid reports every ten columns: the bar moves and the window stays painted;
   // what the user does meanwhile is held back by the window system and then dropped.
   options.progress = [this](int value, int maximum) {
@@ -90,9 +96,13 @@ void LoadDriver::loadData() {
   };
   std::vector<model::LoadWarning> warnings;
   try {
-    model::Game game = load::loadGame(*dialog.request(), options);
+    const load::LoadRequest& request = *dialog.request();
+    model::Game game = load::loadGame(request, options);
     warnings = game.warnings;
     window_.showGame(std::move(game));
+    kept_.reset();
+    recordLoadedYear(request, reportsRead, resolver.placed(), warnings);
+    window_.historyChanged();
   } catch (const model::LoadError& e) {
     window_.prompter().message("The game could not be loaded.\n\n" + e.file() +
                                    (e.line() > 0 ? ", line " + std::to_string(e.line()) : std::string()) + ":\n" +
@@ -106,6 +116,84 @@ void LoadDriver::loadData() {
     return;
   }
   window_.prompter().message("Data Sucessfully loaded", "Processed", toolkit::MessageIcon::Information);
+}
+
+namespace {
+
+// A history the program itself cannot make sense of: set aside, it loses nothing, and a new
+// one can be started. A newer program's history is sound and stays for that program.
+bool unusable(history::HistoryError::Kind kind) {
+  return kind == history::HistoryError::Kind::Damaged || kind == history::HistoryError::Kind::NotAHistory;
+}
+
+}  // namespace
+
+void LoadDriver::recordLoadedYear(const load::LoadRequest& request, const std::map<int, std::string>& reportsRead,
+                                  const std::vector<history::Assignment>& placed,
+                                  std::vector<model::LoadWarning>& warnings) {
+  const std::string& mapPath = request.mapPath;
+  const history::YearRecord year =
+      load::yearRecordOf(request, reportsRead, placed, load::yearCompanionFiles(mapPath, warnings));
+  load::RecordResult recorded = load::recordYear(mapPath, year);
+  if (recorded.fault && unusable(*recorded.fault) && recorded.warning) {
+    const std::string& file = recorded.warning->file;
+    const std::string question = file + ":\n" + recorded.warning->fault +
+                                 "\n\nSet the file aside under a new name and start a new history with this year?";
+    if (window_.prompter().yesNo(question, "Load Data", toolkit::MessageIcon::Question)) {
+      try {
+        history::setAside(history::historyPath(mapPath));
+        recorded = load::recordYear(mapPath, year);
+      } catch (const history::HistoryError& e) {
+        recorded.warning = model::LoadWarning{e.file(), 0, "the history could not be set aside: " + e.fault()};
+      }
+    }
+  }
+  if (recorded.warning) warnings.push_back(*recorded.warning);
+}
+
+const history::History& LoadDriver::keptHistory(const std::string& mapPath) {
+  const std::string path = history::historyPath(mapPath);
+  if (!kept_ || kept_->path() != path) {
+    kept_.reset();
+    kept_.emplace(history::History::openForReading(path));
+  }
+  return *kept_;
+}
+
+void LoadDriver::showKeptYear(int year) {
+  if (loading_ || !window_.game()) return;
+  const QScopedValueRollback<bool> running(loading_, true);
+  const model::Game& shown = *window_.game();
+  const std::string mapPath = shown.mapPath;
+  std::vector<model::LoadWarning> warnings;
+  try {
+    load::KeptYearLoad kept =
+        load::keptYearLoad(mapPath, keptHistory(mapPath), year, shown.soiSetting, shown.withBorders());
+    load::LoadOptions options;
+    options.resolver = &kept.resolver;
+    options.progress = [this](int value, int maximum) {
+      window_.showProgress(value, maximum);
+      QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    };
+    model::Game game = load::loadGame(kept.request, options);
+    warnings = game.warnings;
+    window_.showYear(std::move(game));
+  } catch (const history::HistoryError& e) {
+    kept_.reset();
+    window_.prompter().message(
+        "The year " + std::to_string(year) + " could not be shown.\n\n" + e.file() + ":\n" + e.fault(),
+        "Show Year", toolkit::MessageIcon::Critical);
+    return;
+  } catch (const model::LoadError& e) {
+    window_.prompter().message("The year " + std::to_string(year) + " could not be shown.\n\n" + e.file() +
+                                   (e.line() > 0 ? ", line " + std::to_string(e.line()) : std::string()) + ":\n" +
+                                   e.fault(),
+                               "Show Year", toolkit::MessageIcon::Critical);
+    return;
+  }
+  // A kept year whose files load only in part says so, as its load from files did.
+  if (!warnings.empty())
+    window_.prompter().message(load::loadWarningsMessage(warnings), "Show Year", toolkit::MessageIcon::Warning);
 }
 
 }  // namespace corvane::desktop

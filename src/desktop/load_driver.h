@@ -3,10 +3,15 @@
 // Player Setup and the progress bar, and the window's side of the loaded game.
 #pragma once
 
+#include <map>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "desktop/main_window.h"
+#include "history/history.h"
+#include "load/load_game.h"
 #include "load/program_settings.h"
 
 namespace corvane::dialogs {
@@ -34,6 +39,10 @@ class LoadDriver {
   // Tools > Options: Setup again; the next "Load Data" opens in the directory given there,
   // and the hab rule chosen there is in force at once.
   void options();
+  // A year of the game shown loaded from its history and shown (the year control, Page Up
+  // and Page Down): the same load as its files, with the SOI and borders of the game shown.
+  // A year that cannot be loaded says why, and the year shown stays. Nothing is recorded.
+  void showKeptYear(int year);
 
   // StarsDir: the directory the file-set dialog opens in next.
   const std::string& starsDir() const { return starsDir_; }
@@ -42,12 +51,21 @@ class LoadDriver {
   dialogs::SetupDialog& setup();
 
  private:
+  // Keeps the loaded year in the game's history; what keeps it from being kept is added to
+  // the load's warnings. A damaged history is set aside for a new one only if the user says so.
+  void recordLoadedYear(const load::LoadRequest& request, const std::map<int, std::string>& reportsRead,
+                        const std::vector<history::Assignment>& placed, std::vector<model::LoadWarning>& warnings);
+  const history::History& keptHistory(const std::string& mapPath);
+
   MainWindow& window_;
   load::ProgramSettings settings_;
   std::string starsDir_;
   bool loading_ = false;
   std::unique_ptr<dialogs::OpenFileDialog> openFile_;
   std::unique_ptr<dialogs::SetupDialog> setup_;
+  // The history the years are stepped through, open while the same game is shown, so a step
+  // does not check the whole file again.
+  std::optional<history::History> kept_;
 };
 
 }  // namespace corvane::desktop

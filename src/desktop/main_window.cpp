@@ -23,6 +23,8 @@
 #include "desktop/race_legend.h"
 #include "desktop/status_row.h"
 #include "desktop/switch_bar.h"
+#include "desktop/year_control.h"
+#include "history/history.h"
 #include "interaction/annotation_tools.h"
 #include "interaction/hit_test.h"
 #include "interaction/hover.h"
@@ -81,6 +83,9 @@ MainWindow::MainWindow(QWidget* parent)
   details_ = new DetailsPanel(central);
   drawingTools_ = details_->drawingTools();
   statusRow_ = new StatusRow(central);
+  // The year control stands on the toolbar's row, right of the race selector.
+  yearControl_ = new YearControl(central);
+  yearControl_->setGeometry(toPixels(10080), toPixels(90), toPixels(1950), toPixels(330));
   wireWidgets();
 
   resizeRedraw_ = new QTimer(this);
@@ -120,6 +125,21 @@ void MainWindow::wireWidgets() {
   });
   connect(drawingTools_, &DrawingToolsPage::saveClicked, this, [this] { saveCvl(); });
   connect(drawingTools_, &DrawingToolsPage::clearClicked, this, [this] { clearCvl(); });
+  connect(yearControl_, &YearControl::yearChosen, this, [this](int year) { chooseYear(year); });
+  // Page Up and Page Down step through the years whichever control has the focus, but for
+  // one that scrolls its own pages with them (the annotation list).
+  yearBefore_ = new QAction("Year Before", this);
+  yearBefore_->setObjectName("mnuYearBefore");
+  yearBefore_->setShortcut(Qt::Key_PageUp);
+  yearAfter_ = new QAction("Year After", this);
+  yearAfter_->setObjectName("mnuYearAfter");
+  yearAfter_->setShortcut(Qt::Key_PageDown);
+  for (QAction* a : {yearBefore_, yearAfter_}) {
+    a->setEnabled(false);
+    addAction(a);
+  }
+  connect(yearBefore_, &QAction::triggered, this, [this] { stepYear(-1); });
+  connect(yearAfter_, &QAction::triggered, this, [this] { stepYear(+1); });
   // The window sees every key press before the control that has the focus.
   connect(new KeyPreview(this), &KeyPreview::arrowKeyDown, this,
           [this](int key, int modifiers) { arrowKeyDown(key, modifiers); });
@@ -258,6 +278,69 @@ void MainWindow::showGame(Game game) {
   universe_->setPicture(map_.canvas().image());
   showAnnotationList();
   // A grid left open shows the new game; a closed one is built afresh when next opened.
+  if (gridForm_ && gridForm_->isVisible()) {
+    gridForm_->follow(g);
+    gridGame_ = loadCount_;
+  }
+  // The years of the new game's history are offered once it is known (historyChanged).
+  showYearChoice({});
+}
+
+// ---- years of the history ------------------------------------------------------------------
+
+void MainWindow::setYearHandler(std::function<void(int year)> handler) { yearHandler_ = std::move(handler); }
+
+void MainWindow::showYearChoice(std::vector<int> years) {
+  yearControl_->showYears(std::move(years), game_ ? game_->gameYear : 0);
+  yearBefore_->setEnabled(yearControl_->isEnabled());
+  yearAfter_->setEnabled(yearControl_->isEnabled());
+}
+
+void MainWindow::historyChanged() {
+  std::vector<int> years;
+  if (game_) {
+    try {
+      const history::History kept = history::History::openForReading(history::historyPath(game_->mapPath));
+      for (const history::YearSummary& y : kept.years()) years.push_back(y.gameYear);
+    } catch (const history::HistoryError&) {
+      // No history yet, or one that cannot be read: no years to choose from. A load that
+      // could not keep its year has said why.
+    }
+  }
+  showYearChoice(std::move(years));
+}
+
+void MainWindow::stepYear(int step) {
+  if (!yearControl_->isEnabled()) return;
+  if (const int year = yearControl_->neighbour(step)) chooseYear(year);
+}
+
+void MainWindow::chooseYear(int year) {
+  if (game_ && yearHandler_) yearHandler_(year);
+  // The control marks the year on show: the one chosen, or the one that stayed.
+  showYearChoice(yearControl_->years());
+}
+
+void MainWindow::showYear(Game game) {
+  game.habRule = habRule_;
+  // The companion files are the game's as they stand, edits not yet saved among them.
+  if (game_) {
+    game.colours = game_->colours;
+    game.annotationList = game_->annotationList;
+  }
+  game_ = std::make_unique<Game>(std::move(game));
+  const Game& g = *game_;
+  // The view and the switches stay: the same universe seen the same way in another year.
+  map_.show(g);
+  ++loadCount_;
+  setWindowTitle(raster::fromLatin1(mainCaption(g)));
+  legend_->showRaces(g);
+  details_->showRaceNames(g);
+  switchBar_->follow(g);
+  details_->refresh(g);
+  // The layers on are drawn again from the year's tables with the answers they were given,
+  // so a step asks nothing.
+  redraw(true);
   if (gridForm_ && gridForm_->isVisible()) {
     gridForm_->follow(g);
     gridGame_ = loadCount_;

@@ -39,6 +39,7 @@ class MapWidget;
 class RaceLegend;
 class StatusRow;
 class SwitchBar;
+class YearControl;
 
 // "Corvane for Stars!   Version 1.7.1  { GAME.MAP  Year: 2405 }": the map's file name and,
 // once a game year is known, the year.
@@ -63,6 +64,22 @@ class MainWindow : public QMainWindow {
   // it has a handler.
   void setLoadDataHandler(std::function<void()> handler);
   void setOptionsHandler(std::function<void()> handler);
+  // Another year of the game shown, loaded from its history: the map goes on with the view,
+  // the switches and the race chosen as they are, the planet on show in the details panel is
+  // shown as that year has it, a planet grid left open follows, and the caption names the
+  // year. The colours and the annotation list are the game's as they stand, saved or not.
+  void showYear(model::Game game);
+  // What choosing a year on the year control (or Page Up / Page Down) does: the load driver
+  // loads that year and shows it with showYear, or tells why it cannot.
+  void setYearHandler(std::function<void(int year)> handler);
+  // The years the shown game's history keeps, read again into the year control (after a
+  // load recorded its year, or an import added years); a history that cannot be read offers
+  // none.
+  void historyChanged();
+  // The year before (-1) or after (+1) the one shown, among the years kept, as Page Up and
+  // Page Down choose it; nothing happens at either end or while the control is disabled.
+  void stepYear(int step);
+  YearControl* yearControl() const { return yearControl_; }
   // ProgressBar1, for the steps that report their progress (the influence grid).
   void showProgress(int value, int maximum);
   model::Game* game() { return game_.get(); }
@@ -147,6 +164,8 @@ class MainWindow : public QMainWindow {
   void applyLayout(const MainLayout& layout);
 
   void redraw(bool again);
+  void chooseYear(int year);
+  void showYearChoice(std::vector<int> years);
   void hideSelector();
   void selectPlanetAt(double x, double y);
   void zoomClick(double x, double y);
@@ -176,6 +195,10 @@ class MainWindow : public QMainWindow {
   DetailsPanel* details_ = nullptr;
   DrawingToolsPage* drawingTools_ = nullptr;  // the details panel's page "CVL"
   StatusRow* statusRow_ = nullptr;
+  YearControl* yearControl_ = nullptr;
+  QAction* yearBefore_ = nullptr;  // Page Up
+  QAction* yearAfter_ = nullptr;   // Page Down
+  std::function<void(int)> yearHandler_;
 
   QAction* loadDataItem_ = nullptr;
   QAction* saveMapItem_ = nullptr;
