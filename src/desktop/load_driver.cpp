@@ -169,12 +169,9 @@ void LoadDriver::showKeptYear(int year) {
   try {
     load::KeptYearLoad kept =
         load::keptYearLoad(mapPath, keptHistory(mapPath), year, shown.soiSetting, shown.withBorders());
+    // A step takes a frame or two: no progress to show, and no events handled in between.
     load::LoadOptions options;
     options.resolver = &kept.resolver;
-    options.progress = [this](int value, int maximum) {
-      window_.showProgress(value, maximum);
-      QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    };
     model::Game game = load::loadGame(kept.request, options);
     warnings = game.warnings;
     window_.showYear(std::move(game));

@@ -340,7 +340,7 @@ void MainWindow::showYear(Game game) {
   details_->refresh(g);
   // The layers on are drawn again from the year's tables with the answers they were given,
   // so a step asks nothing.
-  redraw(true);
+  redraw(true, false);
   if (gridForm_ && gridForm_->isVisible()) {
     gridForm_->follow(g);
     gridGame_ = loadCount_;
@@ -409,7 +409,7 @@ void MainWindow::redrawAtNewSize() {
   redraw(true);
 }
 
-void MainWindow::redraw(bool again) {
+void MainWindow::redraw(bool again, bool showsProgress) {
   if (!game_) return;
   // Arming the zoom keeps the picture as it is; anything else draws afresh at the map's size.
   const bool arming = map_.switches().on[map::kZoom] && !map_.view().zoomActive;
@@ -417,8 +417,10 @@ void MainWindow::redraw(bool again) {
   if (!arming) fitCanvasToUniverse();
 
   RedrawPrompter prompter(*prompter_, redrawAnswers_, again);
-  map::RedrawRequest request{prompter, switchBar_->selectedRace(),
-                             [this](int value, int maximum) { showProgress(value, maximum); }};
+  map::RedrawRequest request{prompter, switchBar_->selectedRace()};
+  // The bar repaints at each report: a step to another year, over within a frame or two,
+  // shows none.
+  if (showsProgress) request.progress = [this](int value, int maximum) { showProgress(value, maximum); };
   if (!again) {
     // A redraw the player asked for stops the drawing tools, starts them again in white and
     // takes the annotation list from the file the layer draws. The same picture at a new size

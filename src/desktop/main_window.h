@@ -163,7 +163,7 @@ class MainWindow : public QMainWindow {
   void wireWidgets();
   void applyLayout(const MainLayout& layout);
 
-  void redraw(bool again);
+  void redraw(bool again, bool showsProgress = true);
   void chooseYear(int year);
   void showYearChoice(std::vector<int> years);
   void hideSelector();
