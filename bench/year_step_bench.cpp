@@ -73,8 +73,9 @@ KeptGame& keptGame() {
   return game;
 }
 
-// What the desktop does after it has shown a loaded game to keep its year: the year's turn
-// files read, the record made and kept (a new year in a history of 99).
+// What the desktop does after it has shown a loaded game to keep its year, at the first load
+// of a session: the year's turn files read, the history opened (and checked), the record made
+// and kept (a new year in a history of 99), the years read back for the control.
 void BM_RecordLoadedYear(benchmark::State& state) {
   KeptGame& game = keptGame();
   const size_t last = bench::bigSeries().folders.size() - 1;
@@ -91,12 +92,43 @@ void BM_RecordLoadedYear(benchmark::State& state) {
     const history::YearRecord year =
         load::yearRecordOf(request, read, {}, load::yearCompanionFiles(game.mapPath, warnings));
     const load::RecordResult r = load::recordYear(game.mapPath, year);
-    if (r.outcome != history::RecordOutcome::Added) state.SkipWithError("the year was not kept");
+    if (r.outcome != history::RecordOutcome::Added || r.years.size() != last + 1)
+      state.SkipWithError("the year was not kept");
   }
 }
 BENCHMARK(BM_RecordLoadedYear)->Unit(benchmark::kMillisecond);
 
-// Then the years of the history read again for the year control (MainWindow::historyChanged).
+// The loads after the first of a session: the history held open since (load::YearKeeper), the
+// year recorded in it with other bytes each time (a report exported again), the years read
+// back for the control.
+void BM_RecordLoadedYearAgain(benchmark::State& state) {
+  KeptGame& game = keptGame();
+  fs::copy_file(game.before, game.historyPath, fs::copy_options::overwrite_existing);
+  const size_t last = bench::bigSeries().folders.size() - 1;
+  const load::LoadRequest request = KeptGame::request(last, false);
+  std::map<int, std::string> read;
+  load::LoadOptions options;
+  options.reportsRead = &read;
+  load::loadGame(request, options);
+  std::map<int, std::string> changed = read;
+  changed.begin()->second += "\r\n";
+  load::YearKeeper keeper;
+  std::vector<model::LoadWarning> warnings;
+  keeper.record(game.mapPath, load::yearRecordOf(request, read, {}, {}));
+  bool other = true;
+  for (auto _ : state) {
+    const history::YearRecord year =
+        load::yearRecordOf(request, other ? changed : read, {}, load::yearCompanionFiles(game.mapPath, warnings));
+    const load::RecordResult r = keeper.record(game.mapPath, year);
+    if (r.outcome != history::RecordOutcome::Replaced || r.years.size() != last + 1)
+      state.SkipWithError("the year was not kept again");
+    other = !other;
+  }
+}
+BENCHMARK(BM_RecordLoadedYearAgain)->Unit(benchmark::kMillisecond);
+
+// The years of the history read again for the year control when no record brought them
+// (MainWindow::historyChanged: a history that could not be written, or years imported).
 void BM_OfferKeptYears(benchmark::State& state) {
   KeptGame& game = keptGame();
   for (auto _ : state) benchmark::DoNotOptimize(history::History::openForReading(game.historyPath).years().size());

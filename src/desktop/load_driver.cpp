@@ -102,7 +102,6 @@ void LoadDriver::loadData() {
     window_.showGame(std::move(game));
     kept_.reset();
     recordLoadedYear(request, reportsRead, resolver.placed(), warnings);
-    window_.historyChanged();
   } catch (const model::LoadError& e) {
     window_.prompter().message("The game could not be loaded.\n\n" + e.file() +
                                    (e.line() > 0 ? ", line " + std::to_string(e.line()) : std::string()) + ":\n" +
@@ -134,25 +133,33 @@ void LoadDriver::recordLoadedYear(const load::LoadRequest& request, const std::m
   const std::string& mapPath = request.mapPath;
   const history::YearRecord year =
       load::yearRecordOf(request, reportsRead, placed, load::yearCompanionFiles(mapPath, warnings));
-  load::RecordResult recorded = load::recordYear(mapPath, year);
+  load::RecordResult recorded = keeper_.record(mapPath, year);
   if (recorded.fault && unusable(*recorded.fault) && recorded.warning) {
     const std::string& file = recorded.warning->file;
     const std::string question = file + ":\n" + recorded.warning->fault +
                                  "\n\nSet the file aside under a new name and start a new history with this year?";
     if (window_.prompter().yesNo(question, "Load Data", toolkit::MessageIcon::Question)) {
       try {
+        keeper_.close();
         history::setAside(history::historyPath(mapPath));
-        recorded = load::recordYear(mapPath, year);
+        recorded = keeper_.record(mapPath, year);
       } catch (const history::HistoryError& e) {
         recorded.warning = model::LoadWarning{e.file(), 0, "the history could not be set aside: " + e.fault()};
       }
     }
   }
   if (recorded.warning) warnings.push_back(*recorded.warning);
+  // The years come with the record; a history that took none may still be read (read-only).
+  if (recorded.outcome)
+    window_.showKeptYears(std::move(recorded.years));
+  else
+    window_.historyChanged();
 }
 
 const history::History& LoadDriver::keptHistory(const std::string& mapPath) {
   const std::string path = history::historyPath(mapPath);
+  if (const history::History* recording = keeper_.history(); recording && recording->path() == path)
+    return *recording;
   if (!kept_ || kept_->path() != path) {
     kept_.reset();
     kept_.emplace(history::History::openForReading(path));

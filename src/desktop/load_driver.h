@@ -11,6 +11,7 @@
 
 #include "desktop/main_window.h"
 #include "history/history.h"
+#include "load/history_year.h"
 #include "load/load_game.h"
 #include "load/program_settings.h"
 
@@ -63,8 +64,10 @@ class LoadDriver {
   bool loading_ = false;
   std::unique_ptr<dialogs::OpenFileDialog> openFile_;
   std::unique_ptr<dialogs::SetupDialog> setup_;
-  // The history the years are stepped through, open while the same game is shown, so a step
-  // does not check the whole file again.
+  // The histories held open, so neither a load's record nor a step checks the whole file
+  // again: the one the loads record into, and the one the years are read from when it
+  // cannot be written.
+  load::YearKeeper keeper_;
   std::optional<history::History> kept_;
 };
 

@@ -283,14 +283,14 @@ void MainWindow::showGame(Game game) {
     gridGame_ = loadCount_;
   }
   // The years of the new game's history are offered once it is known (historyChanged).
-  showYearChoice({});
+  showKeptYears({});
 }
 
 // ---- years of the history ------------------------------------------------------------------
 
 void MainWindow::setYearHandler(std::function<void(int year)> handler) { yearHandler_ = std::move(handler); }
 
-void MainWindow::showYearChoice(std::vector<int> years) {
+void MainWindow::showKeptYears(std::vector<int> years) {
   yearControl_->showYears(std::move(years), game_ ? game_->gameYear : 0);
   yearBefore_->setEnabled(yearControl_->isEnabled());
   yearAfter_->setEnabled(yearControl_->isEnabled());
@@ -307,7 +307,7 @@ void MainWindow::historyChanged() {
       // could not keep its year has said why.
     }
   }
-  showYearChoice(std::move(years));
+  showKeptYears(std::move(years));
 }
 
 void MainWindow::stepYear(int step) {
@@ -318,7 +318,7 @@ void MainWindow::stepYear(int step) {
 void MainWindow::chooseYear(int year) {
   if (game_ && yearHandler_) yearHandler_(year);
   // The control marks the year on show: the one chosen, or the one that stayed.
-  showYearChoice(yearControl_->years());
+  showKeptYears(yearControl_->years());
 }
 
 void MainWindow::showYear(Game game) {

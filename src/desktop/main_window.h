@@ -76,6 +76,8 @@ class MainWindow : public QMainWindow {
   // load recorded its year, or an import added years); a history that cannot be read offers
   // none.
   void historyChanged();
+  // The years to choose from as the caller has them (a record just made returns them).
+  void showKeptYears(std::vector<int> years);
   // The year before (-1) or after (+1) the one shown, among the years kept, as Page Up and
   // Page Down choose it; nothing happens at either end or while the control is disabled.
   void stepYear(int step);
@@ -165,7 +167,6 @@ class MainWindow : public QMainWindow {
 
   void redraw(bool again, bool showsProgress = true);
   void chooseYear(int year);
-  void showYearChoice(std::vector<int> years);
   void hideSelector();
   void selectPlanetAt(double x, double y);
   void zoomClick(double x, double y);
