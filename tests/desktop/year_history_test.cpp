@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 #include <QApplication>
 #include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
 #include <QSlider>
 #include <QTest>
 #include <QToolButton>
@@ -12,6 +14,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
 
 #include "desktop/load_driver.h"
 #include "desktop/map_widget.h"
@@ -333,6 +336,66 @@ TEST_F(SteppingTest, TheYearControlShowsEveryKeptYearAgainInEveryView) {
   ASSERT_EQ(asked(Asked::Kind::Message).size(), 1u);
   EXPECT_NE(asked(Asked::Kind::Message)[0].text.find("The year 2402 could not be shown"), std::string::npos)
       << asked(Asked::Kind::Message)[0].text;
+}
+
+// A history may hold years loaded from the old-style report: such a year has no advanced data,
+// and the layers that need it go off while it is shown.
+TEST_F(SteppingTest, AnOldStyleYearSwitchesOffWhatItHasNoDataFor) {
+  gamegen::GameSpec plan;
+  plan.mapPath = testing::repoPath("tests/data/maps/small-normal-00001.map");
+  plan.outBase = (dir.path() / "old" / "game").string();
+  plan.players = 4;
+  gamegen::SeriesSpec series;
+  series.years = 1;
+  series.oldStyle = true;
+  folders[0] = gamegen::writeSeries(plan, series).at(0);
+
+  // The file-set dialog lists a folder's reports once; each year is chosen afresh in a new one.
+  std::optional<desktop::LoadDriver> desktop;
+  window.show();
+  for (size_t k = 0; k < folders.size(); ++k) {
+    desktop.emplace(window, settings);
+    // The old-style report names its owners: Player Setup places them, one after another.
+    std::optional<testing::ModalStep> playerSetup;
+    if (k == 0)
+      playerSetup.emplace("PlayerSetup", [](QWidget& w) {
+        auto* list = w.findChild<QListWidget*>("PlayerList");
+        for (int c = 0; list->count() > 0 && c < model::kMaxPlayers; ++c) {
+          QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(0)).center());
+          QTest::mouseClick(w.findChild<QPushButton*>(QString("Assign(%1)").arg(c)), Qt::LeftButton);
+        }
+        QTest::mouseClick(w.findChild<QPushButton*>("OK"), Qt::LeftButton);
+      });
+    loadYear(*desktop, k);
+    ASSERT_EQ(window.game()->advanced(), k > 0) << k;
+  }
+  QAction* terra = window.findChild<QAction*>("mnuTerra");
+  ASSERT_TRUE(terra->isEnabled());
+  terra->trigger();
+  ASSERT_TRUE(terra->isChecked());
+  window.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+  QCoreApplication::processEvents();
+  prompter.forget();
+
+  // The names are placed as they were placed then: no Player Setup again.
+  const testing::ModalStep noPlayerSetup("PlayerSetup", nullptr, testing::ModalStep::Expect::NotShown);
+  struct Step {
+    Qt::Key key;
+    int year;
+    bool terraOn, terraOffered;
+  };
+  for (const Step& s : {Step{Qt::Key_PageUp, 2402, true, true}, Step{Qt::Key_PageUp, 2401, false, false},
+                        Step{Qt::Key_PageDown, 2402, false, true}}) {
+    QTest::keyClick(&window, s.key);
+    SCOPED_TRACE(s.year);
+    ASSERT_EQ(window.game()->gameYear, s.year);
+    EXPECT_EQ(window.game()->advanced(), s.year != 2401);
+    EXPECT_EQ(terra->isChecked(), s.terraOn);
+    EXPECT_EQ(window.universeMap().switches().on[map::kTerra], s.terraOn);
+    EXPECT_EQ(terra->isEnabled(), s.terraOffered);
+  }
+  EXPECT_TRUE(prompter.asked().empty());
 }
 
 }  // namespace
