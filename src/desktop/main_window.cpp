@@ -33,6 +33,7 @@
 #include "map/map_context.h"
 #include "map/redraw.h"
 #include "model/colour_file.h"
+#include "model/race_data_file.h"
 #include "model/text_encoding.h"
 #include "model/text_file.h"
 #include "raster/image_bytes.h"
@@ -327,6 +328,7 @@ void MainWindow::showYear(Game game) {
   if (game_) {
     game.colours = game_->colours;
     game.annotationList = game_->annotationList;
+    model::carryRaceData(game_->races, game.races);
   }
   game_ = std::make_unique<Game>(std::move(game));
   const Game& g = *game_;

@@ -3,6 +3,7 @@
 // shows any kept year again in every view.
 #include <gtest/gtest.h>
 #include <QApplication>
+#include <QCheckBox>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -396,6 +397,30 @@ TEST_F(SteppingTest, AnOldStyleYearSwitchesOffWhatItHasNoDataFor) {
     EXPECT_EQ(terra->isEnabled(), s.terraOffered);
   }
   EXPECT_TRUE(prompter.asked().empty());
+}
+
+// What the user knows of the races and has not saved yet is the game's as it stands,
+// whichever year shows it: here an immunity ticked in the empire statistics.
+TEST_F(SteppingTest, RaceDataNotSavedYetStaysWhenStepping) {
+  desktop::LoadDriver desktop(window, settings);
+  window.show();
+  for (size_t k = 0; k < folders.size(); ++k) loadYear(desktop, k);
+  const int race = window.game()->myRace;
+  ASSERT_EQ(window.game()->races.num(model::Attr::GravImmune, race), 0);
+  {
+    const testing::ModalStep statistics("EmpireStat", [](QWidget& d) {
+      d.findChild<QCheckBox*>("ImmuneMark(0)")->click();
+      d.findChild<QPushButton*>("OK")->click();
+    });
+    window.findChild<QAction*>("mnuGrid2")->trigger();
+  }
+  ASSERT_EQ(window.game()->races.num(model::Attr::GravImmune, race), 1);
+  window.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+  QCoreApplication::processEvents();
+  QTest::keyClick(&window, Qt::Key_PageUp);
+  ASSERT_EQ(window.game()->gameYear, 2402);
+  EXPECT_EQ(window.game()->races.num(model::Attr::GravImmune, race), 1);
 }
 
 }  // namespace
