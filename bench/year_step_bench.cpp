@@ -8,6 +8,7 @@
 #include <QApplication>
 
 #include <filesystem>
+#include <future>
 
 #include "big_series.h"
 #include "desktop/load_driver.h"
@@ -97,6 +98,45 @@ void BM_RecordLoadedYear(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_RecordLoadedYear)->Unit(benchmark::kMillisecond);
+
+// The load of the last year from its files as the desktop does it, with and without keeping
+// its year at the first load of a session: the history opened and checked on a thread of its
+// own while the load runs, then the record. The difference is what keeping the year adds.
+void BM_LoadWithoutRecord(benchmark::State& state) {
+  const load::LoadRequest request = KeptGame::request(bench::bigSeries().folders.size() - 1, false);
+  for (auto _ : state) {
+    std::map<int, std::string> read;
+    load::LoadOptions options;
+    options.reportsRead = &read;
+    benchmark::DoNotOptimize(load::loadGame(request, options));
+  }
+}
+BENCHMARK(BM_LoadWithoutRecord)->Unit(benchmark::kMillisecond);
+
+void BM_LoadAndRecord(benchmark::State& state) {
+  KeptGame& game = keptGame();
+  const load::LoadRequest request = KeptGame::request(bench::bigSeries().folders.size() - 1, false);
+  for (auto _ : state) {
+    state.PauseTiming();
+    fs::copy_file(game.before, game.historyPath, fs::copy_options::overwrite_existing);
+    load::YearKeeper keeper;
+    state.ResumeTiming();
+    auto opening = std::async(std::launch::async, [&] { keeper.prepare(game.mapPath); });
+    std::map<int, std::string> read;
+    load::LoadOptions options;
+    options.reportsRead = &read;
+    benchmark::DoNotOptimize(load::loadGame(request, options));
+    opening.wait();
+    std::vector<model::LoadWarning> warnings;
+    const load::RecordResult r = keeper.record(
+        game.mapPath, load::yearRecordOf(request, read, {}, load::yearCompanionFiles(game.mapPath, warnings)));
+    if (r.outcome != history::RecordOutcome::Added) state.SkipWithError("the year was not kept");
+    state.PauseTiming();
+    keeper.close();
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_LoadAndRecord)->Unit(benchmark::kMillisecond);
 
 // The loads after the first of a session: the history held open since (load::YearKeeper), the
 // year recorded in it with other bytes each time (a report exported again), the years read

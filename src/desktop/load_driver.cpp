@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QScopedValueRollback>
+#include <future>
 
 #include "desktop/load_input_block.h"
 #include "dialogs/open_file_dialog.h"
@@ -66,6 +67,23 @@ void LoadDriver::options() {
   window_.setHabRule(setup().habRule());
 }
 
+namespace {
+
+// The load, and the history's opening done whatever the load's end (the opening's future
+// waits in its destructor too, but the keeper must not be used before).
+model::Game loadWhileOpening(const load::LoadRequest& request, const load::LoadOptions& options,
+                             std::future<void>& opening) {
+  struct Wait {
+    std::future<void>& f;
+    ~Wait() {
+      if (f.valid()) f.wait();
+    }
+  } wait{opening};
+  return load::loadGame(request, options);
+}
+
+}  // namespace
+
 void LoadDriver::loadData() {
   // One load at a time: while one runs, nothing starts another.
   if (loading_) return;
@@ -97,7 +115,10 @@ void LoadDriver::loadData() {
   std::vector<model::LoadWarning> warnings;
   try {
     const load::LoadRequest& request = *dialog.request();
-    model::Game game = load::loadGame(request, options);
+    // The history is opened and checked (a whole-file check) on a thread of its own while the
+    // load runs, so keeping the year adds only the record to the load.
+    auto opening = std::async(std::launch::async, [&] { keeper_.prepare(request.mapPath); });
+    model::Game game = loadWhileOpening(request, options, opening);
     warnings = game.warnings;
     window_.showGame(std::move(game));
     kept_.reset();

@@ -147,6 +147,28 @@ void YearKeeper::close() { open_.reset(); }
 
 const history::History* YearKeeper::history() const { return open_ ? &open_->history : nullptr; }
 
+void YearKeeper::openFor(const std::string& mapPath) {
+  const std::string path = history::historyPath(mapPath);
+  const std::string mapBytes = model::readFileBytes(mapPath);
+  const std::string checksum = history::mapChecksum(mapBytes);
+  if (open_ &&
+      (open_->history.path() != path || open_->mapChecksum != checksum || open_->file != identityOf(path)))
+    open_.reset();
+  if (!open_) {
+    history::History opened = history::History::openForWriting(path, mapBytes);
+    open_ = std::make_unique<Open>(Open{std::move(opened), checksum, identityOf(path)});
+  }
+}
+
+void YearKeeper::prepare(const std::string& mapPath) {
+  try {
+    openFor(mapPath);
+  } catch (const std::exception&) {
+    // The record tries again and tells what keeps it from the history.
+    open_.reset();
+  }
+}
+
 RecordResult YearKeeper::record(const std::string& mapPath, const history::YearRecord& year) {
   const std::string path = history::historyPath(mapPath);
   RecordResult result;
@@ -155,15 +177,7 @@ RecordResult YearKeeper::record(const std::string& mapPath, const history::YearR
         file, 0, "the year " + std::to_string(year.gameYear) + " was not kept in the game's history: " + fault};
   };
   try {
-    const std::string mapBytes = model::readFileBytes(mapPath);
-    const std::string checksum = history::mapChecksum(mapBytes);
-    if (open_ &&
-        (open_->history.path() != path || open_->mapChecksum != checksum || open_->file != identityOf(path)))
-      open_.reset();
-    if (!open_) {
-      history::History opened = history::History::openForWriting(path, mapBytes);
-      open_ = std::make_unique<Open>(Open{std::move(opened), checksum, identityOf(path)});
-    }
+    openFor(mapPath);
     result.outcome = open_->history.record(year);
     for (const history::YearSummary& y : open_->history.years()) result.years.push_back(y.gameYear);
   } catch (const history::HistoryError& e) {

@@ -88,12 +88,17 @@ class YearKeeper {
   YearKeeper& operator=(const YearKeeper&) = delete;
 
   RecordResult record(const std::string& mapPath, const history::YearRecord& year);
+  // Opens (and checks) the map's history ahead of the record, as on another thread while the
+  // load runs; a history that cannot be opened is left for the record to tell.
+  void prepare(const std::string& mapPath);
   // Lets the history go (before it is renamed, say).
   void close();
   // The history held open since the last record, for reading its years; nothing when none is.
   const history::History* history() const;
 
  private:
+  void openFor(const std::string& mapPath);  // throws HistoryError, LoadError
+
   struct Open;
   std::unique_ptr<Open> open_;
 };
