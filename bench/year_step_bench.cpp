@@ -2,13 +2,16 @@
 // what keeping a load's year adds to the load (the year's other files read, the record kept
 // in a history of the 99 years before, the years read again for the year control), and one
 // step to the year before or after in the main window, every report, borders on and the
-// layers of the redraw benchmark, from the step to the new picture on the screen.
+// layers of the redraw benchmark, from the step to the new picture on the screen, with the
+// year loaded ahead and without.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 
+#include <chrono>
 #include <filesystem>
 #include <future>
+#include <thread>
 
 #include "big_series.h"
 #include "desktop/load_driver.h"
@@ -186,10 +189,13 @@ map::MapSwitches everyLayer() {
   return sw;
 }
 
-// One step between the last two years in the window, as Page Up and Page Down step: the
-// year's reports read from the history, loaded with its influence grid, and drawn with every
-// layer on a 1400-pixel map; the window's events handled, so the new picture is painted.
-void BM_StepOneYear(benchmark::State& state) {
+// Steps in the main window, as Page Up and Page Down step: the year's reports read from the
+// history, loaded with its influence grid, and drawn with every layer on a 1400-pixel map;
+// the window's events handled, so the new picture is painted. Between two steps the user
+// looks at the map (a tenth of a second, outside the time), long enough for the year after
+// to be loaded ahead. `turningBack`: every step goes back the way the last one came, so the
+// year loaded ahead is never the one asked for (the load's own time).
+void stepThroughYears(benchmark::State& state, bool turningBack) {
   KeptGame& game = keptGame();
   const size_t last = bench::bigSeries().folders.size() - 1;
   load::recordYear(game.mapPath, KeptGame::recordOf(last, {}));
@@ -210,19 +216,31 @@ void BM_StepOneYear(benchmark::State& state) {
   window.redrawUniverse();
   QCoreApplication::processEvents();
   prompter.forget();
+  const int first = 2401, final = 2401 + static_cast<int>(last);
   int step = -1;
   int shown = window.game()->gameYear;
   for (auto _ : state) {
+    state.PauseTiming();
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    if (!turningBack && (shown + step < first || shown + step > final)) step = -step;
+    state.ResumeTiming();
     window.stepYear(step);
     QCoreApplication::processEvents();
-    if (window.game()->gameYear == shown) state.SkipWithError("the step showed no other year");
+    state.PauseTiming();
+    if (window.game()->gameYear != shown + step) state.SkipWithError("the step showed another year");
     shown = window.game()->gameYear;
-    step = -step;
+    if (turningBack) step = -step;
+    state.ResumeTiming();
   }
   state.counters["map_pixels"] = window.universeMap().canvas().pixelSize();
   if (!prompter.asked().empty()) state.SkipWithError("a step asked or told");
 }
+
+void BM_StepOneYear(benchmark::State& state) { stepThroughYears(state, false); }
 BENCHMARK(BM_StepOneYear)->Unit(benchmark::kMillisecond);
+
+void BM_StepOneYearTurningBack(benchmark::State& state) { stepThroughYears(state, true); }
+BENCHMARK(BM_StepOneYearTurningBack)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -4,9 +4,11 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QScopedValueRollback>
+#include <algorithm>
 #include <future>
 
 #include "desktop/load_input_block.h"
+#include "desktop/year_control.h"
 #include "dialogs/open_file_dialog.h"
 #include "dialogs/player_setup_dialog.h"
 #include "dialogs/setup_dialog.h"
@@ -95,6 +97,8 @@ void LoadDriver::loadData() {
   if (dialog.cancelled()) return;
   // The game shown goes with the load: drawings it has not saved are asked about first.
   if (!window_.settleUnsavedDrawings(interaction::Leaving::Load)) return;
+  // A year loaded ahead for the game shown is of no use to the next one.
+  ahead_.drop();
   // From here to the load's last message only the load's own questions take input.
   const LoadInputBlock block;
   window_.repaint();
@@ -123,6 +127,8 @@ void LoadDriver::loadData() {
     window_.showGame(std::move(game));
     kept_.reset();
     recordLoadedYear(request, reportsRead, resolver.placed(), warnings);
+    // The first step is most likely to the year before.
+    loadAhead(window_.game()->gameYear, -1);
   } catch (const model::LoadError& e) {
     window_.prompter().message("The game could not be loaded.\n\n" + e.file() +
                                    (e.line() > 0 ? ", line " + std::to_string(e.line()) : std::string()) + ":\n" +
@@ -193,16 +199,20 @@ void LoadDriver::showKeptYear(int year) {
   const QScopedValueRollback<bool> running(loading_, true);
   const model::Game& shown = *window_.game();
   const std::string mapPath = shown.mapPath;
+  const int from = shown.gameYear;
   std::vector<model::LoadWarning> warnings;
   try {
-    load::KeptYearLoad kept =
-        load::keptYearLoad(mapPath, keptHistory(mapPath), year, shown.soiSetting, shown.withBorders());
-    // A step takes a frame or two: no progress to show, and no events handled in between.
-    load::LoadOptions options;
-    options.resolver = &kept.resolver;
-    model::Game game = load::loadGame(kept.request, options);
-    warnings = game.warnings;
-    window_.showYear(std::move(game));
+    std::optional<model::Game> game = ahead_.take(year);
+    if (!game) {
+      load::KeptYearLoad kept =
+          load::keptYearLoad(mapPath, keptHistory(mapPath), year, shown.soiSetting, shown.withBorders());
+      // A step takes a frame or two: no progress to show, and no events handled in between.
+      load::LoadOptions options;
+      options.resolver = &kept.resolver;
+      game = load::loadGame(kept.request, options);
+    }
+    warnings = game->warnings;
+    window_.showYear(std::move(*game));
   } catch (const history::HistoryError& e) {
     kept_.reset();
     window_.prompter().message(
@@ -216,9 +226,28 @@ void LoadDriver::showKeptYear(int year) {
                                "Show Year", toolkit::MessageIcon::Critical);
     return;
   }
+  // The next step is most likely the same way again.
+  loadAhead(year, year < from ? -1 : +1);
   // A kept year whose files load only in part says so, as its load from files did.
   if (!warnings.empty())
     window_.prompter().message(load::loadWarningsMessage(warnings), "Show Year", toolkit::MessageIcon::Warning);
+}
+
+void LoadDriver::loadAhead(int year, int step) {
+  const model::Game* shown = window_.game();
+  if (!shown) return;
+  const std::vector<int>& years = window_.yearControl()->years();
+  const auto at = std::find(years.begin(), years.end(), year);
+  if (at == years.end()) return;
+  const long next = (at - years.begin()) + step;
+  if (next < 0 || next >= static_cast<long>(years.size())) return;
+  try {
+    ahead_.start(shown->mapPath, keptHistory(shown->mapPath), years[static_cast<size_t>(next)], shown->soiSetting,
+                 shown->withBorders());
+  } catch (const history::HistoryError&) {
+    // No history to read ahead from: the step says why, if it comes.
+    kept_.reset();
+  }
 }
 
 }  // namespace corvane::desktop

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "desktop/main_window.h"
+#include "desktop/year_ahead.h"
 #include "history/history.h"
 #include "load/history_year.h"
 #include "load/load_game.h"
@@ -57,6 +58,8 @@ class LoadDriver {
   void recordLoadedYear(const load::LoadRequest& request, const std::map<int, std::string>& reportsRead,
                         const std::vector<history::Assignment>& placed, std::vector<model::LoadWarning>& warnings);
   const history::History& keptHistory(const std::string& mapPath);
+  // Loads ahead the year kept next to `year` in the direction `step` (-1 before, +1 after).
+  void loadAhead(int year, int step);
 
   MainWindow& window_;
   load::ProgramSettings settings_;
@@ -69,6 +72,8 @@ class LoadDriver {
   // cannot be written.
   load::YearKeeper keeper_;
   std::optional<history::History> kept_;
+  // The next year of a series of steps, loaded ahead.
+  YearAhead ahead_;
 };
 
 }  // namespace corvane::desktop

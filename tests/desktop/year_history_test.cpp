@@ -26,6 +26,7 @@
 #include "history/history.h"
 #include "interaction/hit_test.h"
 #include "interaction/planet_details.h"
+#include "load/history_year.h"
 #include "support/fixtures.h"
 #include "support/widgets/file_set_dialog.h"
 #include "support/widgets/modal_step.h"
@@ -421,6 +422,43 @@ TEST_F(SteppingTest, RaceDataNotSavedYetStaysWhenStepping) {
   QTest::keyClick(&window, Qt::Key_PageUp);
   ASSERT_EQ(window.game()->gameYear, 2402);
   EXPECT_EQ(window.game()->races.num(model::Attr::GravImmune, race), 1);
+}
+
+// The year after a step is loaded ahead; a year the history has had replaced since (years
+// imported again) is shown as the history now holds it.
+TEST_F(SteppingTest, AYearReplacedInTheHistoryIsShownAsItIsNow) {
+  desktop::LoadDriver desktop(window, settings);
+  window.show();
+  std::vector<model::Game> fromFiles;
+  for (size_t k = 0; k < folders.size(); ++k) {
+    loadYear(desktop, k);
+    fromFiles.push_back(*window.game());
+  }
+  window.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+  QCoreApplication::processEvents();
+  QTest::keyClick(&window, Qt::Key_PageUp);
+  ASSERT_EQ(window.game()->gameYear, 2402);
+
+  // Year 2401 kept again, with the reports of 2403.
+  const std::string mapPath = (games / "game" / "game.map").string();
+  {
+    History kept = History::openForWriting(history::historyPath(mapPath), testing::readAll(mapPath));
+    history::YearRecord year = *kept.year(2403);
+    year.gameYear = 2401;
+    ASSERT_EQ(kept.record(year), history::RecordOutcome::Replaced);
+  }
+  window.historyChanged();
+  const History kept = History::openForReading(history::historyPath(mapPath));
+  load::KeptYearLoad now = load::keptYearLoad(mapPath, kept, 2401, 100, true);
+  load::LoadOptions options;
+  options.resolver = &now.resolver;
+  const model::Game expected = load::loadGame(now.request, options);
+  ASSERT_NE(expected.planets, fromFiles[0].planets);
+
+  QTest::keyClick(&window, Qt::Key_PageUp);
+  ASSERT_EQ(window.game()->gameYear, 2401);
+  EXPECT_EQ(window.game()->planets, expected.planets);
 }
 
 }  // namespace
