@@ -171,7 +171,7 @@ void BM_RecordLoadedYearAgain(benchmark::State& state) {
 BENCHMARK(BM_RecordLoadedYearAgain)->Unit(benchmark::kMillisecond);
 
 // The years of the history read again for the year control when no record brought them
-// (MainWindow::historyChanged: a history that could not be written, or years imported).
+// (MainWindow::readKeptYears: a history that could not be written, or years imported).
 void BM_OfferKeptYears(benchmark::State& state) {
   KeptGame& game = keptGame();
   for (auto _ : state) benchmark::DoNotOptimize(history::History::openForReading(game.historyPath).years().size());

@@ -180,7 +180,7 @@ void LoadDriver::recordLoadedYear(const load::LoadRequest& request, const std::m
   if (recorded.outcome)
     window_.showKeptYears(std::move(recorded.years));
   else
-    window_.historyChanged();
+    window_.readKeptYears();
 }
 
 const history::History& LoadDriver::keptHistory(const std::string& mapPath) {

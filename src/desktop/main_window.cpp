@@ -127,6 +127,7 @@ void MainWindow::wireWidgets() {
   connect(drawingTools_, &DrawingToolsPage::saveClicked, this, [this] { saveCvl(); });
   connect(drawingTools_, &DrawingToolsPage::clearClicked, this, [this] { clearCvl(); });
   connect(yearControl_, &YearControl::yearChosen, this, [this](int year) { chooseYear(year); });
+  connect(this, &MainWindow::historyChanged, this, [this] { readKeptYears(); });
   // Page Up and Page Down step through the years whichever control has the focus, but for
   // one that scrolls its own pages with them (the annotation list).
   yearBefore_ = new QAction("Year Before", this);
@@ -283,7 +284,7 @@ void MainWindow::showGame(Game game) {
     gridForm_->follow(g);
     gridGame_ = loadCount_;
   }
-  // The years of the new game's history are offered once it is known (historyChanged).
+  // The years of the new game's history are offered once it is known (readKeptYears).
   showKeptYears({});
 }
 
@@ -297,7 +298,7 @@ void MainWindow::showKeptYears(std::vector<int> years) {
   yearAfter_->setEnabled(yearControl_->isEnabled());
 }
 
-void MainWindow::historyChanged() {
+void MainWindow::readKeptYears() {
   std::vector<int> years;
   if (game_) {
     try {

@@ -73,9 +73,9 @@ class MainWindow : public QMainWindow {
   // loads that year and shows it with showYear, or tells why it cannot.
   void setYearHandler(std::function<void(int year)> handler);
   // The years the shown game's history keeps, read again into the year control (after a
-  // load recorded its year, or an import added years); a history that cannot be read offers
-  // none.
-  void historyChanged();
+  // load that could not record its year, and at historyChanged); a history that cannot be
+  // read offers none.
+  void readKeptYears();
   // The years to choose from as the caller has them (a record just made returns them).
   void showKeptYears(std::vector<int> years);
   // The year before (-1) or after (+1) the one shown, among the years kept, as Page Up and
@@ -153,6 +153,8 @@ class MainWindow : public QMainWindow {
 
  Q_SIGNALS:
   void universeRedrawn();
+  // Years were kept in the shown game's history (by an import): what lists them reads it again.
+  void historyChanged();
 
  protected:
   void resizeEvent(QResizeEvent* event) override;

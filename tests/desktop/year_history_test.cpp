@@ -424,9 +424,10 @@ TEST_F(SteppingTest, RaceDataNotSavedYetStaysWhenStepping) {
   EXPECT_EQ(window.game()->races.num(model::Attr::GravImmune, race), 1);
 }
 
-// The year after a step is loaded ahead; a year the history has had replaced since (years
-// imported again) is shown as the history now holds it.
-TEST_F(SteppingTest, AYearReplacedInTheHistoryIsShownAsItIsNow) {
+// Years imported while a game is shown: the control offers them once told, and a year the
+// history has had replaced since the step before loaded it ahead is shown as the history now
+// holds it.
+TEST_F(SteppingTest, ImportedYearsAreOfferedAndShownAsTheHistoryHoldsThem) {
   desktop::LoadDriver desktop(window, settings);
   window.show();
   std::vector<model::Game> fromFiles;
@@ -447,8 +448,14 @@ TEST_F(SteppingTest, AYearReplacedInTheHistoryIsShownAsItIsNow) {
     history::YearRecord year = *kept.year(2403);
     year.gameYear = 2401;
     ASSERT_EQ(kept.record(year), history::RecordOutcome::Replaced);
+    year.gameYear = 2404;  // and a year added
+    ASSERT_EQ(kept.record(year), history::RecordOutcome::Added);
   }
+  // What an import tells the window once it has kept years: the control offers them all.
   window.historyChanged();
+  auto* slider = window.findChild<QSlider*>("sldYear");
+  EXPECT_EQ(slider->maximum(), 3);
+  EXPECT_EQ(slider->value(), 1);
   const History kept = History::openForReading(history::historyPath(mapPath));
   load::KeptYearLoad now = load::keptYearLoad(mapPath, kept, 2401, 100, true);
   load::LoadOptions options;
