@@ -468,5 +468,39 @@ TEST_F(SteppingTest, ImportedYearsAreOfferedAndShownAsTheHistoryHoldsThem) {
   EXPECT_EQ(window.game()->planets, expected.planets);
 }
 
+// A history that can no longer be written keeps the year of no load, but its years are still
+// offered and shown.
+TEST_F(SteppingTest, AReadOnlyHistoryIsSteppedThroughAllTheSame) {
+  std::vector<model::Game> fromFiles;
+  {
+    desktop::LoadDriver desktop(window, settings);
+    window.show();
+    for (size_t k = 0; k < folders.size(); ++k) {
+      loadYear(desktop, k);
+      fromFiles.push_back(*window.game());
+    }
+  }
+  const std::string path = (games / "game" / "game.CVH").string();
+  fs::permissions(path, fs::perms(0444));
+  prompter.forget();
+  desktop::LoadDriver desktop(window, settings);
+  loadYear(desktop, 2);
+  const std::vector<Asked> messages = asked(Asked::Kind::Message);
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_NE(messages[0].text.find("the year 2403 was not kept in the game's history"), std::string::npos)
+      << messages[0].text;
+
+  window.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+  QCoreApplication::processEvents();
+  prompter.forget();
+  for (const int year : {2402, 2401}) {
+    QTest::keyClick(&window, Qt::Key_PageUp);
+    ASSERT_EQ(window.game()->gameYear, year);
+    EXPECT_EQ(window.game()->planets, fromFiles[static_cast<size_t>(year - 2401)].planets);
+  }
+  EXPECT_TRUE(prompter.asked().empty());
+}
+
 }  // namespace
 }  // namespace corvane
