@@ -4,11 +4,15 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QScopedValueRollback>
+#include <algorithm>
+#include <future>
 
 #include "desktop/load_input_block.h"
+#include "desktop/year_control.h"
 #include "dialogs/open_file_dialog.h"
 #include "dialogs/player_setup_dialog.h"
 #include "dialogs/setup_dialog.h"
+#include "load/history_year.h"
 #include "load/load_game.h"
 #include "model/load_error.h"
 #include "raster/qt_text.h"
@@ -19,6 +23,7 @@ LoadDriver::LoadDriver(MainWindow& window, load::ProgramSettings settings)
     : window_(window), settings_(std::move(settings)) {
   window_.setLoadDataHandler([this] { loadData(); });
   window_.setOptionsHandler([this] { options(); });
+  window_.setYearHandler([this](int year) { showKeptYear(year); });
   window_.setHabRule(dialogs::savedHabRule());
 }
 
@@ -64,6 +69,23 @@ void LoadDriver::options() {
   window_.setHabRule(setup().habRule());
 }
 
+namespace {
+
+// The load, and the history's opening done whatever the load's end (the opening's future
+// waits in its destructor too, but the keeper must not be used before).
+model::Game loadWhileOpening(const load::LoadRequest& request, const load::LoadOptions& options,
+                             std::future<void>& opening) {
+  struct Wait {
+    std::future<void>& f;
+    ~Wait() {
+      if (f.valid()) f.wait();
+    }
+  } wait{opening};
+  return load::loadGame(request, options);
+}
+
+}  // namespace
+
 void LoadDriver::loadData() {
   // One load at a time: while one runs, nothing starts another.
   if (loading_) return;
@@ -75,13 +97,19 @@ void LoadDriver::loadData() {
   if (dialog.cancelled()) return;
   // The game shown goes with the load: drawings it has not saved are asked about first.
   if (!window_.settleUnsavedDrawings(interaction::Leaving::Load)) return;
+  // A year loaded ahead for the game shown is of no use to the next one.
+  ahead_.drop();
   // From here to the load's last message only the load's own questions take input.
   const LoadInputBlock block;
   window_.repaint();
 
-  dialogs::PlayerSetupResolver resolver(window_.prompter(), &window_);
+  dialogs::PlayerSetupResolver playerSetup(window_.prompter(), &window_);
+  // The history keeps where Player Setup placed the names, to place them so again.
+  load::RecordingResolver resolver(&playerSetup);
+  std::map<int, std::string> reportsRead;
   load::LoadOptions options;
   options.resolver = &resolver;
+  options.reportsRead = &reportsRead;
   // The influence grid reports every ten columns: the bar moves and the window stays painted;
   // what the user does meanwhile is held back by the window system and then dropped.
   options.progress = [this](int value, int maximum) {
@@ -90,9 +118,17 @@ void LoadDriver::loadData() {
   };
   std::vector<model::LoadWarning> warnings;
   try {
-    model::Game game = load::loadGame(*dialog.request(), options);
+    const load::LoadRequest& request = *dialog.request();
+    // The history is opened and checked (a whole-file check) on a thread of its own while the
+    // load runs, so keeping the year adds only the record to the load.
+    auto opening = std::async(std::launch::async, [&] { keeper_.prepare(request.mapPath); });
+    model::Game game = loadWhileOpening(request, options, opening);
     warnings = game.warnings;
     window_.showGame(std::move(game));
+    kept_.reset();
+    recordLoadedYear(request, reportsRead, resolver.placed(), warnings);
+    // The first step is most likely to the year before.
+    loadAhead(window_.game()->gameYear, -1);
   } catch (const model::LoadError& e) {
     window_.prompter().message("The game could not be loaded.\n\n" + e.file() +
                                    (e.line() > 0 ? ", line " + std::to_string(e.line()) : std::string()) + ":\n" +
@@ -106,6 +142,112 @@ void LoadDriver::loadData() {
     return;
   }
   window_.prompter().message("Data Sucessfully loaded", "Processed", toolkit::MessageIcon::Information);
+}
+
+namespace {
+
+// A history the program itself cannot make sense of: set aside, it loses nothing, and a new
+// one can be started. A newer program's history is sound and stays for that program.
+bool unusable(history::HistoryError::Kind kind) {
+  return kind == history::HistoryError::Kind::Damaged || kind == history::HistoryError::Kind::NotAHistory;
+}
+
+}  // namespace
+
+void LoadDriver::recordLoadedYear(const load::LoadRequest& request, const std::map<int, std::string>& reportsRead,
+                                  const std::vector<history::Assignment>& placed,
+                                  std::vector<model::LoadWarning>& warnings) {
+  const std::string& mapPath = request.mapPath;
+  const history::YearRecord year =
+      load::yearRecordOf(request, reportsRead, placed, load::yearCompanionFiles(mapPath, warnings));
+  load::RecordResult recorded = keeper_.record(mapPath, year);
+  if (recorded.fault && unusable(*recorded.fault) && recorded.warning) {
+    const std::string& file = recorded.warning->file;
+    const std::string question = file + ":\n" + recorded.warning->fault +
+                                 "\n\nSet the file aside under a new name and start a new history with this year?";
+    if (window_.prompter().yesNo(question, "Load Data", toolkit::MessageIcon::Question)) {
+      try {
+        keeper_.close();
+        history::setAside(history::historyPath(mapPath));
+        recorded = keeper_.record(mapPath, year);
+      } catch (const history::HistoryError& e) {
+        recorded.warning = model::LoadWarning{e.file(), 0, "the history could not be set aside: " + e.fault()};
+      }
+    }
+  }
+  if (recorded.warning) warnings.push_back(*recorded.warning);
+  // The years come with the record; a history that took none may still be read (read-only).
+  if (recorded.outcome)
+    window_.showKeptYears(std::move(recorded.years));
+  else
+    window_.readKeptYears();
+}
+
+const history::History& LoadDriver::keptHistory(const std::string& mapPath) {
+  const std::string path = history::historyPath(mapPath);
+  if (const history::History* recording = keeper_.history(); recording && recording->path() == path)
+    return *recording;
+  if (!kept_ || kept_->path() != path) {
+    kept_.reset();
+    kept_.emplace(history::History::openForReading(path));
+  }
+  return *kept_;
+}
+
+void LoadDriver::showKeptYear(int year) {
+  if (loading_ || !window_.game()) return;
+  const QScopedValueRollback<bool> running(loading_, true);
+  const model::Game& shown = *window_.game();
+  const std::string mapPath = shown.mapPath;
+  const int from = shown.gameYear;
+  std::vector<model::LoadWarning> warnings;
+  try {
+    std::optional<model::Game> game = ahead_.take(year);
+    if (!game) {
+      load::KeptYearLoad kept =
+          load::keptYearLoad(mapPath, keptHistory(mapPath), year, shown.soiSetting, shown.withBorders());
+      // A step takes a frame or two: no progress to show, and no events handled in between.
+      load::LoadOptions options;
+      options.resolver = &kept.resolver;
+      game = load::loadGame(kept.request, options);
+    }
+    warnings = game->warnings;
+    window_.showYear(std::move(*game));
+  } catch (const history::HistoryError& e) {
+    kept_.reset();
+    window_.prompter().message(
+        "The year " + std::to_string(year) + " could not be shown.\n\n" + e.file() + ":\n" + e.fault(),
+        "Show Year", toolkit::MessageIcon::Critical);
+    return;
+  } catch (const model::LoadError& e) {
+    window_.prompter().message("The year " + std::to_string(year) + " could not be shown.\n\n" + e.file() +
+                                   (e.line() > 0 ? ", line " + std::to_string(e.line()) : std::string()) + ":\n" +
+                                   e.fault(),
+                               "Show Year", toolkit::MessageIcon::Critical);
+    return;
+  }
+  // The next step is most likely the same way again.
+  loadAhead(year, year < from ? -1 : +1);
+  // A kept year whose files load only in part says so, as its load from files did.
+  if (!warnings.empty())
+    window_.prompter().message(load::loadWarningsMessage(warnings), "Show Year", toolkit::MessageIcon::Warning);
+}
+
+void LoadDriver::loadAhead(int year, int step) {
+  const model::Game* shown = window_.game();
+  if (!shown) return;
+  const std::vector<int>& years = window_.yearControl()->years();
+  const auto at = std::find(years.begin(), years.end(), year);
+  if (at == years.end()) return;
+  const long next = (at - years.begin()) + step;
+  if (next < 0 || next >= static_cast<long>(years.size())) return;
+  try {
+    ahead_.start(shown->mapPath, keptHistory(shown->mapPath), years[static_cast<size_t>(next)], shown->soiSetting,
+                 shown->withBorders());
+  } catch (const history::HistoryError&) {
+    // No history to read ahead from: the step says why, if it comes.
+    kept_.reset();
+  }
 }
 
 }  // namespace corvane::desktop

@@ -3,10 +3,17 @@
 // Player Setup and the progress bar, and the window's side of the loaded game.
 #pragma once
 
+#include <map>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "desktop/main_window.h"
+#include "desktop/year_ahead.h"
+#include "history/history.h"
+#include "load/history_year.h"
+#include "load/load_game.h"
 #include "load/program_settings.h"
 
 namespace corvane::dialogs {
@@ -34,6 +41,10 @@ class LoadDriver {
   // Tools > Options: Setup again; the next "Load Data" opens in the directory given there,
   // and the hab rule chosen there is in force at once.
   void options();
+  // A year of the game shown loaded from its history and shown (the year control, Page Up
+  // and Page Down): the same load as its files, with the SOI and borders of the game shown.
+  // A year that cannot be loaded says why, and the year shown stays. Nothing is recorded.
+  void showKeptYear(int year);
 
   // StarsDir: the directory the file-set dialog opens in next.
   const std::string& starsDir() const { return starsDir_; }
@@ -42,12 +53,27 @@ class LoadDriver {
   dialogs::SetupDialog& setup();
 
  private:
+  // Keeps the loaded year in the game's history; what keeps it from being kept is added to
+  // the load's warnings. A damaged history is set aside for a new one only if the user says so.
+  void recordLoadedYear(const load::LoadRequest& request, const std::map<int, std::string>& reportsRead,
+                        const std::vector<history::Assignment>& placed, std::vector<model::LoadWarning>& warnings);
+  const history::History& keptHistory(const std::string& mapPath);
+  // Loads ahead the year kept next to `year` in the direction `step` (-1 before, +1 after).
+  void loadAhead(int year, int step);
+
   MainWindow& window_;
   load::ProgramSettings settings_;
   std::string starsDir_;
   bool loading_ = false;
   std::unique_ptr<dialogs::OpenFileDialog> openFile_;
   std::unique_ptr<dialogs::SetupDialog> setup_;
+  // The histories held open, so neither a load's record nor a step checks the whole file
+  // again: the one the loads record into, and the one the years are read from when it
+  // cannot be written.
+  load::YearKeeper keeper_;
+  std::optional<history::History> kept_;
+  // The next year of a series of steps, loaded ahead.
+  YearAhead ahead_;
 };
 
 }  // namespace corvane::desktop

@@ -25,6 +25,8 @@
 #include "desktop/race_legend.h"
 #include "desktop/status_row.h"
 #include "desktop/switch_bar.h"
+#include "desktop/year_control.h"
+#include "history/history.h"
 #include "interaction/annotation_tools.h"
 #include "interaction/hit_test.h"
 #include "interaction/hover.h"
@@ -33,6 +35,7 @@
 #include "map/map_context.h"
 #include "map/redraw.h"
 #include "model/colour_file.h"
+#include "model/race_data_file.h"
 #include "model/text_encoding.h"
 #include "model/text_file.h"
 #include "raster/image_bytes.h"
@@ -83,6 +86,9 @@ MainWindow::MainWindow(QWidget* parent)
   details_ = new DetailsPanel(central);
   drawingTools_ = details_->drawingTools();
   statusRow_ = new StatusRow(central);
+  // The year control stands on the toolbar's row, right of the race selector.
+  yearControl_ = new YearControl(central);
+  yearControl_->setGeometry(toPixels(10080), toPixels(90), toPixels(1950), toPixels(330));
   wireWidgets();
 
   resizeRedraw_ = new QTimer(this);
@@ -122,6 +128,22 @@ void MainWindow::wireWidgets() {
   });
   connect(drawingTools_, &DrawingToolsPage::saveClicked, this, [this] { saveCvl(); });
   connect(drawingTools_, &DrawingToolsPage::clearClicked, this, [this] { clearCvl(); });
+  connect(yearControl_, &YearControl::yearChosen, this, [this](int year) { chooseYear(year); });
+  connect(this, &MainWindow::historyChanged, this, [this] { readKeptYears(); });
+  // Page Up and Page Down step through the years whichever control has the focus, but for
+  // one that scrolls its own pages with them (the annotation list).
+  yearBefore_ = new QAction("Year Before", this);
+  yearBefore_->setObjectName("mnuYearBefore");
+  yearBefore_->setShortcut(Qt::Key_PageUp);
+  yearAfter_ = new QAction("Year After", this);
+  yearAfter_->setObjectName("mnuYearAfter");
+  yearAfter_->setShortcut(Qt::Key_PageDown);
+  for (QAction* a : {yearBefore_, yearAfter_}) {
+    a->setEnabled(false);
+    addAction(a);
+  }
+  connect(yearBefore_, &QAction::triggered, this, [this] { stepYear(-1); });
+  connect(yearAfter_, &QAction::triggered, this, [this] { stepYear(+1); });
   // The window sees every key press before the control that has the focus.
   connect(new KeyPreview(this), &KeyPreview::arrowKeyDown, this,
           [this](int key, int modifiers) { arrowKeyDown(key, modifiers); });
@@ -269,6 +291,70 @@ void MainWindow::showGame(Game game) {
     gridForm_->follow(g);
     gridGame_ = loadCount_;
   }
+  // The years of the new game's history are offered once it is known (readKeptYears).
+  showKeptYears({});
+}
+
+// ---- years of the history ------------------------------------------------------------------
+
+void MainWindow::setYearHandler(std::function<void(int year)> handler) { yearHandler_ = std::move(handler); }
+
+void MainWindow::showKeptYears(std::vector<int> years) {
+  yearControl_->showYears(std::move(years), game_ ? game_->gameYear : 0);
+  yearBefore_->setEnabled(yearControl_->isEnabled());
+  yearAfter_->setEnabled(yearControl_->isEnabled());
+}
+
+void MainWindow::readKeptYears() {
+  std::vector<int> years;
+  if (game_) {
+    try {
+      const history::History kept = history::History::openForReading(history::historyPath(game_->mapPath));
+      for (const history::YearSummary& y : kept.years()) years.push_back(y.gameYear);
+    } catch (const history::HistoryError&) {
+      // No history yet, or one that cannot be read: no years to choose from. A load that
+      // could not keep its year has said why.
+    }
+  }
+  showKeptYears(std::move(years));
+}
+
+void MainWindow::stepYear(int step) {
+  if (!yearControl_->isEnabled()) return;
+  if (const int year = yearControl_->neighbour(step)) chooseYear(year);
+}
+
+void MainWindow::chooseYear(int year) {
+  if (game_ && yearHandler_) yearHandler_(year);
+  // The control marks the year on show: the one chosen, or the one that stayed.
+  showKeptYears(yearControl_->years());
+}
+
+void MainWindow::showYear(Game game) {
+  game.habRule = habRule_;
+  // The companion files are the game's as they stand, edits not yet saved among them.
+  if (game_) {
+    game.colours = game_->colours;
+    game.annotationList = game_->annotationList;
+    model::carryRaceData(game_->races, game.races);
+  }
+  game_ = std::make_unique<Game>(std::move(game));
+  const Game& g = *game_;
+  // The view and the switches stay: the same universe seen the same way in another year.
+  map_.show(g);
+  ++loadCount_;
+  setWindowTitle(raster::fromLatin1(mainCaption(g)));
+  legend_->showRaces(g);
+  details_->showRaceNames(g);
+  switchBar_->follow(g);
+  details_->refresh(g);
+  // The layers on are drawn again from the year's tables with the answers they were given,
+  // so a step asks nothing.
+  redraw(true, false);
+  if (gridForm_ && gridForm_->isVisible()) {
+    gridForm_->follow(g);
+    gridGame_ = loadCount_;
+  }
 }
 
 // ---- redraw --------------------------------------------------------------------------------
@@ -333,7 +419,7 @@ void MainWindow::redrawAtNewSize() {
   redraw(true);
 }
 
-void MainWindow::redraw(bool again) {
+void MainWindow::redraw(bool again, bool showsProgress) {
   if (!game_) return;
   // Arming the zoom keeps the picture as it is; anything else draws afresh at the map's size.
   const bool arming = map_.switches().on[map::kZoom] && !map_.view().zoomActive;
@@ -341,8 +427,10 @@ void MainWindow::redraw(bool again) {
   if (!arming) fitCanvasToUniverse();
 
   RedrawPrompter prompter(*prompter_, redrawAnswers_, again);
-  map::RedrawRequest request{prompter, switchBar_->selectedRace(),
-                             [this](int value, int maximum) { showProgress(value, maximum); }};
+  map::RedrawRequest request{prompter, switchBar_->selectedRace()};
+  // The bar repaints at each report: a step to another year, over within a frame or two,
+  // shows none.
+  if (showsProgress) request.progress = [this](int value, int maximum) { showProgress(value, maximum); };
   if (!again) {
     // A redraw the player asked for stops the drawing tools, starts them again in white and
     // takes the annotation list from the file the layer draws. The same picture at a new size

@@ -40,6 +40,7 @@ class MapWidget;
 class RaceLegend;
 class StatusRow;
 class SwitchBar;
+class YearControl;
 
 // "Corvane for Stars!   Version 1.7.1  { GAME.MAP  Year: 2405 }": the map's file name and,
 // once a game year is known, the year.
@@ -64,6 +65,24 @@ class MainWindow : public QMainWindow {
   // it has a handler.
   void setLoadDataHandler(std::function<void()> handler);
   void setOptionsHandler(std::function<void()> handler);
+  // Another year of the game shown, loaded from its history: the map goes on with the view,
+  // the switches and the race chosen as they are, the planet on show in the details panel is
+  // shown as that year has it, a planet grid left open follows, and the caption names the
+  // year. The colours and the annotation list are the game's as they stand, saved or not.
+  void showYear(model::Game game);
+  // What choosing a year on the year control (or Page Up / Page Down) does: the load driver
+  // loads that year and shows it with showYear, or tells why it cannot.
+  void setYearHandler(std::function<void(int year)> handler);
+  // The years the shown game's history keeps, read again into the year control (after a
+  // load that could not record its year, and at historyChanged); a history that cannot be
+  // read offers none.
+  void readKeptYears();
+  // The years to choose from as the caller has them (a record just made returns them).
+  void showKeptYears(std::vector<int> years);
+  // The year before (-1) or after (+1) the one shown, among the years kept, as Page Up and
+  // Page Down choose it; nothing happens at either end or while the control is disabled.
+  void stepYear(int step);
+  YearControl* yearControl() const { return yearControl_; }
   // ProgressBar1, for the steps that report their progress (the influence grid).
   void showProgress(int value, int maximum);
   model::Game* game() { return game_.get(); }
@@ -154,7 +173,8 @@ class MainWindow : public QMainWindow {
   void wireWidgets();
   void applyLayout(const MainLayout& layout);
 
-  void redraw(bool again);
+  void redraw(bool again, bool showsProgress = true);
+  void chooseYear(int year);
   void hideSelector();
   void selectPlanetAt(double x, double y);
   void zoomClick(double x, double y);
@@ -184,6 +204,10 @@ class MainWindow : public QMainWindow {
   DetailsPanel* details_ = nullptr;
   DrawingToolsPage* drawingTools_ = nullptr;  // the details panel's page "CVL"
   StatusRow* statusRow_ = nullptr;
+  YearControl* yearControl_ = nullptr;
+  QAction* yearBefore_ = nullptr;  // Page Up
+  QAction* yearAfter_ = nullptr;   // Page Down
+  std::function<void(int)> yearHandler_;
 
   QAction* loadDataItem_ = nullptr;
   QAction* saveMapItem_ = nullptr;

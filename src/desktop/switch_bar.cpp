@@ -155,6 +155,26 @@ void SwitchBar::offer(const model::Game& game) {
   showSwitches();
 }
 
+void SwitchBar::follow(const model::Game& game) {
+  {
+    const QSignalBlocker quiet(raceSelector_);
+    const QString chosen = raceSelector_->currentText();
+    raceSelector_->clear();
+    for (int r = 1; r <= model::kMaxPlayers; ++r)
+      if (game.races.exists(r)) raceSelector_->addItem(raster::fromLatin1(game.races.name(r)));
+    const int kept = raceSelector_->findText(chosen);
+    if (raceSelector_->count() > 0) raceSelector_->setCurrentIndex(std::max(kept, 0));
+  }
+  for (const map::LayerEntry& e : map::layerTable()) {
+    if (e.needs == map::Needs::Nothing) continue;
+    const bool has = gameHas(e.needs, game);
+    items_[e.id]->setEnabled(has);
+    if (e.id < map::kToolbarButtons) buttons_[e.id]->setEnabled(has);
+    if (!has) switches_.on[e.id] = false;
+  }
+  showSwitches();
+}
+
 void SwitchBar::disableButtons() {
   for (QToolButton* b : buttons_) b->setEnabled(false);
 }

@@ -34,6 +34,11 @@ class SwitchBar : public QWidget {
   // the overlays that start off with every game switched off.
   void offer(const model::Game& game);
 
+  // Another year of the game shown: the race selector filled from its races with the race
+  // chosen kept where it is still there, the switches as they are but for the layers the
+  // year has nothing for (an old-style year has no advanced data), which go off.
+  void follow(const model::Game& game);
+
   // While the zoom square is being picked no switch may change under it.
   void disableButtons();
   // Every button back; the borders button only when the game has borders.

@@ -1,5 +1,7 @@
 #include "load/history_year.h"
 
+#include <sys/stat.h>
+
 #include <filesystem>
 
 #include "model/companion_files.h"
@@ -110,6 +112,64 @@ KeptYearLoad keptYearLoad(const std::string& mapPath, const history::History& ke
 }
 
 RecordResult recordYear(const std::string& mapPath, const history::YearRecord& year) {
+  YearKeeper keeper;
+  return keeper.record(mapPath, year);
+}
+
+namespace {
+
+// Which file a path names: the same path may come to name another file (a history set aside
+// and a new one made, or one copied over it), which an open history would not see.
+struct FileIdentity {
+  dev_t device = 0;
+  ino_t inode = 0;
+  bool operator==(const FileIdentity&) const = default;
+};
+
+std::optional<FileIdentity> identityOf(const std::string& path) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) return std::nullopt;
+  return FileIdentity{st.st_dev, st.st_ino};
+}
+
+}  // namespace
+
+struct YearKeeper::Open {
+  history::History history;
+  std::string mapChecksum;
+  std::optional<FileIdentity> file;
+};
+
+YearKeeper::YearKeeper() = default;
+YearKeeper::~YearKeeper() = default;
+
+void YearKeeper::close() { open_.reset(); }
+
+const history::History* YearKeeper::history() const { return open_ ? &open_->history : nullptr; }
+
+void YearKeeper::openFor(const std::string& mapPath) {
+  const std::string path = history::historyPath(mapPath);
+  const std::string mapBytes = model::readFileBytes(mapPath);
+  const std::string checksum = history::mapChecksum(mapBytes);
+  if (open_ &&
+      (open_->history.path() != path || open_->mapChecksum != checksum || open_->file != identityOf(path)))
+    open_.reset();
+  if (!open_) {
+    history::History opened = history::History::openForWriting(path, mapBytes);
+    open_ = std::make_unique<Open>(Open{std::move(opened), checksum, identityOf(path)});
+  }
+}
+
+void YearKeeper::prepare(const std::string& mapPath) {
+  try {
+    openFor(mapPath);
+  } catch (const std::exception&) {
+    // The record tries again and tells what keeps it from the history.
+    open_.reset();
+  }
+}
+
+RecordResult YearKeeper::record(const std::string& mapPath, const history::YearRecord& year) {
   const std::string path = history::historyPath(mapPath);
   RecordResult result;
   auto notKept = [&](const std::string& file, const std::string& fault) {
@@ -117,12 +177,15 @@ RecordResult recordYear(const std::string& mapPath, const history::YearRecord& y
         file, 0, "the year " + std::to_string(year.gameYear) + " was not kept in the game's history: " + fault};
   };
   try {
-    history::History h = history::History::openForWriting(path, model::readFileBytes(mapPath));
-    result.outcome = h.record(year);
+    openFor(mapPath);
+    result.outcome = open_->history.record(year);
+    for (const history::YearSummary& y : open_->history.years()) result.years.push_back(y.gameYear);
   } catch (const history::HistoryError& e) {
+    open_.reset();
     result.fault = e.kind();
     notKept(e.file(), e.fault());
   } catch (const model::LoadError& e) {
+    open_.reset();
     result.fault = history::HistoryError::Kind::Io;
     notKept(e.file(), e.fault());
   }

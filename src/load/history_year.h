@@ -3,6 +3,7 @@
 #pragma once
 
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -71,7 +72,35 @@ struct RecordResult {
   std::optional<history::RecordOutcome> outcome;  // nothing when the year was not kept
   std::optional<model::LoadWarning> warning;
   std::optional<history::HistoryError::Kind> fault;  // why, when it was not
+  std::vector<int> years;                            // the years the history holds, when it was
 };
 RecordResult recordYear(const std::string& mapPath, const history::YearRecord& year);
+
+// Keeps the years of one load after another as recordYear does, holding the history open in
+// between: it is opened (and checked) at the game's first load and stays open while the
+// loads are of the same map and its history is the same file, so a later load pays for its
+// record only.
+class YearKeeper {
+ public:
+  YearKeeper();
+  ~YearKeeper();
+  YearKeeper(const YearKeeper&) = delete;
+  YearKeeper& operator=(const YearKeeper&) = delete;
+
+  RecordResult record(const std::string& mapPath, const history::YearRecord& year);
+  // Opens (and checks) the map's history ahead of the record, as on another thread while the
+  // load runs; a history that cannot be opened is left for the record to tell.
+  void prepare(const std::string& mapPath);
+  // Lets the history go (before it is renamed, say).
+  void close();
+  // The history held open since the last record, for reading its years; nothing when none is.
+  const history::History* history() const;
+
+ private:
+  void openFor(const std::string& mapPath);  // throws HistoryError, LoadError
+
+  struct Open;
+  std::unique_ptr<Open> open_;
+};
 
 }  // namespace corvane::load

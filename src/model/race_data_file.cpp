@@ -89,6 +89,16 @@ std::string raceDataFileText(const RaceTable& races) {
   return text;
 }
 
+void carryRaceData(const RaceTable& from, RaceTable& to) {
+  for (int race = 1; race <= kMaxPlayers; ++race) {
+    if (!from.exists(race)) continue;
+    const int there = to.findLast(from.name(race));
+    if (there == 0) continue;
+    for (int a = kRangeFirst; a <= kRangeLast; ++a) to.at(attrAt(a), there) = from.at(attrAt(a), race);
+    for (int a = kTraitFirst; a <= kTraitLast; ++a) to.at(attrAt(a), there) = from.at(attrAt(a), race);
+  }
+}
+
 void writeRaceDataFile(const Game& game) {
   if (game.raceDataPath.empty()) throw base::WriteError("No game is loaded, so there is no race data file");
   base::replaceFile(game.raceDataPath, raceDataFileText(game.races));

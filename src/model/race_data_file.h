@@ -15,6 +15,10 @@ void readRaceDataFile(Game& game);
 // The file's text for the named races 1..16.
 std::string raceDataFileText(const RaceTable& races);
 
+// What the user knows of `from`'s named races, saved or not, given to the races of the same
+// names in `to` (another year of the same game): the file's attributes, as the file would.
+void carryRaceData(const RaceTable& from, RaceTable& to);
+
 // Writes game.raceDataPath. Throws WriteError.
 void writeRaceDataFile(const Game& game);
 

@@ -165,6 +165,46 @@ TEST(HistoryYear, AHistoryThatCannotTakeTheYearGivesOneWarning) {
   EXPECT_THROW(loadKept(demo.mapPath, 2410), model::LoadError);
 }
 
+// Loads one after another keep their years through one open history, but never into a file
+// that is no longer the map's history or the history of another map.
+TEST(HistoryYear, AKeeperFollowsTheFileAndTheMapOfEachLoad) {
+  DemoGame demo;
+  const LoadRequest request = requestFor(demo.mapPath, 2410);
+  std::map<int, std::string> read;
+  LoadOptions options;
+  options.reportsRead = &read;
+  loadGame(request, options);
+  const history::YearRecord year = yearRecordOf(request, read, {}, {});
+  const std::string path = demo.dir.file("demo.CVH");
+  const auto keptYears = [](const std::string& p) {
+    std::vector<int> years;
+    for (const auto& y : History::openForReading(p).years()) years.push_back(y.gameYear);
+    return years;
+  };
+
+  YearKeeper keeper;
+  RecordResult r = keeper.record(demo.mapPath, year);
+  EXPECT_EQ(r.outcome, RecordOutcome::Added);
+  EXPECT_EQ(r.years, std::vector<int>{2410});
+  EXPECT_EQ(keeper.record(demo.mapPath, year).outcome, RecordOutcome::Unchanged);
+
+  // The history renamed away by someone else: the next year starts the new one at its name.
+  const std::string aside = history::setAside(path);
+  r = keeper.record(demo.mapPath, year);
+  EXPECT_EQ(r.outcome, RecordOutcome::Added);
+  EXPECT_EQ(keptYears(path), std::vector<int>{2410});
+  EXPECT_EQ(keptYears(aside), std::vector<int>{2410});
+
+  // Another map under the same name: refused as the other game's history, nothing written.
+  demo.dir.write("demo.map", testing::readAll(demo.mapPath) + "\r\n");
+  const std::string before = testing::readAll(path);
+  r = keeper.record(demo.mapPath, year);
+  EXPECT_FALSE(r.outcome.has_value());
+  EXPECT_EQ(r.fault, history::HistoryError::Kind::OtherMap);
+  EXPECT_TRUE(r.years.empty());
+  EXPECT_EQ(testing::readAll(path), before);
+}
+
 TEST(HistoryYear, AYearTheHistoryDoesNotHoldIsRefusedNamingTheHistory) {
   DemoGame demo;
   loadAndRecord(demo.mapPath, 2410);
