@@ -47,6 +47,8 @@ class YearHistoryTest : public ::testing::Test {
     games = dir.path() / "games";
     fs::create_directories(games / "demo");
     testing::copyDemo(games / "demo");
+    // The cases start from a game with no history; the demo's own years are tested apart.
+    fs::remove(games / "demo" / "demo.CVH");
     settings.configDir = (dir.path() / "config").string();
     settings.examplesDir = (games / "demo").string();
     window.setPrompter(&prompter);
@@ -115,6 +117,28 @@ TEST_F(YearHistoryTest, ALoadKeepsItsYearAndOneYearLeavesNothingToStepTo) {
   QTest::keyClick(&window, Qt::Key_PageUp);
   QTest::keyClick(&window, Qt::Key_PageDown);
   EXPECT_EQ(caption(), before);
+}
+
+// The demo comes with the nine years before the one it shows: its first load keeps 2410
+// beside them, and the year before is a key press away.
+TEST_F(YearHistoryTest, TheDemoStepsThroughItsTenYearsAtOnce) {
+  fs::copy_file(testing::repoPath("examples/demo/demo.CVH"), demoHistory());
+  desktop::LoadDriver desktop(window, settings);
+  window.show();
+  loadDemo(desktop);
+  ASSERT_NE(window.game(), nullptr);
+  EXPECT_EQ(keptYears(demoHistory()),
+            (std::vector<int>{2401, 2402, 2403, 2404, 2405, 2406, 2407, 2408, 2409, 2410}));
+  auto* control = window.findChild<desktop::YearControl*>("YearControl");
+  EXPECT_TRUE(control->isEnabled());
+  // The file-set dialog was the active window last: the shortcuts work once the window is.
+  window.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+  QCoreApplication::processEvents();
+  QTest::keyClick(&window, Qt::Key_PageUp);
+  EXPECT_EQ(yearNumber(), "2409");
+  EXPECT_NE(caption().find("2409"), std::string::npos) << caption();
+  EXPECT_EQ(window.game()->gameYear, 2409);
 }
 
 // A history that cannot take the year: the game is shown all the same and the one message

@@ -169,6 +169,7 @@ TEST(HistoryYear, AHistoryThatCannotTakeTheYearGivesOneWarning) {
 // that is no longer the map's history or the history of another map.
 TEST(HistoryYear, AKeeperFollowsTheFileAndTheMapOfEachLoad) {
   DemoGame demo;
+  fs::remove(demo.dir.file("demo.CVH"));  // the demo's own years apart
   const LoadRequest request = requestFor(demo.mapPath, 2410);
   std::map<int, std::string> read;
   LoadOptions options;
