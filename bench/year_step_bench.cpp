@@ -193,8 +193,8 @@ map::MapSwitches everyLayer() {
 // history, loaded with its influence grid, and drawn with every layer on a 1400-pixel map;
 // the window's events handled, so the new picture is painted. Between two steps the user
 // looks at the map (a tenth of a second, outside the time), long enough for the year after
-// to be loaded ahead. `turningBack`: every step goes back the way the last one came, so the
-// year loaded ahead is never the one asked for (the load's own time).
+// to be loaded ahead. `turningBack`: every step goes back the way the last one came; the
+// years before and after the one shown are both loaded ahead, so it should cost the same.
 void stepThroughYears(benchmark::State& state, bool turningBack) {
   KeptGame& game = keptGame();
   const size_t last = bench::bigSeries().folders.size() - 1;

@@ -98,7 +98,8 @@ void LoadDriver::loadData() {
   // The game shown goes with the load: drawings it has not saved are asked about first.
   if (!window_.settleUnsavedDrawings(interaction::Leaving::Load)) return;
   // A year loaded ahead for the game shown is of no use to the next one.
-  ahead_.drop();
+  before_.drop();
+  after_.drop();
   // From here to the load's last message only the load's own questions take input.
   const LoadInputBlock block;
   window_.repaint();
@@ -127,8 +128,7 @@ void LoadDriver::loadData() {
     window_.showGame(std::move(game));
     kept_.reset();
     recordLoadedYear(request, reportsRead, resolver.placed(), warnings);
-    // The first step is most likely to the year before.
-    loadAhead(window_.game()->gameYear, -1);
+    loadAhead(window_.game()->gameYear);
   } catch (const model::LoadError& e) {
     window_.prompter().message("The game could not be loaded.\n\n" + e.file() +
                                    (e.line() > 0 ? ", line " + std::to_string(e.line()) : std::string()) + ":\n" +
@@ -202,7 +202,9 @@ void LoadDriver::showKeptYear(int year) {
   const int from = shown.gameYear;
   std::vector<model::LoadWarning> warnings;
   try {
-    std::optional<model::Game> game = ahead_.take(year);
+    std::optional<model::Game> game = year < from ? before_.take(year) : after_.take(year);
+    // The other one loaded a year no longer next to the one shown.
+    (year < from ? after_ : before_).drop();
     if (!game) {
       load::KeptYearLoad kept =
           load::keptYearLoad(mapPath, keptHistory(mapPath), year, shown.soiSetting, shown.withBorders());
@@ -226,24 +228,25 @@ void LoadDriver::showKeptYear(int year) {
                                "Show Year", toolkit::MessageIcon::Critical);
     return;
   }
-  // The next step is most likely the same way again.
-  loadAhead(year, year < from ? -1 : +1);
+  loadAhead(year);
   // A kept year whose files load only in part says so, as its load from files did.
   if (!warnings.empty())
     window_.prompter().message(load::loadWarningsMessage(warnings), "Show Year", toolkit::MessageIcon::Warning);
 }
 
-void LoadDriver::loadAhead(int year, int step) {
+void LoadDriver::loadAhead(int year) {
   const model::Game* shown = window_.game();
   if (!shown) return;
   const std::vector<int>& years = window_.yearControl()->years();
   const auto at = std::find(years.begin(), years.end(), year);
   if (at == years.end()) return;
-  const long next = (at - years.begin()) + step;
-  if (next < 0 || next >= static_cast<long>(years.size())) return;
   try {
-    ahead_.start(shown->mapPath, keptHistory(shown->mapPath), years[static_cast<size_t>(next)], shown->soiSetting,
-                 shown->withBorders());
+    if (at != years.begin())
+      before_.start(shown->mapPath, keptHistory(shown->mapPath), *(at - 1), shown->soiSetting,
+                    shown->withBorders());
+    if (at + 1 != years.end())
+      after_.start(shown->mapPath, keptHistory(shown->mapPath), *(at + 1), shown->soiSetting,
+                   shown->withBorders());
   } catch (const history::HistoryError&) {
     // No history to read ahead from: the step says why, if it comes.
     kept_.reset();

@@ -58,8 +58,9 @@ class LoadDriver {
   void recordLoadedYear(const load::LoadRequest& request, const std::map<int, std::string>& reportsRead,
                         const std::vector<history::Assignment>& placed, std::vector<model::LoadWarning>& warnings);
   const history::History& keptHistory(const std::string& mapPath);
-  // Loads ahead the year kept next to `year` in the direction `step` (-1 before, +1 after).
-  void loadAhead(int year, int step);
+  // Loads ahead the years kept next to `year`, before and after it, so that a step either
+  // way finds its year loaded.
+  void loadAhead(int year);
 
   MainWindow& window_;
   load::ProgramSettings settings_;
@@ -72,8 +73,9 @@ class LoadDriver {
   // cannot be written.
   load::YearKeeper keeper_;
   std::optional<history::History> kept_;
-  // The next year of a series of steps, loaded ahead.
-  YearAhead ahead_;
+  // The years before and after the one shown, loaded ahead.
+  YearAhead before_;
+  YearAhead after_;
 };
 
 }  // namespace corvane::desktop
