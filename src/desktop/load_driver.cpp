@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QScopedValueRollback>
 #include <algorithm>
+#include <filesystem>
 #include <future>
 
 #include "desktop/load_input_block.h"
@@ -27,7 +28,19 @@ LoadDriver::LoadDriver(MainWindow& window, load::ProgramSettings settings)
   window_.setHabRule(dialogs::savedHabRule());
 }
 
-LoadDriver::~LoadDriver() = default;
+LoadDriver::~LoadDriver() { settleKeeper(); }
+
+void LoadDriver::settleKeeper() {
+  if (openingAhead_.valid()) openingAhead_.get();
+}
+
+void LoadDriver::openHistoryAhead(const std::string& mapPath) {
+  settleKeeper();
+  // Only a history that is there: looking at a map in the dialog makes none.
+  std::error_code error;
+  if (!std::filesystem::exists(history::historyPath(mapPath), error)) return;
+  openingAhead_ = std::async(std::launch::async, [this, mapPath] { keeper_.prepare(mapPath); });
+}
 
 dialogs::SetupDialog& LoadDriver::setup() {
   // Loaded on first use and kept, so a later showing keeps the text as it was left.
@@ -36,7 +49,10 @@ dialogs::SetupDialog& LoadDriver::setup() {
 }
 
 dialogs::OpenFileDialog& LoadDriver::openFile() {
-  if (!openFile_) openFile_ = std::make_unique<dialogs::OpenFileDialog>(window_.prompter(), starsDir_, &window_);
+  if (!openFile_) {
+    openFile_ = std::make_unique<dialogs::OpenFileDialog>(window_.prompter(), starsDir_, &window_);
+    openFile_->setOnMapChosen([this](const std::string& mapPath) { openHistoryAhead(mapPath); });
+  }
   return *openFile_;
 }
 
@@ -122,6 +138,7 @@ void LoadDriver::loadData() {
     const load::LoadRequest& request = *dialog.request();
     // The history is opened and checked (a whole-file check) on a thread of its own while the
     // load runs, so keeping the year adds only the record to the load.
+    settleKeeper();
     auto opening = std::async(std::launch::async, [&] { keeper_.prepare(request.mapPath); });
     model::Game game = loadWhileOpening(request, options, opening);
     warnings = game.warnings;
@@ -184,6 +201,7 @@ void LoadDriver::recordLoadedYear(const load::LoadRequest& request, const std::m
 }
 
 const history::History& LoadDriver::keptHistory(const std::string& mapPath) {
+  settleKeeper();
   const std::string path = history::historyPath(mapPath);
   if (const history::History* recording = keeper_.history(); recording && recording->path() == path)
     return *recording;

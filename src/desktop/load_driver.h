@@ -3,6 +3,7 @@
 // Player Setup and the progress bar, and the window's side of the loaded game.
 #pragma once
 
+#include <future>
 #include <map>
 #include <memory>
 #include <optional>
@@ -58,6 +59,11 @@ class LoadDriver {
   void recordLoadedYear(const load::LoadRequest& request, const std::map<int, std::string>& reportsRead,
                         const std::vector<history::Assignment>& placed, std::vector<model::LoadWarning>& warnings);
   const history::History& keptHistory(const std::string& mapPath);
+  // The history of a map chosen in the file-set dialog, when it has one, opened and checked
+  // (a whole-file check) on a thread of its own while the dialog is still open.
+  void openHistoryAhead(const std::string& mapPath);
+  // Waits for that opening: the keeper is used on one thread at a time.
+  void settleKeeper();
   // Loads ahead the years kept next to `year`, before and after it, so that a step either
   // way finds its year loaded.
   void loadAhead(int year);
@@ -72,6 +78,7 @@ class LoadDriver {
   // again: the one the loads record into, and the one the years are read from when it
   // cannot be written.
   load::YearKeeper keeper_;
+  std::future<void> openingAhead_;
   std::optional<history::History> kept_;
   // The years before and after the one shown, loaded ahead.
   YearAhead before_;

@@ -520,6 +520,7 @@ void OpenFileDialog::mapChosen(const std::string& mapPath) {
         "Map Error", toolkit::MessageIcon::Question);
   choice_ = *load::initialChoice(found_, oldStyle);
   showChoice();
+  if (onMapChosen_) onMapChosen_(mapPath);
 }
 
 // The controls for the choice just made.

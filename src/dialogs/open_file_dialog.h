@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -54,6 +55,10 @@ class OpenFileDialog : public QDialog {
   // The folder Dir1 and File1 show.
   const std::string& currentDir() const { return currentDir_; }
 
+  // Called with each map chosen that has player files, while the dialog stays open: what the
+  // load will need of it can be got ready meanwhile.
+  void setOnMapChosen(std::function<void(const std::string& mapPath)> hook) { onMapChosen_ = std::move(hook); }
+
   // The places Drive1 offers: "/", the home folder, Wine's drive C when there is one, and
   // what is mounted under /media and /mnt.
   static std::vector<std::string> drives();
@@ -65,6 +70,7 @@ class OpenFileDialog : public QDialog {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  std::function<void(const std::string&)> onMapChosen_;
   void buildControls();
   QWidget* buildFolderColumn();
   QLayout* buildReportRows();

@@ -119,6 +119,40 @@ TEST_F(YearHistoryTest, ALoadKeepsItsYearAndOneYearLeavesNothingToStepTo) {
   EXPECT_EQ(caption(), before);
 }
 
+// A map looked at in the file-set dialog has its history opened ahead for the load to come,
+// when it has one: a game without a history gets none until a load keeps a year.
+TEST_F(YearHistoryTest, AMapLookedAtMakesNoHistory) {
+  {
+    desktop::LoadDriver looking(window, settings);
+    looking.setStarsDir((games / "demo").string());
+    const testing::ModalStep fileSet("OpenFile", [&](QWidget& d) {
+      testing::chooseMap(d, "demo.map");
+      QTest::keyClick(&d, Qt::Key_Escape);
+    });
+    looking.loadData();
+  }  // what it started ahead is done once it is gone
+  EXPECT_EQ(window.game(), nullptr);
+  EXPECT_FALSE(fs::exists(demoHistory()));
+
+  desktop::LoadDriver desktop(window, settings);
+  desktop.setStarsDir((games / "demo").string());
+
+  // With the demo's own years there, the load that follows keeps its year beside them.
+  fs::copy_file(testing::repoPath("examples/demo/demo.CVH"), demoHistory());
+  const std::string before = testing::readAll(demoHistory());
+  {
+    const testing::ModalStep again("OpenFile", [&](QWidget& d) {
+      testing::chooseMap(d, "demo.map");
+      QTest::keyClick(&d, Qt::Key_Escape);
+    });
+    desktop.loadData();
+  }
+  EXPECT_EQ(testing::readAll(demoHistory()), before);  // opened ahead, written by no look
+  loadDemo(desktop);
+  ASSERT_NE(window.game(), nullptr);
+  EXPECT_EQ(keptYears(demoHistory()).size(), 10u);
+}
+
 // The demo comes with the nine years before the one it shows: its first load keeps 2410
 // beside them, and the year before is a key press away.
 TEST_F(YearHistoryTest, TheDemoStepsThroughItsTenYearsAtOnce) {
