@@ -112,7 +112,10 @@ int run(const ChangesArguments& a) {
   if (!model::fileExists(path))
     throw model::LoadError(path, 0, "the game has no history (corvane history import keeps past turns in it)");
   std::optional<history::History> kept;
-  base::timeStep(times, "history", [&] { kept.emplace(history::History::openForReading(path)); });
+  // SQLite tells of a damaged page it reads; the check of the whole file would take as long
+  // as a load of a large game's year.
+  base::timeStep(times, "history",
+                 [&] { kept.emplace(history::History::openForReading(path, history::History::Check::Read)); });
   std::vector<int> years;
   for (const history::YearSummary& y : kept->years()) years.push_back(y.gameYear);
   for (const auto& [option, year] : {std::pair{"--from", *a.from}, std::pair{"--to", *a.to}})
