@@ -30,8 +30,8 @@ int newsYear(const Game& g, int row) {
   return g.gameYear - static_cast<int>(model::floorValue(g.planets.num(row, Col::AgeYears) + 0.5));
 }
 
-// An owner compared by player number; a named owner no report placed is an owner all the
-// same (-1), told apart from none (0).
+// An owner's player number; a named owner no report placed (an old-style report's other
+// races) is an owner all the same (-1), told apart from none (0).
 int ownerKey(const Game& g, int row) {
   const int no = static_cast<int>(g.planets.num(row, Col::OwnerNo));
   if (no >= 1 && no <= model::kMaxPlayers) return no;
@@ -94,7 +94,9 @@ struct Compared {
     const std::string nameA = ownerA ? text(a, rowA, Col::Owner) : "";
     const std::string nameB = ownerB ? text(b, rowB, Col::Owner) : "";
     if (ownerA == 0 && ownerB != 0) found(ChangeKind::Colonised, "", nameB);
-    if (ownerA != 0 && ownerB != 0 && ownerA != ownerB) found(ChangeKind::Captured, nameA, nameB);
+    // Owners are compared by player number; where either has none, by the race's name.
+    const bool sameOwner = ownerA > 0 && ownerB > 0 ? ownerA == ownerB : nameA == nameB;
+    if (ownerA != 0 && ownerB != 0 && !sameOwner) found(ChangeKind::Captured, nameA, nameB);
     if (ownerA != 0 && ownerB == 0) found(ChangeKind::Abandoned, nameA, "");
 
     const std::string baseA = starbase(a, rowA), baseB = starbase(b, rowB);
@@ -102,7 +104,7 @@ struct Compared {
     if (!baseA.empty() && baseB.empty()) found(ChangeKind::StarbaseLost, baseA, "");
     if (!baseA.empty() && !baseB.empty() && baseA != baseB) found(ChangeKind::StarbaseChanged, baseA, baseB);
 
-    if (ownerA != 0 && ownerA == ownerB) {
+    if (ownerA != 0 && ownerB != 0 && sameOwner) {
       const auto popA = figure(a, rowA, Col::Population), popB = figure(b, rowB, Col::Population);
       if (popA && popB && *popA > 0 && *popB < kPopulationFall * *popA)
         found(ChangeKind::PopulationFell, text(a, rowA, Col::Population), text(b, rowB, Col::Population));
