@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "cli/arguments.h"
+#include "cli/changes.h"
 #include "cli/dump.h"
 #include "cli/history.h"
 #include "cli/messages.h"
@@ -30,6 +31,7 @@ const Command kCommands[] = {
     {"render", runRender, "load a game without the window and draw its map into a picture"},
     {"table", runTable, "load a game without the window and write its planet grid as CSV"},
     {"history", runHistory, "keep past turns in the game's history and list the years it holds"},
+    {"changes", runChanges, "write what changed on the planets between two years the history keeps"},
 };
 
 const Command* command(const std::string& name) {

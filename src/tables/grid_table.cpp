@@ -109,6 +109,8 @@ void appendCsvField(std::string& out, std::string_view latin1, bool number) {
 
 }  // namespace
 
+void appendCsv(std::string& out, std::string_view latin1, bool number) { appendCsvField(out, latin1, number); }
+
 std::string_view gridHeading(int column) { return kColumns[static_cast<size_t>(column)].heading; }
 
 int gridColumnTwips(int column) {

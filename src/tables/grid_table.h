@@ -96,6 +96,9 @@ std::optional<int> gridColumnNamed(const GridTable& table, std::string_view name
 // tab or a carriage return, which a spreadsheet would run as a formula, is written after a
 // ' ("'=1+2"); numbers ("-15") are written as they are.
 std::string gridCsv(const GridTable& table, const std::vector<int>& columns);
+// Appends one field of such a table: `latin1` as UTF-8, in quotes where it needs them, a
+// text a spreadsheet would run as a formula after a '; `number` for a figure.
+void appendCsv(std::string& out, std::string_view latin1, bool number);
 // Every column in its own order, as a fresh grid shows them.
 std::vector<int> allGridColumns(const GridTable& table);
 
