@@ -349,7 +349,11 @@ void MainWindow::showYear(Game game) {
     game.annotationList = game_->annotationList;
     model::carryRaceData(game_->races, game.races);
   }
+  std::unique_ptr<Game> left = std::move(game_);
   game_ = std::make_unique<Game>(std::move(game));
+  // A step on to the next year compares with the year just left: kept, not loaded again.
+  if (left && changesForm_ && changesForm_->isVisible() && left->gameYear == comparedYear())
+    comparedGame_ = std::move(left);
   const Game& g = *game_;
   // The view and the switches stay: the same universe seen the same way in another year.
   map_.show(g);

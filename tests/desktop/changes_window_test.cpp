@@ -114,6 +114,12 @@ TEST_F(ChangesWindowTest, CtrlHShowsTheChangesFromTheYearBeforeAndFollowsTheYear
   EXPECT_EQ(form->yearA(), 2408);
   EXPECT_EQ(form->yearB(), 2409);
   EXPECT_EQ(rows(), expected(2408));
+  // And back with Page Down: 2410 compared with 2409 again.
+  QTest::keyClick(&window, Qt::Key_PageDown);
+  ASSERT_EQ(window.game()->gameYear, 2410);
+  EXPECT_EQ(form->yearA(), 2409);
+  EXPECT_EQ(rows(), fromBefore);
+  QTest::keyClick(&window, Qt::Key_PageUp);
 
   // A compared year told by the window's owner stands while it is before the year shown.
   window.setComparedYear(2403);
