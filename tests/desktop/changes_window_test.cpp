@@ -19,12 +19,14 @@
 #include "dialogs/setup_dialog.h"
 #include "history/history.h"
 #include "load/history_year.h"
+#include "model/load_error.h"
 #include "support/fixtures.h"
 #include "support/widgets/file_set_dialog.h"
 #include "support/widgets/modal_step.h"
 #include "tables/changes_table.h"
 #include "toolkit/prompter.h"
 #include "views/changes_form.h"
+#include "window_fixture.h"
 
 namespace corvane {
 namespace {
@@ -224,6 +226,23 @@ TEST_F(ChangesWindowTest, AHistoryOfOneYearHasNothingToCompareWith) {
   EXPECT_TRUE(rows().empty());
   EXPECT_EQ(form->yearA(), 0);
   EXPECT_EQ(form->heading().toStdString(), "The history keeps no year before 2410 to compare with");
+}
+
+// The year compared cannot be loaded: no rows, and the window says which file and line and
+// what is wrong, with the year shown left as it is.
+using ChangesWindowOfTheDemoTest = testing::WindowTest;
+TEST_F(ChangesWindowOfTheDemoTest, AComparedYearThatCannotBeLoadedIsToldInTheWindow) {
+  window.showKeptYears({2409, window.game()->gameYear});
+  window.setKeptYearLoader([](int year) -> model::Game {
+    throw model::LoadError("demo.CVH/" + std::to_string(year) + "/demo.P1", 3, "the report has no header");
+  });
+  action("mnuChanges")->trigger();
+  views::ChangesForm* form = window.changesForm();
+  ASSERT_NE(form, nullptr);
+  EXPECT_TRUE(form->model()->changes().empty());
+  EXPECT_EQ(form->heading().toStdString(),
+            "The year 2409 could not be loaded. demo.CVH/2409/demo.P1, line 3: the report has no header");
+  EXPECT_EQ(window.game()->gameYear, testing::demoGame().gameYear);
 }
 
 }  // namespace
