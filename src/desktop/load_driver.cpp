@@ -25,6 +25,15 @@ LoadDriver::LoadDriver(MainWindow& window, load::ProgramSettings settings)
   window_.setLoadDataHandler([this] { loadData(); });
   window_.setOptionsHandler([this] { options(); });
   window_.setYearHandler([this](int year) { showKeptYear(year); });
+  // The changes window compares with a kept year read through the history held open.
+  window_.setKeptYearLoader([this](int year) {
+    const model::Game& shown = *window_.game();
+    load::KeptYearLoad kept =
+        load::keptYearLoad(shown.mapPath, keptHistory(shown.mapPath), year, shown.soiSetting, shown.withBorders());
+    load::LoadOptions options;
+    options.resolver = &kept.resolver;
+    return load::loadGame(kept.request, options);
+  });
   window_.setHabRule(dialogs::savedHabRule());
 }
 

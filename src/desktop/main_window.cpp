@@ -10,6 +10,7 @@
 #include <QMenuBar>
 #include <QScreen>
 #include <QTimer>
+#include <algorithm>
 #include <filesystem>
 
 #include "base/file_writer.h"
@@ -35,11 +36,14 @@
 #include "map/map_context.h"
 #include "map/redraw.h"
 #include "model/colour_file.h"
+#include "model/load_error.h"
+#include "model/numbers.h"
 #include "model/race_data_file.h"
 #include "model/text_encoding.h"
 #include "model/text_file.h"
 #include "raster/image_bytes.h"
 #include "raster/qt_text.h"
+#include "views/changes_form.h"
 #include "views/empire_stat_dialog.h"
 #include "views/grid_form.h"
 
@@ -195,6 +199,8 @@ QMenu* MainWindow::buildMenus() {
   QAction* stats =
       dataItems_->addAction(menuItem(dataMenu_, "mnuGrid2", "&Empire Statistics", Qt::CTRL | Qt::Key_E));
   connect(stats, &QAction::triggered, this, [this] { openEmpireStatistics(); });
+  QAction* changes = dataItems_->addAction(menuItem(dataMenu_, "mnuChanges", "&Changes", Qt::CTRL | Qt::Key_H));
+  connect(changes, &QAction::triggered, this, [this] { openChanges(); });
   // Nothing to look up before a game is loaded.
   setMenuEnabled(dataMenu_, dataItems_, false);
 
@@ -292,6 +298,8 @@ void MainWindow::showGame(Game game) {
     gridGame_ = loadCount_;
   }
   // The years of the new game's history are offered once it is known (readKeptYears).
+  comparedGame_.reset();
+  comparedYear_ = 0;
   showKeptYears({});
 }
 
@@ -300,9 +308,12 @@ void MainWindow::showGame(Game game) {
 void MainWindow::setYearHandler(std::function<void(int year)> handler) { yearHandler_ = std::move(handler); }
 
 void MainWindow::showKeptYears(std::vector<int> years) {
+  const bool changed = years != yearControl_->years();
   yearControl_->showYears(std::move(years), game_ ? game_->gameYear : 0);
   yearBefore_->setEnabled(yearControl_->isEnabled());
   yearAfter_->setEnabled(yearControl_->isEnabled());
+  // A changes window open before the years were known compares with them once they are.
+  if (changed && changesForm_ && changesForm_->isVisible()) refreshChanges();
 }
 
 void MainWindow::readKeptYears() {
@@ -338,7 +349,11 @@ void MainWindow::showYear(Game game) {
     game.annotationList = game_->annotationList;
     model::carryRaceData(game_->races, game.races);
   }
+  std::unique_ptr<Game> left = std::move(game_);
   game_ = std::make_unique<Game>(std::move(game));
+  // A step on to the next year compares with the year just left: kept, not loaded again.
+  if (left && changesForm_ && changesForm_->isVisible() && left->gameYear == comparedYear())
+    comparedGame_ = std::move(left);
   const Game& g = *game_;
   // The view and the switches stay: the same universe seen the same way in another year.
   map_.show(g);
@@ -355,6 +370,7 @@ void MainWindow::showYear(Game game) {
     gridForm_->follow(g);
     gridGame_ = loadCount_;
   }
+  if (changesForm_ && changesForm_->isVisible()) refreshChanges();
 }
 
 // ---- redraw --------------------------------------------------------------------------------
@@ -539,6 +555,15 @@ void MainWindow::selectPlanetAt(double x, double y) {
   details_->showPlanet(*game_, hit.row);
 }
 
+void MainWindow::showPlanetRow(int row) {
+  if (!game_ || row < 1 || row > game_->planets.rowCount()) return;
+  // As a click on the planet selects it: the marker on it and its details.
+  map_.view().selectedX = model::toInt16(game_->planets.num(row, model::Col::PosX));
+  map_.view().selectedY = model::toInt16(game_->planets.num(row, model::Col::PosY));
+  positionSelector(map_.view().selectedX, map_.view().selectedY);
+  details_->showPlanet(*game_, row);
+}
+
 void MainWindow::zoomClick(double x, double y) {
   const interaction::ZoomClickResult r =
       interaction::zoomClick(map_.view(), zoomSquare_, x, y, game_->withBorders());
@@ -640,6 +665,66 @@ void MainWindow::openPlanetGrid() {
   if (!gridForm_) gridForm_ = new views::GridForm(this);
   gridForm_->rebuild(*game_);
   gridGame_ = loadCount_;
+}
+
+void MainWindow::openChanges() {
+  if (!game_) return;
+  if (!changesForm_) {
+    changesForm_ = new views::ChangesForm(this);
+    connect(changesForm_, &views::ChangesForm::planetChosen, this, [this](int row) { showPlanetRow(row); });
+  }
+  refreshChanges();
+  changesForm_->show();
+  changesForm_->raise();
+  changesForm_->activateWindow();
+}
+
+void MainWindow::setComparedYear(int year) {
+  comparedYear_ = year;
+  if (changesForm_ && changesForm_->isVisible()) refreshChanges();
+}
+
+int MainWindow::comparedYear() const {
+  if (!game_) return 0;
+  const std::vector<int>& years = yearControl_->years();
+  const int shown = game_->gameYear;
+  if (comparedYear_ > 0 && comparedYear_ < shown &&
+      std::find(years.begin(), years.end(), comparedYear_) != years.end())
+    return comparedYear_;
+  int before = 0;
+  for (int y : years)
+    if (y < shown) before = y;
+  return before;
+}
+
+void MainWindow::refreshChanges() {
+  if (!game_ || !changesForm_) return;
+  const Game& b = *game_;
+  const int a = comparedYear();
+  if (a == 0) {
+    changesForm_->showNothing(
+        b.mapPath, b.gameYear,
+        "The history keeps no year before " + std::to_string(b.gameYear) + " to compare with");
+    return;
+  }
+  if (!comparedGame_ || comparedGame_->gameYear != a || comparedGame_->mapPath != b.mapPath) {
+    comparedGame_.reset();
+    std::string fault;
+    try {
+      if (!keptYearLoader_) throw model::LoadError(b.mapPath, 0, "no history to load the year from");
+      comparedGame_ = std::make_unique<Game>(keptYearLoader_(a));
+    } catch (const model::LoadError& e) {
+      fault = e.file() + (e.line() > 0 ? ", line " + std::to_string(e.line()) : std::string()) + ": " + e.fault();
+    } catch (const history::HistoryError& e) {
+      fault = e.file() + ": " + e.fault();
+    }
+    if (!comparedGame_) {
+      changesForm_->showNothing(b.mapPath, b.gameYear,
+                                "The year " + std::to_string(a) + " could not be loaded. " + shownText(fault));
+      return;
+    }
+  }
+  changesForm_->showChanges(*comparedGame_, b);
 }
 
 void MainWindow::openEmpireStatistics() {

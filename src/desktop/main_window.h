@@ -28,8 +28,9 @@ class QMenu;
 class QTimer;
 
 namespace corvane::views {
+class ChangesForm;
 class GridForm;
-}
+}  // namespace corvane::views
 
 namespace corvane::desktop {
 
@@ -126,6 +127,17 @@ class MainWindow : public QMainWindow {
   // "Planet &Grid": the grid window rebuilt from the tables and shown, not modal.
   void openPlanetGrid();
   views::GridForm* gridForm() const { return gridForm_; }
+  // "&Changes": the changes window, not modal, with what changed from the compared year to
+  // the year shown; it follows the year shown while it is open.
+  void openChanges();
+  views::ChangesForm* changesForm() const { return changesForm_; }
+  // How the changes window gets a kept year of the game shown, loaded from its history
+  // (throws LoadError or HistoryError when it cannot be).
+  void setKeptYearLoader(std::function<model::Game(int year)> loader) { keptYearLoader_ = std::move(loader); }
+  // The year the changes are counted from: `year` while it is kept and before the year shown,
+  // otherwise (and with 0) the kept year before the year shown.
+  void setComparedYear(int year);
+  int comparedYear() const;
   // "&Empire Statistics": the modal dialog; after edits of ranges or immunities the details
   // shown, the estimated hab overlay and the grid's hab columns follow at once.
   void openEmpireStatistics();
@@ -177,6 +189,8 @@ class MainWindow : public QMainWindow {
   void chooseYear(int year);
   void hideSelector();
   void selectPlanetAt(double x, double y);
+  void showPlanetRow(int row);
+  void refreshChanges();
   void zoomClick(double x, double y);
   void showRubberBand();
   void showAnnotationList();
@@ -227,6 +241,11 @@ class MainWindow : public QMainWindow {
   int loadCount_ = 0;              // games shown so far
   int findPlanetLoad_ = 0;         // the game the dialog's list was built for
   bool showFoundDetails_ = false;  // ShowFoundDetails, kept for the whole run
+
+  views::ChangesForm* changesForm_ = nullptr;
+  std::function<model::Game(int)> keptYearLoader_;
+  int comparedYear_ = 0;                       // chosen by the user; 0 for the year before
+  std::unique_ptr<model::Game> comparedGame_;  // the compared year as last loaded
   interaction::ZoomSquare zoomSquare_;
 
   MainLayout layout_;

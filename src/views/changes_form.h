@@ -1,0 +1,93 @@
+// The changes window: what changed on the planets between two years of the game's history,
+// one row per planet and kind of change, sorted by a press on a heading, a row's planet shown
+// on the map by a double click, and the rows saved as a CSV table.
+#pragma once
+
+#include <QAbstractTableModel>
+#include <QMainWindow>
+#include <QString>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "analysis/year_changes.h"
+#include "toolkit/prompter.h"
+#include "widgets/save_file_name.h"
+
+class QLabel;
+class QTableView;
+
+namespace corvane::views {
+
+// The rows of the changes and the texts the widgets show, in the order shown.
+class ChangesModel : public QAbstractTableModel {
+  Q_OBJECT
+
+ public:
+  explicit ChangesModel(QObject* parent = nullptr);
+
+  // The rows afresh, in the order given.
+  void setChanges(std::vector<analysis::PlanetChange> changes);
+  // Reorders the rows by `column`: the kinds in their fixed order, the others as numbers when
+  // both texts are numbers and otherwise as text ignoring letter case. Equal keys keep their
+  // order.
+  void sortByColumn(int column, bool ascending);
+  // The rows in the order shown.
+  const std::vector<analysis::PlanetChange>& changes() const { return changes_; }
+  QString text(int row, int column) const;
+
+  int rowCount(const QModelIndex& parent = {}) const override;
+  int columnCount(const QModelIndex& parent = {}) const override;
+  QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+  QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+
+ private:
+  std::vector<analysis::PlanetChange> changes_;
+  std::vector<QString> texts_;  // row by row, kChangesColumns a row
+};
+
+class ChangesForm : public QMainWindow {
+  Q_OBJECT
+
+ public:
+  explicit ChangesForm(QWidget* parent = nullptr);
+  ~ChangesForm() override;
+
+  // The changes from year `a` to the year `b` shown, in planet order.
+  void showChanges(const model::Game& a, const model::Game& b);
+  // No year to compare with: no rows, and `why` in the window's line above them.
+  void showNothing(const std::string& mapPath, int yearB, const std::string& why);
+
+  QTableView* view() const { return table_; }
+  ChangesModel* model() const { return model_; }
+  // The line above the rows: which years are compared, or why none are.
+  QString heading() const;
+  int yearA() const { return yearA_; }
+  int yearB() const { return yearB_; }
+
+  // "Save as CSV...": asks for a file name and writes the rows as shown, in their sort, as
+  // `corvane changes` writes them. A failed write is told.
+  void saveAsCsv();
+  void setFileNameAsker(widgets::SaveFileAsker asker) { askFileName_ = std::move(asker); }
+  void setPrompter(toolkit::Prompter* prompter);
+
+ Q_SIGNALS:
+  // A row was double-clicked: the planet in table row `row` of the later year.
+  void planetChosen(int row);
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  QLabel* years_ = nullptr;
+  QTableView* table_ = nullptr;
+  ChangesModel* model_ = nullptr;
+  std::string mapPath_;
+  int yearA_ = 0, yearB_ = 0;
+  widgets::SaveFileAsker askFileName_ = widgets::askSaveFileName;
+  std::unique_ptr<toolkit::Prompter> qtPrompter_;
+  toolkit::Prompter* prompter_ = nullptr;
+};
+
+}  // namespace corvane::views
