@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QDialog>
 #include <QGuiApplication>
@@ -32,6 +33,7 @@
 #include "interaction/hover.h"
 #include "interaction/map_export.h"
 #include "map/annotations.h"
+#include "map/layer_table.h"
 #include "map/map_context.h"
 #include "map/redraw.h"
 #include "model/colour_file.h"
@@ -89,6 +91,10 @@ MainWindow::MainWindow(QWidget* parent)
   // The year control stands on the toolbar's row, right of the race selector.
   yearControl_ = new YearControl(central);
   yearControl_->setGeometry(toPixels(10080), toPixels(90), toPixels(1950), toPixels(330));
+  // The year the changes are shown since stands right of the changes button.
+  changes_ = new ChangesOverlay(central);
+  changes_->yearBox()->setGeometry(toPixels(13100), toPixels(90), toPixels(1000),
+                                   changes_->yearBox()->sizeHint().height());
   wireWidgets();
 
   resizeRedraw_ = new QTimer(this);
@@ -129,6 +135,10 @@ void MainWindow::wireWidgets() {
   connect(drawingTools_, &DrawingToolsPage::saveClicked, this, [this] { saveCvl(); });
   connect(drawingTools_, &DrawingToolsPage::clearClicked, this, [this] { clearCvl(); });
   connect(yearControl_, &YearControl::yearChosen, this, [this](int year) { chooseYear(year); });
+  connect(changes_, &ChangesOverlay::yearChosen, this, [this] {
+    nameComparedYear();
+    if (map_.switches().on[map::kChanges]) redrawUniverse();
+  });
   connect(this, &MainWindow::historyChanged, this, [this] { readKeptYears(); });
   // Page Up and Page Down step through the years whichever control has the focus, but for
   // one that scrolls its own pages with them (the annotation list).
@@ -220,6 +230,8 @@ void MainWindow::applyLayout(const MainLayout& l) {
   place(details_, l.detail);
   statusRow_->applyLayout(l);
   legend_->applyLayout(l);
+  // The changes legend takes the progress bar's place while the overlay is on.
+  place(changes_->legend(), l.progressBar);
 }
 
 void MainWindow::resizeEvent(QResizeEvent* event) {
@@ -292,6 +304,8 @@ void MainWindow::showGame(Game game) {
     gridGame_ = loadCount_;
   }
   // The years of the new game's history are offered once it is known (readKeptYears).
+  changes_->forget();
+  changes_->showLegend(false);
   showKeptYears({});
 }
 
@@ -303,6 +317,16 @@ void MainWindow::showKeptYears(std::vector<int> years) {
   yearControl_->showYears(std::move(years), game_ ? game_->gameYear : 0);
   yearBefore_->setEnabled(yearControl_->isEnabled());
   yearAfter_->setEnabled(yearControl_->isEnabled());
+  changes_->offerYears(yearControl_->years(), game_ ? game_->gameYear : 0);
+  nameComparedYear();
+}
+
+void MainWindow::setComparedYearLoader(YearLoader loader) { changes_->setLoader(std::move(loader)); }
+
+void MainWindow::nameComparedYear() {
+  const int year = changes_->comparedYear();
+  if (auto* item = findChild<QAction*>(map::layerEntry(map::kChanges).menu.name))
+    item->setText(changesItemCaption(year));
 }
 
 void MainWindow::readKeptYears() {
@@ -439,9 +463,11 @@ void MainWindow::redraw(bool again, bool showsProgress) {
     request.resetDrawingColour = [this] { drawingTools_->selectColour(1); };
     request.annotationList = &game_->annotationList;
   }
+  if (map_.switches().on[map::kChanges]) request.compared = changes_->compared(*game_, loadCount_);
   redrawing_ = true;
   map_.redraw(request);
   redrawing_ = false;
+  changes_->showLegend(map_.switches().on[map::kChanges] && request.compared);
   if (again) {
     // What the tools drew since the last redraw lay over every layer: it does so again.
     for (const map::AnnotationShape& shape : drawnSinceRedraw_) map::paintAnnotation(map_.canvas(), shape);
