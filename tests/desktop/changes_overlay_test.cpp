@@ -151,5 +151,34 @@ TEST_F(ChangesOverlayTest, TheYearComparedWithIsChosenBesideTheYearControlAndNam
   EXPECT_EQ(messages(), told);
 }
 
+// The earlier year is loaded once and kept while it stays the one compared with: switching
+// the overlay off and on, or stepping to another year shown, loads nothing more.
+TEST_F(ChangesOverlayTest, TheYearComparedWithIsLoadedOnceWhileItStaysChosen) {
+  desktop::LoadDriver desktop(window, settings);
+  std::vector<int> loaded;
+  window.setComparedYearLoader([&](int year) {
+    loaded.push_back(year);
+    return desktop.loadComparedYear(year);
+  });
+  window.show();
+  for (size_t k = 0; k < folders.size(); ++k) loadYear(desktop, k);
+  ASSERT_NO_FATAL_FAILURE(activate());
+  EXPECT_TRUE(loaded.empty());  // nothing is compared while the overlay is off
+
+  for (int i = 0; i < 3; ++i) QTest::mouseClick(button(), Qt::LeftButton);
+  EXPECT_TRUE(item()->isChecked());
+  EXPECT_EQ(loaded, std::vector<int>{2402});
+
+  yearBox()->setFocus();
+  QTest::keyClick(yearBox(), Qt::Key_Up);
+  EXPECT_EQ(loaded, (std::vector<int>{2402, 2401}));
+  QTest::keyClick(&window, Qt::Key_PageUp);
+  ASSERT_EQ(window.game()->gameYear, 2402);
+  QTest::mouseClick(button(), Qt::LeftButton);
+  QTest::mouseClick(button(), Qt::LeftButton);
+  EXPECT_EQ(loaded, (std::vector<int>{2402, 2401}));
+  EXPECT_TRUE(legend()->isVisible());
+}
+
 }  // namespace
 }  // namespace corvane
