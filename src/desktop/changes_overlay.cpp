@@ -35,6 +35,8 @@ ChangesOverlay::ChangesOverlay(QWidget* bar) : QObject(bar) {
   legend_ = new QLabel(bar);
   legend_->setObjectName("lblChangesLegend");
   legend_->setTextFormat(Qt::RichText);
+  legend_->setWordWrap(true);
+  legend_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   legend_->setAutoFillBackground(true);
   QPalette black = legend_->palette();
   black.setColor(QPalette::Window, Qt::black);
@@ -107,9 +109,9 @@ void ChangesOverlay::showLegend(bool on) {
   }
   QString html;
   for (analysis::ChangeKind kind : map::kDrawnChanges) {
-    if (!html.isEmpty()) html += "&nbsp; ";
+    if (!html.isEmpty()) html += " &nbsp; ";
     html += "<span style=\"color:" + htmlColour(map::changeColour(kind)) + "\">&#9675;&nbsp;" +
-            raster::fromLatin1(analysis::changeKindText(kind)).toHtmlEscaped() + "</span>";
+            raster::fromLatin1(analysis::changeKindText(kind)).toHtmlEscaped().replace(" ", "&nbsp;") + "</span>";
   }
   legend_->setText(html);
   legend_->setToolTip("Changes since " + QString::number(comparedYear()) +

@@ -230,8 +230,8 @@ void MainWindow::applyLayout(const MainLayout& l) {
   place(details_, l.detail);
   statusRow_->applyLayout(l);
   legend_->applyLayout(l);
-  // The changes legend takes the progress bar's place while the overlay is on.
-  place(changes_->legend(), l.progressBar);
+  // The changes legend stands under the status row, as wide as the map, in two lines at most.
+  place(changes_->legend(), {0, l.xyCoord.top + kStatusHeight + 15, l.universe.width, 2 * kStatusHeight});
 }
 
 void MainWindow::resizeEvent(QResizeEvent* event) {

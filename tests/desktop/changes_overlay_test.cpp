@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QTest>
+#include <QTextDocument>
 #include <QToolButton>
 
 #include <filesystem>
@@ -109,9 +110,12 @@ TEST_F(ChangesOverlayTest, TheYearComparedWithIsChosenBesideTheYearControlAndNam
   EXPECT_NE(since2402, planetsOnly);
   EXPECT_EQ(messages(), told);
   ASSERT_TRUE(legend()->isVisible());
+  QTextDocument shown;
+  shown.setHtml(legend()->text());
+  const QString legendText = shown.toPlainText().replace(QChar(0xA0), ' ');
   for (analysis::ChangeKind kind : map::kDrawnChanges)
-    EXPECT_TRUE(legend()->text().contains(QString::fromLatin1(analysis::changeKindText(kind))))
-        << analysis::changeKindText(kind);
+    EXPECT_TRUE(legendText.contains(QString::fromLatin1(analysis::changeKindText(kind))))
+        << analysis::changeKindText(kind) << " in " << legendText.toStdString();
 
   // Another year chosen with the keyboard: named in the menu, and the map redrawn for it.
   const int redraws = window.redrawCount();
