@@ -1,5 +1,6 @@
 #include "cli/history.h"
 
+#include <algorithm>
 #include <ctime>
 
 #include "cli/arguments.h"
@@ -189,6 +190,26 @@ load::KeptYearLoad keptYearForCli(const CliOptions& o) {
   // file would take as long again as the load of a large game's year.
   const history::History kept = history::History::openForReading(path, history::History::Check::Read);
   return load::keptYearLoad(o.mapPath, kept, *o.historyYear, model::toInt16(soi), o.borders);
+}
+
+model::Game comparedYearForCli(const CliOptions& o, int year) {
+  const std::string path = history::historyPath(o.mapPath);
+  if (!model::fileExists(path))
+    throw model::LoadError(path, 0, "the game has no history (corvane history import keeps past turns in it)");
+  const history::History kept = history::History::openForReading(path, history::History::Check::Read);
+  std::vector<int> years;
+  for (const history::YearSummary& y : kept.years()) years.push_back(y.gameYear);
+  if (std::find(years.begin(), years.end(), year) == years.end())
+    throw UsageError{"--changes-from " + std::to_string(year) + ": the history holds no such year (" +
+                     (years.empty() ? std::string("it holds none") : "it holds " + playersText(years)) + ")"};
+  const double soi = model::leadingNumber(o.soi);
+  load::KeptYearLoad k = load::keptYearLoad(o.mapPath, kept, year, model::toInt16(soi), o.borders);
+  load::LoadOptions options;
+  options.resolver = &k.resolver;
+  model::Game game = load::loadGame(k.request, options);
+  for (const model::LoadWarning& w : game.warnings)
+    printMessage(std::to_string(year) + ": warning: " + model::warningText(w));
+  return game;
 }
 
 int runHistory(const std::vector<std::string>& args) {

@@ -17,6 +17,11 @@ int runHistory(const std::vector<std::string>& args);
 // range and LoadError when the game has no history or it holds no such year.
 load::KeptYearLoad keptYearForCli(const CliOptions& options);
 
+// Year `year` of the history beside the map, loaded with the SOI and borders of the options
+// for the changes layer to compare with. Throws UsageError naming the years the history holds
+// when it holds no such year, LoadError when the game has no history.
+model::Game comparedYearForCli(const CliOptions& options, int year);
+
 // "1-4,7": the players, runs of three or more as a range.
 std::string playersText(const std::vector<int>& players);
 

@@ -63,6 +63,8 @@ std::vector<QCommandLineOption> pictureOptions() {
       {"orbital-radius", "the distance the orbital radius layer draws, in light years (default 100)", "D"},
       {"view", "draw only this window of the universe, as a zoom box leaves it", "X0,Y0,X1,Y1"},
       {"size", "the picture's width and height in pixels, 16..16384 (default 1024)", "PIXELS"},
+      {"changes-from", "the year the changes layer compares with, one the history keeps before the year drawn",
+       "A"},
   };
 }
 
@@ -167,6 +169,11 @@ bool takePictureOption(Arguments& in, CliOptions& out, bool& layersGiven) {
     }
     if (!ok || v[2] <= v[0] || v[3] <= v[1]) throw UsageError{"--view needs X0,Y0,X1,Y1 with X0 < X1 and Y0 < Y1"};
     out.window = v;
+  } else if (a == "--changes-from") {
+    const std::string& text = in.value("a year");
+    auto y = model::wholeNumber(text);
+    if (!y || *y < 1 || *y > 32767) throw UsageError{"--changes-from needs a game year, not \"" + text + "\""};
+    out.changesFrom = static_cast<int>(*y);
   } else if (a == "--size") {
     auto n = model::wholeNumber(in.value());
     if (!n || *n < 16 || *n > 16384) throw UsageError{"--size needs a pixel size 16..16384"};
@@ -228,6 +235,10 @@ void checkPicture(CliOptions& o, bool layersGiven) {
     // The territory layers need the influence grid.
     if (e.needs == map::Needs::Borders) o.borders = true;
   }
+  // The changes are told against an earlier year, and that year is of use to them only.
+  if (o.switches.on[map::kChanges] && !o.changesFrom) throw UsageError{"changes needs --changes-from A"};
+  if (o.changesFrom && !o.switches.on[map::kChanges])
+    throw UsageError{"--changes-from goes with the changes layer"};
 }
 
 // A kept year is loaded with the reports, the user's own player, the years and the races'

@@ -10,8 +10,10 @@
 #include <thread>
 #include <utility>
 
+#include "analysis/year_changes.h"
 #include "base/file_writer.h"
 #include "base/stopwatch.h"
+#include "cli/history.h"
 #include "cli/load_options.h"
 #include "cli/messages.h"
 #include "cli/out_file.h"
@@ -32,7 +34,8 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: corvane render GAME.map [load options of corvane dump] --layers LIST [--race NAME] "
-    "[--orbital-radius D] [--view X0,Y0,X1,Y1] [--size PIXELS] [--timings] --out FILE.png|FILE.bmp|- "
+    "[--orbital-radius D] [--view X0,Y0,X1,Y1] [--size PIXELS] [--changes-from A] [--timings] "
+    "--out FILE.png|FILE.bmp|- "
     "[--format png|bmp]";
 constexpr const char* kAbout =
     "Loads a game without the window and draws its map with the layers asked for into a PNG or BMP picture.";
@@ -139,11 +142,12 @@ void showForRender(map::UniverseMapOn<raster::RasterCanvas>& shown, const Game& 
 // option's answer; its messages go to standard error. With `timings`, each layer's time and
 // then the whole redraw's are appended.
 void drawMap(Game& game, map::UniverseMap& shown, const std::string& raceName, const std::string& orbitalRadius,
-             std::vector<base::StepTime>* timings) {
+             const map::ComparedYear* compared, std::vector<base::StepTime>* timings) {
   toolkit::ScriptedPrompter prompter;
   prompter.answerInput(orbitalRadius);
   map::RedrawRequest request{prompter, raceName};
   request.annotationList = &game.annotationList;
+  request.compared = compared;
   base::timeStep(timings, "redraw", [&] { shown.redraw(request, timings); });
   for (const auto& a : prompter.asked())
     if (a.kind == toolkit::ScriptedPrompter::Asked::Kind::Message) printMessage(model::latin1ToUtf8(a.text));
@@ -192,12 +196,25 @@ int runRender(const std::vector<std::string>& args) {
     std::vector<base::StepTime>* times = options.timings ? &timings : nullptr;
     HeadlessApp app(drawsText(options.switches));
     Game game = loadForCli(options, times);
+    // The changes layer's earlier year, and what changed since.
+    std::optional<Game> earlier;
+    std::vector<analysis::PlanetChange> changes;
+    std::optional<map::ComparedYear> compared;
+    if (options.changesFrom) {
+      if (*options.changesFrom >= game.gameYear)
+        throw UsageError{"--changes-from " + std::to_string(*options.changesFrom) + " must be a year before " +
+                         std::to_string(game.gameYear) + ", the year drawn"};
+      base::timeStep(times, "load " + std::to_string(*options.changesFrom),
+                     [&] { earlier = comparedYearForCli(options, *options.changesFrom); });
+      base::timeStep(times, "changes", [&] { changes = analysis::yearChanges(*earlier, game); });
+      compared.emplace(map::ComparedYear{*earlier, changes});
+    }
     const std::string raceName = layerRace(game, options.race);
     app.start();
 
     map::UniverseMapOn<raster::RasterCanvas> shown(map::TerritoryCache::Use::OneDrawing, options.size);
     showForRender(shown, game, options);
-    drawMap(game, shown, raceName, options.orbitalRadius, times);
+    drawMap(game, shown, raceName, options.orbitalRadius, compared ? &*compared : nullptr, times);
 
     const std::string bytes = pictureBytes(shown.canvas().image(), options);
     BackgroundWrite written(options.outPath, bytes);

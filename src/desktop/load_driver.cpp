@@ -34,6 +34,7 @@ LoadDriver::LoadDriver(MainWindow& window, load::ProgramSettings settings)
     options.resolver = &kept.resolver;
     return load::loadGame(kept.request, options);
   });
+  window_.setComparedYearLoader([this](int year) { return loadComparedYear(year); });
   window_.setHabRule(dialogs::savedHabRule());
 }
 
@@ -259,6 +260,27 @@ void LoadDriver::showKeptYear(int year) {
   // A kept year whose files load only in part says so, as its load from files did.
   if (!warnings.empty())
     window_.prompter().message(load::loadWarningsMessage(warnings), "Show Year", toolkit::MessageIcon::Warning);
+}
+
+std::optional<model::Game> LoadDriver::loadComparedYear(int year) {
+  const model::Game* shown = window_.game();
+  if (!shown) return std::nullopt;
+  std::string fault;
+  try {
+    load::KeptYearLoad kept = load::keptYearLoad(shown->mapPath, keptHistory(shown->mapPath), year,
+                                                 shown->soiSetting, shown->withBorders());
+    load::LoadOptions options;
+    options.resolver = &kept.resolver;
+    return load::loadGame(kept.request, options);
+  } catch (const history::HistoryError& e) {
+    kept_.reset();
+    fault = e.file() + ":\n" + e.fault();
+  } catch (const model::LoadError& e) {
+    fault = e.file() + (e.line() > 0 ? ", line " + std::to_string(e.line()) : std::string()) + ":\n" + e.fault();
+  }
+  window_.prompter().message("The year " + std::to_string(year) + " could not be compared with.\n\n" + fault,
+                             "Changes", toolkit::MessageIcon::Critical);
+  return std::nullopt;
 }
 
 void LoadDriver::loadAhead(int year) {

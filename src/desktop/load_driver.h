@@ -46,6 +46,9 @@ class LoadDriver {
   // and Page Down): the same load as its files, with the SOI and borders of the game shown.
   // A year that cannot be loaded says why, and the year shown stays. Nothing is recorded.
   void showKeptYear(int year);
+  // A kept year of the game shown loaded for the changes overlay to compare with, with the
+  // SOI and borders of the game shown; nothing, once the user is told why, when it cannot be.
+  std::optional<model::Game> loadComparedYear(int year);
 
   // StarsDir: the directory the file-set dialog opens in next.
   const std::string& starsDir() const { return starsDir_; }

@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QDialog>
 #include <QGuiApplication>
@@ -33,6 +34,7 @@
 #include "interaction/hover.h"
 #include "interaction/map_export.h"
 #include "map/annotations.h"
+#include "map/layer_table.h"
 #include "map/map_context.h"
 #include "map/redraw.h"
 #include "model/colour_file.h"
@@ -93,6 +95,10 @@ MainWindow::MainWindow(QWidget* parent)
   // The year control stands on the toolbar's row, right of the race selector.
   yearControl_ = new YearControl(central);
   yearControl_->setGeometry(toPixels(10080), toPixels(90), toPixels(1950), toPixels(330));
+  // The year the changes are shown since stands right of the changes button.
+  changes_ = new ChangesOverlay(central);
+  changes_->yearBox()->setGeometry(toPixels(13100), toPixels(90), toPixels(1000),
+                                   changes_->yearBox()->sizeHint().height());
   wireWidgets();
 
   resizeRedraw_ = new QTimer(this);
@@ -133,6 +139,12 @@ void MainWindow::wireWidgets() {
   connect(drawingTools_, &DrawingToolsPage::saveClicked, this, [this] { saveCvl(); });
   connect(drawingTools_, &DrawingToolsPage::clearClicked, this, [this] { clearCvl(); });
   connect(yearControl_, &YearControl::yearChosen, this, [this](int year) { chooseYear(year); });
+  // The year the combo box compares with is the changes window's too.
+  connect(changes_, &ChangesOverlay::yearChosen, this, [this](int year) {
+    nameComparedYear();
+    setComparedYear(year);
+    if (map_.switches().on[map::kChanges]) redrawUniverse();
+  });
   connect(this, &MainWindow::historyChanged, this, [this] { readKeptYears(); });
   // Page Up and Page Down step through the years whichever control has the focus, but for
   // one that scrolls its own pages with them (the annotation list).
@@ -199,7 +211,7 @@ QMenu* MainWindow::buildMenus() {
   QAction* stats =
       dataItems_->addAction(menuItem(dataMenu_, "mnuGrid2", "&Empire Statistics", Qt::CTRL | Qt::Key_E));
   connect(stats, &QAction::triggered, this, [this] { openEmpireStatistics(); });
-  QAction* changes = dataItems_->addAction(menuItem(dataMenu_, "mnuChanges", "&Changes", Qt::CTRL | Qt::Key_H));
+  QAction* changes = dataItems_->addAction(menuItem(dataMenu_, "mnuChangeList", "&Changes", Qt::CTRL | Qt::Key_H));
   connect(changes, &QAction::triggered, this, [this] { openChanges(); });
   // Nothing to look up before a game is loaded.
   setMenuEnabled(dataMenu_, dataItems_, false);
@@ -226,6 +238,8 @@ void MainWindow::applyLayout(const MainLayout& l) {
   place(details_, l.detail);
   statusRow_->applyLayout(l);
   legend_->applyLayout(l);
+  // The changes legend stands under the status row, as wide as the map, in two lines at most.
+  place(changes_->legend(), {0, l.xyCoord.top + kStatusHeight + 15, l.universe.width, 2 * kStatusHeight});
 }
 
 void MainWindow::resizeEvent(QResizeEvent* event) {
@@ -300,6 +314,8 @@ void MainWindow::showGame(Game game) {
   // The years of the new game's history are offered once it is known (readKeptYears).
   comparedGame_.reset();
   comparedYear_ = 0;
+  changes_->forget();
+  changes_->showLegend(false);
   showKeptYears({});
 }
 
@@ -314,6 +330,16 @@ void MainWindow::showKeptYears(std::vector<int> years) {
   yearAfter_->setEnabled(yearControl_->isEnabled());
   // A changes window open before the years were known compares with them once they are.
   if (changed && changesForm_ && changesForm_->isVisible()) refreshChanges();
+  changes_->offerYears(yearControl_->years(), game_ ? game_->gameYear : 0);
+  nameComparedYear();
+}
+
+void MainWindow::setComparedYearLoader(YearLoader loader) { changes_->setLoader(std::move(loader)); }
+
+void MainWindow::nameComparedYear() {
+  const int year = changes_->comparedYear();
+  if (auto* item = findChild<QAction*>(map::layerEntry(map::kChanges).menu.name))
+    item->setText(changesItemCaption(year));
 }
 
 void MainWindow::readKeptYears() {
@@ -455,9 +481,11 @@ void MainWindow::redraw(bool again, bool showsProgress) {
     request.resetDrawingColour = [this] { drawingTools_->selectColour(1); };
     request.annotationList = &game_->annotationList;
   }
+  if (map_.switches().on[map::kChanges]) request.compared = changes_->compared(*game_, loadCount_);
   redrawing_ = true;
   map_.redraw(request);
   redrawing_ = false;
+  changes_->showLegend(map_.switches().on[map::kChanges] && request.compared);
   if (again) {
     // What the tools drew since the last redraw lay over every layer: it does so again.
     for (const map::AnnotationShape& shape : drawnSinceRedraw_) map::paintAnnotation(map_.canvas(), shape);

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "desktop/changes_overlay.h"
 #include "desktop/main_layout.h"
 #include "interaction/annotation_tools.h"
 #include "interaction/zoom_box.h"
@@ -84,6 +85,9 @@ class MainWindow : public QMainWindow {
   // Page Down choose it; nothing happens at either end or while the control is disabled.
   void stepYear(int step);
   YearControl* yearControl() const { return yearControl_; }
+  // The year the changes overlay compares with, and how it loads that year (the load driver).
+  ChangesOverlay* changesOverlay() const { return changes_; }
+  void setComparedYearLoader(YearLoader loader);
   // ProgressBar1, for the steps that report their progress (the influence grid).
   void showProgress(int value, int maximum);
   model::Game* game() { return game_.get(); }
@@ -187,6 +191,7 @@ class MainWindow : public QMainWindow {
 
   void redraw(bool again, bool showsProgress = true);
   void chooseYear(int year);
+  void nameComparedYear();
   void hideSelector();
   void selectPlanetAt(double x, double y);
   void showPlanetRow(int row);
@@ -219,6 +224,7 @@ class MainWindow : public QMainWindow {
   DrawingToolsPage* drawingTools_ = nullptr;  // the details panel's page "CVL"
   StatusRow* statusRow_ = nullptr;
   YearControl* yearControl_ = nullptr;
+  ChangesOverlay* changes_ = nullptr;
   QAction* yearBefore_ = nullptr;  // Page Up
   QAction* yearAfter_ = nullptr;   // Page Down
   std::function<void(int)> yearHandler_;

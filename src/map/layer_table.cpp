@@ -137,6 +137,18 @@ constexpr LayerEntry kLayers[] = {
      .button = {.name = "OvButt(11)", .caption = "Show Est Hab >", .left = 6180, .width = 1875},
      .menu = {kToolbarViews, "mnuToolBarBut(11)", "Estimate Hab Values"},
      .followsRace = true},
+    // Drawn after the planets and the hab values, under the names, so the rings stand out on
+    // the planets they mark.
+    {.id = kChanges,
+     .cliName = "changes",
+     .layer = "changes",
+     .draw = justDraw<drawChanges>,
+     .button = {.name = "OvButt(12)",
+                .tooltip = "Show Changes since the Year Compared",
+                .caption = "Changes",
+                .left = 12100,
+                .width = 900},
+     .menu = {MenuGroup::Overlays, "mnuChanges", "Changes since YEAR", "Ctrl+F10"}},
     // The names are drawn in one style at most.
     {.id = kNamesColoured,
      .cliName = "names-coloured",

@@ -25,7 +25,10 @@ void drawGrowth(const LayerContext& ctx);        // growth (OvButt(9))
 // Annotations (OvButt(10)): the saved file, its records given back as the list they make;
 // nothing when the game has no file (the user is told).
 std::optional<std::string> drawAnnotations(const LayerContext& ctx);
-void drawEstimatedHab(const LayerContext& ctx);          // estimated hab values (OvButt(11))
+void drawEstimatedHab(const LayerContext& ctx);  // estimated hab values (OvButt(11))
+// The changes since the year compared with (OvButt(12)): territory gained and lost hatched,
+// a ring per planet and kind of change. Nothing while no year is compared with.
+void drawChanges(const LayerContext& ctx);
 void drawPlanetNames(const LayerContext& ctx);           // planet names (mnuNames(0) / mnuNames(1))
 void drawIronConcentration(const LayerContext& ctx);     // ironium concentration (mnuIron)
 void drawBoraConcentration(const LayerContext& ctx);     // boranium concentration (mnuBora)

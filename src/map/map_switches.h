@@ -1,4 +1,4 @@
-// The check states of the toolbar buttons OvButt(0..11) and of the "Other Views" menu items:
+// The check states of the toolbar buttons OvButt(0..12) and of the "Other Views" menu items:
 // what the redraw draws. One flag per switch, indexed by its id; the layer table says what
 // each one draws and where it stands in the window.
 #pragma once
@@ -22,6 +22,7 @@ enum Switch : int {
   kGrowth = 9,
   kAnnotations = 10,
   kEstimatedHab = 11,
+  kChanges = 12,       // the changes since the year compared with
   kNamesColoured,      // mnuNames(0)
   kNamesWhite,         // mnuNames(1)
   kIron,               // mnuIron
@@ -39,7 +40,7 @@ enum Switch : int {
 };
 
 // The switches with a toolbar button: ids 0 .. kToolbarButtons - 1.
-inline constexpr int kToolbarButtons = kEstimatedHab + 1;
+inline constexpr int kToolbarButtons = kChanges + 1;
 
 struct MapSwitches {
   std::array<bool, kSwitchCount> on{};

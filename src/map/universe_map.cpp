@@ -28,7 +28,8 @@ bool UniverseMap::redraw(const RedrawRequest& request, std::vector<base::StepTim
                  request.progress,
                  request.stopDrawing,
                  request.resetDrawingColour,
-                 request.annotationList};
+                 request.annotationList,
+                 request.compared};
   redrawUniverse(ctx, times);
   return true;
 }

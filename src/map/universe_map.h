@@ -29,6 +29,7 @@ struct RedrawRequest {
   std::function<void()> stopDrawing = {};         // selects the "X" drawing tool
   std::function<void()> resetDrawingColour = {};  // colour 1 for the drawing tools again
   std::string* annotationList = nullptr;          // see MapContext::annotationList
+  const ComparedYear* compared = nullptr;         // see LayerContext::compared
 };
 
 class UniverseMap {

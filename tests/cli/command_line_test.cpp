@@ -114,7 +114,8 @@ TEST(CommandLine, EveryHelpListsEveryOptionOnOneLine) {
       "--borders",          "--basic",      "--assign <NAME=N>", "--timings",           "--hab <game|classic>",
       "--history-year <Y>", "--out <FILE>", "-h, --help"};
   const Args pictureOptions = {"--layers <LIST>",      "--race <NAME>",   "--orbital-radius <D>",
-                               "--view <X0,Y0,X1,Y1>", "--size <PIXELS>", "--format <png|bmp>"};
+                               "--view <X0,Y0,X1,Y1>", "--size <PIXELS>", "--format <png|bmp>",
+                               "--changes-from <A>"};
   struct Case {
     const char* command;
     CliCommand parse;

@@ -97,7 +97,10 @@ TEST(CliOptions, LayersAreTheRowsOfTheLayerTable) {
     if (!e.cliName) continue;
     SCOPED_TRACE(e.cliName);
     names.push_back(e.cliName);
-    const CliOptions o = parseCliOptions(CliCommand::Render, {"g.map", "--layers", e.cliName, "--out", "m.png"});
+    std::vector<std::string> args = {"g.map", "--layers", e.cliName, "--out", "m.png"};
+    // The changes are told against an earlier year.
+    if (e.id == map::kChanges) args.insert(args.end(), {"--changes-from", "2400"});
+    const CliOptions o = parseCliOptions(CliCommand::Render, args);
     map::MapSwitches only;
     only.on[e.id] = true;
     EXPECT_EQ(o.switches, only);

@@ -143,7 +143,48 @@ TEST(RenderLayers, EveryNameSwitchesSomething) {
     ASSERT_TRUE(switchLayer(name, s)) << name;
     EXPECT_FALSE(s == map::MapSwitches{}) << name;
   }
-  EXPECT_EQ(renderLayerNames().size(), 23u);
+  EXPECT_EQ(renderLayerNames().size(), 24u);
+}
+
+// The changes layer is told against an earlier year of the history: --changes-from names it,
+// and a year the history does not hold, or one not before the year drawn, is a usage fault
+// naming what the history holds.
+TEST(RenderChanges, TheChangesAreDrawnSinceTheYearChangesFromNames) {
+  TempDir dir;
+  testing::copyDemo(dir.path());
+  const std::string map = (dir.path() / "demo.map").string();
+  auto render = [&](std::vector<std::string> args, const std::string& png, std::string& err) {
+    args.insert(args.begin(), {map, "--year", "2410", "--out", png});
+    ::testing::internal::CaptureStderr();
+    const int status = runRender(args);
+    err = ::testing::internal::GetCapturedStderr();
+    return status;
+  };
+  std::string err;
+  const std::string planets = dir.file("planets.png"), changes = dir.file("changes.png");
+  ASSERT_EQ(render({"--layers", "planets"}, planets, err), 0) << err;
+  ASSERT_EQ(render({"--layers", "planets,changes", "--changes-from", "2409"}, changes, err), 0) << err;
+  EXPECT_NE(QImage(QString::fromStdString(planets)), QImage(QString::fromStdString(changes)));
+
+  struct Case {
+    std::vector<std::string> args;
+    const char* says;
+  };
+  const Case faults[] = {
+      {{"--layers", "changes"}, "changes needs --changes-from A"},
+      {{"--layers", "planets", "--changes-from", "2409"}, "--changes-from goes with the changes layer"},
+      {{"--layers", "changes", "--changes-from", "soon"}, "--changes-from needs a game year, not \"soon\""},
+      {{"--layers", "changes", "--changes-from", "2300"},
+       "--changes-from 2300: the history holds no such year (it holds 2401-2409)"},
+      {{"--layers", "changes", "--changes-from", "2410"}, "--changes-from 2410 must be a year before 2410"},
+  };
+  for (const Case& c : faults) {
+    SCOPED_TRACE(c.says);
+    const std::string png = dir.file("fault.png");
+    EXPECT_EQ(render(c.args, png, err), 2);
+    EXPECT_NE(err.find(c.says), std::string::npos) << err;
+    EXPECT_FALSE(fs::exists(png));
+  }
 }
 
 }  // namespace

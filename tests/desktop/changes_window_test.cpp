@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QHeaderView>
 #include <QLabel>
 #include <QTableView>
@@ -129,6 +130,14 @@ TEST_F(ChangesWindowTest, CtrlHShowsTheChangesFromTheYearBeforeAndFollowsTheYear
   EXPECT_EQ(rows(), expected(2403));
   window.setComparedYear(2409);
   EXPECT_EQ(form->yearA(), 2408);
+
+  // The year chosen in the combo box beside the year control is the window's too.
+  auto* yearBox = window.findChild<QComboBox*>("cboChangesFrom");
+  ASSERT_NE(yearBox, nullptr);
+  ASSERT_EQ(yearBox->currentText(), "2408");
+  QTest::keyClick(yearBox, Qt::Key_Up);
+  EXPECT_EQ(form->yearA(), 2407);
+  EXPECT_EQ(rows(), expected(2407));
 }
 
 TEST_F(ChangesWindowTest, HeadingClicksSortAndEscapeOrCtrlWClose) {
@@ -236,7 +245,7 @@ TEST_F(ChangesWindowOfTheDemoTest, AComparedYearThatCannotBeLoadedIsToldInTheWin
   window.setKeptYearLoader([](int year) -> model::Game {
     throw model::LoadError("demo.CVH/" + std::to_string(year) + "/demo.P1", 3, "the report has no header");
   });
-  action("mnuChanges")->trigger();
+  action("mnuChangeList")->trigger();
   views::ChangesForm* form = window.changesForm();
   ASSERT_NE(form, nullptr);
   EXPECT_TRUE(form->model()->changes().empty());

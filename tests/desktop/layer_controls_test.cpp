@@ -39,7 +39,8 @@ TEST_F(WindowTest, EverySwitchOfTheLayerTableHasItsControlsInTheTablesOrder) {
       if (g.group == e.menu.group) g.expected.push_back(e.menu.name);
     QAction* item = action(e.menu.name);
     ASSERT_TRUE(item);
-    EXPECT_EQ(item->text().toStdString(), e.menu.caption);
+    // The changes item names the year compared with; the demo keeps no earlier year.
+    EXPECT_EQ(item->text(), e.id == map::kChanges ? desktop::changesItemCaption(0) : QString(e.menu.caption));
     EXPECT_EQ(item->shortcut(),
               e.menu.shortcut ? QKeySequence(QString::fromLatin1(e.menu.shortcut), QKeySequence::PortableText)
                               : QKeySequence());

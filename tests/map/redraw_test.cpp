@@ -88,12 +88,27 @@ TEST(Redraw, LayersInTheirFixedOrder) {
   map::redrawUniverse(f.ctx(), &times);
   std::vector<std::string> order;
   for (const auto& t : times) order.push_back(t.step);
-  EXPECT_EQ(order,
-            (std::vector<std::string>{"borders",    "orbital radius", "scanning",      "stargates",
-                                      "planets",    "current hab",    "owned planets", "attack",
-                                      "growth",     "annotations",    "estimated hab", "planet names",
-                                      "ironium",    "boranium",       "germanium",     "average concentration",
-                                      "report age", "terraforming",   "expansion",     "territory edges"}));
+  EXPECT_EQ(order, (std::vector<std::string>{"borders",
+                                             "orbital radius",
+                                             "scanning",
+                                             "stargates",
+                                             "planets",
+                                             "current hab",
+                                             "owned planets",
+                                             "attack",
+                                             "growth",
+                                             "annotations",
+                                             "estimated hab",
+                                             "changes",
+                                             "planet names",
+                                             "ironium",
+                                             "boranium",
+                                             "germanium",
+                                             "average concentration",
+                                             "report age",
+                                             "terraforming",
+                                             "expansion",
+                                             "territory edges"}));
 }
 
 // Two planets of the user's (race 3), one with a starbase, both reported with a hab value
