@@ -177,23 +177,12 @@ int runList(const ImportArguments& a) {
   return 0;
 }
 
-// Written when it can be, so the measures computed are kept for next time; a history that
-// cannot be written is read, and what it lacks computed without being kept.
-history::History historyForMeasures(const std::string& mapPath, const std::string& path) {
-  try {
-    return history::History::openForWriting(path, model::readFileBytes(mapPath));
-  } catch (const history::HistoryError& e) {
-    if (e.kind() != history::HistoryError::Kind::ReadOnly) throw;
-  }
-  return history::History::openForReading(path, history::History::Check::Read);
-}
-
 int runTable(const ImportArguments& a) {
   if (!model::fileExists(a.mapPath)) throw model::LoadError(a.mapPath, 0, "the file cannot be opened");
   const std::string path = history::historyPath(a.mapPath);
   if (!model::fileExists(path))
     throw model::LoadError(path, 0, "the game has no history (corvane history import keeps past turns in it)");
-  history::History kept = historyForMeasures(a.mapPath, path);
+  history::History kept = load::historyForMeasures(a.mapPath);
   const load::HistoryMeasures measures = load::historyMeasures(a.mapPath, kept);
   for (const std::string& fault : measures.faults) printMessage("corvane history table: " + fault);
   writeOut(a.outPath, tables::historyCsv(measures.years));

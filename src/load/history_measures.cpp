@@ -3,6 +3,7 @@
 #include "load/history_year.h"
 #include "load/load_game.h"
 #include "model/load_error.h"
+#include "model/text_file.h"
 
 namespace corvane::load {
 
@@ -51,6 +52,16 @@ std::vector<analysis::RaceMeasures> computeYear(const std::string& mapPath, cons
 }
 
 }  // namespace
+
+history::History historyForMeasures(const std::string& mapPath) {
+  const std::string path = history::historyPath(mapPath);
+  try {
+    return history::History::openForWriting(path, model::readFileBytes(mapPath));
+  } catch (const history::HistoryError& e) {
+    if (e.kind() != history::HistoryError::Kind::ReadOnly) throw;
+  }
+  return history::History::openForReading(path, history::History::Check::Read);
+}
 
 HistoryMeasures historyMeasures(const std::string& mapPath, history::History& kept,
                                 const MeasuresProgress& progress) {

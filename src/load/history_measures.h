@@ -30,6 +30,11 @@ using MeasuresProgress = std::function<bool(int done, int total)>;
 HistoryMeasures historyMeasures(const std::string& mapPath, history::History& kept,
                                 const MeasuresProgress& progress = {});
 
+// The history of the map at `mapPath` opened to have its measures kept: for writing where it
+// can be, else (a read-only file or folder) for reading, the measures then computed without
+// being kept. Throws HistoryError for a history that can be neither.
+history::History historyForMeasures(const std::string& mapPath);
+
 // Between the history's rows and the computing side's.
 history::MeasureRow measureRow(const analysis::RaceMeasures& m);
 analysis::RaceMeasures raceMeasures(const history::MeasureRow& r);
