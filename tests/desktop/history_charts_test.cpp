@@ -85,13 +85,20 @@ TEST_F(HistoryChartsTest, AClickOnAYearShowsItAndTheFileMenuSavesTheCharts) {
   ASSERT_NE(view, nullptr);
   const QList<QAbstractSeries*> lines = view->chart()->series();
   ASSERT_EQ(lines.size(), static_cast<qsizetype>(years.back().races.size()));
+  int dashed = 0;
   for (QAbstractSeries* s : lines) {
     auto* line = qobject_cast<QLineSeries*>(s);
     const int player = line->objectName().mid(4).toInt();
     const model::Rgb c = window.game()->colours.of(player);
     EXPECT_EQ(line->pen().color(), QColor(c.red, c.green, c.blue)) << player;
     EXPECT_TRUE(line->name().contains("planets seen in")) << line->name().toStdString();
+    bool little = false;
+    for (const analysis::YearMeasures& y : years)
+      for (const analysis::RaceMeasures& m : y.races) little = little || (m.player == player && seenLittle(m));
+    EXPECT_EQ(line->pen().style(), little ? Qt::DashLine : Qt::SolidLine) << player;
+    dashed += little;
   }
+  EXPECT_GT(dashed, 0) << "the demo's fourth race, without a report, is seen little";
 
   // The click lands in the middle of the plot, at the height of the first race's point.
   auto* first = qobject_cast<QLineSeries*>(lines.front());
