@@ -257,6 +257,8 @@ void MainWindow::showGame(Game game) {
   // Find Planet, the colour editor, the grid's own) is closed first.
   for (QDialog* dialog : findChildren<QDialog*>())
     if (dialog->isVisible()) dialog->reject();
+  // The charts are of the last load's years: opened again, they show this one's.
+  if (historyCharts_) historyCharts_->close();
   game_ = std::make_unique<Game>(std::move(game));
   const Game& g = *game_;
   // The map shows the new game from here on (the territory picture of the last one goes).

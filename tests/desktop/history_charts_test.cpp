@@ -114,6 +114,9 @@ TEST_F(HistoryChartsTest, AClickOnAYearShowsItAndTheFileMenuSavesTheCharts) {
   charts->findChild<QAction*>("mnuSavePicture")->trigger();
   ASSERT_EQ(asked.size(), 2u);
   EXPECT_EQ(testing::readAll(dir.file("saved-2.png")).substr(0, 4), "\x89PNG");
+
+  loadDemo(desktop);
+  EXPECT_FALSE(charts->isVisible()) << "another load's years are not these charts'";
 }
 
 }  // namespace
