@@ -36,7 +36,7 @@ std::vector<QCommandLineOption> importOptions() {
 }
 
 std::vector<QCommandLineOption> tableOptions() {
-  return {{"out", "the CSV file to write (table only), or - for standard output", "FILE"}};
+  return {{"out", "the CSV file table writes, or - for standard output (the default)", "FILE"}, helpOption()};
 }
 
 std::string help() {
@@ -47,7 +47,10 @@ std::string help() {
        {"table GAME.map",
         "one CSV row per year and race: planets seen, population, resources, starbases, "
         "territory cells, score"}}};
-  return helpText(kUsage, kAbout, {commands, optionSection(importOptions()), optionSection(tableOptions())});
+  // One list of options: import's, then table's --out, then help.
+  std::vector<QCommandLineOption> options = importOptions();
+  options.insert(options.end() - 1, tableOptions().front());
+  return helpText(kUsage, kAbout, {commands, optionSection(options)});
 }
 
 int playerOf(const std::string& text, const std::string& option) {
