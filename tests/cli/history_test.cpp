@@ -494,6 +494,9 @@ TEST(HistoryCommand, TableRefusesWhatItCannotTable) {
     EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
     EXPECT_EQ(r.out, "");
   }
+  const Ran help = history({"table", "-h"});
+  EXPECT_EQ(help.status, 0) << help.err;
+  EXPECT_NE(help.out.find("--out <FILE>"), std::string::npos) << help.out;
 }
 
 }  // namespace
