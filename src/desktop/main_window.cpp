@@ -672,6 +672,7 @@ void MainWindow::openHistoryCharts() {
         progress->setWindowTitle("History Charts");
         progress->setWindowModality(Qt::WindowModal);
         progress->setMinimumDuration(0);
+        progress->show();
       }
       progress->setValue(done);
       QCoreApplication::processEvents();

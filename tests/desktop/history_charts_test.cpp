@@ -8,8 +8,11 @@
 #include <QChartView>
 #include <QLabel>
 #include <QLineSeries>
+#include <QProgressDialog>
+#include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
+#include <QTimer>
 #include <filesystem>
 
 #include "desktop/load_driver.h"
@@ -117,6 +120,38 @@ TEST_F(HistoryChartsTest, AClickOnAYearShowsItAndTheFileMenuSavesTheCharts) {
 
   loadDemo(desktop);
   EXPECT_FALSE(charts->isVisible()) << "another load's years are not these charts'";
+}
+
+// Measures still to compute show a progress dialog; its Cancel stops the work with no charts
+// shown, the years measured before it kept, and the next opening computes only the rest.
+TEST_F(HistoryChartsTest, TheProgressDialogsCancelStopsTheMeasuring) {
+  desktop::LoadDriver desktop(window, settings);
+  window.show();
+  loadDemo(desktop);
+  ASSERT_NE(window.game(), nullptr);
+  // Looked at each time the measuring lets events through; Cancel clicked once two years are done.
+  bool shown = false;
+  QTimer look;
+  QObject::connect(&look, &QTimer::timeout, &window, [&] {
+    auto* progress = window.findChild<QProgressDialog*>("ChartsProgress");
+    if (!progress) return;
+    shown = shown || progress->isVisible();
+    if (progress->value() < 2) return;
+    look.stop();
+    QTest::mouseClick(progress->findChild<QPushButton*>(), Qt::LeftButton);
+  });
+  look.start(0);
+  action("mnuHistoryCharts")->trigger();
+  look.stop();
+  EXPECT_TRUE(shown);
+  EXPECT_EQ(window.historyCharts(), nullptr) << "cancelled: no charts";
+  const std::string cvh = (games / "demo" / "demo.CVH").string();
+  const size_t kept = history::History::openForReading(cvh).measures(analysis::kMeasuresMethod).size();
+  EXPECT_EQ(kept, 2u);
+
+  action("mnuHistoryCharts")->trigger();
+  ASSERT_NE(window.historyCharts(), nullptr);
+  EXPECT_EQ(window.historyCharts()->measures().size(), 10u);
 }
 
 }  // namespace
