@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs what building and testing Corvane needs on Debian 12; does nothing when all is there.
 set -euo pipefail
-packages=(g++ cmake make pkgconf qt6-base-dev nlohmann-json3-dev libgtest-dev libgmock-dev
+packages=(g++ cmake make pkgconf qt6-base-dev qt6-charts-dev libqt6opengl6-dev nlohmann-json3-dev libgtest-dev libgmock-dev
           googletest libbenchmark-dev fonts-liberation libfontconfig-dev xvfb xauth libgl-dev
           appstream desktop-file-utils dpkg-dev file clang-format clang-tidy libsqlite3-dev libzstd-dev libssl-dev)
 missing=()

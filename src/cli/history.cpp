@@ -6,11 +6,14 @@
 #include "cli/arguments.h"
 #include "cli/load_options.h"
 #include "cli/messages.h"
+#include "cli/out_file.h"
 #include "load/history_import.h"
+#include "load/history_measures.h"
 #include "model/load_error.h"
 #include "model/numbers.h"
 #include "model/text_encoding.h"
 #include "model/text_file.h"
+#include "tables/history_table.h"
 
 namespace corvane::cli {
 
@@ -18,9 +21,10 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: corvane history import GAME.map SOURCE... [--me N] [--assign NAME=N]... [--year Y] | "
-    "corvane history list GAME.map";
+    "corvane history list GAME.map | corvane history table GAME.map [--out FILE.csv]";
 constexpr const char* kAbout =
-    "Keeps past turns in the game's history (GAME.CVH beside its map) and lists the years it holds. "
+    "Keeps past turns in the game's history (GAME.CVH beside its map), lists the years it holds and "
+    "tables each race's measures over them. "
     "Each SOURCE is a folder of one year's exported files.";
 
 std::vector<QCommandLineOption> importOptions() {
@@ -32,12 +36,22 @@ std::vector<QCommandLineOption> importOptions() {
   };
 }
 
+std::vector<QCommandLineOption> tableOptions() {
+  return {{"out", "the CSV file table writes, or - for standard output (the default)", "FILE"}, helpOption()};
+}
+
 std::string help() {
   HelpSection commands{
       "Commands:",
       {{"import GAME.map SOURCE...", "load each SOURCE folder's files and keep them as its year"},
-       {"list GAME.map", "one line per year kept: year, mode, players with reports, recorded when"}}};
-  return helpText(kUsage, kAbout, {commands, optionSection(importOptions())});
+       {"list GAME.map", "one line per year kept: year, mode, players with reports, recorded when"},
+       {"table GAME.map",
+        "one CSV row per year and race: planets seen, population, resources, starbases, "
+        "territory cells, score"}}};
+  // One list of options: import's, then table's --out, then help.
+  std::vector<QCommandLineOption> options = importOptions();
+  options.insert(options.end() - 1, tableOptions().front());
+  return helpText(kUsage, kAbout, {commands, optionSection(options)});
 }
 
 int playerOf(const std::string& text, const std::string& option) {
@@ -47,17 +61,22 @@ int playerOf(const std::string& text, const std::string& option) {
   return static_cast<int>(*v);
 }
 
+enum class Command { Import, List, Table };
+
 struct ImportArguments {
   std::string mapPath;
+  std::string outPath = std::string(kStandardOutput);
   std::vector<std::string> sources;
   std::optional<int> me;
   std::optional<int> year;
   std::vector<std::pair<CliName, int>> assign;
 };
 
-// The arguments after "import" or "list"; false when help was asked for.
-bool readArguments(const std::vector<std::string>& args, bool import, ImportArguments& out) {
-  const ParsedArguments parsed = parseArguments(importOptions(), args);
+// The arguments after the command; false when help was asked for.
+bool readArguments(const std::vector<std::string>& args, Command command, ImportArguments& out) {
+  const bool import = command == Command::Import;
+  const ParsedArguments parsed =
+      parseArguments(command == Command::Table ? tableOptions() : importOptions(), args);
   if (parsed.help) return false;
   for (const Argument& a : parsed.inOrder) {
     if (a.kind == Argument::Kind::Unknown) throw UsageError{"unknown option " + a.option};
@@ -71,9 +90,11 @@ bool readArguments(const std::vector<std::string>& args, bool import, ImportArgu
         throw UsageError{"more than one map file given"};
       continue;
     }
-    if (!import) throw UsageError{"unknown option " + a.option};
+    if (command == Command::List) throw UsageError{"unknown option " + a.option};
     if (a.kind == Argument::Kind::MissingValue) throw UsageError{a.option + " needs a value"};
-    if (a.option == "--me") {
+    if (a.option == "--out") {
+      out.outPath = a.value;
+    } else if (a.option == "--me") {
       out.me = playerOf(a.value, a.option);
     } else if (a.option == "--year") {
       auto y = model::wholeNumber(a.value);
@@ -160,6 +181,19 @@ int runList(const ImportArguments& a) {
   return 0;
 }
 
+int runTable(const ImportArguments& a) {
+  if (!model::fileExists(a.mapPath)) throw model::LoadError(a.mapPath, 0, "the file cannot be opened");
+  const std::string path = history::historyPath(a.mapPath);
+  if (!model::fileExists(path))
+    throw model::LoadError(path, 0, "the game has no history (corvane history import keeps past turns in it)");
+  history::History kept = load::historyForMeasures(a.mapPath);
+  const load::HistoryMeasures measures = load::historyMeasures(a.mapPath, kept);
+  for (const std::string& fault : measures.faults) printMessage("corvane history table: " + fault);
+  writeOut(a.outPath, tables::historyCsv(measures.years));
+  // A year left out (it could not be loaded) is a table that does not tell everything.
+  return measures.years.size() == kept.years().size() ? 0 : 1;
+}
+
 }  // namespace
 
 std::string playersText(const std::vector<int>& players) {
@@ -214,22 +248,25 @@ model::Game comparedYearForCli(const CliOptions& o, int year) {
 
 int runHistory(const std::vector<std::string>& args) {
   return runCommand("history", kUsage, [&]() -> int {
-    if (args.empty()) throw UsageError{"no command given (import or list)"};
+    if (args.empty()) throw UsageError{"no command given (import, list or table)"};
     const std::vector<std::string> rest(args.begin() + 1, args.end());
-    const bool import = args[0] == "import";
-    if (!import && args[0] != "list") {
+    const Command command = args[0] == "import" ? Command::Import
+                            : args[0] == "list" ? Command::List
+                                                : Command::Table;
+    if (command == Command::Table && args[0] != "table") {
       if (args[0] == "-h" || args[0] == "--help") {
         printText(help());
         return 0;
       }
-      throw UsageError{"unknown command \"" + args[0] + "\" (import or list)"};
+      throw UsageError{"unknown command \"" + args[0] + "\" (import, list or table)"};
     }
     ImportArguments a;
-    if (!readArguments(rest, import, a)) {
+    if (!readArguments(rest, command, a)) {
       printText(help());
       return 0;
     }
-    return import ? runImport(a) : runList(a);
+    if (command == Command::Import) return runImport(a);
+    return command == Command::List ? runList(a) : runTable(a);
   });
 }
 

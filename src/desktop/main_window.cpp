@@ -9,6 +9,7 @@
 #include <QGuiApplication>
 #include <QMenu>
 #include <QMenuBar>
+#include <QProgressDialog>
 #include <QScreen>
 #include <QTimer>
 #include <algorithm>
@@ -19,6 +20,7 @@
 #include "desktop/details_panel.h"
 #include "desktop/drawing_tools.h"
 #include "desktop/find_planet.h"
+#include "desktop/history_charts.h"
 #include "desktop/import_turns.h"
 #include "desktop/key_preview.h"
 #include "desktop/map_widget.h"
@@ -33,6 +35,7 @@
 #include "interaction/hit_test.h"
 #include "interaction/hover.h"
 #include "interaction/map_export.h"
+#include "load/history_measures.h"
 #include "map/annotations.h"
 #include "map/layer_table.h"
 #include "map/map_context.h"
@@ -213,6 +216,8 @@ QMenu* MainWindow::buildMenus() {
   connect(stats, &QAction::triggered, this, [this] { openEmpireStatistics(); });
   QAction* changes = dataItems_->addAction(menuItem(dataMenu_, "mnuChangeList", "&Changes", Qt::CTRL | Qt::Key_H));
   connect(changes, &QAction::triggered, this, [this] { openChanges(); });
+  QAction* charts = dataItems_->addAction(menuItem(dataMenu_, "mnuHistoryCharts", "&History Charts"));
+  connect(charts, &QAction::triggered, this, [this] { openHistoryCharts(); });
   // Nothing to look up before a game is loaded.
   setMenuEnabled(dataMenu_, dataItems_, false);
 
@@ -272,6 +277,8 @@ void MainWindow::showGame(Game game) {
   // Find Planet, the colour editor, the grid's own) is closed first.
   for (QDialog* dialog : findChildren<QDialog*>())
     if (dialog->isVisible()) dialog->reject();
+  // The charts are of the last load's years: opened again, they show this one's.
+  if (historyCharts_) historyCharts_->close();
   game_ = std::make_unique<Game>(std::move(game));
   const Game& g = *game_;
   // The map shows the new game from here on (the territory picture of the last one goes).
@@ -760,6 +767,54 @@ void MainWindow::openEmpireStatistics() {
   const bool habChanged = views::showEmpireStatistics(*game_, *prompter_, this);
   // New ranges or immunities change the estimated hab of every planet.
   if (habChanged) showHabChange();
+}
+
+void MainWindow::openHistoryCharts() {
+  if (!game_) return;
+  load::HistoryMeasures measures;
+  try {
+    history::History kept = load::historyForMeasures(game_->mapPath);
+    std::unique_ptr<QProgressDialog> progress;
+    measures = load::historyMeasures(game_->mapPath, kept, [&](int done, int total) {
+      // Only measures to compute take time: kept ones open at once, without a dialog.
+      if (total == 0) return true;
+      if (!progress) {
+        progress =
+            std::make_unique<QProgressDialog>("Computing the measures of the years...", "Cancel", 0, total, this);
+        progress->setObjectName("ChartsProgress");
+        progress->setWindowTitle("History Charts");
+        progress->setWindowModality(Qt::WindowModal);
+        progress->setMinimumDuration(0);
+        progress->show();
+      }
+      progress->setValue(done);
+      QCoreApplication::processEvents();
+      return !progress->wasCanceled();
+    });
+  } catch (const history::HistoryError& e) {
+    prompter_->message("The history charts cannot be shown.\n\n" + e.file() + ":\n" + e.fault(), "History Charts",
+                       toolkit::MessageIcon::Warning);
+    return;
+  }
+  if (measures.cancelled) return;
+  if (!historyCharts_) {
+    historyCharts_ = new HistoryChartsWindow(this);
+    historyCharts_->setWindowFlag(Qt::Window);
+    connect(historyCharts_, &HistoryChartsWindow::yearChosen, this, [this](int year) { chooseYear(year); });
+  }
+  historyCharts_->setPrompter(prompter_);
+  historyCharts_->setFileNameAsker(askFileName_);
+  std::string base = game_->mapPath;
+  if (const size_t dot = base.find_last_of('.'); dot != std::string::npos && dot > base.find_last_of('/'))
+    base.erase(dot);
+  historyCharts_->showMeasures(std::move(measures.years), game_->colours, base);
+  historyCharts_->show();
+  historyCharts_->raise();
+  if (!measures.faults.empty()) {
+    std::string text = "Not every year could be measured:";
+    for (const std::string& f : measures.faults) text += "\n" + f;
+    prompter_->message(model::utf8ToLatin1(text).value_or(text), "History Charts", toolkit::MessageIcon::Warning);
+  }
 }
 
 void MainWindow::setHabRule(model::HabRule rule) {

@@ -38,6 +38,7 @@ namespace corvane::desktop {
 class DetailsPanel;
 class DrawingToolsPage;
 class FindPlanetDialog;
+class HistoryChartsWindow;
 class MapWidget;
 class RaceLegend;
 class StatusRow;
@@ -145,6 +146,10 @@ class MainWindow : public QMainWindow {
   // "&Empire Statistics": the modal dialog; after edits of ranges or immunities the details
   // shown, the estimated hab overlay and the grid's hab columns follow at once.
   void openEmpireStatistics();
+  // "&History Charts": every race's curves over the years the game's history keeps, their
+  // measures computed (with a progress dialog) where the history does not keep them yet.
+  void openHistoryCharts();
+  HistoryChartsWindow* historyCharts() const { return historyCharts_; }
   // How hab values are computed, for this game and every one shown after it. A change
   // brings what shows estimated hab values up to date at once: the details on show, the
   // estimated hab overlay and the grid's race columns.
@@ -225,6 +230,7 @@ class MainWindow : public QMainWindow {
   StatusRow* statusRow_ = nullptr;
   YearControl* yearControl_ = nullptr;
   ChangesOverlay* changes_ = nullptr;
+  HistoryChartsWindow* historyCharts_ = nullptr;
   QAction* yearBefore_ = nullptr;  // Page Up
   QAction* yearAfter_ = nullptr;   // Page Down
   std::function<void(int)> yearHandler_;

@@ -27,7 +27,7 @@ namespace {
 constexpr int64_t kApplicationId = 0x43564831;
 // The layout this version writes and reads. A later layout gets the next number and the steps
 // that bring a file of an earlier one up to it when it is opened for writing.
-constexpr int64_t kSchemaVersion = 1;
+constexpr int64_t kSchemaVersion = 2;
 
 // Each file's bytes once ("blob"), compressed: whole (base NULL) or as the differences from the
 // whole bytes of the blob `base`, which is itself always whole. Years and their files refer
@@ -65,6 +65,28 @@ CREATE TABLE year_file (
 CREATE INDEX year_file_by_blob ON year_file(blob);
 CREATE INDEX year_file_by_kind ON year_file(kind, player, game_year);
 )";
+
+// The measures of each year per race (version 2 on), with the way they were computed
+// (`method`); they go with their year when it is recorded again or removed.
+constexpr const char* kMeasuresSchema = R"(
+CREATE TABLE year_measure (
+  game_year INTEGER NOT NULL REFERENCES year(game_year) ON DELETE CASCADE,
+  method INTEGER NOT NULL,
+  player INTEGER NOT NULL,
+  race BLOB NOT NULL,
+  planets INTEGER NOT NULL,
+  planets_known INTEGER NOT NULL,
+  population REAL NOT NULL,
+  resources REAL NOT NULL,
+  starbases INTEGER NOT NULL,
+  territory INTEGER,
+  score REAL NOT NULL,
+  PRIMARY KEY (game_year, player));
+)";
+
+// A year whose measures were computed but gave no race keeps this row (player 0), so it is
+// not computed again each time.
+constexpr int64_t kNoRacesRow = 0;
 
 constexpr const char* kKindNames[] = {"report", "old-style report", "years", "turn file",
                                       "fleet",  "old-style fleet"};
@@ -165,6 +187,7 @@ struct History::Impl {
   std::string path;
   bool writable = false;
   bool initialized = false;  // false: a new file without the layout yet (reads as no years)
+  int64_t version = 0;       // the file's layout, once initialized
   std::unique_ptr<sql::Db> db;
   std::string checksum;  // the map's, for the years recorded
   BlobCache cache;
@@ -218,6 +241,7 @@ struct History::Impl {
       fail(Kind::NewerSchema, "written by a newer version of Corvane (history version " + std::to_string(version) +
                                   ", this version reads up to " + std::to_string(kSchemaVersion) + ")");
     if (version < 1) fail(Kind::Damaged, "the history is damaged (it has no version)");
+    this->version = version;
     if (checkWhole) {
       sql::Stmt check(*db, "PRAGMA quick_check(1)");
       if (check.step() && check.text(0) != "ok")
@@ -228,6 +252,8 @@ struct History::Impl {
 
   void create(std::string_view mapBytes) {
     db->exec(kSchema);
+    db->exec(kMeasuresSchema);
+    version = kSchemaVersion;
     const int64_t map = insertBlob(mapBytes, sha256(mapBytes), std::nullopt);
     sql::Stmt game(*db, "INSERT INTO game (id, map_sha256, map) VALUES (1, ?, ?)");
     game.bindBlob(1, digestBytes(sha256(mapBytes))).bind(2, map).run();
@@ -314,6 +340,16 @@ struct History::Impl {
           "DELETE FROM blob WHERE id NOT IN (SELECT blob FROM year_file) AND id NOT IN (SELECT map FROM game) "
           "AND id NOT IN (SELECT base FROM blob WHERE base IS NOT NULL)");
       if (db->changes() == 0) break;
+    }
+  }
+
+  // Brings a history of an earlier layout up to this version's, inside the caller's
+  // transaction: every step from the file's version on, in order.
+  void upgrade() {
+    if (version < 2) db->exec(kMeasuresSchema);
+    if (version < kSchemaVersion) {
+      db->exec(("PRAGMA user_version = " + std::to_string(kSchemaVersion)).c_str());
+      version = kSchemaVersion;
     }
   }
 
@@ -422,6 +458,7 @@ History History::openForWriting(const std::string& path, std::string_view mapByt
       const bool sameHash = s.step() && s.blob(0) == digestBytes(sha256(mapBytes));
       if (!sameHash || impl->storedMap() != mapBytes)
         impl->fail(Kind::OtherMap, "the history of another game (its map is not this game's map)");
+      impl->upgrade();
     }
     t.commit();
   } catch (const sql::Failure& f) {
@@ -509,7 +546,12 @@ RecordOutcome History::Impl::recordIn(const YearRecord& year, const std::vector<
         .bind(7, blobs[i])
         .run();
   }
-  if (existed) removeUnused();
+  if (existed) {
+    // Measures of the files the year held before are no longer its measures.
+    sql::Stmt measures(*db, "DELETE FROM year_measure WHERE game_year = ?");
+    measures.bind(1, year.gameYear).run();
+    removeUnused();
+  }
   return existed ? RecordOutcome::Replaced : RecordOutcome::Added;
 }
 
@@ -604,6 +646,68 @@ std::optional<YearRecord> History::year(int gameYear, bool reportsOnly) const {
       r.files.push_back(std::move(file));
     }
     return r;
+  } catch (const sql::Failure& f) {
+    m.fail(f);
+  }
+}
+
+std::map<int, std::vector<MeasureRow>> History::measures(int method) const {
+  Impl& m = *impl_;
+  std::map<int, std::vector<MeasureRow>> out;
+  if (!m.initialized || m.version < 2) return out;
+  try {
+    const sql::Transaction snapshot(*m.db, sql::Transaction::Read);
+    sql::Stmt s(*m.db,
+                "SELECT game_year, player, race, planets, planets_known, population, resources, starbases, "
+                "territory, score FROM year_measure WHERE method = ? ORDER BY game_year, player");
+    s.bind(1, method);
+    while (s.step()) {
+      std::vector<MeasureRow>& rows = out[static_cast<int>(s.number(0))];
+      if (s.number(1) == kNoRacesRow) continue;
+      MeasureRow r;
+      r.player = static_cast<int>(s.number(1));
+      r.race = std::string(s.blob(2));
+      r.planets = s.number(3);
+      r.planetsKnown = s.number(4);
+      r.population = s.real(5);
+      r.resources = s.real(6);
+      r.starbases = s.number(7);
+      if (!s.isNull(8)) r.territory = s.number(8);
+      r.score = s.real(9);
+      rows.push_back(std::move(r));
+    }
+  } catch (const sql::Failure& f) {
+    m.fail(f);
+  }
+  return out;
+}
+
+void History::keepMeasures(int gameYear, int method, const std::vector<MeasureRow>& rows) {
+  Impl& m = *impl_;
+  if (!m.writable) m.fail(Kind::ReadOnly, "the history was opened for reading only");
+  try {
+    sql::Transaction t(*m.db);
+    sql::Stmt kept(*m.db, "SELECT count(*) FROM year WHERE game_year = ?");
+    kept.bind(1, gameYear);
+    if (!kept.step() || kept.number(0) == 0)
+      throw std::invalid_argument("the history holds no year " + std::to_string(gameYear));
+    sql::Stmt drop(*m.db, "DELETE FROM year_measure WHERE game_year = ?");
+    drop.bind(1, gameYear).run();
+    sql::Stmt add(*m.db,
+                  "INSERT INTO year_measure (game_year, method, player, race, planets, planets_known, population, "
+                  "resources, starbases, territory, score) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+    auto insert = [&](const MeasureRow& r) {
+      add.bind(1, gameYear).bind(2, method).bind(3, r.player).bindBlob(4, r.race).bind(5, r.planets);
+      add.bind(6, r.planetsKnown).bindDouble(7, r.population).bindDouble(8, r.resources).bind(9, r.starbases);
+      if (r.territory)
+        add.bind(10, *r.territory);
+      else
+        add.bindNull(10);
+      add.bindDouble(11, r.score).run();
+    };
+    if (rows.empty()) insert(MeasureRow{});
+    for (const MeasureRow& r : rows) insert(r);
+    t.commit();
   } catch (const sql::Failure& f) {
     m.fail(f);
   }

@@ -10,6 +10,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -60,6 +61,22 @@ struct YearSummary {
   int64_t recordedAt = 0;    // seconds since 1970, UTC
   std::string mapChecksum;   // mapChecksum() of the map the year was loaded with
   bool operator==(const YearSummary&) const = default;
+};
+
+// The measures of one race in one year, as the curves over the years draw them: kept in the
+// history so they are computed once. Which planets count and how is the business of the
+// computing side, which gives the way it computed them a number (the method).
+struct MeasureRow {
+  int player = 0;
+  std::string race;  // Latin-1
+  int64_t planets = 0;
+  int64_t planetsKnown = 0;
+  double population = 0;
+  double resources = 0;
+  int64_t starbases = 0;
+  std::optional<int64_t> territory;
+  double score = 0;
+  bool operator==(const MeasureRow&) const = default;
 };
 
 enum class RecordOutcome { Added, Replaced, Unchanged };
@@ -135,6 +152,14 @@ class History {
   // The year's files, in the order they were recorded; nothing when it is not kept. With
   // `reportsOnly` only its reports, which are all a load of the year reads.
   std::optional<YearRecord> year(int gameYear, bool reportsOnly = false) const;
+  // The measures kept of every year with the method `method`, by year; a year absent has
+  // none kept (or only those of another method, or it was recorded again since). A year
+  // whose measures gave no race has an empty list. A history of a layout before the measures
+  // were kept reads as one without any.
+  std::map<int, std::vector<MeasureRow>> measures(int method) const;
+  // Keeps the year's measures computed with `method`, in place of any it had. Throws
+  // ReadOnly for a history opened for reading, std::invalid_argument for a year not kept.
+  void keepMeasures(int gameYear, int method, const std::vector<MeasureRow>& rows);
   // The map's bytes; empty in a history made but never written.
   std::string mapBytes() const;
 

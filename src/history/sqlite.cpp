@@ -48,6 +48,11 @@ Stmt& Stmt::bindBlob(int i, std::string_view bytes) {
   return *this;
 }
 
+Stmt& Stmt::bindDouble(int i, double v) {
+  db_.check(sqlite3_bind_double(s_, i, v));
+  return *this;
+}
+
 Stmt& Stmt::bindNull(int i) {
   db_.check(sqlite3_bind_null(s_, i));
   return *this;

@@ -52,6 +52,7 @@ class Stmt {
   Stmt& bind(int i, std::string_view text);
   Stmt& bindBlob(int i, std::string_view bytes);
   Stmt& bindNull(int i);
+  Stmt& bindDouble(int i, double v);
   // The next row: false when there is none.
   bool step();
   // Runs a statement that returns no rows.
@@ -61,6 +62,7 @@ class Stmt {
   }
   void reset();
   int64_t number(int col) const { return sqlite3_column_int64(s_, col); }
+  double real(int col) const { return sqlite3_column_double(s_, col); }
   bool isNull(int col) const { return sqlite3_column_type(s_, col) == SQLITE_NULL; }
   std::string text(int col) const;
   std::string_view blob(int col) const;

@@ -12,9 +12,11 @@
 #include <regex>
 #include <tuple>
 
+#include "analysis/year_measures.h"
 #include "cli/dump.h"
 #include "gamegen/game_series.h"
 #include "history/history.h"
+#include "support/csv_reader.h"
 #include "support/fixtures.h"
 
 namespace corvane::cli {
@@ -425,6 +427,76 @@ TEST(HistoryCommand, HistoryYearRefusesTheOptionsThatChooseTheFiles) {
   const Ran r = runOf(runDump, {s.map, "--history-year", "2401"});
   EXPECT_EQ(r.status, 1);
   EXPECT_NE(r.err.find("the game has no history"), std::string::npos) << r.err;
+}
+
+}  // namespace
+}  // namespace corvane::cli
+
+namespace corvane::cli {
+namespace {
+
+// One row per year and race with the planets seen, their figures and the territory; the same
+// table whether the measures were computed now, kept before, or a read-only history lacks them.
+TEST(HistoryCommand, TablesEachYearsMeasuresPerRace) {
+  Series s(3);
+  ASSERT_EQ(history({"import", s.map, s.folders[0], s.folders[1], s.folders[2]}).status, 0);
+  const Ran first = history({"table", s.map});
+  ASSERT_EQ(first.status, 0) << first.err;
+  const auto records = testing::readCsv(first.out);
+  ASSERT_TRUE(records);
+  ASSERT_EQ(records->size(), 1u + 3 * 4);
+  EXPECT_EQ(records->front(), (std::vector<std::string>{"Year", "Player", "Race", "Planets", "Population",
+                                                        "Resources", "Starbases", "Territory Cells", "Score"}));
+  for (size_t k = 1; k < records->size(); ++k) {
+    const std::vector<std::string>& row = (*records)[k];
+    EXPECT_EQ(row[0], std::to_string(2401 + (k - 1) / 4));
+    EXPECT_EQ(row[1], std::to_string(1 + (k - 1) % 4));
+    EXPECT_EQ(row[2], gamegen::raceNames()[(k - 1) % 4]);
+    EXPECT_NE(row[3], "0") << "a reporting race sees its own planets";
+    EXPECT_NE(row[7], "") << "the years are measured with borders";
+  }
+  EXPECT_EQ(history::History::openForReading(s.historyFile()).measures(analysis::kMeasuresMethod).size(), 3u)
+      << "kept for next time";
+
+  const std::string out = s.dir.file("measures.csv");
+  ASSERT_EQ(history({"table", s.map, "--out", out}).status, 0);
+  EXPECT_EQ(readAll(out), first.out);
+
+  Series r(2);
+  ASSERT_EQ(history({"import", r.map, r.folders[0], r.folders[1]}).status, 0);
+  ::chmod(r.historyFile().c_str(), 0444);
+  const std::string before = readAll(r.historyFile());
+  const Ran readOnly = history({"table", r.map});
+  EXPECT_EQ(readOnly.status, 0) << readOnly.err;
+  EXPECT_EQ(readOnly.out, first.out.substr(0, first.out.find("\r\n2403,")) + "\r\n");
+  EXPECT_EQ(readAll(r.historyFile()), before);
+}
+
+TEST(HistoryCommand, TableRefusesWhatItCannotTable) {
+  Series s(1);
+  struct Case {
+    std::vector<std::string> args;
+    int status;
+    std::string message;
+  };
+  const std::vector<Case> cases = {
+      {{"table", s.map},
+       1,
+       s.historyFile() + ": the game has no history (corvane history import keeps past turns in it)"},
+      {{"table", s.map, "--me", "2"}, 2, "corvane history: unknown option --me"},
+      {{"table"}, 2, "corvane history: no map file given"},
+      {{"chart", s.map}, 2, "corvane history: unknown command \"chart\" (import, list or table)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.message);
+    const Ran r = history(c.args);
+    EXPECT_EQ(r.status, c.status);
+    EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+    EXPECT_EQ(r.out, "");
+  }
+  const Ran help = history({"table", "-h"});
+  EXPECT_EQ(help.status, 0) << help.err;
+  EXPECT_NE(help.out.find("--out <FILE>"), std::string::npos) << help.out;
 }
 
 }  // namespace

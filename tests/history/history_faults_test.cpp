@@ -98,11 +98,11 @@ TEST(HistoryFaults, AFileThatIsNoSoundHistoryIsToldAndLeftAsItIs) {
       {"a newer version's",
        [](const TempDir& d) {
          const std::string p = goodHistory(d);
-         execute(p, "PRAGMA user_version = 2");
+         execute(p, "PRAGMA user_version = 3");
          return p;
        },
        Kind::NewerSchema, Kind::NewerSchema,
-       "written by a newer version of Corvane (history version 2, this version reads up to 1)"},
+       "written by a newer version of Corvane (history version 3, this version reads up to 2)"},
       {"cut to half its length",
        [](const TempDir& d) {
          const std::string p = goodHistory(d);
