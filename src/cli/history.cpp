@@ -186,7 +186,9 @@ int runTable(const ImportArguments& a) {
   const std::string path = history::historyPath(a.mapPath);
   if (!model::fileExists(path))
     throw model::LoadError(path, 0, "the game has no history (corvane history import keeps past turns in it)");
-  history::History kept = load::historyForMeasures(a.mapPath);
+  // A headless command writes the history only when told to (import): measures not kept yet
+  // are computed for this table and left for the desktop program to keep.
+  history::History kept = history::History::openForReading(path, history::History::Check::Read);
   const load::HistoryMeasures measures = load::historyMeasures(a.mapPath, kept);
   for (const std::string& fault : measures.faults) printMessage("corvane history table: " + fault);
   writeOut(a.outPath, tables::historyCsv(measures.years));

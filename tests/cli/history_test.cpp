@@ -455,8 +455,10 @@ TEST(HistoryCommand, TablesEachYearsMeasuresPerRace) {
     EXPECT_NE(row[3], "0") << "a reporting race sees its own planets";
     EXPECT_NE(row[7], "") << "the years are measured with borders";
   }
-  EXPECT_EQ(history::History::openForReading(s.historyFile()).measures(analysis::kMeasuresMethod).size(), 3u)
-      << "kept for next time";
+  // A headless command writes the history only when told to import: the measures are left
+  // for the desktop program to keep.
+  EXPECT_EQ(history::History::openForReading(s.historyFile()).measures(analysis::kMeasuresMethod).size(), 0u)
+      << "the history written by a table";
 
   const std::string out = s.dir.file("measures.csv");
   ASSERT_EQ(history({"table", s.map, "--out", out}).status, 0);
