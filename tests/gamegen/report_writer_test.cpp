@@ -110,10 +110,13 @@ TEST(GameGen, TheDemoGameIsWhatItsCommandWrites) {
   series.firstYear = 2401;
   const std::vector<std::string> folders = gamegen::writeSeries(plan, series);
   ASSERT_EQ(folders.size(), 10u);
-  for (const char* ext : {".map", ".P1", ".P2", ".P3", ".CVD"})
+  for (const char* ext : {".map", ".P1", ".P2", ".CVD"})
     EXPECT_EQ(testing::readAll(folders.back() + "/demo" + ext),
               testing::readAll(testing::repoPath(std::string("examples/demo/demo") + ext)))
         << ext;
+  // Player 3 last exported a year before (the years file says so).
+  EXPECT_EQ(testing::readAll(folders[8] + "/demo.P3"),
+            testing::readAll(testing::repoPath("examples/demo/demo.P3")));
 
   const history::History kept = history::History::openForReading(testing::repoPath("examples/demo/demo.CVH"));
   std::vector<int> years;

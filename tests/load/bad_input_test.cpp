@@ -350,8 +350,10 @@ TEST(BadInput, ATruncatedReportIsToldAtItsLastLine) {
   testing::TempDir dir;
   testing::copyDemo(dir.path());
   const std::string p3 = testing::readAll(dir.file("demo.P3"));
-  dir.write("demo.P3", p3.substr(0, 3000));
-  const int cutLine = static_cast<int>(std::count(p3.begin(), p3.begin() + 3000, '\n')) + 1;
+  // Cut part way through a line, after a whole field (a field cut in two is a fault of its own).
+  const size_t cut = p3.rfind('\t', 3000) + 1;
+  dir.write("demo.P3", p3.substr(0, cut));
+  const int cutLine = static_cast<int>(std::count(p3.begin(), p3.begin() + static_cast<long>(cut), '\n')) + 1;
   std::optional<FileSetChoice> choice = initialChoice(discoverGameFiles(dir.file("demo.map")), false);
   ASSERT_TRUE(choice);
   LoadRequest request;
