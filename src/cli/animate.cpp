@@ -103,6 +103,9 @@ AnimateOptions takeAnimateOptions(std::vector<std::string>& args) {
   }
   args = rest;
   if (!outGiven) throw UsageError{"no --out file given"};
+  const std::string extension = fs::path(o.outPath).extension().string();
+  if (QString::fromStdString(extension).compare(".gif", Qt::CaseInsensitive) != 0)
+    throw UsageError{"--out must name a .gif file"};
   return o;
 }
 

@@ -57,8 +57,8 @@ class AnimateDemo : public ::testing::Test {
   int animate(std::vector<std::string> args) { return run(runAnimate, std::move(args)); }
   QImage render(const std::string& layers, int year) {
     const std::string png = dir.file("render-" + std::to_string(year) + ".png");
-    EXPECT_EQ(run(runRender,
-                  {"--history-year", std::to_string(year), "--layers", layers, "--size", "200", "--out", png}),
+    EXPECT_EQ(run(runRender, {"--history-year", std::to_string(year), "--layers", layers, "--size", "200",
+                              "--view", "100,100,600,600", "--out", png}),
               0)
         << err;
     return QImage(QString::fromStdString(png)).convertToFormat(QImage::Format_RGB32);
@@ -68,12 +68,12 @@ class AnimateDemo : public ::testing::Test {
   std::string err;
 };
 
-// Without the stamp each frame is the render of its year, pixel for pixel, in the GIF and in
-// the PNG frames; the years run in order.
+// Without the stamp each frame is the render of its year, pixel for pixel (a zoomed window here), in the GIF and
+// in the PNG frames; the years run in order.
 TEST_F(AnimateDemo, EachFrameIsTheRenderOfItsYear) {
   const std::string gif = dir.file("film.gif");
-  ASSERT_EQ(animate({"--layers", "planets,owned", "--size", "200", "--no-stamp", "--from", "2403", "--to", "2405",
-                     "--frames", dir.file("frames"), "--out", gif}),
+  ASSERT_EQ(animate({"--layers", "planets,owned", "--size", "200", "--view", "100,100,600,600", "--no-stamp",
+                     "--from", "2403", "--to", "2405", "--frames", dir.file("frames"), "--out", gif}),
             0)
       << err;
   const Gif read = readGif(gif);
@@ -143,7 +143,8 @@ TEST_F(AnimateDemo, AFailedWriteLeavesNothingBehind) {
   EXPECT_FALSE(fs::exists(dir.file("missing")));
 }
 
-// Years outside the history, or the wrong way round, are refused before anything is drawn.
+// Years outside the history, or the wrong way round, and other arguments an animation cannot
+// use are refused before anything is drawn.
 TEST_F(AnimateDemo, YearsOutsideTheHistoryAreRefused) {
   struct Case {
     std::vector<std::string> args;
@@ -155,11 +156,13 @@ TEST_F(AnimateDemo, YearsOutsideTheHistoryAreRefused) {
       {{"--from", "2405", "--to", "2403"}, "--from 2405 comes after --to 2403"},
       {{"--from", "soon"}, "--from needs a game year, not \"soon\""},
       {{"--history-year", "2405"}, "--history-year does not apply to an animation"},
+      {{"--out", "film.png"}, "--out must name a .gif file"},
   };
   for (const Case& c : faults) {
     SCOPED_TRACE(c.says);
-    std::vector<std::string> args = c.args;
-    args.insert(args.end(), {"--layers", "planets", "--out", dir.file("film.gif")});
+    // The case's own arguments come last, so its --out is the one taken.
+    std::vector<std::string> args = {"--layers", "planets", "--out", dir.file("film.gif")};
+    args.insert(args.end(), c.args.begin(), c.args.end());
     EXPECT_EQ(animate(args), 2);
     EXPECT_NE(err.find(c.says), std::string::npos) << err;
     EXPECT_FALSE(fs::exists(dir.file("film.gif")));
