@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <algorithm>
 #include <filesystem>
+#include <iterator>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -152,6 +153,30 @@ void stampYear(QImage& image, int year) {
   painter.drawText(place, Qt::AlignCenter, text);
 }
 
+// render's help less the options an animation does not take, then the animation's own.
+std::string animateHelp() {
+  const std::string render = cliHelp(CliCommand::Render, kUsage, kAbout);
+  std::string help;
+  size_t at = 0;
+  while (at < render.size()) {
+    size_t end = render.find('\n', at);
+    end = end == std::string::npos ? render.size() : end + 1;
+    const std::string line = render.substr(at, end - at);
+    at = end;
+    bool dropped = false;
+    for (const char* option : {"--out ", "--format ", "--changes-from ", "--history-year "})
+      if (line.rfind(std::string("  ") + option, 0) == 0) dropped = true;
+    if (!dropped) help += line;
+  }
+  return help +
+         "\nAnimation options:\n"
+         "  --from A, --to B      the first and last years drawn (default: every year kept)\n"
+         "  --delay MS            each frame's time on screen, 10..60000 (default 500)\n"
+         "  --stamp, --no-stamp   the year in the top left corner, or not (default: on)\n"
+         "  --frames DIR          also write one PNG per year into DIR\n"
+         "  --out FILE.gif        the animated GIF to write\n";
+}
+
 }  // namespace
 
 int runAnimate(const std::vector<std::string>& argsIn) {
@@ -159,16 +184,21 @@ int runAnimate(const std::vector<std::string>& argsIn) {
     std::vector<std::string> args = argsIn;
     if (std::find(args.begin(), args.end(), "-h") != args.end() ||
         std::find(args.begin(), args.end(), "--help") != args.end()) {
-      printText(cliHelp(CliCommand::Render, kUsage, kAbout) +
-                "\nAnimation options:\n  --from A, --to B   the first and last years drawn (default: every year "
-                "kept)\n  --delay MS         each frame's time on screen (default 500)\n  --stamp, --no-stamp "
-                "the year in the top left corner (default: on)\n  --frames DIR       also write one PNG per year "
-                "into DIR\n  --out FILE.gif     the animated GIF to write\n");
+      printText(animateHelp());
       return 0;
     }
     const AnimateOptions a = takeAnimateOptions(args);
     args.insert(args.end(), {"--out", "frame.png"});
     CliOptions options = parseCliOptions(CliCommand::Render, args);
+    // Each frame is a kept year, loaded with its own reports, players and years.
+    const bool given[] = {!options.players.empty(),     options.me.has_value(), !options.year.empty(),
+                          !options.reportYears.empty(), options.basic,          !options.assign.empty()};
+    const char* names[] = {"--player", "--me", "--year", "--report-year", "--basic", "--assign"};
+    for (size_t i = 0; i < std::size(names); ++i)
+      if (given[i])
+        throw UsageError{
+            std::string(names[i]) +
+            " does not apply to an animation: each kept year's reports, players and years are loaded"};
     const std::vector<int> years = animatedYears(options, a);
 
     HeadlessApp app(layersWriteText(options.switches) || a.stamp);

@@ -157,6 +157,7 @@ TEST_F(AnimateDemo, YearsOutsideTheHistoryAreRefused) {
       {{"--from", "soon"}, "--from needs a game year, not \"soon\""},
       {{"--history-year", "2405"}, "--history-year does not apply to an animation"},
       {{"--out", "film.png"}, "--out must name a .gif file"},
+      {{"--player", "2"}, "--player does not apply to an animation"},
   };
   for (const Case& c : faults) {
     SCOPED_TRACE(c.says);
