@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/animate.h"
 #include "cli/arguments.h"
 #include "cli/changes.h"
 #include "cli/dump.h"
@@ -32,6 +33,7 @@ const Command kCommands[] = {
     {"table", runTable, "load a game without the window and write its planet grid as CSV"},
     {"history", runHistory, "keep past turns in the game's history and list the years it holds"},
     {"changes", runChanges, "write what changed on the planets between two years the history keeps"},
+    {"animate", runAnimate, "draw the years the history keeps one after another into an animated GIF"},
 };
 
 const Command* command(const std::string& name) {

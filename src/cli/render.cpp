@@ -91,35 +91,6 @@ bool drawsText(const map::MapSwitches& sw) {
   return false;
 }
 
-// The Qt application the raster canvas and its text need, with the fonts set up on threads of
-// their own for the layers that write text: the font configuration is read while the game
-// loads, the font database filled while the layers before the text draw.
-class HeadlessApp {
- public:
-  explicit HeadlessApp(bool text) : text_(text) {
-    if (text_) configuration_ = raster::readFontConfiguration();
-  }
-  // Makes the application once the configuration is read, and starts filling the database.
-  void start() {
-    if (configuration_.joinable()) configuration_.join();
-    app_ = makeHeadlessApp();
-    if (text_) database_ = raster::fillFontDatabase();
-  }
-  // The application is left to the end of the process: destroying it has Qt's font database
-  // hand fontconfig's configuration back, which reads the configuration first when no text
-  // was drawn (some 6 ms) only to free it.
-  void finish() {
-    if (database_.joinable()) database_.join();
-    static_cast<void>(app_.release());
-  }
-
- private:
-  bool text_;
-  std::jthread configuration_;
-  std::unique_ptr<QGuiApplication> app_;
-  std::jthread database_;  // declared after the application: it ends before the application does
-};
-
 // The map as the options ask: their switches, and the full view or the window of --view as a
 // zoom box leaves it (the zoom button checked, the window in force). The letters of the
 // planet names are painted ahead when a names layer is on.
@@ -184,6 +155,31 @@ void freeDrawing(Game& game, raster::RasterCanvas& canvas) {
 }
 
 }  // namespace
+
+HeadlessApp::HeadlessApp(bool text) : text_(text) {
+  if (text_) configuration_ = raster::readFontConfiguration();
+}
+
+void HeadlessApp::start() {
+  if (configuration_.joinable()) configuration_.join();
+  app_ = makeHeadlessApp();
+  if (text_) database_ = raster::fillFontDatabase();
+}
+
+void HeadlessApp::finish() {
+  if (database_.joinable()) database_.join();
+  static_cast<void>(app_.release());
+}
+
+bool layersWriteText(const map::MapSwitches& switches) { return drawsText(switches); }
+
+QImage drawForRender(Game& game, const CliOptions& options) {
+  const std::string raceName = layerRace(game, options.race);
+  map::UniverseMapOn<raster::RasterCanvas> shown(map::TerritoryCache::Use::OneDrawing, options.size);
+  showForRender(shown, game, options);
+  drawMap(game, shown, raceName, options.orbitalRadius, nullptr, nullptr);
+  return shown.canvas().image().copy();
+}
 
 int runRender(const std::vector<std::string>& args) {
   return runCommand("render", kUsage, [&]() -> int {

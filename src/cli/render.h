@@ -2,13 +2,45 @@
 // the redraw's own code, and saves it as PNG or BMP.
 #pragma once
 
+#include <QGuiApplication>
+#include <QImage>
+#include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "cli/options.h"
+#include "model/game.h"
 
 namespace corvane::cli {
 
 int runRender(const std::vector<std::string>& args);
+
+// The Qt application the raster canvas and its text need, with the fonts set up on threads of
+// their own for the layers that write text: the font configuration is read while the game
+// loads, the font database filled while the layers before the text draw.
+class HeadlessApp {
+ public:
+  explicit HeadlessApp(bool text);
+  // Makes the application once the configuration is read, and starts filling the database.
+  void start();
+  // The application is left to the end of the process: destroying it has Qt's font database
+  // hand fontconfig's configuration back, which reads the configuration first when no text
+  // was drawn (some 6 ms) only to free it.
+  void finish();
+
+ private:
+  bool text_;
+  std::jthread configuration_;
+  std::unique_ptr<QGuiApplication> app_;
+  std::jthread database_;  // declared after the application: it ends before the application does
+};
+
+// Whether a layer switched on writes text (the fonts are then set up ahead).
+bool layersWriteText(const map::MapSwitches& switches);
+
+// The picture render draws of `game` with the layers, race, view and size of `options`, with
+// no changes layer. Once the headless application is started; on any thread.
+QImage drawForRender(model::Game& game, const CliOptions& options);
 
 }  // namespace corvane::cli
