@@ -3,6 +3,7 @@
 #include <gif_lib.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <stdexcept>
@@ -18,7 +19,7 @@ struct Reader {
 int readBytes(GifFileType* gif, GifByteType* to, int length) {
   auto* r = static_cast<Reader*>(gif->UserData);
   const size_t n = std::min(static_cast<size_t>(length), r->bytes.size() - r->at);
-  std::memcpy(to, r->bytes.data() + r->at, n);
+  std::copy_n(r->bytes.data() + r->at, n, reinterpret_cast<char*>(to));
   r->at += n;
   return static_cast<int>(n);
 }
