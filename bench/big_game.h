@@ -8,6 +8,7 @@
 
 #include "gamegen/report_writer.h"
 #include "load/load_game.h"
+#include "map/map_switches.h"
 
 namespace corvane::bench {
 
@@ -57,6 +58,17 @@ struct BigGame {
 inline BigGame& bigGame() {
   static BigGame game;
   return game;
+}
+
+// The redraw benchmark's layers: every layer on, coloured names rather than white ones.
+inline map::MapSwitches everyLayer() {
+  map::MapSwitches sw;
+  for (int b = map::kPlanets; b <= map::kEstimatedHab; ++b) sw.on[b] = true;
+  sw.on[map::kNamesColoured] = true;
+  sw.on[map::kIron] = sw.on[map::kBora] = sw.on[map::kGerm] = sw.on[map::kAvgMC] = true;
+  sw.on[map::kAge] = sw.on[map::kTerra] = sw.on[map::kTerritoryEdges] = sw.on[map::kExpansion] = true;
+  sw.on[map::kOrbitalRadius] = sw.on[map::kCompleteStargates] = sw.on[map::kLowRiskStargates] = true;
+  return sw;
 }
 
 }  // namespace corvane::bench

@@ -47,20 +47,9 @@ void BM_FirstBordersPainting(benchmark::State& state) {
 }
 BENCHMARK(BM_FirstBordersPainting)->Unit(benchmark::kMillisecond);
 
-// Every layer on, coloured names rather than white ones.
-map::MapSwitches everyLayer() {
-  map::MapSwitches sw;
-  for (int b = map::kPlanets; b <= map::kEstimatedHab; ++b) sw.on[b] = true;
-  sw.on[map::kNamesColoured] = true;
-  sw.on[map::kIron] = sw.on[map::kBora] = sw.on[map::kGerm] = sw.on[map::kAvgMC] = true;
-  sw.on[map::kAge] = sw.on[map::kTerra] = sw.on[map::kTerritoryEdges] = sw.on[map::kExpansion] = true;
-  sw.on[map::kOrbitalRadius] = sw.on[map::kCompleteStargates] = sw.on[map::kLowRiskStargates] = true;
-  return sw;
-}
-
 void BM_FullRedrawEveryLayer(benchmark::State& state) {
   RedrawSetup& s = setup();
-  s.shown.switches() = everyLayer();
+  s.shown.switches() = bench::everyLayer();
   const map::RedrawRequest request = s.request();
   s.shown.redraw(request);  // paints and caches the territory picture
   std::vector<base::StepTime> times;
@@ -76,7 +65,7 @@ BENCHMARK(BM_FullRedrawEveryLayer)->Unit(benchmark::kMillisecond);
 
 void BM_EveryLayerAsPng(benchmark::State& state) {
   RedrawSetup& s = setup();
-  s.shown.switches() = everyLayer();
+  s.shown.switches() = bench::everyLayer();
   s.shown.redraw(s.request());
   const QImage picture = s.shown.canvas().image();
   size_t bytes = 0;

@@ -178,17 +178,6 @@ void BM_OfferKeptYears(benchmark::State& state) {
 }
 BENCHMARK(BM_OfferKeptYears)->Unit(benchmark::kMillisecond);
 
-// The redraw benchmark's layers: every layer on, coloured names rather than white ones.
-map::MapSwitches everyLayer() {
-  map::MapSwitches sw;
-  for (int b = map::kPlanets; b <= map::kEstimatedHab; ++b) sw.on[b] = true;
-  sw.on[map::kNamesColoured] = true;
-  sw.on[map::kIron] = sw.on[map::kBora] = sw.on[map::kGerm] = sw.on[map::kAvgMC] = true;
-  sw.on[map::kAge] = sw.on[map::kTerra] = sw.on[map::kTerritoryEdges] = sw.on[map::kExpansion] = true;
-  sw.on[map::kOrbitalRadius] = sw.on[map::kCompleteStargates] = sw.on[map::kLowRiskStargates] = true;
-  return sw;
-}
-
 // Steps in the main window, as Page Up and Page Down step: the year's reports read from the
 // history, loaded with its influence grid, and drawn with every layer on a 1400-pixel map;
 // the window's events handled, so the new picture is painted. Between two steps the user
@@ -212,7 +201,7 @@ void stepThroughYears(benchmark::State& state, bool turningBack) {
   QCoreApplication::processEvents();
   window.showGame(load::loadGame(KeptGame::request(last, true)));
   window.historyChanged();
-  window.universeMap().switches() = everyLayer();
+  window.universeMap().switches() = bench::everyLayer();
   window.redrawUniverse();
   QCoreApplication::processEvents();
   prompter.forget();

@@ -406,22 +406,7 @@ std::string Series::report(int me, int year, bool oldStyle) {
     f[F::Population] = s.owner > 0 || s.population > 0 ? std::to_string(s.population) : "";
     f[F::ProductionQueue] = mine && t.population > 0 ? "Factory (5), Mine (5)" : "";
     if (mine) {
-      f[F::Mines] = std::to_string(t.mines);
-      f[F::Factories] = std::to_string(t.factories);
-      char d[16];
-      std::snprintf(d, sizeof d, "%.2f%%", t.defence);
-      f[F::Defences] = d;
-      f[F::SurfaceIron] = std::to_string(t.iron);
-      f[F::SurfaceBora] = std::to_string(t.bora);
-      f[F::SurfaceGerm] = std::to_string(t.germ);
-      f[F::IronMR] = std::to_string(std::max(1, t.mines * t.ironMC / 100));
-      f[F::BoraMR] = std::to_string(std::max(1, t.mines * t.boraMC / 100));
-      f[F::GermMR] = std::to_string(std::max(1, t.mines * t.germMC / 100));
-      f[F::Resources] = std::to_string(std::max(1, t.resources));
-      f[F::Scan] = std::to_string(t.scan);
-      f[F::PenScan] = std::to_string(t.penScan);
-      f[F::GateRange] = std::to_string(t.gateRange);
-      f[F::GateMass] = std::to_string(t.gateMass);
+      writeOwnFields(f, t);
     } else if (s.remote) {
       f[F::IronMR] = f[F::BoraMR] = f[F::GermMR] = "-1";
     }

@@ -86,6 +86,10 @@ struct ReportLine {
 extern const char* const kReportHeader;
 
 // Environment figures as a report writes them.
+// The fields only the planet's owner's report fills: mines, factories, defences, surface
+// minerals, mining rates, resources, scanners and the gate.
+void writeOwnFields(ReportLine& f, const Truth& t);
+
 std::string gravText(double g);
 std::string tempText(int t);
 std::string radText(int r);

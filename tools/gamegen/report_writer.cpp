@@ -33,6 +33,26 @@ std::string tempText(int t) {
 }  // Latin-1 degree sign
 std::string radText(int r) { return std::to_string(r) + "mR"; }
 
+void writeOwnFields(ReportLine& f, const Truth& t) {
+  using F = model::ReportField;
+  f[F::Mines] = std::to_string(t.mines);
+  f[F::Factories] = std::to_string(t.factories);
+  char d[16];
+  std::snprintf(d, sizeof d, "%.2f%%", t.defence);
+  f[F::Defences] = d;
+  f[F::SurfaceIron] = std::to_string(t.iron);
+  f[F::SurfaceBora] = std::to_string(t.bora);
+  f[F::SurfaceGerm] = std::to_string(t.germ);
+  f[F::IronMR] = std::to_string(std::max(1, t.mines * t.ironMC / 100));
+  f[F::BoraMR] = std::to_string(std::max(1, t.mines * t.boraMC / 100));
+  f[F::GermMR] = std::to_string(std::max(1, t.mines * t.germMC / 100));
+  f[F::Resources] = std::to_string(std::max(1, t.resources));
+  f[F::Scan] = std::to_string(t.scan);
+  f[F::PenScan] = std::to_string(t.penScan);
+  f[F::GateRange] = std::to_string(t.gateRange);
+  f[F::GateMass] = std::to_string(t.gateMass);
+}
+
 }  // namespace detail
 
 using namespace detail;
@@ -342,22 +362,7 @@ std::vector<std::string> writeGame(const GameSpec& plan) {
       f[F::Population] = viewOwner > 0 || viewPop > 0 ? std::to_string(viewPop) : "";
       f[F::ProductionQueue] = mine ? std::string(t.population > 0 ? "Factory (5), Mine (5)" : "") : "";
       if (mine) {
-        f[F::Mines] = std::to_string(t.mines);
-        f[F::Factories] = std::to_string(t.factories);
-        char d[16];
-        std::snprintf(d, sizeof d, "%.2f%%", t.defence);
-        f[F::Defences] = d;
-        f[F::SurfaceIron] = std::to_string(t.iron);
-        f[F::SurfaceBora] = std::to_string(t.bora);
-        f[F::SurfaceGerm] = std::to_string(t.germ);
-        f[F::IronMR] = std::to_string(std::max(1, t.mines * t.ironMC / 100));
-        f[F::BoraMR] = std::to_string(std::max(1, t.mines * t.boraMC / 100));
-        f[F::GermMR] = std::to_string(std::max(1, t.mines * t.germMC / 100));
-        f[F::Resources] = std::to_string(std::max(1, t.resources));
-        f[F::Scan] = std::to_string(t.scan);
-        f[F::PenScan] = std::to_string(t.penScan);
-        f[F::GateRange] = std::to_string(t.gateRange);
-        f[F::GateMass] = std::to_string(t.gateMass);
+        writeOwnFields(f, t);
       } else if (viewOwner == 0 && scanned && chance(0.3)) {
         f[F::IronMR] = f[F::BoraMR] = f[F::GermMR] = "-1";  // remote-mined by somebody
       }
