@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "model/fleets.h"
 #include "model/hab_rule.h"
 #include "model/load_error.h"
 #include "model/tables.h"
@@ -42,6 +43,7 @@ struct Game {
   RaceColours colours = RaceColours::defaults();
   UniverseGeometry geometry;
   std::optional<InfluenceGrid> grid;
+  FleetTable fleets;  // from the fleet reports beside the planet reports; empty without them
 
   int32_t planetCount = 0;
   std::string mapPath;
