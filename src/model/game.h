@@ -44,6 +44,11 @@ struct Game {
   UniverseGeometry geometry;
   std::optional<InfluenceGrid> grid;
   FleetTable fleets;  // from the fleet reports beside the planet reports; empty without them
+  // The races the user counts as allied (1..16): their fleets are no threat. Slot 0 unused.
+  std::array<bool, kMaxPlayers + 1> allied{};
+  // How near (ly) a foreign armed fleet may come to one of the user's planets before it is a
+  // threat.
+  int32_t threatDistance = 100;
 
   int32_t planetCount = 0;
   std::string mapPath;
