@@ -21,6 +21,7 @@
 #include "history/history.h"
 #include "map/layer_table.h"
 #include "model/load_error.h"
+#include "model/text_encoding.h"
 #include "toolkit/prompter.h"
 
 namespace corvane::desktop {
@@ -48,6 +49,9 @@ QString layersText(const map::MapSwitches& switches) {
 QString windowText(const model::ViewWindow& w) {
   return QString("Zoomed window (%1, %2) - (%3, %4)").arg(w.x0).arg(w.y0).arg(w.x1).arg(w.y1);
 }
+
+// Paths and the system's reasons are UTF-8; the message boxes show the program's Latin-1.
+std::string shown(const std::string& utf8) { return model::utf8ToLatin1(utf8).value_or(utf8); }
 
 std::string rangeText(const std::vector<int>& years) {
   if (years.empty()) return {};
@@ -283,21 +287,22 @@ bool exportAnimation(QWidget* parent, const film::FilmRequest& request, film::Fi
     } else {
       written = true;
       told = "The animation of " + std::to_string(count) + (count == 1 ? " year" : " years") + " (" + range +
-             ") was saved to " + request.outPath;
-      if (!request.framesDir.empty()) told += ", its frames to " + request.framesDir;
+             ") was saved to " + shown(request.outPath);
+      if (!request.framesDir.empty()) told += ", its frames to " + shown(request.framesDir);
       told += ".";
       for (const std::string& text : result.told) told += "\n\n" + text;
     }
   } catch (const model::LoadError& e) {
-    told = "The animation could not be made.\n\n" + e.file() +
+    told = "The animation could not be made.\n\n" + shown(e.file()) +
            (e.line() > 0 ? ", line " + std::to_string(e.line()) : std::string()) + ":\n" + e.fault() +
            "\n\nNothing was written.";
     icon = toolkit::MessageIcon::Warning;
   } catch (const history::HistoryError& e) {
-    told = "The animation could not be made.\n\n" + e.file() + ":\n" + e.fault() + "\n\nNothing was written.";
+    told =
+        "The animation could not be made.\n\n" + shown(e.file()) + ":\n" + e.fault() + "\n\nNothing was written.";
     icon = toolkit::MessageIcon::Warning;
   } catch (const std::exception& e) {
-    told = "The animation could not be written: " + std::string(e.what()) + "\n\nNothing was written.";
+    told = "The animation could not be written: " + shown(e.what()) + "\n\nNothing was written.";
     icon = toolkit::MessageIcon::Warning;
   }
   prompter.message(told, kTitle, icon);

@@ -175,6 +175,20 @@ TEST_F(AnimateDemo, AFailedWriteLeavesNothingBehind) {
   EXPECT_NE(err.find("missing/film.gif"), std::string::npos) << err;
   EXPECT_FALSE(fs::exists(dir.file("frames")));
   EXPECT_FALSE(fs::exists(dir.file("missing")));
+
+  // Every folder made for them goes, not only the innermost; a folder that was there keeps
+  // what it held, a frame of the same name its old bytes.
+  EXPECT_EQ(animate({"--layers", "planets", "--size", "100", "--frames", dir.file("made/for/frames"), "--out",
+                     dir.file("missing/film.gif")}),
+            1);
+  EXPECT_FALSE(fs::exists(dir.file("made")));
+  fs::create_directory(dir.file("kept"));
+  dir.write("kept/demo-2401.png", "an older frame");
+  EXPECT_EQ(animate({"--layers", "planets", "--size", "100", "--frames", dir.file("kept"), "--out",
+                     dir.file("missing/film.gif")}),
+            1);
+  EXPECT_EQ(testing::readAll(dir.file("kept/demo-2401.png")), "an older frame");
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir.file("kept")), fs::directory_iterator()), 1);
 }
 
 // Years outside the history, or the wrong way round, and other arguments an animation cannot

@@ -9,6 +9,7 @@
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QSpinBox>
 #include <QTest>
 #include <QTimer>
@@ -49,12 +50,13 @@ std::set<std::string> contents(const fs::path& dir) {
 // the user's click comes, and tells the film held at a year that it was pressed.
 class CancelWhenShown {
  public:
-  explicit CancelWhenShown(std::atomic<bool>& pressed) : pressed_(pressed) {
+  explicit CancelWhenShown(std::atomic<bool>& pressed, QString& label) : pressed_(pressed) {
     timer_.setInterval(1);
-    QObject::connect(&timer_, &QTimer::timeout, [this] {
+    QObject::connect(&timer_, &QTimer::timeout, [this, &label] {
       QWidget* w = QApplication::activeModalWidget();
       if (!w || w->objectName() != "AnimationProgress") return;
       timer_.stop();
+      label = static_cast<QProgressDialog*>(w)->labelText();
       for (QPushButton* b : w->findChildren<QPushButton*>())
         if (b->text() == "Cancel") QTest::mouseClick(b, Qt::LeftButton);
       pressed_ = true;
@@ -282,11 +284,13 @@ TEST_F(ExportAnimationTest, ACancelLeavesNothingBehind) {
   window.setFilmYearWatcher([&pressed](int year) {
     if (year == 2405) pressed.wait(false);
   });
-  const CancelWhenShown cancel(pressed);
+  QString label;
+  const CancelWhenShown cancel(pressed, label);
   const std::set<std::string> before = contents(dir.path());
   gifAnswer = dir.file("film.gif");
   exportWith({.size = 100, .framesDir = dir.file("frames")});
   EXPECT_TRUE(pressed);
+  EXPECT_TRUE(QRegularExpression("^Year 24\\d\\d of 2401-2409$").match(label).hasMatch()) << label.toStdString();
   EXPECT_EQ(lastMessage(), "The animation was cancelled; nothing was written.");
   EXPECT_EQ(contents(dir.path()), before);
   EXPECT_FALSE(window.findChild<QProgressDialog*>("AnimationProgress"));
@@ -325,6 +329,19 @@ TEST_F(ExportAnimationTest, AFailedWriteLeavesNothingBehind) {
     EXPECT_EQ(contents(dir.path()), before);
     EXPECT_EQ(testing::readAll(dir.file("kept/demo-2403.png")), "an older frame");
   }
+}
+
+// A history that cannot be read any more is told, naming it, and nothing is written.
+TEST_F(ExportAnimationTest, AHistoryThatCannotBeReadIsTold) {
+  QTest::mouseClick(button(map::kPlanets), Qt::LeftButton);
+  const std::string history = dir.file("game/demo.CVH");
+  const std::string bytes = testing::readAll(history);
+  dir.write("game/demo.CVH", std::string(bytes.size(), 'x'));
+  const std::set<std::string> before = contents(dir.path());
+  gifAnswer = dir.file("film.gif");
+  exportWith({.size = 100, .framesDir = dir.file("frames")});
+  EXPECT_EQ(lastMessage().rfind("The animation could not be made.\n\n" + history, 0), 0u) << lastMessage();
+  EXPECT_EQ(contents(dir.path()), before);
 }
 
 }  // namespace
