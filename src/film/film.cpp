@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <algorithm>
 #include <filesystem>
+#include <mutex>
 #include <optional>
 #include <stdexcept>
 #include <system_error>
@@ -11,6 +12,7 @@
 #include "base/file_writer.h"
 #include "base/parallel.h"
 #include "film/race_legend_corner.h"
+#include "history/compression.h"
 #include "history/history.h"
 #include "load/history_year.h"
 #include "load/load_game.h"
@@ -64,32 +66,6 @@ model::Game loadYear(const FilmRequest& request, int year, const FilmHooks& hook
   return game;
 }
 
-struct Frame {
-  raster::GifFrame gif;
-  std::string png;  // empty without PNG frames
-  std::vector<std::string> told;
-};
-
-Frame drawFrame(const FilmRequest& request, int year, const FilmHooks& hooks) {
-  model::Game game = loadYear(request, year, hooks);
-  if (cancelled(hooks)) throw Cancelled{};
-  Frame frame;
-  MapPicture picture(request.picture.size);
-  picture.draw(game, request.picture, nullptr, &frame.told);
-  if (request.legend) drawRaceLegendCorner(picture.canvas(), game);
-  QImage image = picture.image().copy();
-  if (request.stamp) stampYear(image, year);
-  if (!request.framesDir.empty()) {
-    std::optional<std::string> bytes = raster::imageBytes(image, "PNG");
-    if (!bytes)
-      throw base::WriteError("Cannot write the frame of " + std::to_string(year) +
-                             ": the picture cannot be encoded");
-    frame.png = std::move(*bytes);
-  }
-  frame.gif = raster::gifFrame(image);
-  return frame;
-}
-
 // What the writing of the files did, to take it back: the files written (with the bytes a
 // file had before, when there was one) and the folders made, innermost last.
 class Written {
@@ -109,6 +85,7 @@ class Written {
     folders_ = std::move(missing);
   }
 
+  // Writes one file; on any thread.
   void replace(const std::string& path, const std::string& bytes) {
     std::optional<std::string> before;
     std::error_code error;
@@ -120,6 +97,7 @@ class Written {
       }
     }
     base::replaceFile(path, bytes);
+    const std::lock_guard<std::mutex> hold(lock_);
     files_.push_back({path, std::move(before)});
   }
 
@@ -147,9 +125,49 @@ class Written {
     std::string path;
     std::optional<std::string> before;
   };
+  std::mutex lock_;
   std::vector<File> files_;
   std::vector<fs::path> folders_;
 };
+
+// A frame made ready for the GIF, its pixels packed while the other frames are drawn: a map's
+// indices pack to a few hundredths of their size, so a film of a hundred large years does not
+// hold a hundred frames' pixels.
+struct Frame {
+  raster::GifFrame gif;  // its size and colours; its pixels are in `packed`
+  std::string packed;
+  std::vector<std::string> told;
+};
+
+Frame drawFrame(const FilmRequest& request, int year, const FilmHooks& hooks, Written& written) {
+  Frame frame;
+  QImage image;
+  {
+    // The year's game and the canvas go before the picture is encoded.
+    model::Game game = loadYear(request, year, hooks);
+    if (cancelled(hooks)) throw Cancelled{};
+    MapPicture picture(request.picture.size);
+    picture.draw(game, request.picture, nullptr, &frame.told);
+    if (request.legend) drawRaceLegendCorner(picture.canvas(), game);
+    image = picture.image().copy();
+  }
+  if (request.stamp) stampYear(image, year);
+  if (!request.framesDir.empty()) {
+    std::optional<std::string> bytes = raster::imageBytes(image, "PNG");
+    if (!bytes)
+      throw base::WriteError("Cannot write the frame of " + std::to_string(year) +
+                             ": the picture cannot be encoded");
+    written.replace(framePath(request.framesDir, request.mapPath, year), *bytes);
+  }
+  frame.gif = raster::gifFrame(image);
+  image = QImage();
+  const std::vector<uint8_t>& pixels = frame.gif.pixels;
+  frame.packed =
+      history::compressFrame(std::string_view(reinterpret_cast<const char*>(pixels.data()), pixels.size()));
+  frame.packed.shrink_to_fit();  // made in room for the worst case
+  frame.gif.pixels = std::vector<uint8_t>();
+  return frame;
+}
 
 }  // namespace
 
@@ -174,56 +192,44 @@ FilmResult writeFilm(const FilmRequest& request, const FilmHooks& hooks) {
   FilmResult result;
   const int count = static_cast<int>(request.years.size());
   if (count == 0) throw std::invalid_argument("a film needs a year");
-  std::vector<Frame> frames(request.years.size());
-  std::atomic<int> done{0};
+  // The PNG frames are written as they are drawn, the GIF once they all are; a failure or a
+  // cancel takes back what was written.
+  Written written;
   try {
+    if (!request.framesDir.empty()) written.makeFolder(request.framesDir);
+    std::vector<Frame> frames(request.years.size());
+    std::atomic<int> done{0};
     base::forEachPiece(count, base::threadsFor(count), [&](int i) {
       if (cancelled(hooks)) throw Cancelled{};
-      frames[i] = drawFrame(request, request.years[i], hooks);
+      frames[i] = drawFrame(request, request.years[i], hooks, written);
       const int n = ++done;
       if (hooks.progress) hooks.progress(FilmProgress{n, count, request.years[i]});
     });
-  } catch (const Cancelled&) {
-    result.cancelled = true;
-    return result;
-  }
-  for (Frame& f : frames)
-    for (std::string& text : f.told)
-      if (std::find(result.told.begin(), result.told.end(), text) == result.told.end())
-        result.told.push_back(std::move(text));
+    for (Frame& f : frames)
+      for (std::string& text : f.told)
+        if (std::find(result.told.begin(), result.told.end(), text) == result.told.end())
+          result.told.push_back(std::move(text));
 
-  std::vector<raster::GifFrame> gifFrames;
-  gifFrames.reserve(frames.size());
-  for (Frame& f : frames) gifFrames.push_back(std::move(f.gif));
-  std::string gif;
-  try {
-    gif = raster::gifBytes(gifFrames, request.delayMs);
-  } catch (const std::runtime_error& e) {
-    throw base::WriteError("Cannot write " + request.outPath + ": " + e.what());
-  }
-  gifFrames.clear();
-  if (cancelled(hooks)) {
-    result.cancelled = true;
-    return result;
-  }
-
-  // The frames and then the film; a failure or a cancel takes back what was written.
-  Written written;
-  try {
-    if (!request.framesDir.empty()) {
-      written.makeFolder(request.framesDir);
-      for (size_t i = 0; i < frames.size(); ++i) {
-        if (cancelled(hooks)) throw Cancelled{};
-        written.replace(framePath(request.framesDir, request.mapPath, request.years[i]), frames[i].png);
-        frames[i].png = std::string();
-      }
+    std::vector<raster::GifFrame> gifFrames;
+    gifFrames.reserve(frames.size());
+    for (Frame& f : frames) gifFrames.push_back(std::move(f.gif));
+    std::string gif;
+    try {
+      gif = raster::gifBytes(gifFrames, request.delayMs, [&](size_t i) {
+        const std::string bytes = history::decompressFrame(
+            frames[i].packed, static_cast<size_t>(gifFrames[i].width) * static_cast<size_t>(gifFrames[i].height));
+        frames[i].packed = std::string();
+        return std::vector<uint8_t>(bytes.begin(), bytes.end());
+      });
+    } catch (const std::runtime_error& e) {
+      throw base::WriteError("Cannot write " + request.outPath + ": " + e.what());
     }
     if (cancelled(hooks)) throw Cancelled{};
     base::replaceFile(request.outPath, gif);
   } catch (const Cancelled&) {
     written.takeBack();
     result.cancelled = true;
-    return result;
+    result.told.clear();
   } catch (...) {
     written.takeBack();
     throw;
