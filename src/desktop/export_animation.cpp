@@ -258,7 +258,9 @@ bool exportAnimation(QWidget* parent, const film::FilmRequest& request, film::Fi
         [&progress, &cancel, p, range] {
           if (cancel) return;
           progress.setValue(p.done);
-          progress.setLabelText(QString::fromStdString("Year " + std::to_string(p.year) + " of " + range));
+          progress.setLabelText(p.writing
+                                    ? QString("Writing the animation...")
+                                    : QString::fromStdString("Year " + std::to_string(p.year) + " of " + range));
         },
         Qt::QueuedConnection);
   };

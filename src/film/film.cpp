@@ -210,12 +210,14 @@ FilmResult writeFilm(const FilmRequest& request, const FilmHooks& hooks) {
         if (std::find(result.told.begin(), result.told.end(), text) == result.told.end())
           result.told.push_back(std::move(text));
 
+    if (hooks.progress) hooks.progress(FilmProgress{count, count, request.years.back(), true});
     std::vector<raster::GifFrame> gifFrames;
     gifFrames.reserve(frames.size());
     for (Frame& f : frames) gifFrames.push_back(std::move(f.gif));
     std::string gif;
     try {
       gif = raster::gifBytes(gifFrames, request.delayMs, [&](size_t i) {
+        if (cancelled(hooks)) throw Cancelled{};
         const std::string bytes = history::decompressFrame(
             frames[i].packed, static_cast<size_t>(gifFrames[i].width) * static_cast<size_t>(gifFrames[i].height));
         frames[i].packed = std::string();

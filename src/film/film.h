@@ -35,16 +35,18 @@ struct FilmRequest {
 };
 
 struct FilmProgress {
-  int done = 0;   // frames drawn so far
-  int count = 0;  // frames in all
-  int year = 0;   // the year of the frame just drawn
+  int done = 0;          // frames drawn so far
+  int count = 0;         // frames in all
+  int year = 0;          // the year of the frame just drawn
+  bool writing = false;  // every frame is drawn: the GIF is being made and written
 };
 
 struct FilmHooks {
   // Each year's game as loaded, before it is drawn, with the names no report placed; on any
   // thread. It may change the game or throw to stop the film.
   std::function<void(model::Game& game, const std::vector<std::string>& unplaced)> eachYear;
-  // After each frame, on the thread that drew it (frames are drawn on several at once).
+  // After each frame, on the thread that drew it (frames are drawn on several at once), and
+  // once more when the GIF is being written.
   std::function<void(const FilmProgress&)> progress;
   // Set to stop the film: what it wrote is taken back and nothing is left behind.
   const std::atomic<bool>* cancel = nullptr;
