@@ -191,7 +191,7 @@ int runAnimate(const std::vector<std::string>& argsIn) {
     film::FilmRequest request;
     request.mapPath = options.mapPath;
     request.years = years;
-    request.picture = pictureSpec(options, raceName);
+    request.picture = pictureRequest(options, raceName);
     request.soiSetting = soiSetting(options);
     request.borders = options.borders;
     request.habRule = options.habRule;

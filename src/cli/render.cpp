@@ -25,7 +25,6 @@
 
 namespace corvane::cli {
 
-using film::PictureSpec;
 using model::Game;
 
 namespace {
@@ -61,10 +60,10 @@ bool drawsText(const map::MapSwitches& sw) {
 }
 
 // Draws the map with the redraw's own code; what its layers tell goes to standard error.
-void drawMap(Game& game, film::MapPicture& picture, const film::PictureSpec& spec,
+void drawMap(Game& game, film::MapPicture& picture, const film::PictureRequest& shows,
              const map::ComparedYear* compared, std::vector<base::StepTime>* timings) {
   std::vector<std::string> told;
-  picture.draw(game, spec, compared, &told, timings);
+  picture.draw(game, shows, compared, &told, timings);
   for (const std::string& text : told) printMessage(model::latin1ToUtf8(text));
 }
 
@@ -118,16 +117,16 @@ std::string layerRace(const Game& game, const std::string& race) {
 
 // The picture the options ask for: their switches, race and answer to the orbital radius,
 // and the full view or the window of --view as a zoom box leaves it.
-film::PictureSpec pictureSpec(const CliOptions& options, const std::string& raceName) {
-  film::PictureSpec spec;
-  spec.switches = options.switches;
-  spec.race = raceName;
-  spec.answers = {options.orbitalRadius};
+film::PictureRequest pictureRequest(const CliOptions& options, const std::string& raceName) {
+  film::PictureRequest shows;
+  shows.switches = options.switches;
+  shows.race = raceName;
+  shows.answers = {options.orbitalRadius};
   if (const auto& w = options.window)
-    spec.window = model::ViewWindow{static_cast<int16_t>((*w)[0]), static_cast<int16_t>((*w)[2]),
-                                    static_cast<int16_t>((*w)[1]), static_cast<int16_t>((*w)[3])};
-  spec.size = options.size;
-  return spec;
+    shows.window = model::ViewWindow{static_cast<int16_t>((*w)[0]), static_cast<int16_t>((*w)[2]),
+                                     static_cast<int16_t>((*w)[1]), static_cast<int16_t>((*w)[3])};
+  shows.size = options.size;
+  return shows;
 }
 
 HeadlessApp::HeadlessApp(bool text) : text_(text) {
@@ -175,7 +174,7 @@ int runRender(const std::vector<std::string>& args) {
     app.start();
 
     film::MapPicture picture(options.size);
-    drawMap(game, picture, pictureSpec(options, raceName), compared ? &*compared : nullptr, times);
+    drawMap(game, picture, pictureRequest(options, raceName), compared ? &*compared : nullptr, times);
 
     const std::string bytes = pictureBytes(picture.image(), options);
     BackgroundWrite written(options.outPath, bytes);

@@ -47,6 +47,6 @@ std::string layerRace(const model::Game& game, const std::string& race);
 
 // What render draws with the layers, view, size and orbital radius of `options`, about the
 // race `raceName` ("" for each game's first).
-film::PictureSpec pictureSpec(const CliOptions& options, const std::string& raceName);
+film::PictureRequest pictureRequest(const CliOptions& options, const std::string& raceName);
 
 }  // namespace corvane::cli

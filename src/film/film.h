@@ -23,7 +23,7 @@ constexpr int kDefaultDelayMs = 500;
 struct FilmRequest {
   std::string mapPath;     // the game's map; its history lies beside it
   std::vector<int> years;  // years the history keeps, in the order shown
-  PictureSpec picture;     // what each frame shows, and its size
+  PictureRequest picture;  // what each frame shows, and its size
   int16_t soiSetting = 100;
   bool borders = false;  // the influence grid computed (the territory layers need it)
   model::HabRule habRule = model::HabRule::Classic;

@@ -33,15 +33,15 @@ std::string firstRaceName(const model::Game& game) {
 
 MapPicture::MapPicture(int size) : shown_(map::TerritoryCache::Use::OneDrawing, size) {}
 
-void MapPicture::draw(model::Game& game, const PictureSpec& spec, const map::ComparedYear* compared,
+void MapPicture::draw(model::Game& game, const PictureRequest& shows, const map::ComparedYear* compared,
                       std::vector<std::string>* told, std::vector<base::StepTime>* timings) {
   // The full view, or the window as a zoom box leaves it (the zoom button checked, the window
   // in force). The letters of the planet names are painted ahead when a names layer is on.
   shown_.show(game);
   shown_.showFullView();
-  shown_.switches() = spec.switches;
-  if (spec.window) {
-    shown_.view().setWindow(*spec.window);
+  shown_.switches() = shows.switches;
+  if (shows.window) {
+    shown_.view().setWindow(*shows.window);
     shown_.view().zoomActive = true;
     shown_.switches().on[map::kZoom] = true;
   }
@@ -49,8 +49,8 @@ void MapPicture::draw(model::Game& game, const PictureSpec& spec, const map::Com
     shown_.canvas().prepareLetters(map::planetNameFontSize(game, shown_.view()), nameLetters(game));
 
   toolkit::ScriptedPrompter prompter;
-  for (const std::string& answer : spec.answers) prompter.answerInput(answer);
-  map::RedrawRequest request{prompter, spec.race.empty() ? firstRaceName(game) : spec.race};
+  for (const std::string& answer : shows.answers) prompter.answerInput(answer);
+  map::RedrawRequest request{prompter, shows.race.empty() ? firstRaceName(game) : shows.race};
   request.annotationList = &game.annotationList;
   request.compared = compared;
   base::timeStep(timings, "redraw", [&] { shown_.redraw(request, timings); });

@@ -17,7 +17,7 @@
 namespace corvane::film {
 
 // What the picture shows and how large.
-struct PictureSpec {
+struct PictureRequest {
   map::MapSwitches switches;
   // The race the layers are about, by its name in the files' Latin-1; "" for the game's
   // first race.
@@ -38,10 +38,10 @@ class MapPicture {
  public:
   explicit MapPicture(int size);
 
-  // Draws `game` as `spec` asks, with `compared` for the changes layer (or null). What the
+  // Draws `game` as `shows` says, with `compared` for the changes layer (or null). What the
   // layers tell goes to `told` when given; with `timings`, each layer's time and the whole
   // redraw's are appended. The game must stay while the picture is used.
-  void draw(model::Game& game, const PictureSpec& spec, const map::ComparedYear* compared = nullptr,
+  void draw(model::Game& game, const PictureRequest& shows, const map::ComparedYear* compared = nullptr,
             std::vector<std::string>* told = nullptr, std::vector<base::StepTime>* timings = nullptr);
 
   raster::RasterCanvas& canvas() { return shown_.canvas(); }
