@@ -128,7 +128,10 @@ ExportAnimationDialog::ExportAnimationDialog(QWidget* parent, const AnimationCho
   years->addStretch();
   form->addRow("Years from", years);
 
-  layers_ = new QLabel(layersText(offered.switches), this);
+  QString layers = layersText(offered.switches);
+  if (offered.changesLeftOut)
+    layers += "\n(not the changes: each year would need a year of its own to compare with)";
+  layers_ = new QLabel(layers, this);
   layers_->setObjectName("lblLayers");
   layers_->setWordWrap(true);
   form->addRow("Layers", layers_);

@@ -34,6 +34,7 @@ struct AnimationChoice {
   std::vector<int> years;  // the years the history keeps, in order
   int from = 0, to = 0;
   map::MapSwitches switches;                // the layers the frames draw
+  bool changesLeftOut = false;              // the window shows the changes, which a film does not
   std::optional<model::ViewWindow> zoomed;  // the zoom in force in the window, if any
   bool useZoom = false;                     // the frames show the zoomed window, not the full map
   int size = 1024;                          // pixels a side

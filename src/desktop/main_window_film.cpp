@@ -44,6 +44,7 @@ void MainWindow::exportAnimation() {
   offered.from = years.front();
   offered.to = years.back();
   offered.switches = filmLayers(map_.switches());
+  offered.changesLeftOut = map_.switches().on[map::kChanges];
   // The zoom in force, not one being picked.
   const map::ViewState& view = map_.view();
   if (view.zoomActive && view.zoomState == map::ZoomState::Idle && !view.isFullWidth(*game_)) {

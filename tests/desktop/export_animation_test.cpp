@@ -201,6 +201,20 @@ TEST_F(ExportAnimationTest, TheDialogOffersWhatTheWindowShows) {
   EXPECT_TRUE(messages().empty());
 }
 
+// The changes on the map are not drawn in a film, and the dialog says so.
+TEST_F(ExportAnimationTest, TheChangesAreLeftOut) {
+  QTest::mouseClick(button(map::kPlanets), Qt::LeftButton);
+  QTest::mouseClick(button(map::kChanges), Qt::LeftButton);
+  ASSERT_TRUE(window.universeMap().switches().on[map::kChanges]);
+  const ModalStep step("ExportAnimation", [](QWidget& d) {
+    const QString layers = d.findChild<QLabel*>("lblLayers")->text();
+    EXPECT_TRUE(
+        layers.startsWith(QString(map::layerEntry(map::kPlanets).menu.caption).remove('&') + "\n(not the changes"))
+        << layers.toStdString();
+  });
+  item()->trigger();
+}
+
 // Without a zoom in force the zoomed window cannot be chosen.
 TEST_F(ExportAnimationTest, TheFullMapWithoutAZoom) {
   const ModalStep step("ExportAnimation", [](QWidget& d) {
