@@ -59,11 +59,15 @@ class CancelWhenShown {
       label = static_cast<QProgressDialog*>(w)->labelText();
       for (QPushButton* b : w->findChildren<QPushButton*>())
         if (b->text() == "Cancel") QTest::mouseClick(b, Qt::LeftButton);
+      // The dialog stays until the film has stopped and taken back what it wrote.
+      shownAfterCancel = w->isVisible();
       pressed_ = true;
       pressed_.notify_all();
     });
     timer_.start();
   }
+
+  bool shownAfterCancel = false;
 
  private:
   std::atomic<bool>& pressed_;
@@ -304,6 +308,7 @@ TEST_F(ExportAnimationTest, ACancelLeavesNothingBehind) {
   gifAnswer = dir.file("film.gif");
   exportWith({.size = 100, .framesDir = dir.file("frames")});
   EXPECT_TRUE(pressed);
+  EXPECT_TRUE(cancel.shownAfterCancel);
   EXPECT_TRUE(QRegularExpression("^Year 24\\d\\d of 2401-2409$").match(label).hasMatch()) << label.toStdString();
   EXPECT_EQ(lastMessage(), "The animation was cancelled; nothing was written.");
   EXPECT_EQ(contents(dir.path()), before);
