@@ -1,28 +1,22 @@
 #include "cli/animate.h"
 
-#include <QFont>
-#include <QPainter>
 #include <algorithm>
 #include <filesystem>
 #include <iterator>
 #include <optional>
-#include <stdexcept>
 #include <string>
-#include <system_error>
 #include <vector>
 
 #include "base/file_writer.h"
-#include "base/parallel.h"
 #include "cli/history.h"
 #include "cli/load_options.h"
 #include "cli/messages.h"
 #include "cli/render.h"
-#include "history/history.h"
+#include "film/film.h"
 #include "model/load_error.h"
 #include "model/numbers.h"
+#include "model/text_encoding.h"
 #include "model/text_file.h"
-#include "raster/gif_writer.h"
-#include "raster/image_bytes.h"
 
 namespace corvane::cli {
 
@@ -32,19 +26,16 @@ namespace fs = std::filesystem;
 
 constexpr const char* kUsage =
     "usage: corvane animate GAME.map --layers LIST [--from A] [--to B] [--view X0,Y0,X1,Y1] [--size PIXELS] "
-    "[--delay MS] [--stamp|--no-stamp] [--frames DIR] --out FILE.gif";
+    "[--delay MS] [--stamp|--no-stamp] [--legend] [--frames DIR] --out FILE.gif";
 constexpr const char* kAbout =
     "Draws every year the game's history keeps (or those from A to B) as corvane render --history-year draws it, "
     "and writes them as an animated GIF.";
 
-// Half a second a year: slow enough to read the year and see what moved, a film of a hundred
-// years under a minute.
-constexpr int kDefaultDelayMs = 500;
-
 struct AnimateOptions {
   std::optional<int> from, to;
-  int delayMs = kDefaultDelayMs;
+  int delayMs = film::kDefaultDelayMs;
   bool stamp = true;
+  bool legend = false;
   std::string framesDir;
   std::string outPath;
 };
@@ -77,7 +68,7 @@ AnimateOptions takeAnimateOptions(std::vector<std::string>& args) {
     }
     const bool takesValue =
         name == "--from" || name == "--to" || name == "--delay" || name == "--frames" || name == "--out";
-    const bool flag = name == "--stamp" || name == "--no-stamp";
+    const bool flag = name == "--stamp" || name == "--no-stamp" || name == "--legend";
     if (name == "--history-year" || name == "--changes-from" || name == "--format")
       throw UsageError{name + " does not apply to an animation"};
     if (!takesValue && !flag) {
@@ -86,7 +77,10 @@ AnimateOptions takeAnimateOptions(std::vector<std::string>& args) {
     }
     if (flag) {
       if (inline_value) throw UsageError{name + " takes no value"};
-      o.stamp = name == "--stamp";
+      if (name == "--legend")
+        o.legend = true;
+      else
+        o.stamp = name == "--stamp";
       continue;
     }
     if (!inline_value) {
@@ -113,14 +107,7 @@ AnimateOptions takeAnimateOptions(std::vector<std::string>& args) {
 // The years to draw: those the history keeps from --from to --to. A bound outside the years
 // kept, or the bounds the wrong way round, is a usage fault naming what the history holds.
 std::vector<int> animatedYears(const CliOptions& options, const AnimateOptions& a) {
-  const std::string path = history::historyPath(options.mapPath);
-  if (!model::fileExists(path))
-    throw model::LoadError(path, 0, "the game has no history (corvane history import keeps past turns in it)");
-  const history::History kept = history::History::openForReading(path, history::History::Check::Read);
-  std::vector<int> all;
-  for (const history::YearSummary& y : kept.years()) all.push_back(y.gameYear);
-  std::sort(all.begin(), all.end());
-  if (all.empty()) throw model::LoadError(path, 0, "the history holds no year");
+  const std::vector<int> all = film::keptYears(options.mapPath);
   const std::string holds = " (it holds " + playersText(all) + ")";
   auto inside = [&](const char* option, const std::optional<int>& y) {
     if (y && (*y < all.front() || *y > all.back()))
@@ -136,21 +123,13 @@ std::vector<int> animatedYears(const CliOptions& options, const AnimateOptions& 
   return years;
 }
 
-// The year in the top left corner, white on black, its letters without shades of grey so the
-// frame keeps the few colours of the map.
-void stampYear(QImage& image, int year) {
-  QPainter painter(&image);
-  QFont font("Liberation Sans");
-  font.setPixelSize(std::max(10, image.height() / 28));
-  font.setBold(true);
-  font.setStyleStrategy(QFont::NoAntialias);
-  painter.setFont(font);
-  const QString text = QString::number(year);
-  const QRect box = painter.fontMetrics().boundingRect(text).adjusted(-4, -2, 4, 2);
-  const QRect place(QPoint(0, 0), box.size());
-  painter.fillRect(place, Qt::black);
-  painter.setPen(Qt::white);
-  painter.drawText(place, Qt::AlignCenter, text);
+// The SOI each year is loaded with, as --history-year takes it.
+int16_t soiSetting(const CliOptions& o) {
+  if (!model::fileExists(o.mapPath)) throw model::LoadError(o.mapPath, 0, "the file cannot be opened");
+  const double soi = model::leadingNumber(o.soi);
+  if (soi < 50) throw UsageError{"Minimum SOI must be 50ly"};
+  if (soi > 500) throw UsageError{"Maximum SOI must be 500ly"};
+  return model::toInt16(soi);
 }
 
 // render's help less the options an animation does not take, then the animation's own.
@@ -173,6 +152,7 @@ std::string animateHelp() {
          "  --from A, --to B      the first and last years drawn (default: every year kept)\n"
          "  --delay MS            each frame's time on screen, 10..60000 (default 500)\n"
          "  --stamp, --no-stamp   the year in the top left corner, or not (default: on)\n"
+         "  --legend              the races' names in their colours in the top right corner\n"
          "  --frames DIR          also write one PNG per year into DIR\n"
          "  --out FILE.gif        the animated GIF to write\n";
 }
@@ -201,58 +181,36 @@ int runAnimate(const std::vector<std::string>& argsIn) {
             " does not apply to an animation: each kept year's reports, players and years are loaded"};
     const std::vector<int> years = animatedYears(options, a);
 
-    HeadlessApp app(layersWriteText(options.switches) || a.stamp);
-    app.start();
-    const bool png = !a.framesDir.empty();
-    std::vector<raster::GifFrame> frames(years.size());
-    std::vector<std::string> pngs(png ? years.size() : 0);
-    const int count = static_cast<int>(years.size());
-    base::forEachPiece(count, base::threadsFor(count), [&](int i) {
-      CliOptions year = options;
-      year.historyYear = years[i];
-      model::Game game = loadForCli(year, nullptr);
-      QImage image = drawForRender(game, year);
-      if (a.stamp) stampYear(image, years[i]);
-      if (png) {
-        std::optional<std::string> bytes = raster::imageBytes(image, "PNG");
-        if (!bytes)
-          throw base::WriteError("Cannot write the frame of " + std::to_string(years[i]) +
-                                 ": the picture cannot be encoded");
-        pngs[i] = std::move(*bytes);
-      }
-      frames[i] = raster::gifFrame(image);
-    });
-    std::string gif;
-    try {
-      gif = raster::gifBytes(frames, a.delayMs);
-    } catch (const std::runtime_error& e) {
-      throw base::WriteError("Cannot write " + a.outPath + ": " + e.what());
+    // A race named with --race is looked for in every year, as render would look for it.
+    std::string raceName;
+    if (!options.race.empty()) {
+      const CliName typed = cliName(options.race);
+      if (!typed.latin1) throw UsageError{unencodableName("--race", typed)};
+      raceName = *typed.latin1;
     }
-    frames.clear();
+    film::FilmRequest request;
+    request.mapPath = options.mapPath;
+    request.years = years;
+    request.picture = pictureRequest(options, raceName);
+    request.soiSetting = soiSetting(options);
+    request.borders = options.borders;
+    request.habRule = options.habRule;
+    request.stamp = a.stamp;
+    request.legend = a.legend;
+    request.delayMs = a.delayMs;
+    request.framesDir = a.framesDir;
+    request.outPath = a.outPath;
+    film::FilmHooks hooks;
+    hooks.eachYear = [&options](model::Game& game, const std::vector<std::string>& unplaced) {
+      if (!options.race.empty()) layerRace(game, options.race);
+      for (const auto& name : unplaced) printMessage("unplaced race: " + model::latin1ToUtf8(name));
+      for (const model::LoadWarning& w : game.warnings) printMessage("warning: " + model::warningText(w));
+    };
 
-    // The frames and then the film; a failure takes back what this run wrote.
-    std::vector<std::string> written;
-    bool madeFolder = false;
-    try {
-      if (png) {
-        std::error_code error;
-        madeFolder = fs::create_directories(a.framesDir, error);
-        if (error) throw base::WriteError("Cannot write " + a.framesDir + ": " + error.message());
-        const std::string base = fs::path(options.mapPath).stem().string();
-        for (size_t i = 0; i < years.size(); ++i) {
-          const std::string file =
-              (fs::path(a.framesDir) / (base + "-" + std::to_string(years[i]) + ".png")).string();
-          base::replaceFile(file, pngs[i]);
-          written.push_back(file);
-        }
-      }
-      base::replaceFile(a.outPath, gif);
-    } catch (...) {
-      std::error_code ignored;
-      for (const std::string& file : written) fs::remove(file, ignored);
-      if (madeFolder) fs::remove(a.framesDir, ignored);
-      throw;
-    }
+    HeadlessApp app(layersWriteText(options.switches) || a.stamp || a.legend);
+    app.start();
+    const film::FilmResult result = film::writeFilm(request, hooks);
+    for (const std::string& text : result.told) printMessage(model::latin1ToUtf8(text));
     app.finish();
     return 0;
   });

@@ -2,7 +2,6 @@
 
 #include <QGuiApplication>
 #include <QImage>
-#include <array>
 #include <future>
 #include <memory>
 #include <optional>
@@ -17,14 +16,12 @@
 #include "cli/load_options.h"
 #include "cli/messages.h"
 #include "cli/out_file.h"
+#include "film/map_picture.h"
 #include "map/layer_table.h"
-#include "map/planet_marks.h"
-#include "map/universe_map.h"
 #include "model/text_encoding.h"
 #include "raster/font_warm_up.h"
 #include "raster/image_bytes.h"
 #include "raster/raster_canvas.h"
-#include "toolkit/prompter.h"
 
 namespace corvane::cli {
 
@@ -55,35 +52,6 @@ std::unique_ptr<QGuiApplication> makeHeadlessApp() {
   return std::make_unique<QGuiApplication>(argc, argv);
 }
 
-// The race the layers are about, by its name in the files' Latin-1: the one named with
-// --race, else the first race of the game.
-std::string layerRace(const Game& game, const std::string& race) {
-  std::string raceName;
-  if (race.empty()) {
-    for (int r = 1; r <= model::kMaxPlayers && raceName.empty(); ++r)
-      if (game.races.exists(r)) raceName = game.races.name(r);
-  } else {
-    CliName typed = cliName(race);
-    if (!typed.latin1) throw UsageError{unencodableName("--race", typed)};
-    if (game.races.findFirst(*typed.latin1) == 0) throw UsageError{"no race named \"" + race + "\" in this game"};
-    raceName = *typed.latin1;
-  }
-  return raceName;
-}
-
-// Every letter the planet names hold, each once.
-std::string nameLetters(const Game& game) {
-  std::array<bool, 256> seen{};
-  std::string letters;
-  for (int p = 1; p <= game.planets.rowCount(); ++p)
-    for (const char c : game.planets.at(p, model::Col::PlanetName).textValue())
-      if (!seen[static_cast<unsigned char>(c)]) {
-        seen[static_cast<unsigned char>(c)] = true;
-        letters.push_back(c);
-      }
-  return letters;
-}
-
 // The layers that write text, for which the fonts are set up ahead.
 bool drawsText(const map::MapSwitches& sw) {
   for (const map::LayerEntry& e : map::layerTable())
@@ -91,37 +59,12 @@ bool drawsText(const map::MapSwitches& sw) {
   return false;
 }
 
-// The map as the options ask: their switches, and the full view or the window of --view as a
-// zoom box leaves it (the zoom button checked, the window in force). The letters of the
-// planet names are painted ahead when a names layer is on.
-void showForRender(map::UniverseMapOn<raster::RasterCanvas>& shown, const Game& game, const CliOptions& options) {
-  shown.show(game);
-  shown.showFullView();
-  shown.switches() = options.switches;
-  if (const auto& window = options.window) {
-    shown.view().setWindow(
-        model::ViewWindow{static_cast<int16_t>((*window)[0]), static_cast<int16_t>((*window)[2]),
-                          static_cast<int16_t>((*window)[1]), static_cast<int16_t>((*window)[3])});
-    shown.view().zoomActive = true;
-    shown.switches().on[map::kZoom] = true;
-  }
-  if (shown.switches().on[map::kNamesColoured] || shown.switches().on[map::kNamesWhite])
-    shown.canvas().prepareLetters(map::planetNameFontSize(game, shown.view()), nameLetters(game));
-}
-
-// Draws the map with the redraw's own code. A layer's question (the orbital radius) gets the
-// option's answer; its messages go to standard error. With `timings`, each layer's time and
-// then the whole redraw's are appended.
-void drawMap(Game& game, map::UniverseMap& shown, const std::string& raceName, const std::string& orbitalRadius,
+// Draws the map with the redraw's own code; what its layers tell goes to standard error.
+void drawMap(Game& game, film::MapPicture& picture, const film::PictureRequest& shows,
              const map::ComparedYear* compared, std::vector<base::StepTime>* timings) {
-  toolkit::ScriptedPrompter prompter;
-  prompter.answerInput(orbitalRadius);
-  map::RedrawRequest request{prompter, raceName};
-  request.annotationList = &game.annotationList;
-  request.compared = compared;
-  base::timeStep(timings, "redraw", [&] { shown.redraw(request, timings); });
-  for (const auto& a : prompter.asked())
-    if (a.kind == toolkit::ScriptedPrompter::Asked::Kind::Message) printMessage(model::latin1ToUtf8(a.text));
+  std::vector<std::string> told;
+  picture.draw(game, shows, compared, &told, timings);
+  for (const std::string& text : told) printMessage(model::latin1ToUtf8(text));
 }
 
 // The picture encoded in memory in the format of --format or the file's name; it is then
@@ -156,6 +99,36 @@ void freeDrawing(Game& game, raster::RasterCanvas& canvas) {
 
 }  // namespace
 
+// The race the layers are about, by its name in the files' Latin-1: the one named with
+// --race, else the first race of the game.
+std::string layerRace(const Game& game, const std::string& race) {
+  std::string raceName;
+  if (race.empty()) {
+    for (int r = 1; r <= model::kMaxPlayers && raceName.empty(); ++r)
+      if (game.races.exists(r)) raceName = game.races.name(r);
+  } else {
+    CliName typed = cliName(race);
+    if (!typed.latin1) throw UsageError{unencodableName("--race", typed)};
+    if (game.races.findFirst(*typed.latin1) == 0) throw UsageError{"no race named \"" + race + "\" in this game"};
+    raceName = *typed.latin1;
+  }
+  return raceName;
+}
+
+// The picture the options ask for: their switches, race and answer to the orbital radius,
+// and the full view or the window of --view as a zoom box leaves it.
+film::PictureRequest pictureRequest(const CliOptions& options, const std::string& raceName) {
+  film::PictureRequest shows;
+  shows.switches = options.switches;
+  shows.race = raceName;
+  shows.answers = {options.orbitalRadius};
+  if (const auto& w = options.window)
+    shows.window = model::ViewWindow{static_cast<int16_t>((*w)[0]), static_cast<int16_t>((*w)[2]),
+                                     static_cast<int16_t>((*w)[1]), static_cast<int16_t>((*w)[3])};
+  shows.size = options.size;
+  return shows;
+}
+
 HeadlessApp::HeadlessApp(bool text) : text_(text) {
   if (text_) configuration_ = raster::readFontConfiguration();
 }
@@ -172,14 +145,6 @@ void HeadlessApp::finish() {
 }
 
 bool layersWriteText(const map::MapSwitches& switches) { return drawsText(switches); }
-
-QImage drawForRender(Game& game, const CliOptions& options) {
-  const std::string raceName = layerRace(game, options.race);
-  map::UniverseMapOn<raster::RasterCanvas> shown(map::TerritoryCache::Use::OneDrawing, options.size);
-  showForRender(shown, game, options);
-  drawMap(game, shown, raceName, options.orbitalRadius, nullptr, nullptr);
-  return shown.canvas().image().copy();
-}
 
 int runRender(const std::vector<std::string>& args) {
   return runCommand("render", kUsage, [&]() -> int {
@@ -208,13 +173,12 @@ int runRender(const std::vector<std::string>& args) {
     const std::string raceName = layerRace(game, options.race);
     app.start();
 
-    map::UniverseMapOn<raster::RasterCanvas> shown(map::TerritoryCache::Use::OneDrawing, options.size);
-    showForRender(shown, game, options);
-    drawMap(game, shown, raceName, options.orbitalRadius, compared ? &*compared : nullptr, times);
+    film::MapPicture picture(options.size);
+    drawMap(game, picture, pictureRequest(options, raceName), compared ? &*compared : nullptr, times);
 
-    const std::string bytes = pictureBytes(shown.canvas().image(), options);
+    const std::string bytes = pictureBytes(picture.image(), options);
     BackgroundWrite written(options.outPath, bytes);
-    freeDrawing(game, shown.canvas());
+    freeDrawing(game, picture.canvas());
     app.finish();
     written.wait();
     printTimings(timings);

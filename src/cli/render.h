@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "cli/options.h"
+#include "film/map_picture.h"
 #include "model/game.h"
 
 namespace corvane::cli {
@@ -39,8 +40,13 @@ class HeadlessApp {
 // Whether a layer switched on writes text (the fonts are then set up ahead).
 bool layersWriteText(const map::MapSwitches& switches);
 
-// The picture render draws of `game` with the layers, race, view and size of `options`, with
-// no changes layer. Once the headless application is started; on any thread.
-QImage drawForRender(model::Game& game, const CliOptions& options);
+// The race the layers are about, by its name in the files' Latin-1: the one named with
+// --race (`race`), else the first race of the game. Throws UsageError for a name the game
+// has no race of.
+std::string layerRace(const model::Game& game, const std::string& race);
+
+// What render draws with the layers, view, size and orbital radius of `options`, about the
+// race `raceName` ("" for each game's first).
+film::PictureRequest pictureRequest(const CliOptions& options, const std::string& raceName);
 
 }  // namespace corvane::cli

@@ -186,6 +186,9 @@ QMenu* MainWindow::buildMenus() {
   exportMapItem_ = menuItem(file, "mnuExportMap", "Export Map Picture...");
   exportMapItem_->setEnabled(false);
   connect(exportMapItem_, &QAction::triggered, this, [this] { exportMapPicture(); });
+  exportAnimationItem_ = menuItem(file, "mnuExportAnimation", "Export Animation...");
+  exportAnimationItem_->setEnabled(false);
+  connect(exportAnimationItem_, &QAction::triggered, this, [this] { exportAnimation(); });
   // Past turns go into the history of the game shown.
   importItem_ = menuItem(file, "mnuImportTurns", "Import Past Turns...");
   importItem_->setEnabled(false);
@@ -335,6 +338,8 @@ void MainWindow::showKeptYears(std::vector<int> years) {
   yearControl_->showYears(std::move(years), game_ ? game_->gameYear : 0);
   yearBefore_->setEnabled(yearControl_->isEnabled());
   yearAfter_->setEnabled(yearControl_->isEnabled());
+  // A film needs two years at least.
+  exportAnimationItem_->setEnabled(game_ && yearControl_->years().size() >= 2);
   // A changes window open before the years were known compares with them once they are.
   if (changed && changesForm_ && changesForm_->isVisible()) refreshChanges();
   changes_->offerYears(yearControl_->years(), game_ ? game_->gameYear : 0);

@@ -162,6 +162,14 @@ class MainWindow : public QMainWindow {
   void exportMapPicture();
   // The file name question of the export; tests put their own in.
   void setFileNameAsker(widgets::SaveFileAsker asker) { askFileName_ = std::move(asker); }
+  // "Export Animation...": the years of the history (two at least) as an animated GIF, with
+  // the layers switched on, the view, the race and the colours the window shows now, set up
+  // in its dialog; the file asked for with the file name question, the PNG frames' folder
+  // with the folder question.
+  void exportAnimation();
+  // Called with each year of a film as it is about to be drawn, on a drawing thread; tests
+  // hold a film at a year with it.
+  void setFilmYearWatcher(std::function<void(int year)> watcher) { filmYearWatcher_ = std::move(watcher); }
   // "Import Past Turns...": folders of past exports chosen and kept in the shown game's
   // history, with a progress dialog that can be cancelled; historyChanged once years were kept.
   void importTurns();
@@ -238,6 +246,8 @@ class MainWindow : public QMainWindow {
   QAction* loadDataItem_ = nullptr;
   QAction* saveMapItem_ = nullptr;
   QAction* exportMapItem_ = nullptr;
+  QAction* exportAnimationItem_ = nullptr;  // enabled while the history keeps two years or more
+  std::function<void(int)> filmYearWatcher_;
   widgets::SaveFileAsker askFileName_ = widgets::askSaveFileName;
   QAction* importItem_ = nullptr;
   widgets::FolderAsker askFolders_ = widgets::askFolders;

@@ -107,6 +107,11 @@ GifFrame gifFrame(const QImage& image) {
 }
 
 std::string gifBytes(std::vector<GifFrame>& frames, int delayMs) {
+  return gifBytes(frames, delayMs, [&frames](size_t i) { return std::move(frames[i].pixels); });
+}
+
+std::string gifBytes(std::vector<GifFrame>& frames, int delayMs,
+                     const std::function<std::vector<uint8_t>(size_t i)>& pixels) {
   if (frames.empty()) throw std::runtime_error("the GIF cannot be made (no frames)");
   const int width = frames.front().width, height = frames.front().height;
   // The film's one palette, when the frames' colours together fit in it: each frame's indices
@@ -120,14 +125,10 @@ std::string gifBytes(std::vector<GifFrame>& frames, int delayMs) {
       if (filmIndex.emplace(c, static_cast<uint8_t>(film.size())).second) film.push_back(c);
     if (film.size() > 256) shared = false;
   }
-  if (shared) {
-    for (GifFrame& f : frames) {
-      std::array<uint8_t, 256> to{};
-      for (size_t i = 0; i < f.colours.size(); ++i) to[i] = filmIndex[f.colours[i]];
-      for (uint8_t& p : f.pixels) p = to[p];
-      f.colours = film;
-    }
-  }
+  // Each frame's indices into the film's palette, when there is one.
+  std::vector<std::array<uint8_t, 256>> into(shared ? frames.size() : 0);
+  for (size_t k = 0; k < into.size(); ++k)
+    for (size_t i = 0; i < frames[k].colours.size(); ++i) into[k][i] = filmIndex[frames[k].colours[i]];
 
   std::string bytes;
   int error = 0;
@@ -150,7 +151,8 @@ std::string gifBytes(std::vector<GifFrame>& frames, int delayMs) {
   check(EGifPutExtensionTrailer(gif), gif, "loop");
 
   const int delay = std::max(1, (delayMs + 5) / 10);
-  for (GifFrame& f : frames) {
+  for (size_t k = 0; k < frames.size(); ++k) {
+    const GifFrame& f = frames[k];
     GraphicsControlBlock control{};
     control.DisposalMode = DISPOSE_DO_NOT;
     control.DelayTime = delay;
@@ -159,10 +161,15 @@ std::string gifBytes(std::vector<GifFrame>& frames, int delayMs) {
     const size_t length = EGifGCBToExtension(&control, extension);
     check(EGifPutExtension(gif, GRAPHICS_EXT_FUNC_CODE, static_cast<int>(length), extension), gif, "delay");
     ColourMap local;
-    if (!shared && &f != &frames.front()) local = colourMap(f.colours);
+    if (!shared && k > 0) local = colourMap(f.colours);
     check(EGifPutImageDesc(gif, 0, 0, width, height, false, local.get()), gif, "frame");
+    std::vector<uint8_t> indices = pixels(k);
+    if (indices.size() != static_cast<size_t>(width) * height)
+      throw std::runtime_error("the GIF cannot be made (a frame's pixels are missing)");
+    if (shared)
+      for (uint8_t& p : indices) p = into[k][p];
     for (int y = 0; y < height; ++y)
-      check(EGifPutLine(gif, f.pixels.data() + static_cast<size_t>(y) * width, width), gif, "frame");
+      check(EGifPutLine(gif, indices.data() + static_cast<size_t>(y) * width, width), gif, "frame");
   }
   closer.gif = nullptr;
   if (EGifCloseFile(gif, &error) != GIF_OK)

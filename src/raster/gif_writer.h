@@ -3,6 +3,7 @@
 
 #include <QImage>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -28,5 +29,11 @@ GifFrame gifFrame(const QImage& image);
 // one). When the colours of all the frames together are 256 or fewer they are the film's one
 // palette, else each frame carries its own. Throws std::runtime_error when giflib fails.
 std::string gifBytes(std::vector<GifFrame>& frames, int delayMs);
+
+// The same GIF, byte for byte, with each frame's pixels asked of `pixels(i)` only as frame i
+// is written, so a long film need not hold every frame's pixels at once: the frames give their
+// size and colours, and their `pixels` may be left empty.
+std::string gifBytes(std::vector<GifFrame>& frames, int delayMs,
+                     const std::function<std::vector<uint8_t>(size_t i)>& pixels);
 
 }  // namespace corvane::raster

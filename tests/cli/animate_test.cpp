@@ -7,9 +7,11 @@
 #include <cerrno>
 #include <filesystem>
 #include <memory>
+#include <set>
 
 #include "base/file_writer.h"
 #include "cli/render.h"
+#include "support/demo_game.h"
 #include "support/fixtures.h"
 
 namespace corvane::cli {
@@ -122,6 +124,38 @@ TEST_F(AnimateDemo, TheStampSitsInTheTopLeftCorner) {
   EXPECT_LT(changed.bottom(), 40);
 }
 
+// The legend stands in the top right corner, off by default: every race's name in its
+// colour on a black box, and nothing else of the frame changes.
+TEST_F(AnimateDemo, TheLegendSitsInTheTopRightCorner) {
+  const std::string legend = dir.file("legend.gif"), plain = dir.file("plain.gif");
+  ASSERT_EQ(animate({"--layers", "planets", "--size", "400", "--from", "2409", "--legend", "--out", legend}), 0)
+      << err;
+  ASSERT_EQ(animate({"--layers", "planets", "--size", "400", "--from", "2409", "--out", plain}), 0) << err;
+  const QImage a = gifFrame(readGif(legend).get(), 0), b = gifFrame(readGif(plain).get(), 0);
+  QRect changed;
+  std::set<QRgb> colours;
+  for (int y = 0; y < a.height(); ++y)
+    for (int x = 0; x < a.width(); ++x)
+      if (a.pixel(x, y) != b.pixel(x, y)) {
+        changed |= QRect(x, y, 1, 1);
+        colours.insert(a.pixel(x, y));
+      }
+  ASSERT_FALSE(changed.isEmpty());
+  EXPECT_GT(changed.left(), a.width() / 2);
+  EXPECT_GT(changed.right(), a.width() * 9 / 10);
+  EXPECT_LT(changed.top(), a.height() / 20);
+  EXPECT_LT(changed.bottom(), a.height() / 3);
+  const model::Game& game = testing::demoGame();
+  int races = 0;
+  for (int r = 1; r <= model::kMaxPlayers; ++r) {
+    if (!game.races.exists(r)) continue;
+    ++races;
+    const model::Rgb c = game.colours.of(r);
+    EXPECT_TRUE(colours.count(qRgb(c.red, c.green, c.blue))) << "race " << r;
+  }
+  EXPECT_GT(races, 1);
+}
+
 // A film that cannot be written leaves nothing behind: no GIF, no temporary file, and none of
 // the PNG frames nor the folder made for them.
 TEST_F(AnimateDemo, AFailedWriteLeavesNothingBehind) {
@@ -141,6 +175,20 @@ TEST_F(AnimateDemo, AFailedWriteLeavesNothingBehind) {
   EXPECT_NE(err.find("missing/film.gif"), std::string::npos) << err;
   EXPECT_FALSE(fs::exists(dir.file("frames")));
   EXPECT_FALSE(fs::exists(dir.file("missing")));
+
+  // Every folder made for them goes, not only the innermost; a folder that was there keeps
+  // what it held, a frame of the same name its old bytes.
+  EXPECT_EQ(animate({"--layers", "planets", "--size", "100", "--frames", dir.file("made/for/frames"), "--out",
+                     dir.file("missing/film.gif")}),
+            1);
+  EXPECT_FALSE(fs::exists(dir.file("made")));
+  fs::create_directory(dir.file("kept"));
+  dir.write("kept/demo-2401.png", "an older frame");
+  EXPECT_EQ(animate({"--layers", "planets", "--size", "100", "--frames", dir.file("kept"), "--out",
+                     dir.file("missing/film.gif")}),
+            1);
+  EXPECT_EQ(testing::readAll(dir.file("kept/demo-2401.png")), "an older frame");
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir.file("kept")), fs::directory_iterator()), 1);
 }
 
 // Years outside the history, or the wrong way round, and other arguments an animation cannot

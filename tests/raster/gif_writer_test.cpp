@@ -7,6 +7,7 @@
 #include <cstring>
 #include <memory>
 #include <stdexcept>
+#include <utility>
 
 namespace corvane::raster {
 namespace {
@@ -77,6 +78,34 @@ TEST(GifWriter, FramesOfFewColoursStayExactBesideReducedOnes) {
     GraphicsControlBlock control;
     ASSERT_EQ(DGifSavedExtensionToGCB(gif.get(), i, &control), GIF_OK);
     EXPECT_EQ(control.DelayTime, 50);
+  }
+}
+
+// Pixels asked for frame by frame as the GIF is written make the same bytes as frames that
+// hold theirs, whether the film shares one palette or its frames carry their own.
+TEST(GifWriter, PixelsAskedFrameByFrameMakeTheSameGif) {
+  QImage dotted = filled(20, 20, qRgb(1, 2, 3));
+  dotted.setPixel(5, 6, qRgb(200, 100, 0));
+  const std::vector<std::vector<QImage>> films = {
+      {filled(20, 20, qRgb(9, 9, 9)), dotted, filled(20, 20, qRgb(200, 100, 0))},
+      {ramp(), dotted, filled(20, 20, qRgb(7, 8, 9))},
+  };
+  for (const std::vector<QImage>& film : films) {
+    std::vector<GifFrame> held, asked;
+    for (const QImage& image : film) {
+      held.push_back(gifFrame(image));
+      asked.push_back(gifFrame(image));
+    }
+    std::vector<std::vector<uint8_t>> pixels;
+    for (GifFrame& f : asked) pixels.push_back(std::exchange(f.pixels, {}));
+    std::vector<size_t> order;
+    const std::string expected = gifBytes(held, 300);
+    const std::string bytes = gifBytes(asked, 300, [&](size_t i) {
+      order.push_back(i);
+      return pixels[i];
+    });
+    EXPECT_EQ(bytes, expected);
+    EXPECT_EQ(order, (std::vector<size_t>{0, 1, 2}));
   }
 }
 
