@@ -430,11 +430,11 @@ TEST_F(WindowTest, TheCaptionFollowsTheLoadedGame) {
             "Corvane for Stars!   Version " CORVANE_VERSION_TEXT "  { demo.map  Year: 2410 }");
 }
 
-TEST_F(WindowTest, TheDetailsPanelHasItsSixPages) {
+TEST_F(WindowTest, TheDetailsPanelHasItsSevenPages) {
   auto* detail = child<QTabWidget>("Detail");
-  ASSERT_EQ(detail->count(), 6);
-  const char* titles[] = {"Planet", "Minerals", "Pop.", "Hab", "CVL", "Stargate"};
-  for (int i = 0; i < 6; ++i) EXPECT_EQ(detail->tabText(i).toStdString(), titles[i]);
+  ASSERT_EQ(detail->count(), 7);
+  const char* titles[] = {"Planet", "Minerals", "Pop.", "Hab", "CVL", "Stargate", "Fleets"};
+  for (int i = 0; i < 7; ++i) EXPECT_EQ(detail->tabText(i).toStdString(), titles[i]);
 }
 
 TEST_F(WindowTest, MenusCarryTheirCaptionsAndShortcuts) {
