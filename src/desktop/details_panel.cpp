@@ -16,7 +16,7 @@ namespace corvane::desktop {
 DetailsPanel::DetailsPanel(QWidget* parent) : QTabWidget(parent) {
   setObjectName("Detail");
   // Seven tabs share a panel 4515 twips wide: tight tabs keep them all in view.
-  tabBar()->setStyleSheet("QTabBar::tab { padding: 3px 6px; }");
+  tabBar()->setStyleSheet("QTabBar::tab { padding: 3px 3px; }");
   std::array<QWidget*, 6> pages{};
   int n = 0;
   for (const char* title : {"Planet", "Minerals", "Pop.", "Hab", "CVL", "Stargate"}) {
@@ -64,12 +64,13 @@ void DetailsPanel::showPlanet(const model::Game& game, int row) {
 }
 
 void DetailsPanel::refresh(const model::Game& game) {
+  fleets_->refresh(game);
   if (shownRow_ > 0 && shownRow_ <= game.planetCount)
     planetPanel_->show(interaction::showPlanetDetails(game, shownRow_));
 }
 
-void DetailsPanel::showFleets(const model::Game& game, const std::vector<size_t>& fleets, bool toFront) {
-  fleets_->showFleets(game, fleets);
+void DetailsPanel::showFleetsAt(const model::Game& game, int32_t x, int32_t y, bool toFront) {
+  fleets_->showFleetsAt(game, x, y);
   if (toFront) setCurrentWidget(fleets_);
 }
 

@@ -6,7 +6,7 @@
 
 #include <QTabWidget>
 #include <array>
-#include <vector>
+#include <cstdint>
 
 #include "model/game.h"
 
@@ -29,16 +29,17 @@ class DetailsPanel : public QTabWidget {
   // ShowPlanetDetails for row `row` of the planet table; every selection enables ChartType.
   void showPlanet(const model::Game& game, int row);
   // The planet on show worked out again from the tables as they are now (after an edit of
-  // a race's ranges or immunities); nothing when no planet is shown.
+  // a race's ranges or immunities), and the fleets at the point shown; nothing when no
+  // planet is shown.
   void refresh(const model::Game& game);
   // Every page as at start-up, the race names included, and no planet on show; the chart
   // mode stays, ChartType waits for the next selection.
   void clear();
   // RName(i): the name of each named race on the Hab page.
   void showRaceNames(const model::Game& game);
-  // The fleets at the point clicked (indices into game.fleets) on the "Fleets" page, which is
-  // brought to the front when `toFront`.
-  void showFleets(const model::Game& game, const std::vector<size_t>& fleets, bool toFront);
+  // The fleets at the map position (x, y) clicked on the "Fleets" page, which is brought to
+  // the front when `toFront`.
+  void showFleetsAt(const model::Game& game, int32_t x, int32_t y, bool toFront);
 
  Q_SIGNALS:
   // After a click of ChartType: the focus goes back to the map.

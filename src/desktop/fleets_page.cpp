@@ -6,6 +6,7 @@
 #include <QVBoxLayout>
 
 #include "interaction/fleet_details.h"
+#include "interaction/hit_test.h"
 #include "raster/qt_text.h"
 
 namespace corvane::desktop {
@@ -35,17 +36,16 @@ FleetsPage::FleetsPage(QWidget* parent) : QWidget(parent) {
   layout->addWidget(list_, 1);
 }
 
-void FleetsPage::showFleets(const model::Game& game, const std::vector<size_t>& fleets) {
+void FleetsPage::showFleetsAt(const model::Game& game, int32_t x, int32_t y) {
+  shownAt_ = {x, y};
   list_->clear();
+  const std::vector<size_t> fleets = interaction::fleetsAtPosition(game, x, y);
+  const QString where = QString(" at X:%1 Y:%2").arg(x).arg(y);
   if (fleets.empty()) {
-    caption_->setText("No fleet here.");
+    caption_->setText("No fleet" + where);
     return;
   }
-  const model::Fleet& first = game.fleets[fleets.front()];
-  caption_->setText(QString("%1 at X:%2 Y:%3")
-                        .arg(fleets.size() == 1 ? QString("1 fleet") : QString("%1 fleets").arg(fleets.size()))
-                        .arg(first.x)
-                        .arg(first.y));
+  caption_->setText((fleets.size() == 1 ? QString("1 fleet") : QString("%1 fleets").arg(fleets.size())) + where);
   for (const interaction::FleetRow& r : interaction::fleetRows(game, fleets)) {
     auto* item = new QTreeWidgetItem(list_);
     const std::string* texts[] = {&r.name, &r.owner, &r.ships, &r.destination, &r.eta, &r.cargo};
@@ -54,7 +54,12 @@ void FleetsPage::showFleets(const model::Game& game, const std::vector<size_t>& 
   }
 }
 
+void FleetsPage::refresh(const model::Game& game) {
+  if (shownAt_) showFleetsAt(game, shownAt_->first, shownAt_->second);
+}
+
 void FleetsPage::clear() {
+  shownAt_.reset();
   list_->clear();
   caption_->setText(kNothingClicked);
 }

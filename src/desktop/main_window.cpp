@@ -595,23 +595,23 @@ void MainWindow::selectPlanetAt(double x, double y) {
   // The marker goes first; it comes back only on a hit, and a miss leaves the panel as it was.
   hideSelector();
   const interaction::ClickSelection hit = interaction::clickSelection(*game_, map_.view(), x, y);
-  const std::vector<size_t> fleets = fleetsPointedAt(x, y, hit.row);
   if (hit.row < 1) {
     // Fleets in deep space: the marker on them and their page in front.
+    const std::vector<size_t> fleets = fleetsPointedAt(x, y, 0);
     if (fleets.empty()) return;
     const model::Fleet& f = game_->fleets[fleets.front()];
     map_.view().selectedX = model::toInt16(f.x - 1000);
     map_.view().selectedY = model::toInt16(game_->geometry.maxCoord - f.y);
     positionSelector(map_.view().selectedX, map_.view().selectedY);
-    details_->showFleets(*game_, fleets, true);
+    details_->showFleetsAt(*game_, f.x, f.y, true);
     return;
   }
   map_.view().selectedX = hit.selectedX;
   map_.view().selectedY = hit.selectedY;
   positionSelector(map_.view().selectedX, map_.view().selectedY);
   details_->showPlanet(*game_, hit.row);
-  // The planet's own fleets, its page left where the player has it.
-  details_->showFleets(*game_, fleets, false);
+  // The fleets orbiting the planet stand at its position; its page stays where the player has it.
+  details_->showFleetsAt(*game_, hit.selectedX + 1000, game_->geometry.maxCoord - hit.selectedY, false);
 }
 
 std::vector<size_t> MainWindow::fleetsPointedAt(double x, double y, int planetRow) const {

@@ -2,17 +2,24 @@
 // Data menu and its key, the pointer over fleets on the map, a click on them and the page
 // that lists them.
 #include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QLabel>
+#include <QPushButton>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTest>
 #include <QTreeWidget>
 #include <cmath>
+#include <filesystem>
 
 #include "desktop/fleets_page.h"
 #include "desktop/main_window.h"
 #include "desktop/map_widget.h"
 #include "interaction/hit_test.h"
+#include "map/layer_table.h"
+#include "support/fixtures.h"
+#include "support/widgets/modal_step.h"
 #include "views/fleet_grid_form.h"
 #include "window_fixture.h"
 
@@ -160,6 +167,13 @@ TEST_F(FleetsTest, AClickOnTwoStackedFleetsListsBothOnTheFleetsPage) {
   const Fleet& f = window.game()->fleets[1];
   EXPECT_EQ(window.universeMap().view().selectedX, f.x - 1000);
 
+  // Another year shown: the fleets at that point as that year has them.
+  Game later = *window.game();
+  later.fleets.pop_back();  // the scout has gone on
+  window.showYear(std::move(later));
+  EXPECT_EQ(listed(0), std::vector<std::string>{"Raider #3"});
+  EXPECT_EQ(str(detail->findChild<QLabel*>("lblFleetsAt")->text()).rfind("1 fleet at X:", 0), 0u);
+
   // A click on the planet shows the planet and lists its own fleet, its page where it was.
   detail->setCurrentIndex(0);
   QTest::mouseClick(map(), Qt::LeftButton, {}, planetPixel(planetRow));
@@ -179,6 +193,43 @@ TEST_F(FleetsTest, TheThreatDistanceIsSetIntoEveryGameShown) {
   EXPECT_EQ(window.game()->threatDistance, 250);
   window.showYear(demoGame());
   EXPECT_EQ(window.game()->threatDistance, 250);
+}
+
+// The threats drawn follow the distance and the allies at once. The threats layer is the
+// one `corvane render` calls "threats"; a build without it has nothing to redraw.
+TEST_F(FleetsTest, AChangedThreatDistanceOrAllyRedrawsTheThreatsShown) {
+  const map::LayerEntry* threats = map::layerNamed("threats");
+  if (!threats || !threats->menu.name) GTEST_SKIP() << "this build draws no threats";
+  // The allies are written beside the map: a scratch copy of it, never the demo's own folder.
+  testing::TempDir dir;
+  Game g = *window.game();
+  g.setMapPath(dir.file("demo.map"));
+  window.showGame(std::move(g));
+  int redraws = window.redrawCount();
+  window.setThreatDistance(150);
+  EXPECT_EQ(window.redrawCount(), redraws);  // not shown: nothing to draw again
+
+  action(threats->menu.name)->trigger();
+  ASSERT_TRUE(window.universeMap().switches().on[threats->id]);
+  redraws = window.redrawCount();
+  window.setThreatDistance(60);
+  EXPECT_EQ(window.redrawCount(), redraws + 1);
+  window.setThreatDistance(60);
+  EXPECT_EQ(window.redrawCount(), redraws + 1);  // the same distance draws nothing new
+
+  const std::string foreign = window.game()->races.name(window.game()->myRace == 2 ? 3 : 2);
+  {
+    const testing::ModalStep stats("EmpireStat", [&](QWidget& w) {
+      auto* list = w.findChild<QComboBox*>("Combo1");
+      list->setCurrentIndex(list->findText(QString::fromStdString(foreign)));
+      QTest::mouseClick(w.findChild<QCheckBox*>("AlliedMark"), Qt::LeftButton);
+      w.findChild<QPushButton*>("OK")->click();
+    });
+    action("mnuGrid2")->trigger();
+  }
+  EXPECT_TRUE(window.game()->allied[static_cast<size_t>(window.game()->races.findFirst(foreign))]);
+  EXPECT_EQ(window.redrawCount(), redraws + 2);
+  EXPECT_TRUE(std::filesystem::exists(dir.file("demo.CVA")));
 }
 
 }  // namespace
