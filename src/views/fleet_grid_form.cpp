@@ -37,8 +37,20 @@ void FleetGridModel::build(const model::Game& game) {
 void FleetGridModel::sortByColumn(int column, bool ascending) {
   if (column < 0 || column >= kFleetColumns || table_.rows() == 0) return;
   Q_EMIT layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+  // The selection and the current cell stay on their fleets.
+  const QModelIndexList persistent = persistentIndexList();
+  std::vector<int> fleets;
+  fleets.reserve(static_cast<size_t>(persistent.size()));
+  for (const QModelIndex& i : persistent) fleets.push_back(table_.order[static_cast<size_t>(i.row())]);
   tables::sortFleetRows(table_, column, ascending);
-  // Nothing keeps an index into the rows (no selection survives a sort in this window).
+  std::vector<int> position(table_.order.size());
+  for (size_t r = 0; r < table_.order.size(); ++r)
+    position[static_cast<size_t>(table_.order[r])] = static_cast<int>(r);
+  QModelIndexList moved;
+  moved.reserve(persistent.size());
+  for (qsizetype k = 0; k < persistent.size(); ++k)
+    moved.push_back(index(position[static_cast<size_t>(fleets[static_cast<size_t>(k)])], persistent[k].column()));
+  changePersistentIndexList(persistent, moved);
   Q_EMIT layoutChanged({}, QAbstractItemModel::VerticalSortHint);
 }
 

@@ -91,6 +91,14 @@ TEST_F(FleetGridFormTest, APressOnAHeadingSortsLeftAscendingAndRightDescending) 
   EXPECT_EQ(shown(ships), (std::vector<std::string>{"100", "12", "9", ""}));
   pressHeading(ships, Qt::LeftButton);
   EXPECT_EQ(shown(ships), (std::vector<std::string>{"", "9", "12", "100"}));
+
+  // The row chosen stays on its fleet.
+  QTest::mouseClick(grid()->viewport(), Qt::LeftButton, {},
+                    grid()->visualRect(form.model()->index(1, 1)).center());
+  ASSERT_EQ(str(form.model()->text(grid()->currentIndex().row(), name)), "Alpha #2");
+  pressHeading(name, Qt::RightButton);
+  EXPECT_EQ(str(form.model()->text(grid()->currentIndex().row(), name)), "Alpha #2");
+  EXPECT_EQ(grid()->currentIndex().row(), 3);
 }
 
 // Answers the window's file question with `path` and keeps the question it was asked.
