@@ -78,6 +78,8 @@ std::vector<QCommandLineOption> commandOptions(CliCommand command) {
   } else if (command == CliCommand::Table) {
     all.emplace_back("sort", "sort the rows by this column (a heading or a race's name), :desc for descending",
                      "COLUMN[:desc]");
+    all.emplace_back("fleets",
+                     "write the fleet grid (every fleet the fleet reports tell of) in place of the planets");
     all.emplace_back("out", "the CSV file to write, or - for standard output", "FILE");
   } else {
     all.emplace_back("out", "write the JSON into FILE, or - for standard output (the default)", "FILE");
@@ -192,9 +194,14 @@ bool takePictureOption(Arguments& in, CliOptions& out, bool& layersGiven) {
   return true;
 }
 
-// The order of the planet table, which only table takes: --sort COLUMN, or COLUMN:desc for
-// the descending order (":asc" is taken too). False for any other argument.
+// What only table takes: --fleets for the fleet grid, and the order of the rows, --sort
+// COLUMN, or COLUMN:desc for the descending order (":asc" is taken too). False for any other
+// argument.
 bool takeTableOption(Arguments& in, CliOptions& out) {
+  if (in.current() == "--fleets") {
+    out.fleets = true;
+    return true;
+  }
   if (in.current() != "--sort") return false;
   std::string column = in.value("a column");
   auto endsWith = [&](std::string_view suffix) {

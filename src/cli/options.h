@@ -62,6 +62,7 @@ struct CliOptions {
   // The planet table, table only: --sort COLUMN[:desc] (ascending without ":desc").
   std::string sortColumn;  // "" = the table's own order
   bool sortDescending = false;
+  bool fleets = false;  // --fleets: the fleet grid in place of the planet grid
 };
 
 // Thrown for arguments that cannot be used (exit status 2).

@@ -5,6 +5,7 @@
 #include <QTabBar>
 
 #include "desktop/drawing_tools.h"
+#include "desktop/fleets_page.h"
 #include "desktop/menu_items.h"
 #include "desktop/planet_panel.h"
 #include "interaction/planet_details.h"
@@ -14,8 +15,8 @@ namespace corvane::desktop {
 
 DetailsPanel::DetailsPanel(QWidget* parent) : QTabWidget(parent) {
   setObjectName("Detail");
-  // Six tabs share a panel 4515 twips wide: tight tabs keep them all in view.
-  tabBar()->setStyleSheet("QTabBar::tab { padding: 3px 6px; }");
+  // Seven tabs share a panel 4515 twips wide: tight tabs keep them all in view.
+  tabBar()->setStyleSheet("QTabBar::tab { padding: 3px 3px; }");
   std::array<QWidget*, 6> pages{};
   int n = 0;
   for (const char* title : {"Planet", "Minerals", "Pop.", "Hab", "CVL", "Stargate"}) {
@@ -47,6 +48,10 @@ DetailsPanel::DetailsPanel(QWidget* parent) : QTabWidget(parent) {
   grid->setColumnStretch(2, 3);
   grid->setColumnStretch(3, 1);
 
+  // The fleets come after the planet's pages.
+  fleets_ = new FleetsPage(this);
+  addTab(fleets_, "Fleets");
+
   planetPanel_ = new PlanetPanel(pages[0], pages[1], pages[2], pages[5], raceHabs_, this);
   connect(planetPanel_, &PlanetPanel::chartTypeToggled, this, [this] { Q_EMIT chartTypeToggled(); });
   setCurrentIndex(0);
@@ -59,13 +64,20 @@ void DetailsPanel::showPlanet(const model::Game& game, int row) {
 }
 
 void DetailsPanel::refresh(const model::Game& game) {
+  fleets_->refresh(game);
   if (shownRow_ > 0 && shownRow_ <= game.planetCount)
     planetPanel_->show(interaction::showPlanetDetails(game, shownRow_));
+}
+
+void DetailsPanel::showFleetsAt(const model::Game& game, int32_t x, int32_t y, bool toFront) {
+  fleets_->showFleetsAt(game, x, y);
+  if (toFront) setCurrentWidget(fleets_);
 }
 
 void DetailsPanel::clear() {
   shownRow_ = 0;
   planetPanel_->clear();
+  fleets_->clear();
   for (int i = 0; i < 16; ++i) {
     raceNames_[i]->clear();
     raceHabs_[i]->clear();

@@ -36,6 +36,7 @@ LoadDriver::LoadDriver(MainWindow& window, load::ProgramSettings settings)
   });
   window_.setComparedYearLoader([this](int year) { return loadComparedYear(year); });
   window_.setHabRule(dialogs::savedHabRule());
+  window_.setThreatDistance(dialogs::savedThreatDistance());
 }
 
 LoadDriver::~LoadDriver() { settleKeeper(); }
@@ -82,8 +83,9 @@ void LoadDriver::start(const std::string& mapPath) {
       startMap = mapPath;
   }
   starsDir_ = dialogs::startUpStarsDir(settings_, window_.prompter(), &window_);
-  // A first run's Setup may have chosen the hab rule.
+  // A first run's Setup may have chosen the hab rule and the threat distance.
   window_.setHabRule(dialogs::savedHabRule());
+  window_.setThreatDistance(dialogs::savedThreatDistance());
   window_.show();
   if (!startMap.empty()) openFile().openOnMap(startMap);
   loadData();
@@ -93,6 +95,7 @@ void LoadDriver::options() {
   setup().exec();
   starsDir_ = load::nonEmptyStarsDir(setup().starsDir(), settings_);
   window_.setHabRule(setup().habRule());
+  window_.setThreatDistance(setup().threatDistance());
 }
 
 namespace {

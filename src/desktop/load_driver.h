@@ -40,7 +40,7 @@ class LoadDriver {
   // input but for the load's own questions, and a second "Load Data" does nothing.
   void loadData();
   // Tools > Options: Setup again; the next "Load Data" opens in the directory given there,
-  // and the hab rule chosen there is in force at once.
+  // and the hab rule and the threat distance chosen there are in force at once.
   void options();
   // A year of the game shown loaded from its history and shown (the year control, Page Up
   // and Page Down): the same load as its files, with the SOI and borders of the game shown.

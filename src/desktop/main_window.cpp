@@ -32,6 +32,7 @@
 #include "desktop/year_control.h"
 #include "history/history.h"
 #include "interaction/annotation_tools.h"
+#include "interaction/fleet_details.h"
 #include "interaction/hit_test.h"
 #include "interaction/hover.h"
 #include "interaction/map_export.h"
@@ -50,6 +51,7 @@
 #include "raster/qt_text.h"
 #include "views/changes_form.h"
 #include "views/empire_stat_dialog.h"
+#include "views/fleet_grid_form.h"
 #include "views/grid_form.h"
 
 namespace corvane::desktop {
@@ -214,6 +216,10 @@ QMenu* MainWindow::buildMenus() {
   dataMenu_->addSeparator();
   QAction* grid = dataItems_->addAction(menuItem(dataMenu_, "mnuGrid", "Planet &Grid", Qt::CTRL | Qt::Key_G));
   connect(grid, &QAction::triggered, this, [this] { openPlanetGrid(); });
+  // Ctrl+L is Load Data's, so the fleets take it with Shift.
+  QAction* fleetGrid =
+      dataItems_->addAction(menuItem(dataMenu_, "mnuFleetGrid", "&Fleet Grid", Qt::CTRL | Qt::SHIFT | Qt::Key_L));
+  connect(fleetGrid, &QAction::triggered, this, [this] { openFleetGrid(); });
   QAction* stats =
       dataItems_->addAction(menuItem(dataMenu_, "mnuGrid2", "&Empire Statistics", Qt::CTRL | Qt::Key_E));
   connect(stats, &QAction::triggered, this, [this] { openEmpireStatistics(); });
@@ -276,6 +282,7 @@ void MainWindow::showProgress(int value, int maximum) { statusRow_->showProgress
 
 void MainWindow::showGame(Game game) {
   game.habRule = habRule_;
+  game.threatDistance = threatDistance_;
   // No dialog goes on working on the game that goes: whatever is still open on it (statistics,
   // Find Planet, the colour editor, the grid's own) is closed first.
   for (QDialog* dialog : findChildren<QDialog*>())
@@ -321,6 +328,7 @@ void MainWindow::showGame(Game game) {
     gridForm_->follow(g);
     gridGame_ = loadCount_;
   }
+  if (fleetGridForm_ && fleetGridForm_->isVisible()) fleetGridForm_->follow(g);
   // The years of the new game's history are offered once it is known (readKeptYears).
   comparedGame_.reset();
   comparedYear_ = 0;
@@ -381,10 +389,12 @@ void MainWindow::chooseYear(int year) {
 
 void MainWindow::showYear(Game game) {
   game.habRule = habRule_;
+  game.threatDistance = threatDistance_;
   // The companion files are the game's as they stand, edits not yet saved among them.
   if (game_) {
     game.colours = game_->colours;
     game.annotationList = game_->annotationList;
+    game.allied = game_->allied;
     model::carryRaceData(game_->races, game.races);
   }
   std::unique_ptr<Game> left = std::move(game_);
@@ -408,6 +418,7 @@ void MainWindow::showYear(Game game) {
     gridForm_->follow(g);
     gridGame_ = loadCount_;
   }
+  if (fleetGridForm_ && fleetGridForm_->isVisible()) fleetGridForm_->follow(g);
   if (changesForm_ && changesForm_->isVisible()) refreshChanges();
 }
 
@@ -577,7 +588,8 @@ void MainWindow::universeMouseMove(double x, double y) {
     statusRow_->showCoordinates(raster::fromLatin1(interaction::hoverReadout(kNoGame, none, x, y).coords));
     return;
   }
-  const interaction::HoverReadout readout = interaction::hoverReadout(*game_, map_.view(), x, y);
+  interaction::HoverReadout readout = interaction::hoverReadout(*game_, map_.view(), x, y);
+  if (readout.planet) interaction::addFleets(readout, *game_, fleetsPointedAt(x, y, readout.row));
   if (interaction::zoomDrag(map_.view(), zoomSquare_, x)) universe_->setZoomSquare(zoomSquare_);
   if (readout.planet) statusRow_->showPlanet(raster::fromLatin1(*readout.planet));
   if (readout.tooltip) universe_->setToolTip(raster::fromLatin1(*readout.tooltip));
@@ -588,11 +600,28 @@ void MainWindow::selectPlanetAt(double x, double y) {
   // The marker goes first; it comes back only on a hit, and a miss leaves the panel as it was.
   hideSelector();
   const interaction::ClickSelection hit = interaction::clickSelection(*game_, map_.view(), x, y);
-  if (hit.row < 1) return;
+  if (hit.row < 1) {
+    // Fleets in deep space: the marker on them and their page in front.
+    const std::vector<size_t> fleets = fleetsPointedAt(x, y, 0);
+    if (fleets.empty()) return;
+    const model::Fleet& f = game_->fleets[fleets.front()];
+    map_.view().selectedX = model::toInt16(f.x - 1000);
+    map_.view().selectedY = model::toInt16(game_->geometry.maxCoord - f.y);
+    positionSelector(map_.view().selectedX, map_.view().selectedY);
+    details_->showFleetsAt(*game_, f.x, f.y, true);
+    return;
+  }
   map_.view().selectedX = hit.selectedX;
   map_.view().selectedY = hit.selectedY;
   positionSelector(map_.view().selectedX, map_.view().selectedY);
   details_->showPlanet(*game_, hit.row);
+  // The fleets orbiting the planet stand at its position; its page stays where the player has it.
+  details_->showFleetsAt(*game_, hit.selectedX + 1000, game_->geometry.maxCoord - hit.selectedY, false);
+}
+
+std::vector<size_t> MainWindow::fleetsPointedAt(double x, double y, int planetRow) const {
+  return interaction::fleetsPointedAt(*game_, map_.view(), x, y,
+                                      interaction::fleetHitTolerance(map_.canvas().pixelSize()), planetRow);
 }
 
 void MainWindow::showPlanetRow(int row) {
@@ -707,6 +736,12 @@ void MainWindow::openPlanetGrid() {
   gridGame_ = loadCount_;
 }
 
+void MainWindow::openFleetGrid() {
+  if (!game_) return;
+  if (!fleetGridForm_) fleetGridForm_ = new views::FleetGridForm(this);
+  fleetGridForm_->rebuild(*game_);
+}
+
 void MainWindow::openChanges() {
   if (!game_) return;
   if (!changesForm_) {
@@ -769,9 +804,12 @@ void MainWindow::refreshChanges() {
 
 void MainWindow::openEmpireStatistics() {
   if (!game_) return;
+  const auto allied = game_->allied;
   const bool habChanged = views::showEmpireStatistics(*game_, *prompter_, this);
   // New ranges or immunities change the estimated hab of every planet.
   if (habChanged) showHabChange();
+  // An ally's fleets are no threat, a former ally's may be.
+  if (game_->allied != allied) redrawIfOn({"threats"});
 }
 
 void MainWindow::openHistoryCharts() {
@@ -828,6 +866,22 @@ void MainWindow::setHabRule(model::HabRule rule) {
   if (!game_) return;
   game_->habRule = rule;
   showHabChange();
+}
+
+void MainWindow::setThreatDistance(int ly) {
+  if (ly == threatDistance_) return;
+  threatDistance_ = ly;
+  if (!game_) return;
+  game_->threatDistance = ly;
+  redrawIfOn({"threats"});
+}
+
+void MainWindow::redrawIfOn(std::initializer_list<std::string_view> names) {
+  for (std::string_view name : names)
+    if (const map::LayerEntry* layer = map::layerNamed(name); layer && map_.switches().on[layer->id]) {
+      redrawUniverse();
+      return;
+    }
 }
 
 void MainWindow::showHabChange() {

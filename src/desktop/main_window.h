@@ -7,8 +7,10 @@
 
 #include <QMainWindow>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "desktop/changes_overlay.h"
@@ -30,6 +32,7 @@ class QTimer;
 
 namespace corvane::views {
 class ChangesForm;
+class FleetGridForm;
 class GridForm;
 }  // namespace corvane::views
 
@@ -132,6 +135,10 @@ class MainWindow : public QMainWindow {
   // "Planet &Grid": the grid window rebuilt from the tables and shown, not modal.
   void openPlanetGrid();
   views::GridForm* gridForm() const { return gridForm_; }
+  // "&Fleet Grid": every fleet of the game shown as a sortable table, not modal; it follows
+  // the game shown while it is open.
+  void openFleetGrid();
+  views::FleetGridForm* fleetGridForm() const { return fleetGridForm_; }
   // "&Changes": the changes window, not modal, with what changed from the compared year to
   // the year shown; it follows the year shown while it is open.
   void openChanges();
@@ -155,6 +162,10 @@ class MainWindow : public QMainWindow {
   // estimated hab overlay and the grid's race columns.
   void setHabRule(model::HabRule rule);
   model::HabRule habRule() const { return habRule_; }
+  // How near (ly) a foreign armed fleet may come to one of the user's planets before it is a
+  // threat, for this game and every one shown after it; the threats on the map follow at once.
+  void setThreatDistance(int ly);
+  int threatDistance() const { return threatDistance_; }
   // "Save Map": the map picture as a bitmap next to the map file; where it went is told once
   // it is written, or why it could not be.
   void saveMap();
@@ -207,6 +218,9 @@ class MainWindow : public QMainWindow {
   void nameComparedYear();
   void hideSelector();
   void selectPlanetAt(double x, double y);
+  // The fleets a click or the pointer at canvas (x, y) points at, the planet `planetRow` hit
+  // there (0 for none) keeping its priority.
+  std::vector<size_t> fleetsPointedAt(double x, double y, int planetRow) const;
   void showPlanetRow(int row);
   void refreshChanges();
   void zoomClick(double x, double y);
@@ -220,6 +234,8 @@ class MainWindow : public QMainWindow {
   bool canvasOffSize() const;  // the map's size is not the canvas's
   void editRaceColour(int legendIndex);
   void showHabChange();
+  // Redraws the map when one of the layers `corvane render` names `names` is on.
+  void redrawIfOn(std::initializer_list<std::string_view> names);
   void saveRaceColours();
   // Writes the canvas picture in `format` ("BMP", "PNG"); a failure is told under `title`
   // with its reason. True when written.
@@ -259,6 +275,7 @@ class MainWindow : public QMainWindow {
 
   FindPlanetDialog* findPlanet_ = nullptr;
   views::GridForm* gridForm_ = nullptr;
+  views::FleetGridForm* fleetGridForm_ = nullptr;
   int gridGame_ = 0;               // the game (load count) the grid was built for
   int loadCount_ = 0;              // games shown so far
   int findPlanetLoad_ = 0;         // the game the dialog's list was built for
@@ -277,6 +294,7 @@ class MainWindow : public QMainWindow {
   bool redrawing_ = false;
   int redrawCount_ = 0;
   model::HabRule habRule_ = model::HabRule::Classic;
+  int threatDistance_ = 100;
 };
 
 }  // namespace corvane::desktop

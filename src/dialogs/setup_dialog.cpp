@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSettings>
+#include <QSpinBox>
 #include <QStandardPaths>
 #include <QTemporaryFile>
 #include <QVBoxLayout>
@@ -40,6 +41,7 @@ constexpr const char* kCaption = "Corvane Setup";
 constexpr const char* kOrganisation = "Corvane";
 constexpr const char* kApplication = "Corvane";
 constexpr const char* kHabRuleKey = "Habitability";
+constexpr const char* kThreatDistanceKey = "ThreatDistance";
 
 // Paths travel as the file system's own bytes, so the directory typed is the one opened.
 std::string pathBytes(const QString& text) { return QFile::encodeName(text).toStdString(); }
@@ -78,6 +80,17 @@ SetupDialog::SetupDialog(ProgramSettings settings, toolkit::Prompter& prompter, 
   habAbout->setObjectName("lblHabAbout");
   habAbout->setWordWrap(true);
 
+  // How near a foreign armed fleet may come to one of the user's planets before the threats
+  // overlay rings it.
+  auto* threatLabel = new QLabel("Threat distance:", this);
+  threatLabel->setObjectName("lblThreatDistance");
+  threatDistanceBox_ = new QSpinBox(this);
+  threatDistanceBox_->setObjectName("ThreatDistance");
+  threatDistanceBox_->setRange(kMinThreatDistance, kMaxThreatDistance);
+  threatDistanceBox_->setSuffix(" ly");
+  threatDistanceBox_->setToolTip("Foreign warships and bombers this near to one of your planets are threats");
+  threatLabel->setBuddy(threatDistanceBox_);
+
   ok_ = new QPushButton("OK", this);
   ok_->setObjectName("butOK");
   ok_->setDefault(true);
@@ -91,11 +104,16 @@ SetupDialog::SetupDialog(ProgramSettings settings, toolkit::Prompter& prompter, 
   habRow->addWidget(habGame_);
   habRow->addWidget(habClassic_);
   habRow->addStretch();
+  auto* threatRow = new QHBoxLayout;
+  threatRow->addWidget(threatLabel);
+  threatRow->addWidget(threatDistanceBox_);
+  threatRow->addStretch();
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(prompt_);
   layout->addWidget(path_);
   layout->addLayout(habRow);
   layout->addWidget(habAbout);
+  layout->addLayout(threatRow);
   layout->addStretch();
   layout->addLayout(buttons);
 
@@ -111,6 +129,8 @@ SetupDialog::SetupDialog(ProgramSettings settings, toolkit::Prompter& prompter, 
   path_->setText(pathText(starsDir_));
   habRule_ = savedHabRule();
   (habRule_ == HabRule::Game ? habGame_ : habClassic_)->setChecked(true);
+  threatDistance_ = savedThreatDistance();
+  threatDistanceBox_->setValue(threatDistance_);
 }
 
 void SetupDialog::reject() {}
@@ -140,6 +160,12 @@ void SetupDialog::confirm() {
   if (!saveHabRule(habRule_))
     prompter_.message("The habitability choice could not be saved. Corvane uses it until the program is closed.",
                       kCaption, toolkit::MessageIcon::Warning);
+  // A value typed but not yet taken by the box counts as the user sees it.
+  threatDistanceBox_->interpretText();
+  threatDistance_ = threatDistanceBox_->value();
+  if (!saveThreatDistance(threatDistance_))
+    prompter_.message("The threat distance could not be saved. Corvane uses it until the program is closed.",
+                      kCaption, toolkit::MessageIcon::Warning);
   accept();
 }
 
@@ -151,6 +177,22 @@ HabRule savedHabRule() {
 bool saveHabRule(HabRule rule) {
   QSettings settings(QSettings::NativeFormat, QSettings::UserScope, kOrganisation, kApplication);
   settings.setValue(kHabRuleKey, rule == HabRule::Game ? "game" : "classic");
+  settings.sync();
+  return settings.status() == QSettings::NoError;
+}
+
+int savedThreatDistance() {
+  const QSettings settings(QSettings::NativeFormat, QSettings::UserScope, kOrganisation, kApplication);
+  bool whole = false;
+  const int ly = settings.value(kThreatDistanceKey).toInt(&whole);
+  // A configuration edited by hand, or of another version, may hold anything.
+  if (!whole || ly < kMinThreatDistance || ly > kMaxThreatDistance) return kDefaultThreatDistance;
+  return ly;
+}
+
+bool saveThreatDistance(int ly) {
+  QSettings settings(QSettings::NativeFormat, QSettings::UserScope, kOrganisation, kApplication);
+  settings.setValue(kThreatDistanceKey, ly);
   settings.sync();
   return settings.status() == QSettings::NoError;
 }

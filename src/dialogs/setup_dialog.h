@@ -1,7 +1,8 @@
 // The `Setup` form: asks for the directory of the user's Stars! games and keeps it in CV.INI,
-// and how hab values are computed, kept in the user's configuration (CV.INI's layout is fixed:
-// it holds the directory and nothing else). Shown on the first run (no CV.INI yet) and from
-// Tools -> Options.
+// and how hab values are computed and how near a foreign armed fleet may come before it is a
+// threat, both kept in the user's configuration (CV.INI's layout is fixed: it holds the
+// directory and nothing else, and its reader keeps nothing beside it). Shown on the first run
+// (no CV.INI yet) and from Tools -> Options.
 #pragma once
 
 #include <string>
@@ -15,6 +16,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
+class QSpinBox;
 
 namespace corvane::toolkit {
 class Prompter;
@@ -37,6 +39,8 @@ class SetupDialog : public QDialog {
   const std::string& starsDir() const { return starsDir_; }
   // The hab rule chosen at the last OK (before one, the one kept in the user's configuration).
   model::HabRule habRule() const { return habRule_; }
+  // The threat distance in ly at the last OK (before one, the one kept).
+  int threatDistance() const { return threatDistance_; }
 
   // Escape does nothing: there is no cancel.
   void reject() override;
@@ -51,10 +55,12 @@ class SetupDialog : public QDialog {
   toolkit::Prompter& prompter_;
   std::string starsDir_;
   model::HabRule habRule_ = model::HabRule::Classic;
+  int threatDistance_ = 100;
   QLabel* prompt_ = nullptr;
   QLineEdit* path_ = nullptr;
   QRadioButton* habGame_ = nullptr;
   QRadioButton* habClassic_ = nullptr;
+  QSpinBox* threatDistanceBox_ = nullptr;
   QPushButton* ok_ = nullptr;
 };
 
@@ -64,6 +70,16 @@ class SetupDialog : public QDialog {
 model::HabRule savedHabRule();
 // Keeps `rule` there; false when the configuration could not be written.
 bool saveHabRule(model::HabRule rule);
+
+// The threat distance, in ly, as the options offer it: 1 to 5000, 100 unless the user chose.
+inline constexpr int kDefaultThreatDistance = 100;
+inline constexpr int kMinThreatDistance = 1;
+inline constexpr int kMaxThreatDistance = 5000;
+// The threat distance kept in the user's configuration (key "ThreatDistance"); the default
+// when nothing, or nothing in range, is kept.
+int savedThreatDistance();
+// Keeps `ly` there; false when the configuration could not be written.
+bool saveThreatDistance(int ly);
 
 // The desktop's settings: CV.INI beside the executable on Windows when that folder is
 // writable (or already holds one), otherwise in the user's configuration folder

@@ -8,6 +8,7 @@
 
 #include "analysis/scores.h"
 #include "base/parallel.h"
+#include "model/allied_file.h"
 #include "model/annotation_file.h"
 #include "model/colour_file.h"
 #include "model/companion_files.h"
@@ -52,7 +53,7 @@ Game startGame(const LoadRequest& request) {
 // Of the companion files' names that differ only in letter case one is read; the user hears
 // of the others, which might hold what was meant.
 void warnOfPassedOverCompanions(Game& game) {
-  for (const char* ext : {".CVI", ".CVC", ".CVL", ".CVD"}) {
+  for (const char* ext : {".CVI", ".CVC", ".CVL", ".CVD", ".CVA"}) {
     const model::CompanionFile found = model::findCompanionFile(game.mapPath, ext);
     for (const std::string& other : found.passedOver)
       game.warnings.push_back(model::passedOverWarning(other, found.path));
@@ -232,6 +233,8 @@ Game loadGame(const LoadRequest& request, const LoadOptions& options) {
   base::timeStep(options.timings, "colour file", [&] { model::readRaceColourFile(game); });
   base::timeStep(options.timings, "annotation file", [&] { model::loadAnnotationList(game); });
   base::timeStep(options.timings, "race data file", [&] { model::readRaceDataFile(game); });
+  // A few lines, after the races are known: no step of its own to time.
+  model::readAlliedFile(game);
   game.raceCount = countNamedRaces(game);
   return game;
 }

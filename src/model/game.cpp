@@ -13,6 +13,7 @@ void Game::setMapPath(const std::string& path) {
   colourPath = findCompanion(path, ".CVC");
   raceDataPath = findCompanion(path, ".CVD");
   settingsPath = findCompanion(path, ".CVI");
+  alliedPath = findCompanion(path, ".CVA");
 }
 
 }  // namespace corvane::model

@@ -62,6 +62,7 @@ struct Game {
 
   std::string annotationList;  // the annotation list text, records ending CR LF
   std::string annotationPath, colourPath, raceDataPath, settingsPath;
+  std::string alliedPath;  // the races the user counts as allied (.CVA)
 
   uint8_t raceCount = 0;
 

@@ -13,6 +13,8 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include "base/file_writer.h"
+#include "model/allied_file.h"
 #include "raster/qt_text.h"
 #include "toolkit/prompter.h"
 
@@ -116,6 +118,14 @@ void EmpireStatDialog::buildRaceChooserAndButtons() {
   raceList_->setInsertPolicy(QComboBox::NoInsert);
   raceList_->setMinimumContentsLength(16);
   raceListCaption_->setBuddy(raceList_);
+
+  // An allied race's fleets are no threat to the user's planets. The user's own race is
+  // never foreign, so its box stays off and cannot be checked.
+  alliedMark_ = new QCheckBox("Allied", this);
+  alliedMark_->setObjectName("AlliedMark");
+  alliedMark_->setToolTip("Fleets of an allied Empire are no threat to your planets");
+  alliedMark_->setEnabled(false);
+  connect(alliedMark_, &QCheckBox::toggled, this, &EmpireStatDialog::alliedToggled);
 
   saveButton_ = new QPushButton("Save", this);
   saveButton_->setObjectName("SaveInfo");
@@ -281,6 +291,8 @@ void EmpireStatDialog::layOutForm() {
   auto* top = new QHBoxLayout;
   top->addWidget(raceListCaption_);
   top->addWidget(raceList_);
+  top->addSpacing(12);
+  top->addWidget(alliedMark_);
   top->addStretch();
   auto* buttons = new QHBoxLayout;
   buttons->addStretch();
@@ -335,6 +347,9 @@ void EmpireStatDialog::showRace(int race) {
   for (int i = 0; i < kLesserTraits; ++i) lesserTraitBoxes_[i]->setChecked(view.lrt[i]);
   raceNotes_->setPlainText(notesForBox(view.notes));
   showPreview(view);
+  const bool foreign = race >= 1 && race <= model::kMaxPlayers && race != game_.myRace;
+  alliedMark_->setEnabled(foreign);
+  alliedMark_->setChecked(foreign && game_.allied[static_cast<size_t>(race)]);
   filling_ = false;
 }
 
@@ -413,6 +428,20 @@ void EmpireStatDialog::saveClicked() {
   const SaveOutcome outcome = saveRaceInformation(game_);
   prompter_.message(outcome.message, "",
                     outcome.saved ? toolkit::MessageIcon::None : toolkit::MessageIcon::Warning);
+}
+
+void EmpireStatDialog::alliedToggled(bool checked) {
+  if (!editable() || current_ < 1 || current_ > model::kMaxPlayers || current_ == game_.myRace) return;
+  game_.allied[static_cast<size_t>(current_)] = checked;
+  alliesChanged_ = true;
+  try {
+    model::saveAllies(game_);
+  } catch (const base::WriteError& e) {
+    // The mark holds for this run; the user hears that the next load will not know it.
+    prompter_.message("The allied races could not be saved: " + std::string(e.what()), "Empire Statistics",
+                      toolkit::MessageIcon::Warning);
+  }
+  Q_EMIT alliedChanged();
 }
 
 bool showEmpireStatistics(model::Game& game, toolkit::Prompter& prompter, QWidget* parent) {

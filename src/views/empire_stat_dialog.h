@@ -1,6 +1,7 @@
 // The empire statistics dialog: one race at a time, its totals and averages, its territory
 // picture, and the race information the user edits (habitability ranges, immunities,
-// traits, notes), which go into the race table at once.
+// traits, notes), which go into the race table at once; and whether the user counts the race
+// as allied, kept in the game's allied races file at once.
 #pragma once
 
 #include <QDialog>
@@ -51,6 +52,12 @@ class EmpireStatDialog : public QDialog {
   // True once a range or an immunity of any race was changed, so the estimated
   // habitability has to be drawn afresh.
   bool habInputsChanged() const { return habChanged_; }
+  // True once a race was marked allied or no longer allied (and the file written).
+  bool alliesChanged() const { return alliesChanged_; }
+
+ Q_SIGNALS:
+  // A race's allied mark changed: the threats on the map are others now.
+  void alliedChanged();
 
  private:
   // One builder per group of controls, called in the form's order: it is the focus order too.
@@ -75,6 +82,7 @@ class EmpireStatDialog : public QDialog {
   void notesChanged();
   void recalcClicked();
   void saveClicked();
+  void alliedToggled(bool checked);
   bool editable() const { return current_ >= 0 && !filling_; }
 
   model::Game& game_;
@@ -82,6 +90,7 @@ class EmpireStatDialog : public QDialog {
 
   QLabel* raceListCaption_ = nullptr;
   QComboBox* raceList_ = nullptr;
+  QCheckBox* alliedMark_ = nullptr;
   QPushButton* saveButton_ = nullptr;
   QPushButton* ok_ = nullptr;
   QTabWidget* tabs_ = nullptr;
@@ -98,6 +107,7 @@ class EmpireStatDialog : public QDialog {
   int current_ = -1;  // the race shown, -1 before any
   bool filling_ = false;
   bool habChanged_ = false;
+  bool alliesChanged_ = false;
 };
 
 // The menu command "Empire Statistics": a fresh dialog, modal; true when it changed what the

@@ -126,6 +126,7 @@ TEST(CommandLine, EveryHelpListsEveryOptionOnOneLine) {
   renderOptions.insert(renderOptions.end(), pictureOptions.begin(), pictureOptions.end());
   Args tableOptions = loadOptions;
   tableOptions.push_back("--sort <COLUMN[:desc]>");
+  tableOptions.push_back("--fleets");
   Args tableAbsent = pictureOptions;
   for (const Case& c : {Case{"dump", CliCommand::Dump, loadOptions, pictureOptions},
                         Case{"render", CliCommand::Render, renderOptions, {}},

@@ -10,6 +10,7 @@
 #include "cli/load_options.h"
 #include "support/csv_reader.h"
 #include "support/fixtures.h"
+#include "tables/fleet_table.h"
 #include "tables/grid_table.h"
 
 namespace corvane::cli {
@@ -150,6 +151,40 @@ TEST_F(TableDemo, AnUnknownColumnOrAFileThatCannotBeWrittenIsTold) {
   EXPECT_EQ(table({"--out", missing}), 1);
   EXPECT_NE(err.find(missing), std::string::npos) << err;
   EXPECT_TRUE(fs::is_empty(out.path()));
+}
+
+// --fleets: the fleet grid as the window builds it, sorted as a press on its heading would.
+TEST_F(TableDemo, FleetsWritesTheFleetGrid) {
+  CliOptions o;
+  o.mapPath = testing::repoPath("examples/demo/demo.map");
+  o.year = "2410";
+  ::testing::internal::CaptureStderr();
+  const model::Game game = loadForCli(o, nullptr);
+  ::testing::internal::GetCapturedStderr();
+  struct Case {
+    std::vector<std::string> sort;
+    const char* column;  // nullptr: the table's own order
+    bool ascending;
+  };
+  const std::vector<Case> cases = {
+      {{}, nullptr, true},
+      {{"--sort", "Ship Cnt:desc"}, "Ship Cnt", false},
+      {{"--sort", "fleet name"}, "Fleet Name", true},
+  };
+  for (const Case& c : cases) {
+    const std::string csv = out.file("fleets.csv");
+    std::vector<std::string> args = {"--fleets", "--out", csv};
+    args.insert(args.end(), c.sort.begin(), c.sort.end());
+    ASSERT_EQ(table(args), 0) << err;
+    tables::FleetTable t = tables::buildFleetTable(game);
+    if (c.column) tables::sortFleetRows(t, *tables::fleetColumnNamed(c.column), c.ascending);
+    const std::string written = testing::readAll(csv);
+    EXPECT_EQ(written, tables::fleetCsv(t)) << (c.column ? c.column : "");
+    EXPECT_EQ(written.substr(0, written.find("\r\n")).substr(0, 18), "#,Fleet Name,Owner");
+  }
+  // A planet grid's column is none of the fleet grid's.
+  EXPECT_EQ(table({"--fleets", "--sort", "Starbase", "--out", out.file("f.csv")}), 2);
+  EXPECT_NE(err.find("--sort \"Starbase\": the fleet grid has no column of that name"), std::string::npos) << err;
 }
 
 }  // namespace

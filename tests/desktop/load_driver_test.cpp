@@ -9,6 +9,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSpinBox>
 #include <QTest>
 #include <QToolButton>
 
@@ -253,6 +254,33 @@ TEST_F(LoadDriverTest, OptionsChangeWhereTheNextLoadOpens) {
   const auto fileSet = whenFileSetShows([&](dialogs::OpenFileDialog& d) { openedIn = d.currentDir(); });
   action("mnuMap")->trigger();
   EXPECT_EQ(fs::path(openedIn), fs::path(other));
+}
+
+// Tools > Options: the threat distance typed there is the game's at once and every next
+// game's, and is kept for the next start.
+TEST_F(LoadDriverTest, TheThreatDistanceOfTheOptionsIsTheGamesAtOnce) {
+  ASSERT_TRUE(dialogs::saveThreatDistance(dialogs::kDefaultThreatDistance));
+  desktop::LoadDriver desktop(window, settings);
+  loadDemo(desktop, false);
+  ASSERT_NE(window.game(), nullptr);
+  EXPECT_EQ(window.game()->threatDistance, 100);
+  {
+    const testing::ModalStep setup("Setup", [](QWidget& w) {
+      auto* typed = w.findChild<QSpinBox*>("ThreatDistance")->findChild<QLineEdit*>();
+      typed->selectAll();
+      QTest::keyClicks(typed, "40");
+      w.findChild<QPushButton*>("butOK")->click();
+    });
+    action("mnuOptions")->trigger();
+  }
+  EXPECT_EQ(window.game()->threatDistance, 40);
+  loadDemo(desktop, false);
+  EXPECT_EQ(window.game()->threatDistance, 40);
+  // The next start takes it from the user's configuration.
+  desktop::MainWindow another;
+  desktop::LoadDriver again(another, settings);
+  EXPECT_EQ(another.threatDistance(), 40);
+  ASSERT_TRUE(dialogs::saveThreatDistance(dialogs::kDefaultThreatDistance));
 }
 
 // "Open with Corvane" from a file manager: the map on the command line is chosen in the

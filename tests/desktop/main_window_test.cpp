@@ -10,6 +10,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
@@ -430,11 +431,15 @@ TEST_F(WindowTest, TheCaptionFollowsTheLoadedGame) {
             "Corvane for Stars!   Version " CORVANE_VERSION_TEXT "  { demo.map  Year: 2410 }");
 }
 
-TEST_F(WindowTest, TheDetailsPanelHasItsSixPages) {
+TEST_F(WindowTest, TheDetailsPanelHasItsSevenPages) {
   auto* detail = child<QTabWidget>("Detail");
-  ASSERT_EQ(detail->count(), 6);
-  const char* titles[] = {"Planet", "Minerals", "Pop.", "Hab", "CVL", "Stargate"};
-  for (int i = 0; i < 6; ++i) EXPECT_EQ(detail->tabText(i).toStdString(), titles[i]);
+  ASSERT_EQ(detail->count(), 7);
+  const char* titles[] = {"Planet", "Minerals", "Pop.", "Hab", "CVL", "Stargate", "Fleets"};
+  for (int i = 0; i < 7; ++i) EXPECT_EQ(detail->tabText(i).toStdString(), titles[i]);
+  // All of them in view at once, none behind the bar's scroll buttons.
+  const auto* bar = detail->findChild<QTabBar*>();
+  ASSERT_NE(bar, nullptr);
+  EXPECT_LE(bar->tabRect(6).right(), detail->width());
 }
 
 TEST_F(WindowTest, MenusCarryTheirCaptionsAndShortcuts) {

@@ -7,6 +7,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSettings>
+#include <QSpinBox>
 #include <QTest>
 #include <filesystem>
 
@@ -149,6 +151,39 @@ TEST_F(SetupDialogTest, TheHabRuleIsChosenHereAndKeptInTheUsersConfiguration) {
   next.findChild<QRadioButton*>("optHabClassic")->click();
   ok(next)->click();
   EXPECT_EQ(savedHabRule(), HabRule::Classic);
+}
+
+TEST_F(SetupDialogTest, TheThreatDistanceIsTypedHereAndKeptInTheUsersConfiguration) {
+  cvIni("\"E:\\Games\"\r\n");
+  ASSERT_TRUE(saveThreatDistance(kDefaultThreatDistance));
+  SetupDialog d(settings, prompter);
+  auto* box = d.findChild<QSpinBox*>("ThreatDistance");
+  ASSERT_NE(box, nullptr);
+  EXPECT_EQ(d.findChild<QLabel*>("lblThreatDistance")->text(), "Threat distance:");
+  EXPECT_EQ(box->value(), 100);
+  EXPECT_EQ(box->suffix(), " ly");
+  EXPECT_EQ(d.threatDistance(), 100);
+
+  d.show();
+  auto* typed = box->findChild<QLineEdit*>();
+  ASSERT_NE(typed, nullptr);
+  typed->selectAll();
+  QTest::keyClicks(typed, "250");
+  EXPECT_EQ(savedThreatDistance(), 100);  // only OK keeps it
+  ok(d)->click();
+  EXPECT_EQ(d.threatDistance(), 250);
+  EXPECT_EQ(savedThreatDistance(), 250);
+  EXPECT_EQ(readAll(settings.cvIniPath()), "\"E:\\Games\"\r\n");  // CV.INI's layout stays
+  EXPECT_TRUE(prompter.asked().empty());
+  SetupDialog next(settings, prompter);
+  EXPECT_EQ(next.findChild<QSpinBox*>("ThreatDistance")->value(), 250);
+
+  // What the configuration holds out of range, or not a number, is the default.
+  for (const QVariant& kept : {QVariant(0), QVariant(5001), QVariant("far"), QVariant(-3)}) {
+    QSettings("Corvane", "Corvane").setValue("ThreatDistance", kept);
+    EXPECT_EQ(savedThreatDistance(), kDefaultThreatDistance) << kept.toString().toStdString();
+  }
+  ASSERT_TRUE(saveThreatDistance(kDefaultThreatDistance));
 }
 
 TEST_F(SetupDialogTest, OnlyOkLeavesIt) {

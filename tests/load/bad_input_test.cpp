@@ -274,10 +274,13 @@ TEST(BadInput, WhatALoadCannotUseIsToldAtItsFileAndLine) {
       {"G.CVD", unreadable, {"G.CVD", 0, "the file cannot be read"}},
       {"G.YRS", unreadable, {"G.YRS", 0, "the file cannot be read"}},
       {"G.CVR", unreadable, {"G.CVR", 0, "the file cannot be read"}},
+      {"G.CVA", "\"B\",2\r\n\"B\",two\r\n", {"G.CVA", 2, "is no allied race record"}},
+      {"G.CVA", unreadable, {"G.CVA", 0, "the file cannot be read"}},
       // The same files, written again under a name that differs only in case.
       {"g.p2", p2, {"g.p2", 0, "is passed over for G.P2"}},
       {"G.p2", p2, {"G.p2", 0, "is passed over for G.P2"}},
       {"g.cvc", "\"A\",1,1,1,1\r\n", {"g.cvc", 0, "is passed over for G.CVC"}},
+      {"g.cva", "\"B\",2\r\n", {"g.cva", 0, "is passed over for G.CVA"}},
       {"g.yrs", years("\"2399\""), {"g.yrs", 0, "is passed over for G.YRS"}},
       // The reports: a file cut short in mid-line, junk where the game writes numbers.
       {"G.P1", p1.substr(0, p1.rfind("9000") + 2), {"G.P1", 3, "stops after field 5,"}},
@@ -299,6 +302,7 @@ TEST(BadInput, WhatALoadCannotUseIsToldAtItsFileAndLine) {
     dir.write("G.CVL", "C,1100,1100,50,3\r\n");
     dir.write("G.YRS", years("\"2399\""));
     dir.write("G.CVR", "1\r\n");
+    dir.write("G.CVA", "\"B\",2\r\n");
   };
   // As the file-set dialog loads: the files found beside the map, every report, the game year.
   auto load = [&] {
@@ -337,6 +341,9 @@ TEST(BadInput, WhatALoadCannotUseIsToldAtItsFileAndLine) {
     EXPECT_EQ(game.planetCount, 2);
     EXPECT_EQ(game.races.name(1), "A");
     EXPECT_EQ(game.races.name(2), "B");
+    if (std::string(c.file) != "G.CVA") {
+      EXPECT_TRUE(game.allied[2]);
+    }
     if (std::string(c.file) == "G.YRS" && c.content != unreadable) {
       EXPECT_EQ(game.fileSet[2].year, "2398");  // the stray comma spoils no later player's year
     }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <map>
 
 #include "model/load_error.h"
@@ -174,7 +175,13 @@ TEST(LoadGame, CompanionFilesFollowTheAnalysis) {
   record += "\"careful\"\r\n";
   g.dir.write("G.CVD", record);
   g.dir.write("G.CVL", "C,1100,1100,50,3\r\n");
+  // The allies by their names too (the Betans are player 2 here, not 9); never the user's race.
+  g.dir.write("G.CVA", "\"Betans\",9\r\n\"Alphans\",1\r\n");
   Game game = loadGame(g.request);
+  EXPECT_EQ(game.alliedPath, g.dir.file("G.CVA"));
+  std::array<bool, model::kMaxPlayers + 1> allied{};
+  allied[2] = true;
+  EXPECT_EQ(game.allied, allied);
   EXPECT_EQ(game.colours.of(2), (Rgb{10, 20, 30}));
   EXPECT_EQ(game.colours.of(1), (Rgb{255, 0, 0}));
   EXPECT_EQ(game.races.num(Attr::MinGrav, 2), 0.5);

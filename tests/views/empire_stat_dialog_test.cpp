@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "model/allied_file.h"
 #include "model/race_data_file.h"
 #include "support/demo_game.h"
 #include "support/fixtures.h"
@@ -616,6 +617,67 @@ TEST_F(EmpireStatDialogTest, TabWalksEachPageInTheFormsOrder) {
                            "LRT(9)", "LRT(10)", "LRT(11)", "LRT(12)", "LRT(13)"}));
   tab(2);
   EXPECT_EQ(walk(), after({"RaceNotes"}));
+}
+
+// ---- allied races ---------------------------------------------------------------------------
+
+// The races of the demo other than the user's own, by name.
+std::vector<std::string> foreignRaces(const model::Game& g) {
+  std::vector<std::string> out;
+  for (int r = 1; r <= model::kMaxPlayers; ++r)
+    if (g.races.exists(r) && r != g.myRace) out.push_back(g.races.name(r));
+  return out;
+}
+
+TEST_F(EmpireStatDialogTest, AnAlliedMarkIsSavedBesideTheMapAndReadBackOnTheNextLoad) {
+  const std::vector<std::string> foreign = foreignRaces(game);
+  ASSERT_GE(foreign.size(), 2u);
+  open();
+  QCheckBox* mark = child<QCheckBox>("AlliedMark");
+  EXPECT_EQ(str(mark->text()), "Allied");
+  // The user's own race is shown first: it is never a foreign ally.
+  EXPECT_FALSE(mark->isEnabled());
+  EXPECT_FALSE(mark->isChecked());
+
+  pickRace(foreign[1]);
+  ASSERT_TRUE(mark->isEnabled());
+  QTest::mouseClick(mark, Qt::LeftButton);
+  const int ally = game.races.findFirst(foreign[1]);
+  EXPECT_TRUE(game.allied[static_cast<size_t>(ally)]);
+  EXPECT_TRUE(dialog->alliesChanged());
+  EXPECT_TRUE(prompter.asked().empty());
+  EXPECT_EQ(testing::readAll(dir.file("DEMO.CVA")), "\"" + foreign[1] + "\"," + std::to_string(ally) + "\r\n");
+  // Another race shows its own mark.
+  pickRace(foreign[0]);
+  EXPECT_FALSE(mark->isChecked());
+
+  // The next load reads the file; the dialog shows the mark.
+  model::Game next = testing::demoGame();
+  next.setMapPath(dir.file("DEMO.MAP"));
+  model::readAlliedFile(next);
+  EXPECT_EQ(next.allied, game.allied);
+  EmpireStatDialog again(next, prompter);
+  again.start();
+  auto* list = again.findChild<QComboBox*>("Combo1");
+  list->setCurrentIndex(list->findText(QString::fromStdString(foreign[1])));
+  EXPECT_TRUE(again.findChild<QCheckBox*>("AlliedMark")->isChecked());
+
+  // Unmarked again, the file holds no ally.
+  pickRace(foreign[1]);
+  QTest::mouseClick(mark, Qt::LeftButton);
+  EXPECT_FALSE(game.allied[static_cast<size_t>(ally)]);
+  EXPECT_EQ(testing::readAll(dir.file("DEMO.CVA")), "");
+}
+
+TEST_F(EmpireStatDialogTest, AnAlliedMarkThatCannotBeSavedIsToldAndHoldsForTheRun) {
+  game.setMapPath((dir.path() / "missing" / "DEMO.MAP").string());
+  open();
+  pickRace(foreignRaces(game)[0]);
+  QTest::mouseClick(child<QCheckBox>("AlliedMark"), Qt::LeftButton);
+  ASSERT_EQ(prompter.asked().size(), 1u);
+  EXPECT_EQ(prompter.asked()[0].text.rfind("The allied races could not be saved: ", 0), 0u)
+      << prompter.asked()[0].text;
+  EXPECT_TRUE(game.allied[static_cast<size_t>(game.races.findFirst(foreignRaces(game)[0]))]);
 }
 
 }  // namespace
