@@ -51,6 +51,15 @@ class EmpireStatDialog : public QDialog {
   // True once a range or an immunity of any race was changed, so the estimated
   // habitability has to be drawn afresh.
   bool habInputsChanged() const { return habChanged_; }
+  // The dialog open while another year of the same game is shown: `game` is the one it shows
+  // and edits from here on (the race data not saved yet carried into it), the race on show
+  // and the tab staying where the year has the race.
+  void follow(model::Game& game);
+  const model::Game& game() const { return *game_; }
+
+ Q_SIGNALS:
+  // A range or an immunity was changed: what shows estimated hab values follows at once.
+  void habInputsEdited();
 
  private:
   // One builder per group of controls, called in the form's order: it is the focus order too.
@@ -77,7 +86,7 @@ class EmpireStatDialog : public QDialog {
   void saveClicked();
   bool editable() const { return current_ >= 0 && !filling_; }
 
-  model::Game& game_;
+  model::Game* game_;
   toolkit::Prompter& prompter_;
 
   QLabel* raceListCaption_ = nullptr;

@@ -467,11 +467,11 @@ TEST_F(SteppingTest, RaceDataNotSavedYetStaysWhenStepping) {
   const int race = window.game()->myRace;
   ASSERT_EQ(window.game()->races.num(model::Attr::GravImmune, race), 0);
   {
-    const testing::ModalStep statistics("EmpireStat", [](QWidget& d) {
-      d.findChild<QCheckBox*>("ImmuneMark(0)")->click();
-      d.findChild<QPushButton*>("OK")->click();
-    });
     window.findChild<QAction*>("mnuGrid2")->trigger();
+    QWidget* d = window.empireStatistics();
+    ASSERT_NE(d, nullptr);
+    d->findChild<QCheckBox*>("ImmuneMark(0)")->click();
+    d->findChild<QPushButton*>("OK")->click();
   }
   ASSERT_EQ(window.game()->races.num(model::Attr::GravImmune, race), 1);
   window.activateWindow();
