@@ -54,7 +54,6 @@
 #include "views/changes_form.h"
 #include "views/empire_stat_dialog.h"
 #include "views/grid_form.h"
-#include "widgets/window_memory.h"
 
 namespace corvane::desktop {
 
@@ -125,7 +124,9 @@ void MainWindow::showAtStart() {
   // bar beyond the screen's edges.
   if (const QScreen* screen = QGuiApplication::primaryScreen())
     setGeometry(normalWindowGeometry(screen->availableGeometry()));
-  if (widgets::restoreOnScreen(*this, rememberedGeometry("MainWindow")))
+  // The place the last run left, maximised or not; restoreGeometry moves a window left on a
+  // screen that is gone (or beyond the edges of this one) onto a screen there is.
+  if (const QByteArray kept = rememberedGeometry("MainWindow"); !kept.isEmpty() && restoreGeometry(kept))
     show();
   else
     showMaximized();

@@ -22,7 +22,6 @@
 #include "toolkit/twips.h"
 #include "views/planet_grid.h"
 #include "widgets/qt_prompter.h"
-#include "widgets/window_memory.h"
 
 namespace corvane::views {
 
@@ -267,7 +266,8 @@ int GridForm::headingRowHeight() const { return grid_->horizontalHeader()->heigh
 void GridForm::rebuild(const model::Game& game, const GridLayout* layout, const QByteArray& geometry) {
   follow(game);
   if (layout) applyColumnLayout(*layout);
-  if (widgets::restoreOnScreen(*this, geometry))
+  // restoreGeometry brings a window left on a screen that is gone back onto one there is.
+  if (!geometry.isEmpty() && restoreGeometry(geometry))
     show();
   else
     showMaximized();
