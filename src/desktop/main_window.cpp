@@ -952,6 +952,8 @@ void MainWindow::editRaceColour(int legendIndex) {
   // OK or not, the territory is drawn again in the colours now in force.
   map_.territory().drop();
   redrawUniverse();
+  // The statistics open beside the map draw their territory picture in the colour too.
+  if (statistics_) statistics_->follow(*game_);
 }
 
 void MainWindow::saveRaceColours() {

@@ -51,9 +51,9 @@ class EmpireStatDialog : public QDialog {
   // True once a range or an immunity of any race was changed, so the estimated
   // habitability has to be drawn afresh.
   bool habInputsChanged() const { return habChanged_; }
-  // The dialog open while another year of the same game is shown: `game` is the one it shows
-  // and edits from here on (the race data not saved yet carried into it), the race on show
-  // and the tab staying where the year has the race.
+  // The dialog shown again from `game`, the one it shows and edits from here on: another year
+  // of the same game (the race data not saved yet carried into it), or the same game after
+  // its colours changed. The race on show and the tab stay where the game has the race.
   void follow(model::Game& game);
   const model::Game& game() const { return *game_; }
 

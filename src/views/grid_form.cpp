@@ -242,14 +242,10 @@ GridForm::GridForm(QWidget* parent) : QMainWindow(parent, Qt::Window) {
   }
   setCentralWidget(grid_);
   // Headings are dragged to put the columns in another order; "#" stays at the left edge,
-  // where the fixed view lies over it.
+  // where the fixed view lies over it, and the header drops nothing before it.
   QHeaderView* heading = grid_->horizontalHeader();
   heading->setSectionsMovable(true);
   heading->setFirstSectionMovable(false);
-  connect(heading, &QHeaderView::sectionMoved, this, [heading] {
-    if (heading->visualIndex(kGridFixedColumn) != 0)
-      heading->moveSection(heading->visualIndex(kGridFixedColumn), 0);
-  });
 
   connect(grid_->selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex& current) {
     if (current.isValid()) currentColumn_ = current.column();
