@@ -6,7 +6,7 @@
 #include <QFileInfo>
 #include <QMenu>
 
-#include "desktop/user_settings.h"
+#include "widgets/user_settings.h"
 
 namespace corvane::desktop {
 
@@ -42,7 +42,7 @@ RecentGames::RecentGames(QMenu* file, QObject* parent) : QObject(parent) {
 }
 
 QStringList RecentGames::games() const {
-  const UserSettings settings;
+  const widgets::UserSettings settings;
   QStringList list = settings.value(kRecentKey).toStringList();
   list.removeAll(QString());
   while (list.size() > kRecentGames) list.removeLast();
@@ -51,12 +51,12 @@ QStringList RecentGames::games() const {
 
 void RecentGames::add(const std::string& mapPath) {
   if (mapPath.empty()) return;
-  UserSettings settings;
+  widgets::UserSettings settings;
   settings.setValue(kRecentKey, withRecentGame(games(), QFile::decodeName(QByteArray::fromStdString(mapPath))));
 }
 
 void RecentGames::clear() {
-  UserSettings settings;
+  widgets::UserSettings settings;
   settings.remove(kRecentKey);
   // The items are made again once the item that asked has finished its signal.
   for (QAction* item : menu_->actions()) item->setEnabled(false);

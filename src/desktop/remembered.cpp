@@ -3,8 +3,8 @@
 #include <QStringList>
 #include <QWidget>
 
-#include "desktop/user_settings.h"
 #include "map/layer_table.h"
+#include "widgets/user_settings.h"
 
 namespace corvane::desktop {
 
@@ -20,16 +20,16 @@ QString geometryKey(const char* window) { return QString(window) + "/Geometry"; 
 }  // namespace
 
 QByteArray rememberedGeometry(const char* window) {
-  return UserSettings().value(geometryKey(window)).toByteArray();
+  return widgets::UserSettings().value(geometryKey(window)).toByteArray();
 }
 
 void rememberGeometry(const char* window, const QWidget& widget) {
-  UserSettings().setValue(geometryKey(window), widget.saveGeometry());
+  widgets::UserSettings().setValue(geometryKey(window), widget.saveGeometry());
 }
 
 std::vector<map::Switch> rememberedLayers() {
   std::vector<map::Switch> layers;
-  for (const QString& name : UserSettings().value(kLayersKey).toStringList())
+  for (const QString& name : widgets::UserSettings().value(kLayersKey).toStringList())
     if (const map::LayerEntry* e = map::layerNamed(name.toStdString())) layers.push_back(e->id);
   return layers;
 }
@@ -39,11 +39,11 @@ void rememberLayers(const map::MapSwitches& switches) {
   for (const map::LayerEntry& e : map::layerTable())
     if (e.cliName && switches.on[e.id]) names.append(e.cliName);
   // An empty list is a list too: no layer on is what the next run starts with.
-  UserSettings().setValue(kLayersKey, names);
+  widgets::UserSettings().setValue(kLayersKey, names);
 }
 
 std::optional<views::GridLayout> rememberedGridLayout() {
-  UserSettings settings;
+  widgets::UserSettings settings;
   const int count = settings.beginReadArray(kGridColumns);
   views::GridLayout layout;
   for (int i = 0; i < count; ++i) {
@@ -63,7 +63,7 @@ std::optional<views::GridLayout> rememberedGridLayout() {
 }
 
 void rememberGridLayout(const views::GridLayout& layout) {
-  UserSettings settings;
+  widgets::UserSettings settings;
   settings.remove(kGridColumns);
   settings.beginWriteArray(kGridColumns, static_cast<int>(layout.columns.size()));
   for (size_t i = 0; i < layout.columns.size(); ++i) {

@@ -21,6 +21,7 @@
 #include "base/file_writer.h"
 #include "load/demo_game.h"
 #include "toolkit/prompter.h"
+#include "widgets/user_settings.h"
 
 namespace corvane::dialogs {
 
@@ -36,9 +37,6 @@ constexpr int kHeight = 1965 / 15;
 
 constexpr const char* kCaption = "Corvane Setup";
 
-// The user's configuration is named here, whatever names the application was given.
-constexpr const char* kOrganisation = "Corvane";
-constexpr const char* kApplication = "Corvane";
 constexpr const char* kHabRuleKey = "Habitability";
 
 // Paths travel as the file system's own bytes, so the directory typed is the one opened.
@@ -144,12 +142,12 @@ void SetupDialog::confirm() {
 }
 
 HabRule savedHabRule() {
-  const QSettings settings(QSettings::NativeFormat, QSettings::UserScope, kOrganisation, kApplication);
+  const widgets::UserSettings settings;
   return settings.value(kHabRuleKey).toString() == "game" ? HabRule::Game : HabRule::Classic;
 }
 
 bool saveHabRule(HabRule rule) {
-  QSettings settings(QSettings::NativeFormat, QSettings::UserScope, kOrganisation, kApplication);
+  widgets::UserSettings settings;
   settings.setValue(kHabRuleKey, rule == HabRule::Game ? "game" : "classic");
   settings.sync();
   return settings.status() == QSettings::NoError;

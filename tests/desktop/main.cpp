@@ -5,14 +5,14 @@
 #include <QSettings>
 #include <QTemporaryDir>
 
+#include "widgets/user_settings.h"
+
 namespace {
 
 // Every test starts with an empty configuration, whichever tests ran before it in the same
 // process: what one window kept at its close (recent games, places, layers) reaches no other.
 class FreshConfiguration : public ::testing::EmptyTestEventListener {
-  void OnTestStart(const ::testing::TestInfo&) override {
-    QSettings(QSettings::NativeFormat, QSettings::UserScope, "Corvane", "Corvane").clear();
-  }
+  void OnTestStart(const ::testing::TestInfo&) override { corvane::widgets::UserSettings().clear(); }
 };
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QScreen>
+#include <QStandardPaths>
 #include <QTableView>
 #include <QTest>
 #include <QToolButton>
@@ -27,7 +28,6 @@
 #include "desktop/load_driver.h"
 #include "desktop/main_window.h"
 #include "desktop/recent_games.h"
-#include "desktop/user_settings.h"
 #include "dialogs/setup_dialog.h"
 #include "support/demo_game.h"
 #include "support/fixtures.h"
@@ -36,6 +36,7 @@
 #include "toolkit/prompter.h"
 #include "views/grid_form.h"
 #include "views/planet_grid.h"
+#include "widgets/user_settings.h"
 
 namespace corvane {
 namespace {
@@ -44,6 +45,14 @@ namespace fs = std::filesystem;
 using testing::ModalStep;
 
 QString qpath(const fs::path& p) { return QFile::decodeName(QByteArray::fromStdString(p.string())); }
+
+// The tests keep their configuration in a scratch folder, never in the user's own.
+TEST(UserConfiguration, IsNotTheUsersOwnWhileTesting) {
+  const QString real = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+  const QString used = widgets::UserSettings().fileName();
+  EXPECT_FALSE(used.startsWith(real + "/")) << used.toStdString();
+  EXPECT_TRUE(used.endsWith("/Corvane/Corvane.conf")) << used.toStdString();
+}
 
 // ---- the list ------------------------------------------------------------------------------
 
@@ -319,7 +328,7 @@ TEST_F(RememberedTest, TheLayersOnAtTheExitComeBackAfterTheFirstLoad) {
 
 TEST_F(RememberedTest, ALayerTheGameCannotDrawStaysOff) {
   // Borders need a load that computed them; this one does not.
-  desktop::UserSettings().setValue("Layers", QStringList{"borders", "planets", "no-such-layer"});
+  widgets::UserSettings().setValue("Layers", QStringList{"borders", "planets", "no-such-layer"});
   loadDemo();
   EXPECT_FALSE(window->universeMap().switches().on[map::kBorders]);
   EXPECT_TRUE(window->universeMap().switches().on[map::kPlanets]);
