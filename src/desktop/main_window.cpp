@@ -819,7 +819,6 @@ void MainWindow::openEmpireStatistics() {
   // year's game, so it never works on a game that is gone.
   if (!statistics_) {
     statistics_ = new views::EmpireStatDialog(*game_, *prompter_, this);
-    statistics_->setModal(false);
     // New ranges or immunities change the estimated hab of every planet.
     connect(statistics_, &views::EmpireStatDialog::habInputsEdited, this, [this] {
       if (game_) showHabChange();

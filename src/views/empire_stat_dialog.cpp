@@ -91,7 +91,7 @@ EmpireStatDialog::EmpireStatDialog(model::Game& game, toolkit::Prompter& prompte
     : QDialog(parent), game_(&game), prompter_(prompter) {
   setObjectName("EmpireStat");
   setWindowTitle("Empire Statistics");
-  setModal(true);
+  // Not modal: the dialog stands beside the map, which goes on taking clicks and keys.
   // Fixed border, no minimize, maximize or close box: "Close" is the way out.
   setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint);
 
@@ -443,13 +443,6 @@ void EmpireStatDialog::saveClicked() {
   const SaveOutcome outcome = saveRaceInformation(*game_);
   prompter_.message(outcome.message, "",
                     outcome.saved ? toolkit::MessageIcon::None : toolkit::MessageIcon::Warning);
-}
-
-bool showEmpireStatistics(model::Game& game, toolkit::Prompter& prompter, QWidget* parent) {
-  EmpireStatDialog dialog(game, prompter, parent);
-  dialog.start();
-  dialog.exec();
-  return dialog.habInputsChanged();
 }
 
 }  // namespace corvane::views

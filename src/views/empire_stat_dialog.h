@@ -1,6 +1,6 @@
-// The empire statistics dialog: one race at a time, its totals and averages, its territory
-// picture, and the race information the user edits (habitability ranges, immunities,
-// traits, notes), which go into the race table at once.
+// The empire statistics dialog, beside the map: one race at a time, its totals and averages,
+// its territory picture, and the race information the user edits (habitability ranges,
+// immunities, traits, notes), which go into the race table at once.
 #pragma once
 
 #include <QDialog>
@@ -108,9 +108,5 @@ class EmpireStatDialog : public QDialog {
   bool filling_ = false;
   bool habChanged_ = false;
 };
-
-// The menu command "Empire Statistics": a fresh dialog, modal; true when it changed what the
-// estimated habitability is computed from.
-bool showEmpireStatistics(model::Game& game, toolkit::Prompter& prompter, QWidget* parent);
 
 }  // namespace corvane::views
