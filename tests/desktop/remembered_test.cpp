@@ -216,9 +216,25 @@ TEST_F(RememberedTest, AMissingGameIsGreyedAndClearListEmptiesTheList) {
   loadDemo();
   loadOther();
   const std::string other = otherMap();
+  const std::string demoMapWas = demoMap();
   fs::remove(games / "other" / "OTHER.MAP");
   EXPECT_EQ(recentMenu(),
             (std::vector<Shown>{{item(1, other), false}, {item(2, demoMap()), true}, {"Clear List", true}}));
+
+  // A map gone between the menu's opening and the choice is told, and no dialog opens.
+  QMenu* menu = window->recentGames()->menu();
+  menu->popup(QPoint(0, 0));
+  fs::rename(games / "demo" / "demo.map", games / "demo" / "demo.old");
+  prompter.forget();
+  {
+    const ModalStep fileSet(
+        "OpenFile", [](QWidget&) {}, ModalStep::Expect::NotShown);
+    menu->findChild<QAction*>("mnuRecent(1)")->trigger();
+  }
+  menu->hide();
+  ASSERT_EQ(prompter.asked().size(), 1u);
+  EXPECT_EQ(prompter.asked()[0].text, "The file " + demoMapWas + " does not exist");
+  EXPECT_EQ(window->game()->mapPath, (games / "other" / "OTHER.MAP").string());
 
   recentMenu();
   window->findChild<QAction*>("mnuRecentClear")->trigger();
