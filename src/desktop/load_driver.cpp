@@ -24,6 +24,7 @@ LoadDriver::LoadDriver(MainWindow& window, load::ProgramSettings settings)
     : window_(window), settings_(std::move(settings)) {
   window_.setLoadDataHandler([this] { loadData(); });
   window_.setOptionsHandler([this] { options(); });
+  window_.setRecentGameHandler([this](const std::string& mapPath) { loadRecent(mapPath); });
   window_.setYearHandler([this](int year) { showKeptYear(year); });
   // The changes window compares with a kept year read through the history held open.
   window_.setKeptYearLoader([this](int year) {
@@ -88,6 +89,18 @@ void LoadDriver::start(const std::string& mapPath) {
   window_.setThreatDistance(dialogs::savedThreatDistance());
   window_.show();
   if (!startMap.empty()) openFile().openOnMap(startMap);
+  loadData();
+}
+
+void LoadDriver::loadRecent(const std::string& mapPath) {
+  if (loading_) return;
+  const QFileInfo file(QFile::decodeName(QByteArray::fromStdString(mapPath)));
+  if (!file.isFile()) {
+    window_.prompter().message("The file " + raster::toLatin1(file.filePath()) + " does not exist", "Corvane",
+                               toolkit::MessageIcon::Warning);
+    return;
+  }
+  openFile().openOnMap(mapPath);
   loadData();
 }
 
@@ -167,11 +180,12 @@ void LoadDriver::loadData() {
     return;
   }
   // A load that dropped part of its input must not read as a clean success.
-  if (!warnings.empty()) {
+  if (!warnings.empty())
     window_.prompter().message(load::loadWarningsMessage(warnings), "Load Data", toolkit::MessageIcon::Warning);
-    return;
-  }
-  window_.prompter().message("Data Sucessfully loaded", "Processed", toolkit::MessageIcon::Information);
+  else
+    window_.prompter().message("Data Sucessfully loaded", "Processed", toolkit::MessageIcon::Information);
+  // The load is over as a load ends; the run's first one then brings back the last run's layers.
+  window_.switchOnRememberedLayers();
 }
 
 namespace {

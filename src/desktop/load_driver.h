@@ -39,6 +39,10 @@ class LoadDriver {
   // what is wrong, and the game shown before stays. While the load runs the windows take no
   // input but for the load's own questions, and a second "Load Data" does nothing.
   void loadData();
+  // A game of File > Recent Games: the file-set dialog opens on that map, chosen as a click on
+  // it would choose it, then the load goes on as "Load Data". A map gone since the menu was
+  // shown is told, and nothing is loaded.
+  void loadRecent(const std::string& mapPath);
   // Tools > Options: Setup again; the next "Load Data" opens in the directory given there,
   // and the hab rule and the threat distance chosen there are in force at once.
   void options();

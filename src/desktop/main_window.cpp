@@ -14,6 +14,7 @@
 #include <QTimer>
 #include <algorithm>
 #include <filesystem>
+#include <optional>
 
 #include "base/file_writer.h"
 #include "desktop/about_boxes.h"
@@ -27,6 +28,8 @@
 #include "desktop/menu_items.h"
 #include "desktop/panning.h"
 #include "desktop/race_legend.h"
+#include "desktop/recent_games.h"
+#include "desktop/remembered.h"
 #include "desktop/status_row.h"
 #include "desktop/switch_bar.h"
 #include "desktop/year_control.h"
@@ -123,7 +126,41 @@ void MainWindow::showAtStart() {
   // bar beyond the screen's edges.
   if (const QScreen* screen = QGuiApplication::primaryScreen())
     setGeometry(normalWindowGeometry(screen->availableGeometry()));
-  showMaximized();
+  // The place the last run left, maximised or not; restoreGeometry moves a window left on a
+  // screen that is gone (or beyond the edges of this one) onto a screen there is.
+  if (const QByteArray kept = rememberedGeometry("MainWindow"); !kept.isEmpty() && restoreGeometry(kept))
+    show();
+  else
+    showMaximized();
+}
+
+void MainWindow::setRecentGameHandler(std::function<void(const std::string&)> handler) {
+  recentGames_->setHandler(std::move(handler));
+}
+
+void MainWindow::switchOnRememberedLayers() {
+  if (!game_ || layersRemembered_) return;
+  layersRemembered_ = true;
+  bool any = false;
+  for (const map::Switch id : rememberedLayers()) {
+    const map::Switch other = map::layerEntry(id).excludes;
+    // A layer the game cannot draw stays off, and of a pair drawn one way or the other the
+    // first kept wins.
+    if (!switchBar_->offers(id) || (other != map::kSwitchCount && map_.switches().on[other])) continue;
+    map_.switches().on[id] = true;
+    any = true;
+  }
+  if (any) redrawUniverse();
+}
+
+void MainWindow::rememberForNextRun() {
+  rememberGeometry("MainWindow", *this);
+  if (gridForm_) {
+    rememberGeometry("PlanetGrid", *gridForm_);
+    rememberGridLayout(gridForm_->columnLayout());
+  }
+  // A run that showed no game leaves the last one's layers for the next.
+  if (game_) rememberLayers(map_.switches());
 }
 
 void MainWindow::wireWidgets() {
@@ -181,6 +218,7 @@ QMenu* MainWindow::buildMenus() {
   connect(loadDataItem_, &QAction::triggered, this, [this] {
     if (loadDataHandler_) loadDataHandler_();
   });
+  recentGames_ = new RecentGames(file, this);
   // There is no map to save before a game is loaded.
   saveMapItem_ = menuItem(file, "mnuSave", "Save Map", Qt::CTRL | Qt::Key_S);
   saveMapItem_->setEnabled(false);
@@ -198,7 +236,7 @@ QMenu* MainWindow::buildMenus() {
   QAction* saveColours = menuItem(file, "mnuSaveRaceC", "Save Race Colours", Qt::CTRL | Qt::Key_R);
   connect(saveColours, &QAction::triggered, this, [this] { saveRaceColours(); });
   file->addSeparator();
-  QAction* exit = menuItem(file, "mnuExit", "E&xit");
+  QAction* exit = menuItem(file, "mnuExit", "E&xit", Qt::CTRL | Qt::Key_Q);
   // Exit ends the program, whatever other windows are open, once the window agrees to close
   // (drawings not saved yet are asked about).
   connect(exit, &QAction::triggered, this, [this] {
@@ -287,10 +325,14 @@ void MainWindow::showGame(Game game) {
   // Find Planet, the colour editor, the grid's own) is closed first.
   for (QDialog* dialog : findChildren<QDialog*>())
     if (dialog->isVisible()) dialog->reject();
+  // The statistics go with the game they show, and are made afresh when next opened.
+  if (statistics_) statistics_->deleteLater();
+  statistics_ = nullptr;
   // The charts are of the last load's years: opened again, they show this one's.
   if (historyCharts_) historyCharts_->close();
   game_ = std::make_unique<Game>(std::move(game));
   const Game& g = *game_;
+  recentGames_->add(g.mapPath);
   // The map shows the new game from here on (the territory picture of the last one goes).
   map_.show(g);
   ++loadCount_;
@@ -420,6 +462,8 @@ void MainWindow::showYear(Game game) {
   }
   if (fleetGridForm_ && fleetGridForm_->isVisible()) fleetGridForm_->follow(g);
   if (changesForm_ && changesForm_->isVisible()) refreshChanges();
+  // The statistics show the year's figures and edit its race table.
+  if (statistics_) statistics_->follow(*game_);
 }
 
 // ---- redraw --------------------------------------------------------------------------------
@@ -694,6 +738,7 @@ void MainWindow::closeEvent(QCloseEvent* event) {
     event->ignore();
     return;
   }
+  rememberForNextRun();
   QMainWindow::closeEvent(event);
 }
 
@@ -731,8 +776,14 @@ void MainWindow::searchPlanet() {
 void MainWindow::openPlanetGrid() {
   if (!game_) return;
   // One grid window for the whole run; every opening rebuilds it from the tables as they are.
-  if (!gridForm_) gridForm_ = new views::GridForm(this);
-  gridForm_->rebuild(*game_);
+  // Its first opening in a run takes up the columns and the place the last run left it with.
+  if (!gridForm_) {
+    gridForm_ = new views::GridForm(this);
+    const std::optional<views::GridLayout> layout = rememberedGridLayout();
+    gridForm_->rebuild(*game_, layout ? &*layout : nullptr, rememberedGeometry("PlanetGrid"));
+  } else {
+    gridForm_->rebuild(*game_);
+  }
   gridGame_ = loadCount_;
 }
 
@@ -804,12 +855,23 @@ void MainWindow::refreshChanges() {
 
 void MainWindow::openEmpireStatistics() {
   if (!game_) return;
-  const auto allied = game_->allied;
-  const bool habChanged = views::showEmpireStatistics(*game_, *prompter_, this);
-  // New ranges or immunities change the estimated hab of every planet.
-  if (habChanged) showHabChange();
-  // An ally's fleets are no threat, a former ally's may be.
-  if (game_->allied != allied) redrawIfOn({"threats"});
+  // The dialog reads and edits the game shown: a load closes it, a year step hands it the
+  // year's game, so it never works on a game that is gone.
+  if (!statistics_) {
+    statistics_ = new views::EmpireStatDialog(*game_, *prompter_, this);
+    // New ranges or immunities change the estimated hab of every planet.
+    connect(statistics_, &views::EmpireStatDialog::habInputsEdited, this, [this] {
+      if (game_) showHabChange();
+    });
+    // An ally's fleets are no threat, a former ally's may be.
+    connect(statistics_, &views::EmpireStatDialog::alliedChanged, this, [this] { redrawIfOn({"threats"}); });
+    // Closed by its button or Escape: the next opening starts afresh.
+    connect(statistics_, &QDialog::finished, statistics_, &QObject::deleteLater);
+    statistics_->start();
+  }
+  statistics_->show();
+  statistics_->raise();
+  statistics_->activateWindow();
 }
 
 void MainWindow::openHistoryCharts() {
@@ -947,6 +1009,8 @@ void MainWindow::editRaceColour(int legendIndex) {
   // OK or not, the territory is drawn again in the colours now in force.
   map_.territory().drop();
   redrawUniverse();
+  // The statistics open beside the map draw their territory picture in the colour too.
+  if (statistics_) statistics_->follow(*game_);
 }
 
 void MainWindow::saveRaceColours() {

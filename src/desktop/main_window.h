@@ -6,6 +6,7 @@
 #pragma once
 
 #include <QMainWindow>
+#include <QPointer>
 #include <functional>
 #include <initializer_list>
 #include <memory>
@@ -21,6 +22,7 @@
 #include "map/universe_map.h"
 #include "model/game.h"
 #include "raster/raster_canvas.h"
+#include "views/empire_stat_dialog.h"
 #include "widgets/folder_chooser.h"
 #include "widgets/qt_prompter.h"
 #include "widgets/save_file_name.h"
@@ -44,6 +46,7 @@ class FindPlanetDialog;
 class HistoryChartsWindow;
 class MapWidget;
 class RaceLegend;
+class RecentGames;
 class StatusRow;
 class SwitchBar;
 class YearControl;
@@ -58,9 +61,19 @@ class MainWindow : public QMainWindow {
   explicit MainWindow(QWidget* parent = nullptr);
   ~MainWindow() override;
 
-  // How the program shows the window at its start: maximised, with a normal size to come
-  // back to that lies inside the screen's free area, title bar and all.
+  // How the program shows the window at its start: as the last run left it (size, place,
+  // maximised or not; moved onto a screen when it lay on none), or the first time maximised,
+  // with a normal size to come back to that lies inside the screen's free area, title bar
+  // and all.
   void showAtStart();
+  // File > Recent Games; every game shown by a load goes first in it. What choosing one does
+  // is the load driver's (the file-set dialog on that map).
+  RecentGames* recentGames() const { return recentGames_; }
+  void setRecentGameHandler(std::function<void(const std::string& mapPath)> handler);
+  // After the run's first load: the layers on at the end of the last run switched on again,
+  // those the game offers (its load mode may lack borders or advanced data), and the map
+  // drawn with them. Later loads leave the switches as a load sets them.
+  void switchOnRememberedLayers();
 
   // The window's side of a load: the switches off and the controls disabled, the legend and
   // the race selector filled from the game, the controls enabled as its load mode allows,
@@ -150,9 +163,12 @@ class MainWindow : public QMainWindow {
   // otherwise (and with 0) the kept year before the year shown.
   void setComparedYear(int year);
   int comparedYear() const;
-  // "&Empire Statistics": the modal dialog; after edits of ranges or immunities the details
-  // shown, the estimated hab overlay and the grid's hab columns follow at once.
+  // "&Empire Statistics": the dialog beside the map, not modal (a second command brings it
+  // to the front); after edits of ranges or immunities the details shown, the estimated hab
+  // overlay and the grid's hab columns follow at once. A load closes it; another year of the
+  // game shown is shown in it.
   void openEmpireStatistics();
+  views::EmpireStatDialog* empireStatistics() const { return statistics_; }
   // "&History Charts": every race's curves over the years the game's history keeps, their
   // measures computed (with a progress dialog) where the history does not keep them yet.
   void openHistoryCharts();
@@ -204,14 +220,16 @@ class MainWindow : public QMainWindow {
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
-  // Closing the window, by Exit or by its title bar, ends the program: drawings not saved yet
-  // are asked about first, and a Cancel keeps the window open.
+  // Closing the window, by Exit (Ctrl+Q) or by its title bar, ends the program: drawings not
+  // saved yet are asked about first, and a Cancel keeps the window open. The windows' places,
+  // the grid's columns and the layers on are kept for the next run.
   void closeEvent(QCloseEvent* event) override;
 
  private:
   QMenu* buildMenus();
   void wireWidgets();
   void applyLayout(const MainLayout& layout);
+  void rememberForNextRun();
 
   void redraw(bool again, bool showsProgress = true);
   void chooseYear(int year);
@@ -276,6 +294,9 @@ class MainWindow : public QMainWindow {
   FindPlanetDialog* findPlanet_ = nullptr;
   views::GridForm* gridForm_ = nullptr;
   views::FleetGridForm* fleetGridForm_ = nullptr;
+  QPointer<views::EmpireStatDialog> statistics_;
+  RecentGames* recentGames_ = nullptr;
+  bool layersRemembered_ = false;  // the last run's layers were switched on after a load
   int gridGame_ = 0;               // the game (load count) the grid was built for
   int loadCount_ = 0;              // games shown so far
   int findPlanetLoad_ = 0;         // the game the dialog's list was built for

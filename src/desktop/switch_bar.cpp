@@ -190,6 +190,8 @@ void SwitchBar::showSwitches() {
   for (int i = 0; i < map::kSwitchCount; ++i) items_[i]->setChecked(switches_.on[i]);
 }
 
+bool SwitchBar::offers(map::Switch id) const { return items_[id]->isEnabled() && overlaysMenu_->isEnabled(); }
+
 std::string SwitchBar::selectedRace() const { return raceSelector_->currentText().toLatin1().toStdString(); }
 
 void SwitchBar::buttonClicked(int i) {

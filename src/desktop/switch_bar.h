@@ -47,6 +47,8 @@ class SwitchBar : public QWidget {
   // Every button's and item's check mark from the switches (Clear Map and some layers
   // change the switches while they draw).
   void showSwitches();
+  // True when the game shown lets the switch be used (its item is enabled).
+  bool offers(map::Switch id) const;
   // The race chosen in the selector, in the game's code page.
   std::string selectedRace() const;
 

@@ -22,6 +22,7 @@
 #include "base/file_writer.h"
 #include "load/demo_game.h"
 #include "toolkit/prompter.h"
+#include "widgets/user_settings.h"
 
 namespace corvane::dialogs {
 
@@ -37,9 +38,6 @@ constexpr int kHeight = 1965 / 15;
 
 constexpr const char* kCaption = "Corvane Setup";
 
-// The user's configuration is named here, whatever names the application was given.
-constexpr const char* kOrganisation = "Corvane";
-constexpr const char* kApplication = "Corvane";
 constexpr const char* kHabRuleKey = "Habitability";
 constexpr const char* kThreatDistanceKey = "ThreatDistance";
 
@@ -170,19 +168,19 @@ void SetupDialog::confirm() {
 }
 
 HabRule savedHabRule() {
-  const QSettings settings(QSettings::NativeFormat, QSettings::UserScope, kOrganisation, kApplication);
+  const widgets::UserSettings settings;
   return settings.value(kHabRuleKey).toString() == "game" ? HabRule::Game : HabRule::Classic;
 }
 
 bool saveHabRule(HabRule rule) {
-  QSettings settings(QSettings::NativeFormat, QSettings::UserScope, kOrganisation, kApplication);
+  widgets::UserSettings settings;
   settings.setValue(kHabRuleKey, rule == HabRule::Game ? "game" : "classic");
   settings.sync();
   return settings.status() == QSettings::NoError;
 }
 
 int savedThreatDistance() {
-  const QSettings settings(QSettings::NativeFormat, QSettings::UserScope, kOrganisation, kApplication);
+  const widgets::UserSettings settings;
   bool whole = false;
   const int ly = settings.value(kThreatDistanceKey).toInt(&whole);
   // A configuration edited by hand, or of another version, may hold anything.
@@ -191,7 +189,7 @@ int savedThreatDistance() {
 }
 
 bool saveThreatDistance(int ly) {
-  QSettings settings(QSettings::NativeFormat, QSettings::UserScope, kOrganisation, kApplication);
+  widgets::UserSettings settings;
   settings.setValue(kThreatDistanceKey, ly);
   settings.sync();
   return settings.status() == QSettings::NoError;

@@ -1,5 +1,6 @@
 #include "views/empire_stat_dialog.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFrame>
@@ -89,10 +90,10 @@ void ClickLabel::mousePressEvent(QMouseEvent* event) {
 }
 
 EmpireStatDialog::EmpireStatDialog(model::Game& game, toolkit::Prompter& prompter, QWidget* parent)
-    : QDialog(parent), game_(game), prompter_(prompter) {
+    : QDialog(parent), game_(&game), prompter_(prompter) {
   setObjectName("EmpireStat");
   setWindowTitle("Empire Statistics");
-  setModal(true);
+  // Not modal: the dialog stands beside the map, which goes on taking clicks and keys.
   // Fixed border, no minimize, maximize or close box: "Close" is the way out.
   setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint);
 
@@ -312,6 +313,32 @@ void EmpireStatDialog::connectFormButtons() {
   connect(raceList_, &QComboBox::activated, this, [this](int) { showRaceNamed(raceList_->currentText()); });
   connect(saveButton_, &QPushButton::clicked, this, &EmpireStatDialog::saveClicked);
   connect(ok_, &QPushButton::clicked, this, &QDialog::accept);
+  // Ctrl+W closes it as it closes the other windows beside the map; Escape does already.
+  auto* closeKey = new QAction(this);
+  closeKey->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_W));
+  connect(closeKey, &QAction::triggered, this, &QDialog::reject);
+  addAction(closeKey);
+}
+
+void EmpireStatDialog::follow(model::Game& game) {
+  const QString shown = raceList_->currentText();
+  const int tab = tabs_->currentIndex();
+  game_ = &game;
+  {
+    const QSignalBlocker block(raceList_);
+    raceList_->clear();
+    for (int r = 1; r <= model::kMaxPlayers; ++r)
+      if (game_->races.exists(r)) raceList_->addItem(raster::fromLatin1(game_->races.name(r)));
+    raceList_->setCurrentIndex(-1);
+    raceList_->clearEditText();
+  }
+  current_ = -1;
+  // The race on show stays while the game still has it; its figures are those of the game now.
+  if (!shown.isEmpty() && raceNamed(game_->races, raster::toLatin1(shown)))
+    raceList_->setEditText(shown);
+  else
+    start();
+  tabs_->setCurrentIndex(tab);
 }
 
 void EmpireStatDialog::start() {
@@ -320,24 +347,24 @@ void EmpireStatDialog::start() {
     const QSignalBlocker block(raceList_);
     raceList_->clear();
     for (int r = 1; r <= model::kMaxPlayers; ++r)
-      if (game_.races.exists(r)) raceList_->addItem(raster::fromLatin1(game_.races.name(r)));
+      if (game_->races.exists(r)) raceList_->addItem(raster::fromLatin1(game_->races.name(r)));
     raceList_->setCurrentIndex(-1);
     raceList_->clearEditText();
   }
-  const int own = game_.myRace;
+  const int own = game_->myRace;
   // An own race no report named leaves the text empty, and so nothing is shown.
-  if (own < 1 || own > model::kMaxPlayers || !game_.races.exists(own)) return;
-  raceList_->setEditText(raster::fromLatin1(game_.races.name(own)));
+  if (own < 1 || own > model::kMaxPlayers || !game_->races.exists(own)) return;
+  raceList_->setEditText(raster::fromLatin1(game_->races.name(own)));
 }
 
 void EmpireStatDialog::showRaceNamed(const QString& text) {
-  if (const std::optional<int> race = raceNamed(game_.races, raster::toLatin1(text))) showRace(*race);
+  if (const std::optional<int> race = raceNamed(game_->races, raster::toLatin1(text))) showRace(*race);
 }
 
 void EmpireStatDialog::showRace(int race) {
   filling_ = true;
   current_ = race;
-  const RaceView view = raceView(game_, race);
+  const RaceView view = raceView(*game_, race);
   for (int n = kFirstShownAttr; n <= kLastShownAttr; ++n)
     raceValues_[n]->setText(raster::fromLatin1(view.shown[n]));
   for (int i = 0; i < kAverages; ++i) averages_[i]->setText(raster::fromLatin1(view.averages[i]));
@@ -347,37 +374,39 @@ void EmpireStatDialog::showRace(int race) {
   for (int i = 0; i < kLesserTraits; ++i) lesserTraitBoxes_[i]->setChecked(view.lrt[i]);
   raceNotes_->setPlainText(notesForBox(view.notes));
   showPreview(view);
-  const bool foreign = race >= 1 && race <= model::kMaxPlayers && race != game_.myRace;
+  const bool foreign = race >= 1 && race <= model::kMaxPlayers && race != game_->myRace;
   alliedMark_->setEnabled(foreign);
-  alliedMark_->setChecked(foreign && game_.allied[static_cast<size_t>(race)]);
+  alliedMark_->setChecked(foreign && game_->allied[static_cast<size_t>(race)]);
   filling_ = false;
 }
 
 void EmpireStatDialog::showPreview(const RaceView& view) {
   // A load without borders has no territory to picture, whichever race is shown first.
-  const bool shown = previewAvailable(game_);
+  const bool shown = previewAvailable(*game_);
   previewCaption_->setVisible(shown);
   previewBox_->setVisible(shown);
   if (!view.hasPlanets)
     previewBox_->setPixmap(blackPreview());
   else if (shown)
-    previewBox_->setPixmap(QPixmap::fromImage(empirePreview(game_, view.race)));
+    previewBox_->setPixmap(QPixmap::fromImage(empirePreview(*game_, view.race)));
 }
 
 void EmpireStatDialog::rangeClicked(int n) {
   if (!editable()) return;
   const std::optional<std::string> shown =
-      editRange(game_.races, current_, n, raster::toLatin1(raceValues_[n]->text()), prompter_);
+      editRange(game_->races, current_, n, raster::toLatin1(raceValues_[n]->text()), prompter_);
   if (!shown) return;
   raceValues_[n]->setText(raster::fromLatin1(*shown));
   habChanged_ = true;
+  Q_EMIT habInputsEdited();
 }
 
 void EmpireStatDialog::immuneToggled(int k, bool checked) {
   if (!editable()) return;
-  game_.races.at(model::attrAt(static_cast<int>(Attr::GravImmune) + k), current_) =
+  game_->races.at(model::attrAt(static_cast<int>(Attr::GravImmune) + k), current_) =
       Cell::fromInt16(checked ? 1 : 0);
   habChanged_ = true;
+  Q_EMIT habInputsEdited();
   setRangeLabels(k, checked);
 }
 
@@ -385,32 +414,32 @@ void EmpireStatDialog::setRangeLabels(int k, bool immune) {
   for (int side = 0; side < 2; ++side) {
     const int n = kFirstRangeAttr + 2 * k + side;
     raceValues_[n]->setText(immune ? raster::fromLatin1(kImmune)
-                                   : raster::fromLatin1(game_.races.at(model::attrAt(n), current_).textValue()));
+                                   : raster::fromLatin1(game_->races.at(model::attrAt(n), current_).textValue()));
   }
 }
 
 void EmpireStatDialog::lrtToggled(int i, bool checked) {
   if (!editable()) return;
-  game_.races.at(model::lrt(i + 1), current_) = Cell::fromInt16(checked ? 1 : 0);
+  game_->races.at(model::lrt(i + 1), current_) = Cell::fromInt16(checked ? 1 : 0);
 }
 
 void EmpireStatDialog::prtChosen() {
   if (!editable()) return;
-  game_.races.at(Attr::PRT, current_) = Cell::fromText(raster::toLatin1(primaryTraitList_->currentText()));
+  game_->races.at(Attr::PRT, current_) = Cell::fromText(raster::toLatin1(primaryTraitList_->currentText()));
 }
 
 void EmpireStatDialog::notesChanged() {
   if (!editable()) return;
-  game_.races.at(Attr::RaceNotes, current_) = Cell::fromText(notesForTable(raceNotes_->toPlainText()));
+  game_->races.at(Attr::RaceNotes, current_) = Cell::fromText(notesForTable(raceNotes_->toPlainText()));
 }
 
 void EmpireStatDialog::recalcClicked() {
   if (current_ < 0) return;
   const std::string name = raster::toLatin1(raceList_->currentText());
   // A race without a name is not named by an empty text.
-  const int race = name.empty() ? 0 : game_.races.findFirst(name);
+  const int race = name.empty() ? 0 : game_->races.findFirst(name);
   if (race == 0) return;
-  recalcHabRanges(game_, race);
+  recalcHabRanges(*game_, race);
   showRaceNamed(raceList_->currentText());
   // The new ranges are meant to be used, so the immunities go as if the user had cleared
   // each box.
@@ -418,37 +447,31 @@ void EmpireStatDialog::recalcClicked() {
     filling_ = true;
     immunityBoxes_[k]->setChecked(false);
     filling_ = false;
-    game_.races.at(model::attrAt(static_cast<int>(Attr::GravImmune) + k), current_) = Cell::fromInt16(0);
+    game_->races.at(model::attrAt(static_cast<int>(Attr::GravImmune) + k), current_) = Cell::fromInt16(0);
     setRangeLabels(k, false);
   }
   habChanged_ = true;
+  Q_EMIT habInputsEdited();
 }
 
 void EmpireStatDialog::saveClicked() {
-  const SaveOutcome outcome = saveRaceInformation(game_);
+  const SaveOutcome outcome = saveRaceInformation(*game_);
   prompter_.message(outcome.message, "",
                     outcome.saved ? toolkit::MessageIcon::None : toolkit::MessageIcon::Warning);
 }
 
 void EmpireStatDialog::alliedToggled(bool checked) {
-  if (!editable() || current_ < 1 || current_ > model::kMaxPlayers || current_ == game_.myRace) return;
-  game_.allied[static_cast<size_t>(current_)] = checked;
+  if (!editable() || current_ < 1 || current_ > model::kMaxPlayers || current_ == game_->myRace) return;
+  game_->allied[static_cast<size_t>(current_)] = checked;
   alliesChanged_ = true;
   try {
-    model::saveAllies(game_);
+    model::saveAllies(*game_);
   } catch (const base::WriteError& e) {
     // The mark holds for this run; the user hears that the next load will not know it.
     prompter_.message("The allied races could not be saved: " + std::string(e.what()), "Empire Statistics",
                       toolkit::MessageIcon::Warning);
   }
   Q_EMIT alliedChanged();
-}
-
-bool showEmpireStatistics(model::Game& game, toolkit::Prompter& prompter, QWidget* parent) {
-  EmpireStatDialog dialog(game, prompter, parent);
-  dialog.start();
-  dialog.exec();
-  return dialog.habInputsChanged();
 }
 
 }  // namespace corvane::views

@@ -1,7 +1,7 @@
-// The empire statistics dialog: one race at a time, its totals and averages, its territory
-// picture, and the race information the user edits (habitability ranges, immunities,
-// traits, notes), which go into the race table at once; and whether the user counts the race
-// as allied, kept in the game's allied races file at once.
+// The empire statistics dialog, beside the map: one race at a time, its totals and averages,
+// its territory picture, and the race information the user edits (habitability ranges,
+// immunities, traits, notes), which go into the race table at once; and whether the user
+// counts the race as allied, kept in the game's allied races file at once.
 #pragma once
 
 #include <QDialog>
@@ -54,8 +54,15 @@ class EmpireStatDialog : public QDialog {
   bool habInputsChanged() const { return habChanged_; }
   // True once a race was marked allied or no longer allied (and the file written).
   bool alliesChanged() const { return alliesChanged_; }
+  // The dialog shown again from `game`, the one it shows and edits from here on: another year
+  // of the same game (the race data not saved yet carried into it), or the same game after
+  // its colours changed. The race on show and the tab stay where the game has the race.
+  void follow(model::Game& game);
+  const model::Game& game() const { return *game_; }
 
  Q_SIGNALS:
+  // A range or an immunity was changed: what shows estimated hab values follows at once.
+  void habInputsEdited();
   // A race's allied mark changed: the threats on the map are others now.
   void alliedChanged();
 
@@ -85,7 +92,7 @@ class EmpireStatDialog : public QDialog {
   void alliedToggled(bool checked);
   bool editable() const { return current_ >= 0 && !filling_; }
 
-  model::Game& game_;
+  model::Game* game_;
   toolkit::Prompter& prompter_;
 
   QLabel* raceListCaption_ = nullptr;
@@ -109,9 +116,5 @@ class EmpireStatDialog : public QDialog {
   bool habChanged_ = false;
   bool alliesChanged_ = false;
 };
-
-// The menu command "Empire Statistics": a fresh dialog, modal; true when it changed what the
-// estimated habitability is computed from.
-bool showEmpireStatistics(model::Game& game, toolkit::Prompter& prompter, QWidget* parent);
 
 }  // namespace corvane::views

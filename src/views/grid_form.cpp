@@ -211,6 +211,13 @@ GridForm::GridForm(QWidget* parent) : QMainWindow(parent, Qt::Window) {
   saveCsvItem_ = file->addAction("Save as CSV...");
   saveCsvItem_->setObjectName("mnuSaveCSV");
   connect(saveCsvItem_, &QAction::triggered, this, &GridForm::saveAsCsv);
+  file->addSeparator();
+  // Closed as other windows beside a main one close, by Ctrl+W or Escape.
+  QAction* closeItem = file->addAction("Close");
+  closeItem->setObjectName("mnuGridClose");
+  closeItem->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_W), QKeySequence(Qt::Key_Escape)});
+  closeItem->setShortcutContext(Qt::WindowShortcut);
+  connect(closeItem, &QAction::triggered, this, &QWidget::close);
 
   QMenu* view = menuBar()->addMenu("&View");
   view->setObjectName("mnuView");
@@ -234,6 +241,11 @@ GridForm::GridForm(QWidget* parent) : QMainWindow(parent, Qt::Window) {
     heading->viewport()->installEventFilter(this);
   }
   setCentralWidget(grid_);
+  // Headings are dragged to put the columns in another order; "#" stays at the left edge,
+  // where the fixed view lies over it, and the header drops nothing before it.
+  QHeaderView* heading = grid_->horizontalHeader();
+  heading->setSectionsMovable(true);
+  heading->setFirstSectionMovable(false);
 
   connect(grid_->selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex& current) {
     if (current.isValid()) currentColumn_ = current.column();
@@ -247,9 +259,14 @@ QTableView* GridForm::fixedView() const { return grid_->fixed(); }
 int GridForm::columnWidth(int column) const { return grid_->columnWidth(column); }
 int GridForm::headingRowHeight() const { return grid_->horizontalHeader()->height(); }
 
-void GridForm::rebuild(const model::Game& game) {
+void GridForm::rebuild(const model::Game& game, const GridLayout* layout, const QByteArray& geometry) {
   follow(game);
-  showMaximized();
+  if (layout) applyColumnLayout(*layout);
+  // restoreGeometry brings a window left on a screen that is gone back onto one there is.
+  if (!geometry.isEmpty() && restoreGeometry(geometry))
+    show();
+  else
+    showMaximized();
   raise();
   activateWindow();
 }
@@ -260,6 +277,12 @@ void GridForm::follow(const model::Game& game) {
   setColumnWidths();
   grid_->matchFixed();
   currentColumn_ = 1;
+  sortColumn_ = -1;
+  sortAscending_ = true;
+  // Every build puts the columns back in the table's order.
+  QHeaderView* heading = grid_->horizontalHeader();
+  for (int c = 0; c < model_->columnCount(); ++c)
+    if (heading->visualIndex(c) != c) heading->moveSection(heading->visualIndex(c), c);
   if (model_->rowCount() > 0) makeCurrent(1);
   grid_->scrollToTop();
   grid_->horizontalScrollBar()->setValue(0);
@@ -307,8 +330,58 @@ void GridForm::headingPressed(Qt::MouseButton button, int column) {
     if (column < 0) return;
     makeCurrent(column);
     model_->sortByColumn(column, true);
+    sortColumn_ = column;
+    sortAscending_ = true;
   } else {
     model_->sortByColumn(currentColumn_, false);
+    sortColumn_ = currentColumn_;
+    sortAscending_ = false;
+  }
+}
+
+GridLayout GridForm::columnLayout() const {
+  GridLayout layout;
+  const QHeaderView* heading = grid_->horizontalHeader();
+  for (int v = 0; v < heading->count(); ++v) {
+    const int column = heading->logicalIndex(v);
+    const int width = heading->isSectionHidden(column) ? 0 : heading->sectionSize(column);
+    layout.columns.push_back({model_->headingText(column), width});
+  }
+  if (sortColumn_ >= 0 && sortColumn_ < model_->columnCount()) {
+    layout.sortHeading = model_->headingText(sortColumn_);
+    layout.sortAscending = sortAscending_;
+  }
+  return layout;
+}
+
+void GridForm::applyColumnLayout(const GridLayout& layout) {
+  const auto columnOf = [this](const QString& text) {
+    for (int c = 0; c < model_->columnCount(); ++c)
+      if (model_->headingText(c) == text) return c;
+    return -1;
+  };
+  QHeaderView* heading = grid_->horizontalHeader();
+  int place = 1;  // after "#", which never moves
+  for (const GridLayout::Column& kept : layout.columns) {
+    const int column = columnOf(kept.heading);
+    if (column < 0) continue;
+    if (column != kGridFixedColumn) {
+      // A heading named twice keeps its first place.
+      if (heading->visualIndex(column) < place) continue;
+      heading->moveSection(heading->visualIndex(column), place++);
+    }
+    if (kept.width <= 0 && column != kGridFixedColumn) {
+      grid_->setColumnHidden(column, true);
+    } else if (kept.width > 0) {
+      grid_->setColumnHidden(column, false);
+      grid_->setColumnWidth(column, kept.width);
+    }
+  }
+  if (const int column = columnOf(layout.sortHeading); column >= 0 && model_->rowCount() > 0) {
+    makeCurrent(column);
+    model_->sortByColumn(column, layout.sortAscending);
+    sortColumn_ = column;
+    sortAscending_ = layout.sortAscending;
   }
 }
 

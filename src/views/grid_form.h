@@ -11,6 +11,7 @@
 
 #include "model/game.h"
 #include "toolkit/prompter.h"
+#include "views/grid_layout.h"
 #include "widgets/save_file_name.h"
 
 class QAction;
@@ -33,7 +34,15 @@ class GridForm : public QMainWindow {
 
   // Builds the grid afresh from `game` (rows in table order, every column at its own width,
   // the first column after "#" current) and shows the window maximised beside the map.
-  void rebuild(const model::Game& game);
+  // With a layout and a geometry kept from the last run, the columns stand as they were left
+  // and the window takes its size, place and state back instead (onto a screen).
+  void rebuild(const model::Game& game, const GridLayout* layout = nullptr, const QByteArray& geometry = {});
+  // The columns as they stand now, and the last sort since the grid was built.
+  GridLayout columnLayout() const;
+  // Columns named in `layout` move to its order and take its widths (0 hides one); columns it
+  // does not name keep their places after them. The rows are sorted by its sort column,
+  // when the grid has it.
+  void applyColumnLayout(const GridLayout& layout);
   // The grid left open while another game was loaded: built afresh from that game, the window
   // left where and as it is, behind or in front.
   void follow(const model::Game& game);
@@ -75,6 +84,8 @@ class GridForm : public QMainWindow {
   QAction* showHideItem_ = nullptr;
   QAction* saveCsvItem_ = nullptr;
   int currentColumn_ = 1;
+  int sortColumn_ = -1;  // the last sort since the grid was built; -1 for none
+  bool sortAscending_ = true;
   std::string mapPath_;  // the game the grid was built for, for the name offered
   widgets::SaveFileAsker askFileName_ = widgets::askSaveFileName;
   std::unique_ptr<toolkit::Prompter> qtPrompter_;

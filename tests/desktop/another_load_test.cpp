@@ -8,6 +8,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QListWidget>
+#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTableView>
@@ -216,12 +217,12 @@ TEST_F(AnotherLoadTest, TheDialogsOpenOnTheNextGame) {
   }
   EXPECT_EQ(found, (std::vector<std::string>{"Gamma", "Alpha (Zorg)", "Beta"}));
   {
-    const ModalStep statistics("EmpireStat", [&](QWidget& d) {
-      auto* list = d.findChild<QComboBox*>("Combo1");
-      for (int i = 0; i < list->count(); ++i) empires.push_back(str(list->itemText(i)));
-      QTest::mouseClick(d.findChild<QPushButton*>("OK"), Qt::LeftButton);
-    });
     action("mnuGrid2")->trigger();
+    QWidget* d = window.empireStatistics();
+    ASSERT_NE(d, nullptr);
+    auto* list = d->findChild<QComboBox*>("Combo1");
+    for (int i = 0; i < list->count(); ++i) empires.push_back(str(list->itemText(i)));
+    QTest::mouseClick(d->findChild<QPushButton*>("OK"), Qt::LeftButton);
   }
   EXPECT_EQ(empires, std::vector<std::string>{"Zorg"});
   QString caption;
@@ -242,9 +243,10 @@ TEST_F(AnotherLoadTest, ADialogOpenWhenALoadStartsIsClosed) {
   struct Case {
     const char* dialog;
     std::function<void()> open;
+    bool modal = true;  // the statistics stand beside the map
   };
   const Case cases[] = {
-      {"EmpireStat", [this] { action("mnuGrid2")->trigger(); }},
+      {"EmpireStat", [this] { action("mnuGrid2")->trigger(); }, false},
       {"FindPlanet", [this] { action("mnuSearchPlanet")->trigger(); }},
       {"RaceColour", [this] { QTest::mouseClick(window.findChild<QWidget*>("RaceC(0)"), Qt::LeftButton); }},
       {"ShowHide", [this] { grid()->findChild<QAction*>("mnuSH")->trigger(); }},
@@ -254,12 +256,19 @@ TEST_F(AnotherLoadTest, ADialogOpenWhenALoadStartsIsClosed) {
     loadDemo();
     action("mnuGrid")->trigger();
     bool openAfterTheLoad = true;
-    {
+    if (c.modal) {
       const ModalStep step(c.dialog, [&](QWidget& d) {
         loadOther();
         openAfterTheLoad = d.isVisible();
       });
       c.open();
+    } else {
+      c.open();
+      const QPointer<QWidget> d = window.findChild<QWidget*>(c.dialog);
+      ASSERT_TRUE(d && d->isVisible());
+      loadOther();
+      QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+      openAfterTheLoad = d && d->isVisible();
     }
     EXPECT_FALSE(openAfterTheLoad);
     ASSERT_NE(window.game(), nullptr);

@@ -452,7 +452,7 @@ TEST_F(WindowTest, MenusCarryTheirCaptionsAndShortcuts) {
       {"mnuMap", "Load Data", "Ctrl+L"},
       {"mnuSave", "Save Map", "Ctrl+S"},
       {"mnuSaveRaceC", "Save Race Colours", "Ctrl+R"},
-      {"mnuExit", "E&xit", ""},
+      {"mnuExit", "E&xit", "Ctrl+Q"},
       {"mnuSearchPlanet", "&Search for Planet", "Ctrl+F"},
       {"mnuHideSelect", "Hide Selector", ""},
       {"mnuGrid", "Planet &Grid", "Ctrl+G"},

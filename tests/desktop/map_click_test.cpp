@@ -297,11 +297,11 @@ TEST_F(MapClickTest, RedrawWithTheOverlayResetsTheDrawingColour) {
 
 // ---- drawings not saved when the program ends ---------------------------------------------
 
-// Exit, or the title bar's close button, with a line drawn by real clicks and not saved: the
+// Exit, Ctrl+Q, or the title bar's close button, with a line drawn by real clicks and not saved: the
 // question comes first, and the window does as answered. Nothing unsaved, nothing is asked.
 TEST(ExitWithDrawings, UnsavedDrawingsAreAskedAboutAndTheAnswerIsKept) {
   using toolkit::SaveChoice;
-  enum class Close { Exit, TitleBar };
+  enum class Close { Exit, TitleBar, CtrlQ };
   struct Case {
     const char* what;
     bool draw;
@@ -320,6 +320,8 @@ TEST(ExitWithDrawings, UnsavedDrawingsAreAskedAboutAndTheAnswerIsKept) {
       {"Cancel", true, false, SaveChoice::Cancel, Close::Exit, false, false, false},
       {"Cancel at the title bar", true, false, SaveChoice::Cancel, Close::TitleBar, false, false, false},
       {"Save at the title bar", true, false, SaveChoice::Save, Close::TitleBar, false, true, true},
+      {"Cancel at Ctrl+Q", true, false, SaveChoice::Cancel, Close::CtrlQ, false, false, false},
+      {"Discard at Ctrl+Q", true, false, SaveChoice::Discard, Close::CtrlQ, false, true, false},
       {"Save onto a read-only file", true, false, SaveChoice::Save, Close::Exit, true, false, false},
   };
   for (const Case& c : cases) {
@@ -351,10 +353,15 @@ TEST(ExitWithDrawings, UnsavedDrawingsAreAskedAboutAndTheAnswerIsKept) {
     const std::string list = w.game()->annotationList;
     prompter.forget();
 
-    if (c.by == Close::Exit)
+    if (c.by == Close::Exit) {
       w.findChild<QAction*>("mnuExit")->trigger();
-    else
+    } else if (c.by == Close::CtrlQ) {
+      w.activateWindow();
+      ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+      QTest::keyClick(&w, Qt::Key_Q, Qt::ControlModifier);
+    } else {
       w.close();
+    }
 
     std::vector<Asked> questions;
     for (const Asked& a : prompter.asked())

@@ -165,6 +165,32 @@ TEST_F(WindowTest, OkOnTheEditorRecoloursTheRaceAndRedrawsWithoutTheKeptTerritor
   EXPECT_EQ(window.redrawCount(), redraws + 1);
 }
 
+// The statistics left open beside the map show the territory in the colour just chosen.
+TEST_F(WindowTest, TheStatisticsOpenShowTheTerritoryInTheColourJustChosen) {
+  action("mnuGrid2")->trigger();
+  QWidget* statistics = window.empireStatistics();
+  ASSERT_NE(statistics, nullptr);
+  const int own = window.game()->myRace;
+  const auto previewHas = [&](QRgb colour) {
+    const QImage preview = statistics->findChild<QLabel*>("EmpPrev")->pixmap().toImage();
+    for (int y = 0; y < preview.height(); ++y)
+      for (int x = 0; x < preview.width(); ++x)
+        if (preview.pixel(x, y) == colour) return true;
+    return false;
+  };
+  const Rgb before = window.game()->colours.of(own);
+  ASSERT_TRUE(previewHas(rgb(before.red, before.green, before.blue)));
+  // The focus away from the race chooser, whose leaving would show the race again anyway.
+  statistics->findChild<QWidget*>("SSTab1")->setFocus();
+  const auto editing = whenEditorOpens([](RaceColourDialog& editor) {
+    editor.setSliderColour({10, 100, 200});
+    editor.findChild<QPushButton*>("butOK")->click();
+  });
+  QTest::mouseClick(child<SwatchBox>(QString("RaceC(%1)").arg(own - 1)), Qt::LeftButton);
+  EXPECT_TRUE(previewHas(rgb(10, 100, 200)));
+  EXPECT_FALSE(previewHas(rgb(before.red, before.green, before.blue)));
+}
+
 TEST_F(WindowTest, ClosingTheEditorKeepsTheColourButStillRedraws) {
   const Rgb before = window.game()->colours.of(1);
   window.universeMap().territory().keep(toolkit::CanvasPicture{nullptr, 1});

@@ -1,11 +1,12 @@
 // The two table views opened from the Data menu: the planet grid beside the map and the
-// modal empire statistics, whose range edits the map and the details follow.
+// empire statistics beside it, whose range edits the map and the details follow.
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QTableView>
+#include <QTest>
 #include <algorithm>
 #include <functional>
 #include <vector>
@@ -13,7 +14,6 @@
 #include "analysis/habitability.h"
 #include "interaction/planet_details.h"
 #include "raster/qt_text.h"
-#include "support/widgets/modal_step.h"
 #include "views/grid_form.h"
 #include "views/planet_grid.h"
 #include "window_fixture.h"
@@ -25,13 +25,16 @@ namespace {
 using testing::demoGame;
 using testing::WindowTest;
 
-// Runs `step` on the empire statistics once the menu command shows them, then closes them
-// with their Close button.
-[[nodiscard]] testing::ModalStep onEmpireStatistics(std::function<void(QWidget&)> step) {
-  return testing::ModalStep("EmpireStat", [step](QWidget& dialog) {
-    step(dialog);
-    dialog.findChild<QPushButton*>("OK")->click();
-  });
+// Opens the empire statistics from the menu, runs `step` on them and closes them with their
+// Close button.
+void onEmpireStatistics(desktop::MainWindow& window, const std::function<void(QWidget&)>& step) {
+  window.findChild<QAction*>("mnuGrid2")->trigger();
+  QWidget* dialog = window.empireStatistics();
+  ASSERT_NE(dialog, nullptr);
+  ASSERT_TRUE(dialog->isVisible());
+  step(*dialog);
+  QTest::mouseClick(dialog->findChild<QPushButton*>("OK"), Qt::LeftButton);
+  EXPECT_FALSE(dialog->isVisible());
 }
 
 TEST_F(WindowTest, PlanetGridOpensBesideTheMapAndIsRebuiltOnEveryClick) {
@@ -55,15 +58,22 @@ TEST_F(WindowTest, PlanetGridOpensBesideTheMapAndIsRebuiltOnEveryClick) {
   for (int r = 0; r < grid->model()->rowCount(); ++r) ASSERT_EQ(grid->model()->planetRow(r), r + 1);
 }
 
-TEST_F(WindowTest, EmpireStatisticsShowsTheOwnRaceModally) {
+// The statistics stand beside the map: the map goes on taking clicks while they are open.
+TEST_F(WindowTest, EmpireStatisticsShowTheOwnRaceBesideTheMap) {
   QString shown;
-  bool modal = false;
-  const auto statistics = onEmpireStatistics([&](QWidget& dialog) {
+  bool modal = true;
+  onEmpireStatistics(window, [&](QWidget& dialog) {
     modal = dialog.isModal();
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
     shown = dialog.findChild<QComboBox*>("Combo1")->currentText();
+    const int redraws = window.redrawCount();
+    QTest::mouseClick(button(map::kPlanets), Qt::LeftButton);
+    EXPECT_EQ(window.redrawCount(), redraws + 1);
+    // A second command brings the same dialog to the front.
+    action("mnuGrid2")->trigger();
+    EXPECT_EQ(window.empireStatistics(), &dialog);
   });
-  action("mnuGrid2")->trigger();
-  EXPECT_TRUE(modal);
+  EXPECT_FALSE(modal);
   EXPECT_EQ(shown, raster::fromLatin1(demoGame().races.name(demoGame().myRace)));
 }
 
@@ -100,9 +110,7 @@ TEST_F(WindowTest, AnImmunityTickedInTheStatisticsReachesTheDetailsAndTheEstimat
   QLabel* hab = child<QLabel>(QString("RHab(%1)").arg(race - 1));
   const QString habBefore = hab->text();
 
-  const auto statistics =
-      onEmpireStatistics([](QWidget& dialog) { dialog.findChild<QCheckBox*>("ImmuneMark(0)")->click(); });
-  action("mnuGrid2")->trigger();
+  onEmpireStatistics(window, [](QWidget& dialog) { dialog.findChild<QCheckBox*>("ImmuneMark(0)")->click(); });
 
   EXPECT_EQ(game.races.num(model::Attr::GravImmune, race), 1);
   EXPECT_EQ(window.redrawCount(), redraws + 1);
@@ -129,9 +137,7 @@ TEST_F(WindowTest, AfterALoadRangeEditsShowNoPlanetOfTheGameBefore) {
   window.showGame(demoGame());
   ASSERT_TRUE(child<QLabel>("PlanetName")->text().isEmpty());
 
-  const auto statistics =
-      onEmpireStatistics([](QWidget& dialog) { dialog.findChild<QCheckBox*>("ImmuneMark(0)")->click(); });
-  action("mnuGrid2")->trigger();
+  onEmpireStatistics(window, [](QWidget& dialog) { dialog.findChild<QCheckBox*>("ImmuneMark(0)")->click(); });
 
   EXPECT_TRUE(child<QLabel>("PlanetName")->text().isEmpty());
   for (int i = 0; i < 16; ++i) EXPECT_TRUE(child<QLabel>(QString("RHab(%1)").arg(i))->text().isEmpty()) << i;
@@ -140,8 +146,7 @@ TEST_F(WindowTest, AfterALoadRangeEditsShowNoPlanetOfTheGameBefore) {
 TEST_F(WindowTest, ClosingTheStatisticsUntouchedDrawsNothing) {
   button(map::kEstimatedHab)->click();
   const int redraws = window.redrawCount();
-  const auto statistics = onEmpireStatistics([](QWidget&) {});
-  action("mnuGrid2")->trigger();
+  onEmpireStatistics(window, [](QWidget&) {});
   EXPECT_EQ(window.redrawCount(), redraws);
 }
 

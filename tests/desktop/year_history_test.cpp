@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -31,6 +32,7 @@
 #include "support/widgets/file_set_dialog.h"
 #include "support/widgets/modal_step.h"
 #include "toolkit/prompter.h"
+#include "views/empire_stat_dialog.h"
 #include "views/grid_form.h"
 #include "views/planet_grid.h"
 
@@ -467,11 +469,11 @@ TEST_F(SteppingTest, RaceDataNotSavedYetStaysWhenStepping) {
   const int race = window.game()->myRace;
   ASSERT_EQ(window.game()->races.num(model::Attr::GravImmune, race), 0);
   {
-    const testing::ModalStep statistics("EmpireStat", [](QWidget& d) {
-      d.findChild<QCheckBox*>("ImmuneMark(0)")->click();
-      d.findChild<QPushButton*>("OK")->click();
-    });
     window.findChild<QAction*>("mnuGrid2")->trigger();
+    QWidget* d = window.empireStatistics();
+    ASSERT_NE(d, nullptr);
+    d->findChild<QCheckBox*>("ImmuneMark(0)")->click();
+    d->findChild<QPushButton*>("OK")->click();
   }
   ASSERT_EQ(window.game()->races.num(model::Attr::GravImmune, race), 1);
   window.activateWindow();
@@ -480,6 +482,35 @@ TEST_F(SteppingTest, RaceDataNotSavedYetStaysWhenStepping) {
   QTest::keyClick(&window, Qt::Key_PageUp);
   ASSERT_EQ(window.game()->gameYear, 2402);
   EXPECT_EQ(window.game()->races.num(model::Attr::GravImmune, race), 1);
+}
+
+// The statistics left open beside the map while another year is shown show that year: its
+// race table, the race on show staying, and edits made in it go on into the year's table.
+TEST_F(SteppingTest, TheStatisticsOpenFollowTheYearShown) {
+  desktop::LoadDriver desktop(window, settings);
+  window.show();
+  for (size_t k = 0; k < folders.size(); ++k) loadYear(desktop, k);
+  window.findChild<QAction*>("mnuGrid2")->trigger();
+  views::EmpireStatDialog* statistics = window.empireStatistics();
+  ASSERT_NE(statistics, nullptr);
+  const QString race = statistics->findChild<QComboBox*>("Combo1")->currentText();
+  ASSERT_FALSE(race.isEmpty());
+  const auto planets = [&] { return statistics->findChild<QLabel*>("ShowData(3)")->text().toStdString(); };
+  const int own = window.game()->myRace;
+  ASSERT_EQ(planets(), window.game()->races.at(model::Attr::TotalPlanets, own).textValue());
+
+  window.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+  QCoreApplication::processEvents();
+  QTest::keyClick(&window, Qt::Key_PageUp);
+  ASSERT_EQ(window.game()->gameYear, 2402);
+  ASSERT_EQ(window.empireStatistics(), statistics);
+  EXPECT_TRUE(statistics->isVisible());
+  EXPECT_EQ(&statistics->game(), window.game());
+  EXPECT_EQ(statistics->findChild<QComboBox*>("Combo1")->currentText(), race);
+  EXPECT_EQ(planets(), window.game()->races.at(model::Attr::TotalPlanets, own).textValue());
+  statistics->findChild<QCheckBox*>("ImmuneMark(0)")->click();
+  EXPECT_EQ(window.game()->races.num(model::Attr::GravImmune, own), 1);
 }
 
 // Years imported while a game is shown: the control offers them once told, and a year the

@@ -22,7 +22,6 @@
 #include "support/demo_game.h"
 #include "support/fixtures.h"
 #include "support/map_fixture.h"
-#include "support/widgets/modal_step.h"
 #include "toolkit/prompter.h"
 
 namespace corvane::views {
@@ -567,18 +566,20 @@ TEST_F(EmpireStatDialogTest, CloseEndsTheDialog) {
   EXPECT_EQ(dialog->result(), QDialog::Accepted);
 }
 
-TEST_F(EmpireStatDialogTest, TheMenuCommandTellsWhetherHabInputsChanged) {
-  // The dialog is modal: what the user does happens while it runs.
-  auto runWith = [&](std::function<void(QWidget&)> user) {
-    const testing::ModalStep statistics("EmpireStat", [&](QWidget& d) {
-      EXPECT_EQ(str(d.findChild<QComboBox*>("Combo1")->currentText()), "Humanoids");
-      user(d);
-      QTest::mouseClick(d.findChild<QPushButton*>("OK"), Qt::LeftButton);
-    });
-    return showEmpireStatistics(game, prompter, nullptr);
-  };
-  EXPECT_FALSE(runWith([](QWidget& d) { d.findChild<QCheckBox*>("LRT(2)")->click(); }));
-  EXPECT_TRUE(runWith([](QWidget& d) { d.findChild<QCheckBox*>("ImmuneMark(2)")->click(); }));
+// The map and the grid follow an edit of what the estimated habitability is computed from
+// while the dialog stays open beside them: such an edit is told at once, a trait is not.
+TEST_F(EmpireStatDialogTest, EditsOfHabInputsAreToldAtOnce) {
+  open();
+  EXPECT_EQ(str(combo()->currentText()), "Humanoids");
+  int told = 0;
+  QObject::connect(dialog.get(), &EmpireStatDialog::habInputsEdited, [&] { ++told; });
+  tab(1);
+  child<QCheckBox>("LRT(2)")->click();
+  EXPECT_EQ(told, 0);
+  EXPECT_FALSE(dialog->habInputsChanged());
+  child<QCheckBox>("ImmuneMark(2)")->click();
+  EXPECT_EQ(told, 1);
+  EXPECT_TRUE(dialog->habInputsChanged());
   EXPECT_EQ(game.races.num(Attr::RadImmune, 1), 1);
   EXPECT_EQ(game.races.num(lrt(3), 1), 1);
 }

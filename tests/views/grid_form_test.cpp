@@ -284,6 +284,68 @@ struct FileAnswer {
   }
 };
 
+// A heading dragged along the row puts its column elsewhere, as in a spreadsheet; "#" stays
+// at the left edge, and nothing is dropped before it.
+TEST_F(GridFormTest, AHeadingDraggedMovesItsColumnButNeverBeforeTheNumber) {
+  planets({"Zeta", "alpha", "Mid"});
+  form.rebuild(f->game);
+  QHeaderView* h = grid()->horizontalHeader();
+  const auto drag = [&](int column, int ontoColumn) {
+    const int y = h->height() / 2;
+    const QPoint from(h->sectionViewportPosition(column) + h->sectionSize(column) / 2, y);
+    const QPoint to(h->sectionViewportPosition(ontoColumn) + 2, y);
+    QTest::mousePress(h->viewport(), Qt::LeftButton, {}, from);
+    QTest::mouseMove(h->viewport(), from - QPoint(QApplication::startDragDistance() + 2, 0));
+    QTest::mouseMove(h->viewport(), to);
+    QTest::mouseRelease(h->viewport(), Qt::LeftButton, {}, to);
+  };
+  drag(7, 2);
+  EXPECT_EQ(h->visualIndex(7), 2);
+  EXPECT_EQ(h->visualIndex(2), 3);
+  // Dropped on "#", a heading stays where it was.
+  drag(5, 0);
+  EXPECT_EQ(h->visualIndex(tables::kGridFixedColumn), 0);
+  EXPECT_EQ(h->visualIndex(5), 6);
+  // The columns are written and kept in the order they stand.
+  const std::vector<int> shown = form.visibleColumns();
+  EXPECT_EQ(std::vector<int>(shown.begin(), shown.begin() + 5), (std::vector<int>{0, 1, 7, 2, 3}));
+}
+
+// The columns kept from another game: those this game has take their places, widths and
+// hidden state; a race it lacks and a heading no grid has are passed over; the columns not
+// named follow in their own order.
+TEST_F(GridFormTest, AKeptLayoutAppliesToTheColumnsThisGameHas) {
+  planets({"Zeta", "alpha", "Mid"});
+  f->name(1, "Hulk");
+  form.rebuild(f->game);
+  GridLayout kept;
+  kept.columns = {{"#", 60},   {"Population", 150},     {"Gone\r\nEst Hab %", 90},
+                  {"Name", 0}, {"No such heading", 40}, {"Hulk\r\nEst Hab %", 111}};
+  kept.sortHeading = "Population";
+  kept.sortAscending = false;
+  form.applyColumnLayout(kept);
+  QHeaderView* h = grid()->horizontalHeader();
+  EXPECT_EQ(form.columnWidth(0), 60);
+  EXPECT_EQ(h->visualIndex(7), 1);
+  EXPECT_EQ(form.columnWidth(7), 150);
+  EXPECT_EQ(h->visualIndex(3), 2);
+  EXPECT_EQ(form.columnWidth(3), 0);
+  const int hulk = tables::kGridPlanetColumns;
+  EXPECT_EQ(h->visualIndex(hulk), 3);
+  EXPECT_EQ(form.columnWidth(hulk), 111);
+  EXPECT_EQ(h->visualIndex(1), 4);
+  EXPECT_EQ(h->visualIndex(2), 5);
+  EXPECT_EQ(column(3), (std::vector<std::string>{"Mid", "alpha", "Zeta"}));
+  EXPECT_EQ(form.currentColumn(), 7);
+  // What the grid gives back to keep is what it shows.
+  const GridLayout now = form.columnLayout();
+  ASSERT_EQ(now.columns.size(), static_cast<size_t>(form.model()->columnCount()));
+  EXPECT_EQ(now.columns[1], (GridLayout::Column{"Population", 150}));
+  EXPECT_EQ(now.columns[2], (GridLayout::Column{"Name", 0}));
+  EXPECT_EQ(now.sortHeading, "Population");
+  EXPECT_FALSE(now.sortAscending);
+}
+
 TEST_F(GridFormTest, SaveAsCsvWritesTheSortedGridAsShownWithoutItsHiddenColumns) {
   // Names with a comma and quotes, and Latin-1 letters the files hold as single bytes.
   planets({"Zeta", "Ross, \"Old\" Jr.", "\xC9toile", "alpha"});
