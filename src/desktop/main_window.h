@@ -40,6 +40,7 @@ class DrawingToolsPage;
 class FindPlanetDialog;
 class HistoryChartsWindow;
 class MapWidget;
+class OverlayLegend;
 class RaceLegend;
 class StatusRow;
 class SwitchBar;
@@ -177,6 +178,8 @@ class MainWindow : public QMainWindow {
 
   // The layout in force, in twips.
   const MainLayout& currentLayout() const { return layout_; }
+  // The dock with the colour scales of the overlays switched on.
+  OverlayLegend* overlayLegend() const { return overlayLegend_; }
 
  Q_SIGNALS:
   void universeRedrawn();
@@ -193,6 +196,7 @@ class MainWindow : public QMainWindow {
   QMenu* buildMenus();
   void wireWidgets();
   void applyLayout(const MainLayout& layout);
+  void followWindowSize();
 
   void redraw(bool again, bool showsProgress = true);
   void chooseYear(int year);
@@ -230,6 +234,7 @@ class MainWindow : public QMainWindow {
   StatusRow* statusRow_ = nullptr;
   YearControl* yearControl_ = nullptr;
   ChangesOverlay* changes_ = nullptr;
+  OverlayLegend* overlayLegend_ = nullptr;
   HistoryChartsWindow* historyCharts_ = nullptr;
   QAction* yearBefore_ = nullptr;  // Page Up
   QAction* yearAfter_ = nullptr;   // Page Down
