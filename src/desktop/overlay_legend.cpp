@@ -7,7 +7,9 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "raster/qt_text.h"
 
@@ -16,6 +18,23 @@ namespace corvane::desktop {
 namespace {
 
 constexpr int kSwatchWidth = 28, kSwatchHeight = 14;
+
+// Wide enough for the longest title and entry of any overlay, so the dock keeps its width (and
+// the map its size) whichever overlays are switched on; the notes wrap.
+int widthForEveryScale(const QWidget& w, int scrollBar) {
+  QFont bold = w.font();
+  bold.setBold(true);
+  const QFontMetrics plain(w.font()), titles(bold);
+  int widest = 0;
+  for (int i = 0; i < map::kSwitchCount; ++i) {
+    const map::LegendScale scale = map::legendScale(map::Switch(i));
+    if (scale.entries.empty()) continue;
+    widest = std::max(widest, titles.horizontalAdvance(raster::fromLatin1(scale.title)));
+    for (const map::LegendEntry& e : scale.entries)
+      widest = std::max(widest, kSwatchWidth + 6 + plain.horizontalAdvance(raster::fromLatin1(e.label)));
+  }
+  return widest + 2 * 6 + scrollBar + 8;
+}
 
 bool sameScales(const std::vector<map::LegendScale>& a, const std::vector<map::LegendScale>& b) {
   if (a.size() != b.size()) return false;
@@ -54,7 +73,6 @@ QPixmap legendSwatch(toolkit::Colour colour, int width, int height) {
 OverlayLegend::OverlayLegend(QWidget* parent) : QDockWidget("Overlay Legend", parent) {
   setObjectName("OverlayLegend");
   setAllowedAreas(Qt::LeftDockWidgetArea | Qt::RightDockWidgetArea);
-  setMinimumWidth(220);
   setFeatures(QDockWidget::DockWidgetClosable | QDockWidget::DockWidgetMovable | QDockWidget::DockWidgetFloatable);
 
   QAction* item = toggleViewAction();
@@ -73,6 +91,7 @@ OverlayLegend::OverlayLegend(QWidget* parent) : QDockWidget("Overlay Legend", pa
   rows_->setSpacing(2);
   scroll->setWidget(key_);
   setWidget(scroll);
+  scroll->setMinimumWidth(widthForEveryScale(*key_, scroll->verticalScrollBar()->sizeHint().width()));
   hide();
   rebuild();
 }

@@ -24,6 +24,10 @@ Entries habBands() {
           {habBandColour(-11), "below -10%: hostile"}};
 }
 
+// The hab discs are merged with what lies beneath them (their channels OR'd), which the key
+// must say or a green disc on red territory would seem to be a yellow one.
+constexpr const char* kMerged = "Discs mix with what lies beneath: green on red territory shows yellow.";
+
 LegendEntry noData(const char* what = "no data") { return {kNoDataGrey, what}; }
 
 void concentrationScale(LegendScale& s, toolkit::Colour colour, const char* mineral) {
@@ -39,12 +43,13 @@ LegendScale legendScale(Switch layer) {
     case kCurrentHab:
       s.entries = habBands();
       s.entries.push_back(noData("no value reported"));
-      s.note = "Your race's hab value as reported; the disc grows with its size.";
+      s.note = "Your race's hab value as reported; the disc grows with its size. " + std::string(kMerged);
       break;
     case kEstimatedHab:
       s.entries = habBands();
       s.entries.push_back(noData("no report, environment unknown"));
-      s.note = "The race chosen's hab value from its ranges; the disc grows with its size.";
+      s.note =
+          "The race chosen's hab value from its ranges; the disc grows with its size. " + std::string(kMerged);
       break;
     case kTerra:
       s.entries = {{kTerraformGoodColour, "positive after terraforming"},

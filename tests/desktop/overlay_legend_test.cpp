@@ -94,6 +94,9 @@ TEST_F(OverlayLegendTest, IsHiddenAtFirstAndShownAndHiddenByItsMenuItem) {
 
 TEST_F(OverlayLegendTest, FollowsTheOverlaysSwitchedOnFromTheToolbar) {
   showLegend();
+  // Wide enough for any overlay's scale from the start: the map keeps its size throughout.
+  const int width = dock()->width();
+  const QRect mapPlace = window.universe()->geometry();
   click(map::kCurrentHab);
   EXPECT_EQ(shownTitles(), (std::vector<std::string>{"Current Hab Values"}));
   EXPECT_FALSE(window.findChild<QLabel*>("lblLegendNone"));
@@ -113,6 +116,25 @@ TEST_F(OverlayLegendTest, FollowsTheOverlaysSwitchedOnFromTheToolbar) {
   click(map::kClearMap);
   EXPECT_TRUE(shownTitles().empty());
   EXPECT_TRUE(child<QLabel>("lblLegendNone")->isVisible());
+  EXPECT_EQ(dock()->width(), width);
+  EXPECT_EQ(window.universe()->geometry(), mapPlace);
+}
+
+// Every entry of every overlay's scale fits the dock's width unwrapped.
+TEST_F(OverlayLegendTest, EveryEntryFitsTheDock) {
+  showLegend();
+  map::MapSwitches all;
+  all.on.fill(true);
+  dock()->showSwitches(all);
+  QCoreApplication::processEvents();
+  const auto labels = dock()->findChildren<QLabel*>("lblLegendText");
+  ASSERT_GT(labels.size(), 40);
+  const QWidget* viewport = dock()->widget();
+  for (const QLabel* label : labels) {
+    EXPECT_LE(label->mapTo(viewport, QPoint(label->fontMetrics().horizontalAdvance(label->text()), 0)).x(),
+              viewport->width())
+        << label->text().toStdString();
+  }
 }
 
 TEST_F(OverlayLegendTest, TheMapAndTheRaceLegendMakeRoomForTheDock) {
