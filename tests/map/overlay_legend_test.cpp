@@ -122,6 +122,14 @@ TEST(OverlayLegend, EachColourIsWhatItsLayerDrawsForSuchAValue) {
   auto people = [](double n) { return [n](MapFixture& f) { f.set(1, Col::Population, Cell::fromDouble(n)); }; };
   auto growth = [](double h, double n) { return [h, n](MapFixture& f) { ownPlanet(f, h, n); }; };
   auto mc = [](double i, double b, double g) { return [i, b, g](MapFixture& f) { minerals(f, i, b, g); }; };
+  // With the three concentrations equal, a planet's expansion worth is that concentration
+  // times its hab value in percent: 100 of each makes the worth the hab value.
+  auto worth = [](double w) {
+    return [w](MapFixture& f) {
+      minerals(f, 100, 100, 100);
+      f.set(1, Col::Hab, Cell::fromDouble(w));
+    };
+  };
   auto terra = [](double v) { return [v](MapFixture& f) { f.set(1, Col::TerraValue, Cell::fromDouble(v)); }; };
   const PixelCase cases[] = {
       {map::kCurrentHab, "above 10%: good", hab(25)},
@@ -148,6 +156,12 @@ TEST(OverlayLegend, EachColourIsWhatItsLayerDrawsForSuchAValue) {
       {map::kTerra, "positive after terraforming", terra(20)},
       {map::kTerra, "negative after terraforming", terra(-20)},
       {map::kTerra, "no value", terra(0)},
+      {map::kExpansion, "worth 125: best", worth(125)},
+      {map::kExpansion, "worth 75", worth(75)},
+      {map::kExpansion, "worth 24", worth(24)},
+      {map::kExpansion, "worth 0", worth(0)},
+      {map::kExpansion, "worth -45: worst", worth(-45)},
+      {map::kExpansion, "unknown, no boranium figure", mc(50, 0, 50)},
       {map::kScanning, "reported this year", [](MapFixture& f) { reported(f); }},
       {map::kSafeStargates, "within the gate's range", [](MapFixture& f) { gates(f, 150); }, true},
       {map::kCompleteStargates, "twice the range", [](MapFixture& f) { gates(f, 50); }, true},
