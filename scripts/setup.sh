@@ -3,7 +3,7 @@
 set -euo pipefail
 packages=(g++ cmake make pkgconf qt6-base-dev qt6-charts-dev libqt6opengl6-dev nlohmann-json3-dev libgtest-dev libgmock-dev
           googletest libbenchmark-dev fonts-liberation libfontconfig-dev xvfb xauth libgl-dev
-          libgif-dev appstream desktop-file-utils dpkg-dev file clang-format clang-tidy libsqlite3-dev libzstd-dev libssl-dev)
+          libgif-dev appstream desktop-file-utils shared-mime-info xdg-utils libglib2.0-bin dpkg-dev file clang-format clang-tidy libsqlite3-dev libzstd-dev libssl-dev)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -26,6 +26,7 @@
 #include "desktop/key_preview.h"
 #include "desktop/map_widget.h"
 #include "desktop/menu_items.h"
+#include "desktop/overlay_legend.h"
 #include "desktop/panning.h"
 #include "desktop/race_legend.h"
 #include "desktop/recent_games.h"
@@ -107,6 +108,15 @@ MainWindow::MainWindow(QWidget* parent)
   changes_ = new ChangesOverlay(central);
   changes_->yearBox()->setGeometry(toPixels(13100), toPixels(90), toPixels(1000),
                                    changes_->yearBox()->sizeHint().height());
+  // The overlay legend docks beside the map, hidden until asked for from the Overlays menu;
+  // while it is docked the window lays itself out in the room left beside it.
+  overlayLegend_ = new OverlayLegend(this);
+  addDockWidget(Qt::RightDockWidgetArea, overlayLegend_);
+  overlayLegend_->hide();
+  overlays->addSeparator();
+  overlays->addAction(overlayLegend_->menuAction());
+  addAction(overlayLegend_->menuAction());
+  followResize(central, [this] { followWindowSize(); });
   wireWidgets();
 
   resizeRedraw_ = new QTimer(this);
@@ -188,6 +198,7 @@ void MainWindow::wireWidgets() {
     if (map_.switches().on[map::kChanges]) redrawUniverse();
   });
   connect(this, &MainWindow::historyChanged, this, [this] { readKeptYears(); });
+  connect(this, &MainWindow::universeRedrawn, this, [this] { overlayLegend_->showSwitches(map_.switches()); });
   // Page Up and Page Down step through the years whichever control has the focus, but for
   // one that scrolls its own pages with them (the annotation list).
   yearBefore_ = new QAction("Year Before", this);
@@ -296,7 +307,14 @@ void MainWindow::applyLayout(const MainLayout& l) {
 
 void MainWindow::resizeEvent(QResizeEvent* event) {
   QMainWindow::resizeEvent(event);
-  const QSize outer = frameGeometry().size();
+  followWindowSize();
+}
+
+void MainWindow::followWindowSize() {
+  QSize outer = frameGeometry().size();
+  // A docked legend takes its width from the window's.
+  if (overlayLegend_ && !overlayLegend_->isHidden() && !overlayLegend_->isFloating())
+    outer.rwidth() -= width() - centralWidget()->width();
   const auto twips = [](int pixels) { return static_cast<int>(pixels * kTwipsPerPixel); };
   if (auto l = layoutForSize(twips(outer.height()), twips(outer.width()))) applyLayout(*l);
   // The map is drawn again at its new size once the events of this resize are handled, so a
@@ -340,6 +358,7 @@ void MainWindow::showGame(Game game) {
   zoomSquare_ = interaction::ZoomSquare{};
   universe_->setZoomSquare(zoomSquare_);
   switchBar_->withdraw();
+  overlayLegend_->showSwitches(map_.switches());
   setMenuEnabled(dataMenu_, dataItems_, false);
   // The details of the last game's planet go with it, and so does what the status row and the
   // map's tooltip said of the pointer over it.

@@ -45,6 +45,7 @@ class DrawingToolsPage;
 class FindPlanetDialog;
 class HistoryChartsWindow;
 class MapWidget;
+class OverlayLegend;
 class RaceLegend;
 class RecentGames;
 class StatusRow;
@@ -212,6 +213,8 @@ class MainWindow : public QMainWindow {
 
   // The layout in force, in twips.
   const MainLayout& currentLayout() const { return layout_; }
+  // The dock with the colour scales of the overlays switched on.
+  OverlayLegend* overlayLegend() const { return overlayLegend_; }
 
  Q_SIGNALS:
   void universeRedrawn();
@@ -230,6 +233,7 @@ class MainWindow : public QMainWindow {
   void wireWidgets();
   void applyLayout(const MainLayout& layout);
   void rememberForNextRun();
+  void followWindowSize();
 
   void redraw(bool again, bool showsProgress = true);
   void chooseYear(int year);
@@ -272,6 +276,7 @@ class MainWindow : public QMainWindow {
   StatusRow* statusRow_ = nullptr;
   YearControl* yearControl_ = nullptr;
   ChangesOverlay* changes_ = nullptr;
+  OverlayLegend* overlayLegend_ = nullptr;
   HistoryChartsWindow* historyCharts_ = nullptr;
   QAction* yearBefore_ = nullptr;  // Page Up
   QAction* yearAfter_ = nullptr;   // Page Down

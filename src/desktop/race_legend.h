@@ -1,6 +1,6 @@
 // The race legend beside the map: each race's name Race(i) over its colour swatch RaceC(i)
-// (a gradient fading from the race's colour in the top-left corner to near black, drawn by
-// race_swatch.h), a click on which opens the colour editor.
+// (the race's territory colour, painted by race_swatch.h), a click on which opens the colour
+// editor.
 #pragma once
 
 #include <QImage>

@@ -2,6 +2,7 @@
 
 #include <QPainter>
 
+#include "map/overlay_values.h"
 #include "model/numbers.h"
 #include "toolkit/twips.h"
 
@@ -32,7 +33,11 @@ void paintDiscs(QImage& image, Rgb colour, QPointF centre, int count, double rad
 
 }  // namespace
 
-void paintSwatch(QImage& image, Rgb colour) { paintDiscs(image, colour, QPointF(0, 0), 20, 75 / kTwipsPerPixel); }
+void paintSwatch(QImage& image, Rgb colour) {
+  const toolkit::Colour c =
+      map::territoryColour({colour.red, colour.green, colour.blue}, map::kFullTerritoryStrength);
+  image.fill(QColor(c.red, c.green, c.blue));
+}
 
 void paintPreview(QImage& image, Rgb colour) {
   // Each ring is a fifteenth of the box's width wide (whatever the unit), so ten rings

@@ -1,5 +1,6 @@
-// The race colour pictures: the legend's swatch and the colour editor's round preview, both
-// rings of the race's colour fading towards black.
+// The race colour pictures: the legend's swatch, in the colour the race's territory shows
+// where it is strongest, and the colour editor's round preview, rings of the race's colour
+// fading towards black.
 #pragma once
 
 #include <QImage>
@@ -8,8 +9,8 @@
 
 namespace corvane::desktop {
 
-// Twenty discs centred on the top-left corner, radius 75 x n twips for n = 20 down to 1, each
-// in the colour divided by n (rounded): the darkest and largest first, the full colour last.
+// The whole box in the race's territory colour at full strength, the bright colour the
+// borders overlay fills its heartland with, so a player finds the race on the map by it.
 void paintSwatch(QImage& image, model::Rgb colour);
 
 // Ten discs centred on the picture, radius (width in twips / 15) x n for n = 10 down to 1,

@@ -7,12 +7,6 @@
 
 namespace corvane::map {
 
-namespace {
-// Population per step of red. Kept as this exact value: 1,000,000 people come out just
-// below 205.
-constexpr double kPeoplePerRedStep = 4878.0488;
-}  // namespace
-
 // How hard a populated planet is to take: red grows with the population, a starbase adds 50.
 void drawAttack(const LayerContext& ctx) {
   toolkit::Canvas& canvas = ctx.canvas;
@@ -27,10 +21,7 @@ void drawAttack(const LayerContext& ctx) {
     if (!inView(ctx, k)) continue;
     const double population = planets.num(k, model::Col::Population);
     if (!(population > 0)) continue;
-    double red = model::floorValue(population / kPeoplePerRedStep);
-    if (hasStarbase(planets, k)) red = red + 50;
-    if (red > 255) red = 255;
-    const toolkit::Colour colour = greenToRed(red);
+    const toolkit::Colour colour = attackColour(population, hasStarbase(planets, k));
     canvas.setFillColour(colour);
     disc(ctx, k, 50, colour);
   }

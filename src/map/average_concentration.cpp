@@ -2,6 +2,7 @@
 #include <array>
 #include <cmath>
 
+#include "map/concentration_marks.h"
 #include "map/layers.h"
 #include "map/overlay_values.h"
 #include "map/planet_marks.h"
@@ -39,6 +40,11 @@ int channelOf(double c, const std::array<int, kTabled>& table) {
 
 }  // namespace
 
+toolkit::Colour averageConcentrationColour(double iron, double bora, double germ) {
+  const auto& table = channelTable();
+  return {channelOf(germ, table), channelOf(bora, table), channelOf(iron, table)};
+}
+
 // The mean of the three concentrations as the radius, the colour mixed from them: ironium
 // blue, boranium green, germanium red.
 void drawAverageConcentration(const LayerContext& ctx) {
@@ -48,7 +54,6 @@ void drawAverageConcentration(const LayerContext& ctx) {
   canvas.setLineWidth(1);
   canvas.setPenMode(toolkit::PenMode::Copy);
 
-  const auto& table = channelTable();
   const model::PlanetTable& planets = ctx.game.planets;
   const int count = planetRows(ctx);
   for (int k = 1; k <= count; ++k) {
@@ -62,7 +67,7 @@ void drawAverageConcentration(const LayerContext& ctx) {
     const double i = planets.num(k, model::Col::IronMC);
     const double g = planets.num(k, model::Col::GermMC);
     const double r = model::roundHalfEven((i + b + g) / 3);
-    const toolkit::Colour colour{channelOf(g, table), channelOf(b, table), channelOf(i, table)};
+    const toolkit::Colour colour = averageConcentrationColour(i, b, g);
     canvas.setFillColour(colour);
     disc(ctx, k, r, colour);
   }

@@ -3,6 +3,6 @@
 
 namespace corvane::map {
 void drawBoraConcentration(const LayerContext& ctx) {
-  drawConcentrationMarks(ctx, model::Col::BoraMC, {0, 255, 0});
+  drawConcentrationMarks(ctx, model::Col::BoraMC, kBoraniumColour);
 }
 }  // namespace corvane::map

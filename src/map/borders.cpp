@@ -6,6 +6,7 @@
 
 #include "map/grid_dots.h"
 #include "map/layers.h"
+#include "map/overlay_values.h"
 #include "map/planet_marks.h"
 #include "model/numbers.h"
 
@@ -13,13 +14,7 @@ namespace corvane::map {
 
 namespace {
 
-constexpr int kFullStrength = 100;
-
-// A race's colour at a strength: each channel round(s / 100 x channel).
-toolkit::Colour dimmed(toolkit::Colour full, int strength) {
-  const double share = strength / 100.0;
-  return {model::toInt32(share * full.red), model::toInt32(share * full.green), model::toInt32(share * full.blue)};
-}
+constexpr int kFullStrength = kFullTerritoryStrength;
 
 // The colour of every (player, strength) a grid can hold, worked out once per painting
 // instead of once per cell.
@@ -28,13 +23,13 @@ class TerritoryColours {
   explicit TerritoryColours(const model::Game& game) {
     for (int p = 1; p <= model::kMaxPlayers; ++p) {
       const toolkit::Colour full = playerColour(game, p);
-      for (int s = 0; s <= kFullStrength; ++s) table_[p][s] = dimmed(full, s);
+      for (int s = 0; s <= kFullStrength; ++s) table_[p][s] = territoryColour(full, s);
     }
   }
   toolkit::Colour of(const model::Game& game, int player, int strength) const {
     if (player >= 1 && player <= model::kMaxPlayers && strength >= 0 && strength <= kFullStrength)
       return table_[player][strength];
-    return dimmed(playerColour(game, player), strength);  // not a value the grid builder stores
+    return territoryColour(playerColour(game, player), strength);  // not a value the grid builder stores
   }
 
  private:

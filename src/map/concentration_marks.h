@@ -14,4 +14,13 @@ namespace corvane::map {
 // the pen mode is left as the canvas has it.
 void drawConcentrationMarks(const LayerContext& ctx, model::Col column, toolkit::Colour colour);
 
+// The minerals' colours: ironium blue, boranium green, germanium yellow.
+inline constexpr toolkit::Colour kIroniumColour{0, 0, 255};
+inline constexpr toolkit::Colour kBoraniumColour{0, 255, 0};
+inline constexpr toolkit::Colour kGermaniumColour{255, 255, 0};
+
+// The average concentration's colour, mixed from the three: ironium gives the blue channel,
+// boranium the green and germanium the red, each 2.55 steps per point of concentration.
+toolkit::Colour averageConcentrationColour(double iron, double bora, double germ);
+
 }  // namespace corvane::map

@@ -33,20 +33,9 @@ void drawExpansion(const LayerContext& ctx) {
     }
     const double v = roundHalfEven(analysis::expansionWorth(planets, k));
 
-    toolkit::Colour colour;
-    double radius;
-    if (v <= 0) {
-      colour = {255, 0, channel(roundHalfEven(std::fabs(v) * 5.66))};
-      radius = 50;
-    } else if (v <= 24) {
-      colour = {255, channel(roundHalfEven(v * 5.1 + 128)), 0};
-      radius = 100;
-    } else {
-      colour = {channel(roundHalfEven((v - 25) * 2.55)), 255, 0};
-      radius = 125;
-    }
-    canvas.setFillColour(colour);
-    disc(ctx, k, radius, colour);
+    const ExpansionMark mark = expansionMark(v);
+    canvas.setFillColour(mark.colour);
+    disc(ctx, k, mark.radius, mark.colour);
   }
 }
 

@@ -3,6 +3,6 @@
 
 namespace corvane::map {
 void drawGermConcentration(const LayerContext& ctx) {
-  drawConcentrationMarks(ctx, model::Col::GermMC, {255, 255, 0});
+  drawConcentrationMarks(ctx, model::Col::GermMC, kGermaniumColour);
 }
 }  // namespace corvane::map

@@ -37,15 +37,8 @@ void drawGrowth(const LayerContext& ctx) {
     if (h > 0 && hasStarbase(planets, k) && planets.num(k, Col::IronMR) > 0 && planets.num(k, Col::Mines) < 10)
       capacity = 3000000;
     const double fill = population / capacity;
-    const double p = model::floorValue(fill * 100);
-    double red = model::roundHalfEven(std::fabs(p) / 100 * 255);
-    if (red > 254) red = 255;
-
-    toolkit::Colour colour;
-    if (p >= 0)
-      colour = greenToRed(red);
-    else  // only with a negative hab value
-      colour = {channel(model::roundHalfEven(255 - std::fabs(h) * 5.65)), 0, 255};
+    // Below 0 only with a negative hab value.
+    const toolkit::Colour colour = growthColour(model::floorValue(fill * 100), h);
     canvas.setFillColour(colour);
     disc(ctx, k, 50, colour);
   }

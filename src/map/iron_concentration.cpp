@@ -3,6 +3,6 @@
 
 namespace corvane::map {
 void drawIronConcentration(const LayerContext& ctx) {
-  drawConcentrationMarks(ctx, model::Col::IronMC, {0, 0, 255});
+  drawConcentrationMarks(ctx, model::Col::IronMC, kIroniumColour);
 }
 }  // namespace corvane::map

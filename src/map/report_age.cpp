@@ -22,9 +22,7 @@ void drawReportAge(const LayerContext& ctx) {
     if (!inView(ctx, k)) continue;
     const double age = planets.num(k, model::Col::AgeYears);
     if (!(age > 0) && !planets.at(k, model::Col::AgeText).textEquals("Current")) continue;  // no report
-    double red = model::roundHalfEven(age * 10);
-    if (red > 255) red = 255;
-    const toolkit::Colour colour = greenToRed(red);
+    const toolkit::Colour colour = reportAgeColour(age);
     canvas.setFillColour(colour);
     disc(ctx, k, 60, colour);
   }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "map/overlay_values.h"
 #include "map/planet_marks.h"
 
 namespace corvane::map {
@@ -21,26 +22,23 @@ void drawScanning(const LayerContext& ctx) {
 
   if (ctx.game.advanced()) {
     // All scanner discs first, so the penetrating discs cover them where they overlap.
-    constexpr toolkit::Colour kScan{96, 0, 0};
-    canvas.setFillColour(kScan);
+    canvas.setFillColour(kScannerColour);
     for (int p = 1; p <= count; ++p) {
       const double range = t.num(p, model::Col::ScanRange);
-      if (range > 0 && inView(ctx, p)) disc(ctx, p, range * scale, kScan);
+      if (range > 0 && inView(ctx, p)) disc(ctx, p, range * scale, kScannerColour);
     }
-    constexpr toolkit::Colour kPenScan{96, 96, 0};
-    canvas.setFillColour(kPenScan);
+    canvas.setFillColour(kPenScannerColour);
     for (int p = 1; p <= count; ++p) {
       const double range = t.num(p, model::Col::PenScanRange);
-      if (range > 0 && inView(ctx, p)) disc(ctx, p, range * scale, kPenScan);
+      if (range > 0 && inView(ctx, p)) disc(ctx, p, range * scale, kPenScannerColour);
     }
   }
 
   canvas.setLineWidth(4);
-  constexpr toolkit::Colour kCurrent{255, 255, 0};
   for (int p = 1; p <= count; ++p) {
     if (!t.at(p, model::Col::AgeText).textEquals("Current") || !inView(ctx, p)) continue;
     const CanvasPoint c = canvasPosition(ctx, p);
-    canvas.point(c.x, c.y, kCurrent);
+    canvas.point(c.x, c.y, kReportedNowColour);
   }
 }
 

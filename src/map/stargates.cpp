@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "map/overlay_values.h"
 #include "map/planet_marks.h"
 #include "model/numbers.h"
 
@@ -13,9 +14,6 @@ namespace corvane::map {
 using model::roundHalfEven;
 
 namespace {
-
-constexpr toolkit::Colour kArrow{0, 200, 0};
-constexpr toolkit::Colour kSafe{0, 255, 0};
 
 // A planet with a stargate: its rounded stored position, the rounded range r (a source
 // only when r > 0) and its table row (a gate never jumps to itself).
@@ -34,12 +32,6 @@ struct Segment {
   }
 };
 
-// Yellow just beyond the range, orange at twice, red at five times the range.
-toolkit::Colour riskyColour(int64_t d, int64_t r) {
-  const double g = model::floorValue(255 - static_cast<double>(d - r) / static_cast<double>(4 * r) * 255);
-  return {255, static_cast<int>(g), 0};
-}
-
 // Two arrowheads pointing from a to b, a third and two thirds of the way along: each arm
 // 5 ly long, 135 degrees off the direction of travel. A north-south pair takes the
 // direction as pi / 2 whichever way it goes.
@@ -55,11 +47,11 @@ void drawArrowheads(const Segment& segment, const Gate& a, const Gate& b) {
     const double px = roundHalfEven(a.x + static_cast<double>((b.x - a.x) * k) / 3);
     const double py = roundHalfEven(a.y + static_cast<double>((b.y - a.y) * k) / 3);
     if (b.x < a.x) {
-      segment(px, py, px - c1, py + s1, kArrow);
-      segment(px, py, px + c2, py - s2, kArrow);
+      segment(px, py, px - c1, py + s1, kJumpArrowColour);
+      segment(px, py, px + c2, py - s2, kJumpArrowColour);
     } else {
-      segment(px, py, px + c1, py - s1, kArrow);
-      segment(px, py, px - c2, py + s2, kArrow);
+      segment(px, py, px + c1, py - s1, kJumpArrowColour);
+      segment(px, py, px - c2, py + s2, kJumpArrowColour);
     }
   }
 }
@@ -108,12 +100,12 @@ void drawStargates(const LayerContext& ctx) {
       // that shows, so only that one is drawn. Safe jumps are bright green under every switch,
       // and the two networks give a risky jump the same colour.
       bool draw = false;
-      toolkit::Colour colour = kSafe;
+      toolkit::Colour colour = kSafeJumpColour;
       if (safe) {
         draw = safeLines || complete || lowRisk;
       } else if ((complete && d <= 5 * r) || (lowRisk && d <= 2 * r)) {
         draw = true;
-        colour = riskyColour(d, r);
+        colour = riskyJumpColour(d, r);
       }
       if (draw)
         segment(static_cast<double>(a.x), static_cast<double>(a.y), static_cast<double>(b.x),

@@ -2,15 +2,11 @@
 #include <cmath>
 
 #include "map/layers.h"
+#include "map/overlay_values.h"
 #include "map/planet_marks.h"
 #include "model/numbers.h"
 
 namespace corvane::map {
-
-namespace {
-constexpr toolkit::Colour kRed{255, 0, 0};
-constexpr toolkit::Colour kGreen{0, 255, 0};
-}  // namespace
 
 // The hab value after terraforming: grey where there is none, red discs for negative values,
 // then green discs for positive ones, so the good planets lie on top.
@@ -29,15 +25,15 @@ void drawTerraformValue(const LayerContext& ctx) {
     if (!inView(ctx, k)) continue;
     const double v = planets.num(k, model::Col::TerraValue);
     if (!(v < 0)) continue;
-    canvas.setFillColour(kRed);
-    disc(ctx, k, model::roundHalfEven(std::fabs(v * 3.33)), kRed);
+    canvas.setFillColour(kTerraformBadColour);
+    disc(ctx, k, model::roundHalfEven(std::fabs(v * 3.33)), kTerraformBadColour);
   }
   for (int k = 1; k <= count; ++k) {
     if (!inView(ctx, k)) continue;
     const double v = planets.num(k, model::Col::TerraValue);
     if (!(v > 0)) continue;
-    canvas.setFillColour(kGreen);
-    disc(ctx, k, model::roundHalfEven(std::fabs(v * 1.5)), kGreen);
+    canvas.setFillColour(kTerraformGoodColour);
+    disc(ctx, k, model::roundHalfEven(std::fabs(v * 1.5)), kTerraformGoodColour);
   }
 }
 

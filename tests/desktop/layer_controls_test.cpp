@@ -53,6 +53,8 @@ TEST_F(WindowTest, EverySwitchOfTheLayerTableHasItsControlsInTheTablesOrder) {
       EXPECT_EQ(b->text().toStdString(), e.button.caption ? e.button.caption : "");
     }
   }
+  // After the layers' items, the Overlays menu ends with the overlay legend's.
+  groups[0].expected.push_back("mnuOverlayLegend");
   for (const Group& g : groups) {
     SCOPED_TRACE(g.menu);
     const QMenu* menu = child<QMenu>(g.menu);

@@ -9,6 +9,7 @@
 #include "desktop/race_colour_dialog.h"
 #include "desktop/race_legend.h"
 #include "desktop/race_swatch.h"
+#include "map/overlay_values.h"
 #include "model/colour_file.h"
 #include "support/fixtures.h"
 #include "support/widgets/modal_step.h"
@@ -67,13 +68,35 @@ TEST_F(WindowTest, ALaterLoadHidesTheSwatchesOfRacesItDoesNotHave) {
   EXPECT_TRUE(child<QLabel>("RName(0)")->text().isEmpty());
 }
 
-TEST(PaintSwatch, FadesFromTheFullColourAtTheCornerInTwentiethsRoundedToEven) {
-  QImage image(43, 22, QImage::Format_RGB32);  // 645 x 330 twips
-  desktop::paintSwatch(image, Rgb{255, 5, 15});
-  EXPECT_EQ(image.pixel(0, 0), rgb(255, 5, 15));  // radius 5 px: the full colour
-  EXPECT_EQ(image.pixel(6, 0), rgb(128, 2, 8));   // second disc: 127.5, 2.5, 7.5 to even
-  // The far corner lies 47 px out, in the tenth disc only: 25.5, 0.5, 1.5 to even.
-  EXPECT_EQ(image.pixel(42, 21), rgb(26, 0, 2));
+// Each shown swatch, to its far corner, is the race's own territory colour, not a fade to black.
+TEST_F(WindowTest, TheLegendsSwatchesShowTheRacesTerritoryColours) {
+  int shown = 0;
+  for (int i = 0; i < 16; ++i) {
+    auto* swatch = child<SwatchBox>(QString("RaceC(%1)").arg(i));
+    if (!swatch->isVisible()) continue;
+    ++shown;
+    const model::Rgb c = window.game()->colours.of(i + 1);
+    const QImage picture = swatch->grab().toImage();
+    for (const QPoint at : {QPoint(1, 1), QPoint(picture.width() - 2, picture.height() - 2)})
+      EXPECT_EQ(picture.pixel(at), rgb(c.red, c.green, c.blue)) << "RaceC(" << i << ")";
+  }
+  EXPECT_GT(shown, 1);
+}
+
+// The swatch is the colour the race's territory shows where it is strongest: the whole box,
+// corners and all, as the borders overlay paints a cell of full strength.
+TEST(PaintSwatch, FillsTheBoxWithTheRacesTerritoryColourAtFullStrength) {
+  for (const Rgb colour : {Rgb{255, 5, 15}, Rgb{200, 100, 50}, Rgb{64, 64, 64}}) {
+    SCOPED_TRACE(::testing::Message() << colour.red << "," << colour.green << "," << colour.blue);
+    QImage image(43, 22, QImage::Format_RGB32);  // 645 x 330 twips
+    image.fill(Qt::white);
+    desktop::paintSwatch(image, colour);
+    const toolkit::Colour territory =
+        map::territoryColour({colour.red, colour.green, colour.blue}, map::kFullTerritoryStrength);
+    EXPECT_EQ(territory, (toolkit::Colour{colour.red, colour.green, colour.blue}));
+    for (const QPoint at : {QPoint(0, 0), QPoint(21, 11), QPoint(42, 0), QPoint(0, 21), QPoint(42, 21)})
+      EXPECT_EQ(image.pixel(at), rgb(territory.red, territory.green, territory.blue)) << at.x() << "," << at.y();
+  }
 }
 
 TEST(PaintPreview, IsRoundAroundTheCentreFromTheFullColourToATenth) {

@@ -108,6 +108,7 @@ TEST_F(Install, EveryFileAndNothingElse) {
       "bin/corvane",
       CORVANE_DESKTOP_MODULE_INSTALLED,
       "share/applications/corvane.desktop",
+      "share/mime/packages/corvane.xml",
       "share/icons/hicolor/scalable/apps/corvane.svg",
       "share/icons/hicolor/256x256/apps/corvane.png",
       "share/metainfo/io.github.corvane.Corvane.metainfo.xml",
@@ -129,8 +130,9 @@ TEST_F(Install, EveryFileAndNothingElse) {
 TEST_F(Install, TheDesktopEntryIconAndMetainfoAreWhatTheDesktopReads) {
   const fs::path entry = prefix_ / "share/applications/corvane.desktop";
   const std::set<std::string> keys = lines(readAll(entry.string()));
-  for (const char* line : {"[Desktop Entry]", "Type=Application", "Name=Corvane", "Exec=corvane %f",
-                           "Icon=corvane", "Categories=Game;StrategyGame;"})
+  for (const char* line :
+       {"[Desktop Entry]", "Type=Application", "Name=Corvane", "Exec=corvane %f", "Icon=corvane",
+        "Categories=Game;StrategyGame;", "MimeType=application/x-stars-universe-map;"})
     EXPECT_EQ(keys.count(line), 1u) << line;
   EXPECT_TRUE(std::any_of(keys.begin(), keys.end(),
                           [](const std::string& l) { return l.rfind("Comment=", 0) == 0 && l.size() > 8; }));
@@ -141,6 +143,7 @@ TEST_F(Install, TheDesktopEntryIconAndMetainfoAreWhatTheDesktopReads) {
   EXPECT_EQ(run("appstreamcli validate --no-net " + q(metainfo), log), 0) << readAll(log);
   const std::string xml = readAll(metainfo.string());
   EXPECT_NE(xml.find("<launchable type=\"desktop-id\">corvane.desktop</launchable>"), std::string::npos);
+  EXPECT_NE(xml.find("<mediatype>application/x-stars-universe-map</mediatype>"), std::string::npos);
   EXPECT_NE(xml.find("<release version=\"" CORVANE_VERSION_TEXT "\""), std::string::npos);
 
   const QImage png(QString::fromStdString((prefix_ / "share/icons/hicolor/256x256/apps/corvane.png").string()));
@@ -148,6 +151,82 @@ TEST_F(Install, TheDesktopEntryIconAndMetainfoAreWhatTheDesktopReads) {
   EXPECT_TRUE(png.hasAlphaChannel());
   const std::string svg = readAll((prefix_ / "share/icons/hicolor/scalable/apps/corvane.svg").string());
   EXPECT_NE(svg.find("<svg xmlns=\"http://www.w3.org/2000/svg\""), std::string::npos);
+}
+
+// The tools a desktop finds a file's type and its program with; empty when all are there.
+std::string missingMimeTools() {
+  std::string missing;
+  for (const char* tool : {"xdg-mime", "update-mime-database", "update-desktop-database", "gio"})
+    if (std::system(("command -v " + std::string(tool) + " >/dev/null 2>&1").c_str()) != 0)
+      missing += std::string(missing.empty() ? "" : ", ") + tool;
+  return missing;
+}
+
+// A file manager, given the installed MIME type and desktop entry, names a game's universe map
+// as its type (Windows line ends as the game writes them, or Unix ones) and offers Corvane for
+// it, and leaves every other .map file the type it had. The installed files are copied into a
+// data folder of their own, whose databases are built there: the prefix stays as installed.
+TEST_F(Install, TheDesktopKnowsAUniverseMapByItsHeaderLineAndOffersCorvane) {
+  const std::string missing = missingMimeTools();
+  if (!missing.empty())
+    GTEST_SKIP() << "needs " << missing << " (packages xdg-utils, shared-mime-info, desktop-file-utils, "
+                 << "libglib2.0-bin; scripts/setup.sh installs them)";
+  const fs::path data = scratch_->path() / "mime-data";
+  const fs::path home = scratch_->path() / "mime-home";
+  fs::create_directories(data / "mime/packages");
+  fs::create_directories(data / "applications");
+  fs::create_directories(home);
+  fs::copy_file(prefix_ / "share/mime/packages/corvane.xml", data / "mime/packages/corvane.xml");
+  fs::copy_file(prefix_ / "share/applications/corvane.desktop", data / "applications/corvane.desktop");
+  // Under GNOME xdg-mime asks GIO, which reads the shared MIME database (elsewhere it asks
+  // `file`, which does not); the user's own data folder is an empty one.
+  const std::string env =
+      "env XDG_CURRENT_DESKTOP=GNOME XDG_DATA_DIRS=" + q(data.string() + ":/usr/local/share:/usr/share") +
+      " XDG_DATA_HOME=" + q(home) + " ";
+  const std::string log = scratch_->file("mime.log");
+  ASSERT_EQ(run(env + "update-mime-database " + q(data / "mime"), log), 0) << readAll(log);
+  EXPECT_EQ(readAll(log), "") << "the MIME package has faults";
+  ASSERT_EQ(run(env + "update-desktop-database " + q(data / "applications"), log), 0) << readAll(log);
+
+  const fs::path files = scratch_->path() / "mime-files";
+  fs::create_directories(files);
+  auto write = [&](const char* name, const std::string& bytes) {
+    std::ofstream(files / name, std::ios::binary) << bytes;
+    return files / name;
+  };
+  const std::string map = readAll(repoPath("tests/data/maps/tiny-normal-00001.map"));
+  ASSERT_EQ(map.rfind("#\tX\tY\tName\r\n", 0), 0u);
+  std::string unixMap;
+  for (char c : map)
+    if (c != '\r') unixMap += c;
+  struct Case {
+    fs::path file;
+    bool isUniverse;
+  };
+  const Case cases[] = {
+      {write("GAME.map", map), true},
+      {write("unix.MAP", unixMap), true},
+      {write("linker.map", "Archive member included to satisfy reference by file (symbol)\n\nlibc.a(x.o)  y.o\n"),
+       false},
+      {write("names.map", "#\tX\tY\tNames\n1\t2\t3\tA\n"), false},
+      {write("level.map", std::string("\x01\x00\x02\x00"
+                                      "binary",
+                                      10)),
+       false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file.filename().string());
+    const std::string out = scratch_->file("filetype.txt");
+    ASSERT_EQ(run(env + "xdg-mime query filetype " + q(c.file), out), 0) << readAll(out);
+    const std::string type = readAll(out);
+    if (c.isUniverse)
+      EXPECT_EQ(type, "application/x-stars-universe-map\n");
+    else
+      EXPECT_EQ(type.find("stars"), std::string::npos) << type;
+  }
+  const std::string out = scratch_->file("default.txt");
+  ASSERT_EQ(run(env + "xdg-mime query default application/x-stars-universe-map", out), 0) << readAll(out);
+  EXPECT_EQ(readAll(out), "corvane.desktop\n");
 }
 
 TEST_F(Install, TheInstalledProgramLoadsItsInstalledDemoAndFindsItFromItsOwnFolder) {
@@ -198,8 +277,9 @@ TEST_F(Install, TheCopyrightFileNamesTheProgramsAndTheDemoUniversesLicence) {
 }
 
 // The Debian package as CPack makes it from this build: a maintainer that is the project's,
-// no maintainer scripts (the desktop part is a private module, nothing for ldconfig), and the
-// copyright file where Debian looks for it.
+// no maintainer scripts (the desktop part is a private module, nothing for ldconfig; the MIME
+// type and the desktop entry are taken in by their databases' triggers), and the copyright
+// file, the MIME type and the entry where Debian looks for them.
 TEST_F(Install, TheDebianPackageHasItsCopyrightAndNoMaintainerScripts) {
   const fs::path out = scratch_->path() / "package";
   const std::string log = scratch_->file("cpack.log");
@@ -231,8 +311,12 @@ TEST_F(Install, TheDebianPackageHasItsCopyrightAndNoMaintainerScripts) {
     EXPECT_FALSE(fs::exists(control / script)) << script;
   const std::string contents = scratch_->file("contents.txt");
   ASSERT_EQ(run("dpkg-deb -c " + q(deb), contents), 0) << readAll(contents);
-  EXPECT_NE(readAll(contents).find(" ./usr/share/doc/corvane/copyright\n"), std::string::npos)
-      << readAll(contents);
+  for (const char* file : {" ./usr/share/doc/corvane/copyright\n", " ./usr/share/mime/packages/corvane.xml\n",
+                           " ./usr/share/applications/corvane.desktop\n"})
+    EXPECT_NE(readAll(contents).find(file), std::string::npos) << file << readAll(contents);
+  // The MIME type is taken in by shared-mime-info's trigger on its packages folder, as the
+  // desktop entry by desktop-file-utils': the package ships neither database.
+  EXPECT_EQ(readAll(contents).find("/usr/share/mime/mime.cache"), std::string::npos);
   EXPECT_EQ(buildManifestState(), buildManifestBefore_) << "the packaging wrote into the build folder";
 }
 
