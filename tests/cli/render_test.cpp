@@ -143,7 +143,7 @@ TEST(RenderLayers, EveryNameSwitchesSomething) {
     ASSERT_TRUE(switchLayer(name, s)) << name;
     EXPECT_FALSE(s == map::MapSwitches{}) << name;
   }
-  EXPECT_EQ(renderLayerNames().size(), 24u);
+  EXPECT_EQ(renderLayerNames().size(), 26u);
 }
 
 // The changes layer is told against an earlier year of the history: --changes-from names it,
