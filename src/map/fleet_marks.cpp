@@ -26,28 +26,34 @@ bool inView(const ViewState& view, StoredPoint p) {
 
 FleetStacks stackFleets(const model::FleetTable& fleets) {
   FleetStacks out;
-  out.order.resize(fleets.size());
-  for (size_t i = 0; i < fleets.size(); ++i) out.order[i] = static_cast<int>(i);
-  std::stable_sort(out.order.begin(), out.order.end(), [&](int a, int b) {
-    const model::Fleet& fa = fleets[static_cast<size_t>(a)];
-    const model::Fleet& fb = fleets[static_cast<size_t>(b)];
-    return fa.y != fb.y ? fa.y < fb.y : fa.x < fb.x;
+  // Sorted on small keys holding all the stacks need: a fleet row is large, and a sort
+  // reaching into the rows spends its time waiting for memory.
+  struct Key {
+    int32_t y, x, fleet;
+    int16_t owner, ships;
+  };
+  std::vector<Key> keys(fleets.size());
+  for (size_t i = 0; i < fleets.size(); ++i) {
+    const model::Fleet& f = fleets[i];
+    const int owner = f.ownerNo >= 1 && f.ownerNo <= model::kMaxPlayers ? f.ownerNo : 0;
+    keys[i] = {f.y, f.x, static_cast<int32_t>(i), static_cast<int16_t>(owner),
+               static_cast<int16_t>(std::min(shipsOf(f), kLargestStackDrawn))};
+  }
+  std::sort(keys.begin(), keys.end(), [](const Key& a, const Key& b) {
+    return a.y != b.y ? a.y < b.y : a.x != b.x ? a.x < b.x : a.fleet < b.fleet;
   });
+  out.order.resize(keys.size());
   std::array<int, model::kMaxPlayers + 1> shipsBy{};
-  for (size_t i = 0; i < out.order.size();) {
-    const model::Fleet& first = fleets[static_cast<size_t>(out.order[i])];
+  for (size_t i = 0; i < keys.size();) {
     FleetStack s;
     s.first = static_cast<int>(i);
-    s.x = first.x;
-    s.y = first.y;
+    s.x = keys[i].x;
+    s.y = keys[i].y;
     shipsBy.fill(0);
-    for (; i < out.order.size(); ++i) {
-      const model::Fleet& f = fleets[static_cast<size_t>(out.order[i])];
-      if (f.x != s.x || f.y != s.y) break;
-      const int ships = shipsOf(f);
-      s.ships += ships;
-      const int owner = f.ownerNo >= 1 && f.ownerNo <= model::kMaxPlayers ? f.ownerNo : 0;
-      shipsBy[static_cast<size_t>(owner)] += ships;
+    for (; i < keys.size() && keys[i].x == s.x && keys[i].y == s.y; ++i) {
+      out.order[i] = keys[i].fleet;
+      s.ships += keys[i].ships;
+      shipsBy[static_cast<size_t>(keys[i].owner)] += keys[i].ships;
     }
     s.count = static_cast<int>(i) - s.first;
     // Known owners first: a stack is told by the races that are there for sure.
@@ -59,7 +65,7 @@ FleetStacks stackFleets(const model::FleetTable& fleets) {
 }
 
 double stackMarkRadius(int ships) {
-  return 20.0 + 5.0 * std::sqrt(static_cast<double>(std::clamp(ships, 1, kLargestStackDrawn)));
+  return 40.0 + 5.0 * std::sqrt(static_cast<double>(std::clamp(ships, 1, kLargestStackDrawn)));
 }
 
 toolkit::Colour fleetColour(const model::Game& game, int owner) {

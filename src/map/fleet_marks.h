@@ -25,8 +25,8 @@ bool inView(const ViewState& view, StoredPoint p);
 struct FleetStack {
   int first = 0, count = 0;
   int32_t x = 0, y = 0;  // the point, in the game's coordinates
-  int ships = 0;         // of all its fleets, a fleet of unknown size counted as one ship
-  int owner = 0;         // the player with the most ships there (the lower on a tie); 0: unknown
+  int ships = 0;  // of all its fleets, a fleet of unknown size counted as one ship, one of more than 400 as 400
+  int owner = 0;  // the player with the most ships there (the lower on a tie); 0: unknown
 };
 
 struct FleetStacks {
@@ -37,8 +37,9 @@ struct FleetStacks {
 // Every fleet of the game, stacked by point.
 FleetStacks stackFleets(const model::FleetTable& fleets);
 
-// A stack's mark grows with the square root of its ships (so its area with the ships), up
-// to 400 ships; canvas units at marker scale 1.
+// A stack's ring grows with the square root of its ships (so the disc it rings with the
+// ships), up to 400 ships; canvas units at marker scale 1. The smallest stands just outside
+// an owned planet's disc and its black halo.
 double stackMarkRadius(int ships);
 
 // The colour of a fleet's owner; grey where the owner could not be told.

@@ -1,19 +1,18 @@
 // The fleets the reports tell of: a line in the owner's colour from each fleet to its
-// destination where that is known, then one mark per point where fleets stand, sized by
-// their ships, in the colour of the race with most ships there and with the number of fleets
-// beside it where more than one stand together.
+// destination where that is known, then one mark per point where fleets stand, a ring sized
+// by their ships in the colour of the race with most ships there, with the number of fleets
+// beside it where more than one stand together. A ring leaves the planet a fleet orbits in
+// sight, and tells a fleet from the planets' discs.
 #include <algorithm>
 #include <string>
 
 #include "map/fleet_marks.h"
 #include "map/layers.h"
-#include "model/numbers.h"
 
 namespace corvane::map {
 
 namespace {
 
-constexpr toolkit::Colour kMarkOutline{255, 255, 255};
 constexpr toolkit::Colour kCountColour{255, 255, 255};
 
 // Whether the line between two stored points can cross the view: its box meets the window.
@@ -42,8 +41,8 @@ void drawFleets(const LayerContext& ctx) {
   }
 
   const int k = markerScale(game, ctx.view);
-  canvas.setLineWidth(zoomedIn(game, ctx.view) && k >= 2 ? model::toInt32(k / 2.0) : 1);
-  canvas.setFillStyle(toolkit::FillStyle::Solid);
+  canvas.setLineWidth(zoomedIn(game, ctx.view) && k >= 2 ? k : 2);
+  canvas.setFillStyle(toolkit::FillStyle::None);
   const FleetStacks stacked = stackFleets(game.fleets);
   struct Count {
     CanvasPoint at;
@@ -55,8 +54,7 @@ void drawFleets(const LayerContext& ctx) {
     if (!inView(ctx.view, p)) continue;
     const CanvasPoint c = toCanvas(ctx.view, p.x, p.y);
     const double r = stackMarkRadius(s.ships) * k;
-    canvas.setFillColour(fleetColour(game, s.owner));
-    canvas.circle(c.x, c.y, static_cast<float>(r), kMarkOutline);
+    canvas.circle(c.x, c.y, static_cast<float>(r), fleetColour(game, s.owner));
     if (s.count > 1) counts.push_back({{static_cast<float>(c.x + r), static_cast<float>(c.y - r)}, s.count});
   }
   // The counts after every mark, so that no neighbouring mark covers one.

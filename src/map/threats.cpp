@@ -1,8 +1,12 @@
 // The fleets that threaten the user's planets: a red ring around each point where one
-// stands, just outside the fleets' mark there, and beside it the soonest of their arrivals
-// where the reports tell it ("ETA 2": two years to its destination).
+// stands, just outside the fleets' mark there, crossed by four ticks on its diagonals like a
+// gun sight, so that it reads as a threat whatever the colours of the races' own rings; and
+// beside it the soonest of their arrivals where the reports tell it ("ETA 2": two years to
+// its destination).
+#include <cmath>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "analysis/threats.h"
@@ -14,8 +18,10 @@ namespace corvane::map {
 namespace {
 
 constexpr toolkit::Colour kThreatRed{255, 0, 0};
-// Room between the fleets' mark and the ring, at marker scale 1.
+// Room between the fleets' mark and the ring, and how far the ticks reach inside and outside
+// it, at marker scale 1.
 constexpr double kRingGap = 30;
+constexpr double kTickInside = 15, kTickOutside = 25;
 
 }  // namespace
 
@@ -40,6 +46,11 @@ void drawThreats(const LayerContext& ctx) {
     int years;
   };
   std::vector<Eta> etas;
+  struct Sight {
+    CanvasPoint at;
+    double r;
+  };
+  std::vector<Sight> sights;
   for (const FleetStack& s : stacked.stacks) {
     bool any = false;
     std::optional<int> soonest;
@@ -56,7 +67,18 @@ void drawThreats(const LayerContext& ctx) {
     const CanvasPoint c = toCanvas(ctx.view, p.x, p.y);
     const double r = (stackMarkRadius(s.ships) + kRingGap) * k;
     canvas.circle(c.x, c.y, static_cast<float>(r), kThreatRed);
+    sights.push_back({c, r});
     if (soonest) etas.push_back({{static_cast<float>(c.x + r), c.y}, *soonest});
+  }
+  // The ticks after every ring, as thin lines, so the rings are painted together and then the
+  // lines.
+  canvas.setLineWidth(1);
+  const double diagonal = std::sqrt(0.5);
+  for (const Sight& s : sights) {
+    const double from = (s.r - kTickInside * k) * diagonal, to = (s.r + kTickOutside * k) * diagonal;
+    for (const auto& [dx, dy] : {std::pair{1, 1}, {1, -1}, {-1, 1}, {-1, -1}})
+      canvas.line(static_cast<float>(s.at.x + dx * from), static_cast<float>(s.at.y + dy * from),
+                  static_cast<float>(s.at.x + dx * to), static_cast<float>(s.at.y + dy * to), kThreatRed);
   }
   if (etas.empty()) return;
   canvas.setTextColour(kThreatRed);
