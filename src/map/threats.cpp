@@ -70,9 +70,8 @@ void drawThreats(const LayerContext& ctx) {
     sights.push_back({c, r});
     if (soonest) etas.push_back({{static_cast<float>(c.x + r), c.y}, *soonest});
   }
-  // The ticks after every ring, as thin lines, so the rings are painted together and then the
-  // lines.
-  canvas.setLineWidth(1);
+  // The ticks after every ring, as wide as the rings, so the rings are painted together and
+  // then the lines.
   const double diagonal = std::sqrt(0.5);
   for (const Sight& s : sights) {
     const double from = (s.r - kTickInside * k) * diagonal, to = (s.r + kTickOutside * k) * diagonal;

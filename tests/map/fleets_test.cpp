@@ -209,7 +209,7 @@ TEST(ThreatsLayer, ARingRoundEachThreateningFleetWithItsArrival) {
       EXPECT_NEAR(std::hypot(outX, outY), ring.r + 25, 0.01);
       EXPECT_NEAR(std::fabs(inX), std::fabs(inY), 0.01);  // on a diagonal
       EXPECT_EQ(ticks[i].colour, (Colour{255, 0, 0}));
-      EXPECT_EQ(ticks[i].state.lineWidth, 1);
+      EXPECT_EQ(ticks[i].state.lineWidth, 2);
     }
     if (!ticks.empty()) {
       EXPECT_EQ(f.canvas.ops(DrawOp::Kind::Line).size(), 4 * rings.size());
