@@ -4,6 +4,8 @@
 #include <benchmark/benchmark.h>
 
 #include <QGuiApplication>
+#include <map>
+#include <string>
 
 #include "analysis/threats.h"
 #include "big_fleets.h"
@@ -37,7 +39,7 @@ FleetSetup& setup() {
   return s;
 }
 
-// Redraws with the planets and `layer` on; the layers' times of the last redraw as counters.
+// Redraws with the planets and `layer` on; each layer's mean time a redraw as a counter.
 void redrawWith(benchmark::State& state, map::Switch layer) {
   FleetSetup& s = setup();
   s.shown.switches() = {};
@@ -45,13 +47,16 @@ void redrawWith(benchmark::State& state, map::Switch layer) {
   s.shown.switches().on[layer] = true;
   const map::RedrawRequest request{s.prompter};
   std::vector<base::StepTime> times;
+  std::map<std::string, double> total;
   s.shown.redraw(request);  // the letters of the counts painted once, as after the first redraw
   for (auto _ : state) {
     times.clear();
     s.shown.redraw(request, &times);
     benchmark::DoNotOptimize(s.shown.canvas().image().constBits());
+    for (const auto& t : times) total[t.step] += t.milliseconds;
   }
-  for (const auto& t : times) state.counters[t.step] = t.milliseconds;
+  for (const auto& [step, ms] : total)
+    state.counters[step] = benchmark::Counter(ms, benchmark::Counter::kAvgIterations);
 }
 
 void BM_FleetsOverlay(benchmark::State& state) { redrawWith(state, map::kFleets); }
