@@ -30,7 +30,7 @@ struct FleetStack {
 };
 
 struct FleetStacks {
-  std::vector<int> order;  // fleet indices, by point (y, then x), each point's in table order
+  std::vector<int> order;  // fleet indices by point (the game's y, then x), each point's in table order
   std::vector<FleetStack> stacks;
 };
 

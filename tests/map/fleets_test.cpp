@@ -4,6 +4,7 @@
 #include <cmath>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "map/fleet_marks.h"
@@ -68,7 +69,7 @@ TEST(FleetsLayer, OneMarkPerPointSizedByItsShipsWithTheFleetsCounted) {
     int ships;
     Colour colour;
   };
-  // By point, from the top of the map down.
+  // By point, the game's y first: from the bottom of the map up.
   const Mark expected[] = {{at(f, 700, 700), 40, {160, 160, 160}},
                            {at(f, 300, 400), 8, map::playerColour(f.game, 3)},  // player 3 has most ships
                            {at(f, 600, 100), 1, map::playerColour(f.game, 5)}};
@@ -96,6 +97,43 @@ TEST(FleetsLayer, OneMarkPerPointSizedByItsShipsWithTheFleetsCounted) {
   EXPECT_FLOAT_EQ(texts[0].y1, marks[1].y1 - marks[1].r);
   EXPECT_EQ(f.canvas.ops().back().kind, DrawOp::Kind::Text);
   EXPECT_TRUE(f.canvas.ops(DrawOp::Kind::Line).empty());  // no destination known
+}
+
+// A stack is drawn in the colour of the race with most ships there; on a tie the lower
+// player; a fleet whose owner was not told counts only where no known race is there.
+TEST(FleetStacks, TheRaceWithMostShipsGivesTheColour) {
+  struct Case {
+    const char* what;
+    std::vector<std::pair<int, std::optional<int32_t>>> fleets;  // owner, ships
+    int owner;
+    int ships;
+  };
+  const Case cases[] = {
+      {"one race", {{4, 2}, {4, 3}}, 4, 5},
+      {"most ships, not most fleets", {{2, 1}, {2, 1}, {6, 5}}, 6, 7},
+      {"a tie: the lower player", {{9, 3}, {5, 3}}, 5, 6},
+      {"a size not told is one ship", {{3, std::nullopt}, {3, std::nullopt}, {8, 1}}, 3, 3},
+      {"an unknown owner's many ships", {{0, 40}, {7, 1}}, 7, 41},
+      {"only unknown owners", {{0, 2}}, 0, 2},
+      {"past 400 ships a fleet counts as 400", {{1, 5000}}, 1, 400},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    model::FleetTable fleets;
+    int number = 0;
+    for (const auto& [owner, ships] : c.fleets) fleets.push_back(fleetAt(owner, ++number, 200, 200, ships));
+    fleets.push_back(fleetAt(1, 99, 900, 900));  // elsewhere
+    const map::FleetStacks stacked = map::stackFleets(fleets);
+    ASSERT_EQ(stacked.stacks.size(), 2u);
+    // By the game's y, which grows up the map: the stack at stored (200, 200) is the higher.
+    const map::FleetStack& s = stacked.stacks[1];
+    EXPECT_EQ(s.x, 1200);
+    EXPECT_EQ(s.count, static_cast<int>(c.fleets.size()));
+    EXPECT_EQ(s.owner, c.owner);
+    EXPECT_EQ(s.ships, c.ships);
+    for (int i = 0; i < s.count; ++i)
+      EXPECT_EQ(stacked.order[static_cast<size_t>(s.first + i)], i);  // table order
+  }
 }
 
 TEST(FleetsLayer, ALineToEachDestinationKnownUnderTheMarks) {
