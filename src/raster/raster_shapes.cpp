@@ -19,6 +19,9 @@ constexpr double kFar = 1e9;  // beyond this a coordinate lies off any canvas
 // so many pixels it covers (starting a thread costs about as much as painting that many).
 constexpr int kBandRows = 32;
 constexpr double kPixelsPerThread = 400000;
+// Runs of shapes of one colour whose mean radius (pixels) is below this are painted shape by
+// shape, larger ones as their union.
+constexpr double kSmallShape = 16;
 
 // The columns whose pixel centres lie within distance `half` of cx along a row:
 // first = ceil(cx - half - 0.5), last = floor(cx + half - 0.5).
@@ -98,9 +101,9 @@ void ShapeBatch::flush(QImage& image) {
   const qsizetype stride = image.bytesPerLine();
   auto rowAt = [&](int y) { return reinterpret_cast<QRgb*>(bits + static_cast<qsizetype>(y) * stride); };
   if (static_cast<int>(rows_.size()) < size) rows_.resize(static_cast<size_t>(size));
-  // The rows [fromRow, toRow) of the shapes listed, in order: a run of shapes of one colour
-  // and pen mode as their union, a row at a time, so that every pixel is painted once; a
-  // shape alone simply. `touched` collects the rows with spans.
+  // The rows [fromRow, toRow) of the shapes listed, in order: a run of large shapes of one
+  // colour and pen mode as their union, a row at a time, so that every pixel is painted once;
+  // a shape alone, or small ones, simply. `touched` collects the rows with spans.
   auto paintRows = [&](int fromRow, int toRow, std::span<const uint32_t> ids, std::vector<int>& touched) {
     auto queued = [&](size_t k) -> const Queued& { return shapes_[ids[k]]; };
     for (size_t first = 0; first < ids.size();) {
@@ -108,9 +111,14 @@ void ShapeBatch::flush(QImage& image) {
       const bool merge = queued(first).merge;
       size_t end = first + 1;
       while (end < ids.size() && queued(end).colour == colour && queued(end).merge == merge) ++end;
-      if (end - first == 1) {
-        forEachSpan(queued(first).shape, size, fromRow, toRow,
-                    [&](int y, int a, int b) { fillSpan(rowAt(y), a, b, colour, merge); });
+      // A run of small shapes is cheaper painted shape by shape than gathered: their spans
+      // are short and rarely overlap.
+      double radii = 0;
+      for (size_t k = first; k < end; ++k) radii += std::max(queued(k).shape.outer, 0.0);
+      if (end - first == 1 || radii < kSmallShape * static_cast<double>(end - first)) {
+        for (size_t k = first; k < end; ++k)
+          forEachSpan(queued(k).shape, size, fromRow, toRow,
+                      [&](int y, int a, int b) { fillSpan(rowAt(y), a, b, colour, merge); });
         first = end;
         continue;
       }
