@@ -90,7 +90,9 @@ std::optional<NearbyPlanets::Nearest> NearbyPlanets::nearest(GamePoint p) const 
 }
 
 bool isForeign(const Game& game, const model::Fleet& fleet) {
-  const int owner = fleet.ownerNo;
+  int owner = fleet.ownerNo;
+  // An owner no report placed may still be a race of the game by its name.
+  if ((owner < 1 || owner > model::kMaxPlayers) && !fleet.owner.empty()) owner = game.races.findFirst(fleet.owner);
   if (owner < 1 || owner > model::kMaxPlayers) return true;
   return owner != game.myRace && !game.allied[static_cast<size_t>(owner)];
 }

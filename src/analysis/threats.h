@@ -46,8 +46,9 @@ class NearbyPlanets {
   std::vector<Planet> planets_;
 };
 
-// A fleet of neither the user's race nor one the user counts as allied. A fleet whose owner
-// could not be told is not known to be a friend, so it is foreign.
+// A fleet of neither the user's race nor one the user counts as allied. An owner without a
+// player number is taken by its race's name; a fleet whose owner cannot be told is not known
+// to be a friend, so it is foreign.
 bool isForeign(const model::Game& game, const model::Fleet& fleet);
 
 // Whether a planet row is one of the user's planets.

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <optional>
 #include <random>
+#include <utility>
 #include <vector>
 
 namespace corvane::analysis {
@@ -69,6 +70,10 @@ TEST(Threats, ForeignArmedFleetsNearOrHeadingForTheUsersPlanets) {
     f.destPlanetNo = planet;
     return f;
   };
+  auto named = [](Fleet f, const char* owner) {
+    f.owner = owner;
+    return f;
+  };
   auto bomber = [] {
     Fleet f = fleet(2, 1500, 1450, 0);
     f.bomber = 2;
@@ -92,6 +97,10 @@ TEST(Threats, ForeignArmedFleetsNearOrHeadingForTheUsersPlanets) {
       {"ship kinds unknown: not known to be armed", fleet(2, 1500, 1500, std::nullopt), false},
       {"bombers are armed", bomber(), true, 1, 50},
       {"an owner not told is no friend", fleet(0, 1500, 1520), true, 1, 20},
+      {"an owner known by name only: the user's race", named(fleet(0, 1500, 1520), "Humanoids"), false},
+      {"an owner known by name only: an ally", named(fleet(0, 1500, 1520), "Allies"), false},
+      {"an owner known by name only: a foe", named(fleet(0, 1500, 1520), "Raiders"), true, 1, 20},
+      {"a name no race of the game has", named(fleet(0, 1500, 1520), "Strangers"), true, 1, 20},
       {"heading for the user's planet from far away", heading(fleet(2, 2900, 100), 1), true, 0, 0, true},
       {"heading for the user's planet from near", heading(fleet(2, 1500, 1530), 1), true, 1, 30, true},
       {"heading for another race's planet from far away", heading(fleet(2, 2900, 100), 2), false},
@@ -102,6 +111,8 @@ TEST(Threats, ForeignArmedFleetsNearOrHeadingForTheUsersPlanets) {
     SCOPED_TRACE(c.what);
     Game g = gameOf({{1500, 1500, 1}, {1900, 1500, 3}});
     g.allied[4] = true;
+    for (auto [player, name] : {std::pair{1, "Humanoids"}, {2, "Raiders"}, {4, "Allies"}})
+      g.races.at(model::Attr::RaceName, player) = Cell::fromText(name);
     g.fleets = {fleet(1, 100, 100), c.f};  // the first one the user's, far from anything
     const std::vector<Threat> threats = findThreats(g);
     ASSERT_EQ(threats.size(), c.threat ? 1u : 0u);
