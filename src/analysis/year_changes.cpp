@@ -1,10 +1,13 @@
 #include "analysis/year_changes.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
+#include <iterator>
 #include <optional>
 #include <unordered_map>
 
+#include "analysis/threats.h"
 #include "model/numbers.h"
 
 namespace corvane::analysis {
@@ -15,9 +18,10 @@ using model::Game;
 namespace {
 
 constexpr std::string_view kKindTexts[] = {
-    "Colonised",        "Captured",        "Abandoned",     "Starbase built", "Starbase lost",
-    "Starbase changed", "Population fell", "Defences fell", "First seen",     "not seen since",
+    "Colonised",       "Captured",      "Abandoned",  "Starbase built",      "Starbase lost",  "Starbase changed",
+    "Population fell", "Defences fell", "First seen", "Fleet appeared near", "not seen since",
 };
+static_assert(std::size(kKindTexts) == static_cast<size_t>(ChangeKind::NotSeenSince) + 1);
 
 // A population below this share of the earlier year's is a fall; less is the ordinary
 // shrinking of an overcrowded world or a freighter taking colonists off.
@@ -116,6 +120,67 @@ struct Compared {
   }
 };
 
+// The fleet as the change names it: "Raider #12 (Orcs, 5 ships)", the brackets holding
+// what is known.
+std::string fleetText(const model::Fleet& f) {
+  std::string inBrackets = f.owner;
+  if (f.ships) {
+    if (!inBrackets.empty()) inBrackets += ", ";
+    inBrackets += std::to_string(*f.ships) + (*f.ships == 1 ? " ship" : " ships");
+  }
+  return inBrackets.empty() ? f.name : f.name + " (" + inBrackets + ")";
+}
+
+// Fleets are one fleet by owner and number; an owner no report could place is told by its
+// race's name.
+bool sameFleet(const model::Fleet& x, const model::Fleet& y) {
+  return x.number == y.number && x.ownerNo == y.ownerNo && (x.ownerNo != 0 || x.owner == y.owner);
+}
+
+void fleetsAppeared(const Game& a, const Game& b, std::vector<PlanetChange>& out) {
+  if (b.myRace < 1 || b.myRace > model::kMaxPlayers || b.fleets.empty()) return;
+  const NearbyPlanets nearInB(b, b.myRace, b.threatDistance);
+  const NearbyPlanets nearInA(a, b.myRace, b.threatDistance);
+  // The players whose fleet reports year a had: those whose reports its fleets came from.
+  std::array<bool, model::kMaxPlayers + 1> reportedInA{};
+  for (const model::Fleet& f : a.fleets)
+    if (f.sourcePlayer >= 0 && f.sourcePlayer <= model::kMaxPlayers)
+      reportedInA[static_cast<size_t>(f.sourcePlayer)] = true;
+  // Both tables are in owner, then number order.
+  auto before = [](const model::Fleet& x, const model::Fleet& y) {
+    return x.ownerNo != y.ownerNo ? x.ownerNo < y.ownerNo : x.number < y.number;
+  };
+  const bool aSorted = std::is_sorted(a.fleets.begin(), a.fleets.end(), before);
+  auto inA = [&](const model::Fleet& f) -> const model::Fleet* {
+    if (aSorted) {
+      for (auto it = std::lower_bound(a.fleets.begin(), a.fleets.end(), f, before);
+           it != a.fleets.end() && !before(f, *it); ++it)
+        if (sameFleet(*it, f)) return &*it;
+      return nullptr;
+    }
+    for (const model::Fleet& x : a.fleets)
+      if (sameFleet(x, f)) return &x;
+    return nullptr;
+  };
+
+  for (const model::Fleet& f : b.fleets) {
+    if (!f.armed() || !isForeign(b, f)) continue;
+    if (f.sourcePlayer < 0 || f.sourcePlayer > model::kMaxPlayers ||
+        !reportedInA[static_cast<size_t>(f.sourcePlayer)])
+      continue;
+    const auto near = nearInB.nearest({static_cast<double>(f.x), static_cast<double>(f.y)});
+    if (!near) continue;
+    if (const model::Fleet* was = inA(f);
+        was && nearInA.nearest({static_cast<double>(was->x), static_cast<double>(was->y)}))
+      continue;
+    const Compared c{a, b, 0, near->row, out};
+    c.add(ChangeKind::FleetAppearedNear, "", fleetText(f));
+  }
+  // Among the planets' rows, after each planet's own kinds.
+  std::stable_sort(out.begin(), out.end(),
+                   [](const PlanetChange& x, const PlanetChange& y) { return x.row < y.row; });
+}
+
 }  // namespace
 
 std::string_view changeKindText(ChangeKind kind) { return kKindTexts[static_cast<size_t>(kind)]; }
@@ -154,6 +219,7 @@ std::vector<PlanetChange> yearChanges(const Game& a, const Game& b) {
       c.add(ChangeKind::FirstSeen, "", "");
     }
   }
+  fleetsAppeared(a, b, out);
   return out;
 }
 

@@ -24,17 +24,23 @@ namespace corvane::cli {
 namespace {
 
 constexpr const char* kUsage =
-    "usage: corvane changes GAME.map --from A --to B [--timings] [--out FILE.csv|FILE.json|-]";
+    "usage: corvane changes GAME.map --from A --to B [--threat-distance LY] [--timings] "
+    "[--out FILE.csv|FILE.json|-]";
 constexpr const char* kAbout =
     "Compares two years the game's history keeps and writes what changed on each planet: colonised, "
     "captured, abandoned, starbases built, lost or changed, populations and defences fallen, planets first "
-    "seen. CSV as corvane table writes it, or JSON for an --out ending in .json; standard output without "
+    "seen, foreign armed fleets come near your planets. CSV as corvane table writes it, or JSON for an --out "
+    "ending in .json; standard output without "
     "--out.";
 
 std::vector<QCommandLineOption> changesOptions() {
   return {
       {"from", "the earlier year, kept in the history", "A"},
       {"to", "the later year, kept in the history", "B"},
+      {"threat-distance",
+       "how near (light years) a foreign armed fleet comes to one of your planets to have appeared near it "
+       "(default 100)",
+       "LY"},
       {"out", "the file to write (.json for JSON, else CSV), or - for standard output", "FILE"},
       {"timings", "print how long each step took on standard error"},
       helpOption(),
@@ -46,6 +52,7 @@ struct ChangesArguments {
   std::optional<int> from, to;
   std::string outPath = std::string(kStandardOutput);
   bool timings = false;
+  int threatDistance = 100;
 };
 
 int yearOf(const std::string& text, const std::string& option) {
@@ -69,6 +76,11 @@ bool readArguments(const std::vector<std::string>& args, ChangesArguments& out) 
       out.from = yearOf(a.value, a.option);
     } else if (a.option == "--to") {
       out.to = yearOf(a.value, a.option);
+    } else if (a.option == "--threat-distance") {
+      const auto d = model::wholeNumber(a.value);
+      if (!d || *d != static_cast<int>(*d) || *d < 0 || *d > 32767)
+        throw UsageError{"--threat-distance needs a distance in light years 0..32767, not \"" + a.value + "\""};
+      out.threatDistance = static_cast<int>(*d);
     } else if (a.option == "--out") {
       out.outPath = a.value;
     } else if (a.option == "--timings") {
@@ -126,6 +138,7 @@ int run(const ChangesArguments& a) {
   model::Game from, to;
   base::timeStep(times, "load " + std::to_string(*a.from), [&] { from = loadKept(a.mapPath, *kept, *a.from); });
   base::timeStep(times, "load " + std::to_string(*a.to), [&] { to = loadKept(a.mapPath, *kept, *a.to); });
+  to.threatDistance = a.threatDistance;
   std::vector<analysis::PlanetChange> changes;
   base::timeStep(times, "changes", [&] { changes = analysis::yearChanges(from, to); });
   base::timeStep(times, endsWithJson(a.outPath) ? "json" : "csv", [&] {

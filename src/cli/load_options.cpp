@@ -125,6 +125,7 @@ model::Game loadForCli(const CliOptions& o, std::vector<base::StepTime>* timings
   options.unplaced = &unplaced;
   model::Game game = load::loadGame(request, options);
   game.habRule = o.habRule;
+  game.threatDistance = o.threatDistance;
   for (const auto& name : unplaced) printMessage("unplaced race: " + model::latin1ToUtf8(name));
   // What the load could use only in part; the command still succeeds.
   for (const model::LoadWarning& w : game.warnings) printMessage("warning: " + model::warningText(w));

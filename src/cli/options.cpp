@@ -65,6 +65,9 @@ std::vector<QCommandLineOption> pictureOptions() {
       {"size", "the picture's width and height in pixels, 16..16384 (default 1024)", "PIXELS"},
       {"changes-from", "the year the changes layer compares with, one the history keeps before the year drawn",
        "A"},
+      {"threat-distance",
+       "how near (light years) a foreign armed fleet comes to one of your planets to be a threat (default 100)",
+       "LY"},
   };
 }
 
@@ -176,6 +179,12 @@ bool takePictureOption(Arguments& in, CliOptions& out, bool& layersGiven) {
     auto y = model::wholeNumber(text);
     if (!y || *y < 1 || *y > 32767) throw UsageError{"--changes-from needs a game year, not \"" + text + "\""};
     out.changesFrom = static_cast<int>(*y);
+  } else if (a == "--threat-distance") {
+    const std::string& text = in.value("a distance");
+    auto d = model::wholeNumber(text);
+    if (!d || *d != static_cast<int>(*d) || *d < 0 || *d > 32767)
+      throw UsageError{"--threat-distance needs a distance in light years 0..32767, not \"" + text + "\""};
+    out.threatDistance = static_cast<int>(*d);
   } else if (a == "--size") {
     auto n = model::wholeNumber(in.value());
     if (!n || *n < 16 || *n > 16384) throw UsageError{"--size needs a pixel size 16..16384"};

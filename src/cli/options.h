@@ -56,6 +56,7 @@ struct CliOptions {
   std::string orbitalRadius = "100";         // --orbital-radius D, the answer to its question
   std::optional<std::array<int, 4>> window;  // --view X0,Y0,X1,Y1
   std::optional<int> changesFrom;            // --changes-from A: the kept year the changes layer compares with
+  int threatDistance = 100;                  // --threat-distance LY: how near a foreign armed fleet threatens
   int size = 1024;                           // --size PIXELS
   std::string format;                        // "PNG" or "BMP": --format png|bmp, else by the --out file's name
 

@@ -31,7 +31,8 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: corvane render GAME.map [load options of corvane dump] --layers LIST [--race NAME] "
-    "[--orbital-radius D] [--view X0,Y0,X1,Y1] [--size PIXELS] [--changes-from A] [--timings] "
+    "[--orbital-radius D] [--view X0,Y0,X1,Y1] [--size PIXELS] [--changes-from A] [--threat-distance LY] "
+    "[--timings] "
     "--out FILE.png|FILE.bmp|- "
     "[--format png|bmp]";
 constexpr const char* kAbout =

@@ -89,6 +89,24 @@ void drawPicture(QPainter& p, int button) {
       p.fillPath(head, QColor(30, 150, 30));
       break;
     }
+    case 13:  // Fleets: two fleets of two races, each with the line to where it goes
+      p.fillRect(QRectF(4, 4, 24, 24), Qt::black);
+      pen(QColor(255, 0, 0), 1.5);
+      p.drawLine(QPointF(10, 22), QPointF(24, 9));
+      pen(QColor(0, 200, 255), 1.5);
+      p.drawLine(QPointF(21, 24), QPointF(8, 8));
+      dot(10, 22, 4, Qt::white);
+      dot(10, 22, 3, QColor(255, 0, 0));
+      dot(21, 24, 3, Qt::white);
+      dot(21, 24, 2, QColor(0, 200, 255));
+      break;
+    case 14:  // Threats: a foreign fleet ringed in red beside a planet
+      p.fillRect(QRectF(4, 4, 24, 24), Qt::black);
+      dot(22, 22, 3.5, QColor(40, 210, 60));
+      pen(QColor(255, 0, 0), 2);
+      p.drawEllipse(QPointF(12, 12), 6.5, 6.5);
+      dot(12, 12, 3, QColor(255, 255, 0));
+      break;
     default: break;
   }
 }

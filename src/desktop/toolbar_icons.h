@@ -1,5 +1,5 @@
-// The pictures of the toolbar buttons OvButt(0..9), drawn at start-up: one for the released
-// and one for the pressed (checked) state.
+// The pictures of the toolbar buttons OvButt(0..9), OvButt(13) and OvButt(14), drawn at start-up: one for the
+// released and one for the pressed (checked) state.
 #pragma once
 
 #include <QIcon>

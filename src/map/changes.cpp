@@ -26,6 +26,7 @@ toolkit::Colour changeColour(ChangeKind kind) {
     case ChangeKind::PopulationFell: return {255, 150, 0};
     case ChangeKind::DefencesFell: return {255, 255, 0};
     case ChangeKind::FirstSeen: return {255, 255, 255};
+    case ChangeKind::FleetAppearedNear: return {255, 120, 180};
     case ChangeKind::NotSeenSince: break;
   }
   return {110, 110, 110};

@@ -6,7 +6,8 @@
 
 namespace corvane::map {
 
-// Gains in greens and blues, losses in reds and oranges, news in white; NotSeenSince is no
+// Gains in greens and blues, losses in reds and oranges, news in white, a fleet come near in
+// pink; NotSeenSince is no
 // change and is not drawn (grey, for a legend that wants it).
 toolkit::Colour changeColour(analysis::ChangeKind kind);
 
@@ -16,7 +17,7 @@ inline constexpr analysis::ChangeKind kDrawnChanges[] = {
     analysis::ChangeKind::Abandoned,      analysis::ChangeKind::StarbaseBuilt,
     analysis::ChangeKind::StarbaseLost,   analysis::ChangeKind::StarbaseChanged,
     analysis::ChangeKind::PopulationFell, analysis::ChangeKind::DefencesFell,
-    analysis::ChangeKind::FirstSeen,
+    analysis::ChangeKind::FirstSeen,      analysis::ChangeKind::FleetAppearedNear,
 };
 
 // Territory that nobody holds any more is hatched in this grey.

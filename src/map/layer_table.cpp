@@ -149,6 +149,22 @@ constexpr LayerEntry kLayers[] = {
                 .left = 12100,
                 .width = 900},
      .menu = {MenuGroup::Overlays, "mnuChanges", "Changes since YEAR", "Ctrl+F10"}},
+    // The fleets over the planets they orbit, the threats' rings round the fleets' marks; the
+    // names stay readable over both.
+    {.id = kFleets,
+     .cliName = "fleets",
+     .layer = "fleets",
+     .draw = justDraw<drawFleets>,
+     .button = {.name = "OvButt(13)", .tooltip = "Show Fleets", .left = 14200},
+     .menu = {MenuGroup::Overlays, "mnuFleets", "Fleets", "Ctrl+F11"},
+     .writesText = true},
+    {.id = kThreats,
+     .cliName = "threats",
+     .layer = "threats",
+     .draw = justDraw<drawThreats>,
+     .button = {.name = "OvButt(14)", .tooltip = "Show Fleets Threatening your Planets", .left = 14750},
+     .menu = {MenuGroup::Overlays, "mnuThreats", "Threats", "Ctrl+F12"},
+     .writesText = true},
     // The names are drawn in one style at most.
     {.id = kNamesColoured,
      .cliName = "names-coloured",

@@ -29,10 +29,12 @@ void drawEstimatedHab(const LayerContext& ctx);  // estimated hab values (OvButt
 // The changes since the year compared with (OvButt(12)): territory gained and lost hatched,
 // a ring per planet and kind of change. Nothing while no year is compared with.
 void drawChanges(const LayerContext& ctx);
-void drawPlanetNames(const LayerContext& ctx);           // planet names (mnuNames(0) / mnuNames(1))
-void drawIronConcentration(const LayerContext& ctx);     // ironium concentration (mnuIron)
-void drawBoraConcentration(const LayerContext& ctx);     // boranium concentration (mnuBora)
-void drawGermConcentration(const LayerContext& ctx);     // germanium concentration (mnuGerm)
+void drawFleets(const LayerContext& ctx);             // the fleets the reports tell of (OvButt(13))
+void drawThreats(const LayerContext& ctx);            // the fleets that threaten the user's planets (OvButt(14))
+void drawPlanetNames(const LayerContext& ctx);        // planet names (mnuNames(0) / mnuNames(1))
+void drawIronConcentration(const LayerContext& ctx);  // ironium concentration (mnuIron)
+void drawBoraConcentration(const LayerContext& ctx);  // boranium concentration (mnuBora)
+void drawGermConcentration(const LayerContext& ctx);  // germanium concentration (mnuGerm)
 void drawAverageConcentration(const LayerContext& ctx);  // average mineral concentration (MnuAvgMC)
 void drawReportAge(const LayerContext& ctx);             // report age (mnuAge)
 void drawTerraformValue(const LayerContext& ctx);        // value after terraforming (mnuTerra)

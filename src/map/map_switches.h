@@ -1,4 +1,4 @@
-// The check states of the toolbar buttons OvButt(0..12) and of the "Other Views" menu items:
+// The check states of the toolbar buttons OvButt(0..14) and of the "Other Views" menu items:
 // what the redraw draws. One flag per switch, indexed by its id; the layer table says what
 // each one draws and where it stands in the window.
 #pragma once
@@ -23,6 +23,8 @@ enum Switch : int {
   kAnnotations = 10,
   kEstimatedHab = 11,
   kChanges = 12,       // the changes since the year compared with
+  kFleets = 13,        // the fleets of the fleet reports
+  kThreats = 14,       // the foreign armed fleets near the user's planets
   kNamesColoured,      // mnuNames(0)
   kNamesWhite,         // mnuNames(1)
   kIron,               // mnuIron
@@ -40,7 +42,7 @@ enum Switch : int {
 };
 
 // The switches with a toolbar button: ids 0 .. kToolbarButtons - 1.
-inline constexpr int kToolbarButtons = kChanges + 1;
+inline constexpr int kToolbarButtons = kThreats + 1;
 
 struct MapSwitches {
   std::array<bool, kSwitchCount> on{};

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstring>
 #include <optional>
+#include <span>
 
 #include "base/parallel.h"
 
@@ -18,6 +19,9 @@ constexpr double kFar = 1e9;  // beyond this a coordinate lies off any canvas
 // so many pixels it covers (starting a thread costs about as much as painting that many).
 constexpr int kBandRows = 32;
 constexpr double kPixelsPerThread = 400000;
+// Runs of shapes of one colour whose mean radius (pixels) is below this are painted shape by
+// shape, larger ones as their union.
+constexpr double kSmallShape = 16;
 
 // The columns whose pixel centres lie within distance `half` of cx along a row:
 // first = ceil(cx - half - 0.5), last = floor(cx + half - 0.5).
@@ -97,23 +101,29 @@ void ShapeBatch::flush(QImage& image) {
   const qsizetype stride = image.bytesPerLine();
   auto rowAt = [&](int y) { return reinterpret_cast<QRgb*>(bits + static_cast<qsizetype>(y) * stride); };
   if (static_cast<int>(rows_.size()) < size) rows_.resize(static_cast<size_t>(size));
-  // The rows [fromRow, toRow) of the shapes in order: a run of shapes of one colour and pen
-  // mode as their union, a row at a time, so that every pixel is painted once; a shape alone
-  // simply. `touched` collects the rows with spans.
-  auto paintRows = [&](int fromRow, int toRow, std::vector<int>& touched) {
-    for (size_t first = 0; first < shapes_.size();) {
-      const QRgb colour = shapes_[first].colour;
-      const bool merge = shapes_[first].merge;
+  // The rows [fromRow, toRow) of the shapes listed, in order: a run of large shapes of one
+  // colour and pen mode as their union, a row at a time, so that every pixel is painted once;
+  // a shape alone, or small ones, simply. `touched` collects the rows with spans.
+  auto paintRows = [&](int fromRow, int toRow, std::span<const uint32_t> ids, std::vector<int>& touched) {
+    auto queued = [&](size_t k) -> const Queued& { return shapes_[ids[k]]; };
+    for (size_t first = 0; first < ids.size();) {
+      const QRgb colour = queued(first).colour;
+      const bool merge = queued(first).merge;
       size_t end = first + 1;
-      while (end < shapes_.size() && shapes_[end].colour == colour && shapes_[end].merge == merge) ++end;
-      if (end - first == 1) {
-        forEachSpan(shapes_[first].shape, size, fromRow, toRow,
-                    [&](int y, int a, int b) { fillSpan(rowAt(y), a, b, colour, merge); });
+      while (end < ids.size() && queued(end).colour == colour && queued(end).merge == merge) ++end;
+      // A run of small shapes is cheaper painted shape by shape than gathered: their spans
+      // are short and rarely overlap.
+      double radii = 0;
+      for (size_t k = first; k < end; ++k) radii += std::max(queued(k).shape.outer, 0.0);
+      if (end - first == 1 || radii < kSmallShape * static_cast<double>(end - first)) {
+        for (size_t k = first; k < end; ++k)
+          forEachSpan(queued(k).shape, size, fromRow, toRow,
+                      [&](int y, int a, int b) { fillSpan(rowAt(y), a, b, colour, merge); });
         first = end;
         continue;
       }
       for (size_t k = first; k < end; ++k)
-        forEachSpan(shapes_[k].shape, size, fromRow, toRow, [&](int y, int a, int b) {
+        forEachSpan(queued(k).shape, size, fromRow, toRow, [&](int y, int a, int b) {
           auto& spans = rows_[static_cast<size_t>(y)];
           if (spans.empty()) touched.push_back(y);
           spans.emplace_back(a, b);
@@ -149,11 +159,27 @@ void ShapeBatch::flush(QImage& image) {
   const int bands = (size + kBandRows - 1) / kBandRows;
   const int threads = std::min(base::threadsFor(bands), static_cast<int>(area / kPixelsPerThread) + 1);
   if (threads <= 1) {
-    paintRows(0, size, touched_);
+    ids_.resize(shapes_.size());
+    for (size_t i = 0; i < shapes_.size(); ++i) ids_[i] = static_cast<uint32_t>(i);
+    paintRows(0, size, ids_, touched_);
   } else {
+    // Each band is given the shapes that reach its rows, in their order, so that thousands of
+    // small shapes (the fleets' rings) are not each looked at by every band.
+    if (bandShapes_.size() < static_cast<size_t>(bands)) bandShapes_.resize(static_cast<size_t>(bands));
+    for (int b = 0; b < bands; ++b) bandShapes_[static_cast<size_t>(b)].clear();
+    for (size_t i = 0; i < shapes_.size(); ++i) {
+      const RingShape& r = shapes_[i].shape;
+      if (!(r.outer >= 0) || !(std::fabs(r.cx) < kFar) || !(std::fabs(r.cy) < kFar) || !(r.outer < kFar)) continue;
+      const double top = std::ceil(r.cy - r.outer - 0.5), bottom = std::floor(r.cy + r.outer - 0.5);
+      if (bottom < 0 || top >= size || top > bottom) continue;
+      const int first = static_cast<int>(std::max(top, 0.0)) / kBandRows;
+      const int last = static_cast<int>(std::min(bottom, size - 1.0)) / kBandRows;
+      for (int b = first; b <= last; ++b) bandShapes_[static_cast<size_t>(b)].push_back(static_cast<uint32_t>(i));
+    }
     base::forEachPiece(bands, threads, [&](int band) {
       std::vector<int> touched;
-      paintRows(band * kBandRows, std::min(size, (band + 1) * kBandRows), touched);
+      paintRows(band * kBandRows, std::min(size, (band + 1) * kBandRows), bandShapes_[static_cast<size_t>(band)],
+                touched);
     });
   }
   shapes_.clear();

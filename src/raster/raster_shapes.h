@@ -35,6 +35,9 @@ class ShapeBatch {
   // Per row the column spans [first, last] of a run of shapes; reused between flushes.
   std::vector<std::vector<std::pair<int, int>>> rows_;
   std::vector<int> touched_;
+  // The shapes painted: all of them in their order, or those of each band of rows.
+  std::vector<uint32_t> ids_;
+  std::vector<std::vector<uint32_t>> bandShapes_;
 };
 
 // A line one pixel wide from (x1, y1) to (x2, y2), pixels, both ends included, clipped.

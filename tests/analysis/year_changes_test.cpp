@@ -192,5 +192,116 @@ TEST(YearChanges, PlanetsMatchByNumberNotByRowOrName) {
   EXPECT_EQ(rowsOf(changes), (std::vector<Row>{{"First seen", "", ""}}));
 }
 
+// Home, the user's planet 1, is at (1100, 2800) in the game's coordinates; the threat
+// distance is 100.
+model::Fleet raider(int x, int y, int source = 1) {
+  model::Fleet f;
+  f.ownerNo = 2;
+  f.owner = "Orcs";
+  f.number = 7;
+  f.name = "Raider #7";
+  f.x = x;
+  f.y = y;
+  f.ships = 5;
+  f.warship = 5;
+  f.sourcePlayer = static_cast<int16_t>(source);
+  return f;
+}
+
+// Year `gameYear` of the two-planet game with these fleets, the user player 1.
+Game withFleets(int gameYear, std::vector<model::Fleet> fleets, Planet kappa = std::nullopt) {
+  Game g = year(gameYear, kappa);
+  g.myRace = 1;
+  g.fleets = std::move(fleets);
+  return g;
+}
+
+TEST(YearChanges, AForeignArmedFleetFirstSeenNearTheUsersPlanets) {
+  struct Case {
+    const char* what;
+    std::vector<model::Fleet> a, b;
+    std::vector<Row> rows;
+  };
+  // Player 1's own scout, so that year a has player 1's fleet report.
+  model::Fleet scout;
+  scout.ownerNo = 1;
+  scout.number = 1;
+  scout.x = 2000;
+  scout.y = 1000;
+  scout.sourcePlayer = 1;
+  const model::Fleet near = raider(1150, 2800), far = raider(2500, 1500);
+  auto changed = [](model::Fleet f, auto change) {
+    change(f);
+    return f;
+  };
+  const std::vector<Case> cases = {
+      {"not seen before", {scout}, {near}, {{"Fleet appeared near", "", "Raider #7 (Orcs, 5 ships)"}}},
+      {"far before, near now", {scout, far}, {near}, {{"Fleet appeared near", "", "Raider #7 (Orcs, 5 ships)"}}},
+      {"at the threat distance",
+       {scout},
+       {raider(1100, 2700)},
+       {{"Fleet appeared near", "", "Raider #7 (Orcs, 5 ships)"}}},
+      {"beyond it", {scout}, {raider(1100, 2699)}, {}},
+      {"near in both years", {scout, near}, {raider(1120, 2790)}, {}},
+      {"renamed, it is the same fleet", {scout, changed(near, [](auto& f) { f.name = "Old #7"; })}, {near}, {}},
+      {"another fleet of the owner is another",
+       {scout, changed(near, [](auto& f) { f.number = 8; })},
+       {near},
+       {{"Fleet appeared near", "", "Raider #7 (Orcs, 5 ships)"}}},
+      {"near before, gone now", {scout, near}, {far}, {}},
+      {"unarmed", {scout}, {changed(near, [](auto& f) { f.warship = 0; })}, {}},
+      {"the user's own", {scout}, {changed(near, [](auto& f) { f.ownerNo = 1; })}, {}},
+      {"seen by a player whose fleet report year a lacks", {scout}, {raider(1150, 2800, 3)}, {}},
+      {"year a had no fleet reports", {}, {near}, {}},
+      {"what is not known is left out",
+       {scout},
+       {changed(near,
+                [](auto& f) {
+                  f.owner.clear();
+                  f.ships.reset();
+                })},
+       {{"Fleet appeared near", "", "Raider #7"}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::vector<PlanetChange> changes = yearChanges(withFleets(kFrom, c.a), withFleets(kTo, c.b));
+    EXPECT_EQ(rowsOf(changes), c.rows);
+  }
+
+  // An allied race's fleet is no threat.
+  Game b = withFleets(kTo, {near});
+  b.allied[2] = true;
+  EXPECT_TRUE(yearChanges(withFleets(kFrom, {scout}), b).empty());
+}
+
+// The row is the user's planet the fleet came nearest, among the planets' own rows in planet
+// order and after the planet's own changes.
+TEST(YearChanges, AFleetAppearedNearIsTheNearestPlanetsRow) {
+  model::Fleet scout;
+  scout.ownerNo = 1;
+  scout.number = 1;
+  scout.sourcePlayer = 1;
+  const Seen kappaA = with(owned(1, "Humanoids"), "None", "50%");
+  const Seen kappaB = with(owned(1, "Humanoids"), "None", "20%");
+  model::Fleet second = raider(1190, 2610);  // nearer Kappa (1200, 2600) than Home
+  second.number = 9;
+  second.name = "Raider #9";
+  const std::vector<PlanetChange> changes =
+      yearChanges(withFleets(kFrom, {scout}, kappaA), withFleets(kTo, {raider(1150, 2780), second}, kappaB));
+  EXPECT_EQ(rowsOf(changes), (std::vector<Row>{{"Fleet appeared near", "", "Raider #7 (Orcs, 5 ships)"},
+                                               {"Defences fell", "50%", "20%"},
+                                               {"Fleet appeared near", "", "Raider #9 (Orcs, 5 ships)"}}));
+  ASSERT_EQ(changes.size(), 3u);
+  const PlanetChange& home = changes[0];
+  EXPECT_EQ(home.planetNo, 1);
+  EXPECT_EQ(home.row, 1);
+  EXPECT_EQ(home.x, 1100);
+  EXPECT_EQ(home.y, 2800);
+  EXPECT_EQ(home.name, "Home");
+  EXPECT_EQ(home.ownerInB, "Humanoids");
+  EXPECT_EQ(home.ownerNoInB, 1);
+  EXPECT_EQ(changes[2].name, "Kappa");
+}
+
 }  // namespace
 }  // namespace corvane::analysis

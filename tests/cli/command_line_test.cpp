@@ -115,7 +115,7 @@ TEST(CommandLine, EveryHelpListsEveryOptionOnOneLine) {
       "--history-year <Y>", "--out <FILE>", "-h, --help"};
   const Args pictureOptions = {"--layers <LIST>",      "--race <NAME>",   "--orbital-radius <D>",
                                "--view <X0,Y0,X1,Y1>", "--size <PIXELS>", "--format <png|bmp>",
-                               "--changes-from <A>"};
+                               "--changes-from <A>",   "--threat-distance <LY>"};
   struct Case {
     const char* command;
     CliCommand parse;

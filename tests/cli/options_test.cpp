@@ -57,11 +57,15 @@ TEST(CliOptions, EveryCommandTakesTheLoadOptions) {
 }
 
 TEST(CliOptions, RenderTakesWhatThePictureShows) {
-  const CliOptions o = parseCliOptions(
-      CliCommand::Render, {"g.map", "--layers", "planets, owned,", "--race", "Ants", "--orbital-radius", "250",
-                           "--view", "10,20,310,320", "--size", "512", "--out", "m.BMP"});
+  const CliOptions o =
+      parseCliOptions(CliCommand::Render, {"g.map", "--layers", "planets, owned,fleets,threats", "--race", "Ants",
+                                           "--orbital-radius", "250", "--view", "10,20,310,320", "--size", "512",
+                                           "--threat-distance", "40", "--out", "m.BMP"});
   EXPECT_TRUE(o.switches.on[map::kPlanets]);
   EXPECT_TRUE(o.switches.on[map::kOwned]);
+  EXPECT_TRUE(o.switches.on[map::kFleets]);
+  EXPECT_TRUE(o.switches.on[map::kThreats]);
+  EXPECT_EQ(o.threatDistance, 40);
   EXPECT_FALSE(o.switches.on[map::kBorders]);
   EXPECT_EQ(o.race, "Ants");
   EXPECT_EQ(o.orbitalRadius, "250");
@@ -75,6 +79,7 @@ TEST(CliOptions, RenderTakesWhatThePictureShows) {
   EXPECT_EQ(plain.size, 1024);
   EXPECT_EQ(plain.orbitalRadius, "100");
   EXPECT_EQ(plain.soi, "100");
+  EXPECT_EQ(plain.threatDistance, 100);
 }
 
 TEST(CliOptions, TerritoryLayersLoadWithBorders) {
@@ -177,7 +182,15 @@ TEST(CliOptions, RefusesInTheOrderGivenThenWhatIsMissing) {
       {render, {"a.map", "--view", "0,0,100"}, "--view needs X0,Y0,X1,Y1 with X0 < X1 and Y0 < Y1"},
       {render, {"a.map", "--size", "15"}, "--size needs a pixel size 16..16384"},
       {render, {"a.map", "--size", "16385"}, "--size needs a pixel size 16..16384"},
-      {dump, {"a.map", "--sort", "Name"}, "unknown option --sort"},  // a table option
+      {render,
+       {"a.map", "--threat-distance", "-1"},
+       "--threat-distance needs a distance in light years 0..32767, not \"-1\""},
+      {render,
+       {"a.map", "--threat-distance", "2.5"},
+       "--threat-distance needs a distance in light years 0..32767, not \"2.5\""},
+      {render, {"a.map", "--threat-distance"}, "--threat-distance needs a distance"},
+      {dump, {"a.map", "--threat-distance", "50"}, "unknown option --threat-distance"},  // a picture option
+      {dump, {"a.map", "--sort", "Name"}, "unknown option --sort"},                      // a table option
       {render, {"a.map", "--sort", "Name"}, "unknown option --sort"},
       {table, {"a.map", "--layers", "planets"}, "unknown option --layers"},
       {table, {"a.map", "--sort"}, "--sort needs a column"},

@@ -5,6 +5,9 @@
 #include <QImage>
 #include <filesystem>
 
+#include "analysis/threats.h"
+#include "cli/load_options.h"
+#include "map/planet_marks.h"
 #include "model/map_file.h"
 #include "support/fixtures.h"
 
@@ -143,7 +146,7 @@ TEST(RenderLayers, EveryNameSwitchesSomething) {
     ASSERT_TRUE(switchLayer(name, s)) << name;
     EXPECT_FALSE(s == map::MapSwitches{}) << name;
   }
-  EXPECT_EQ(renderLayerNames().size(), 24u);
+  EXPECT_EQ(renderLayerNames().size(), 26u);
 }
 
 // The changes layer is told against an earlier year of the history: --changes-from names it,
@@ -185,6 +188,76 @@ TEST(RenderChanges, TheChangesAreDrawnSinceTheYearChangesFromNames) {
     EXPECT_NE(err.find(c.says), std::string::npos) << err;
     EXPECT_FALSE(fs::exists(png));
   }
+}
+
+// The fleets and threats layers on the demo game with a foreign warship put 60 ly from one
+// of the user's planets: its ring in its owner's colour either way, the red sight of a threat
+// only while --threat-distance reaches it.
+TEST(Render, TheThreatDistanceDecidesWhatTheThreatsLayerRings) {
+  auto optionsWith = [](const std::string& distance) {
+    return parseCliOptions(CliCommand::Render,
+                           {testing::repoPath("examples/demo/demo.map"), "--year", "2410", "--layers",
+                            "fleets,threats", "--threat-distance", distance, "--size", "1002", "--out", "m.png"});
+  };
+  model::Game game = loadForCli(optionsWith("40"), nullptr);
+  ASSERT_EQ(game.threatDistance, 40);
+  ASSERT_GE(game.myRace, 1);
+  constexpr toolkit::Colour kRed{255, 0, 0};
+  int raider = 0;
+  for (int p = 1; p <= model::kMaxPlayers && !raider; ++p)
+    if (p != game.myRace && game.races.exists(p) && map::playerColour(game, p) != kRed) raider = p;
+  ASSERT_NE(raider, 0);
+
+  // A point 60 ly from one of the user's planets and more than 40 from every one.
+  const analysis::NearbyPlanets within40(game, game.myRace, 40), within100(game, game.myRace, 100);
+  std::optional<analysis::GamePoint> spot;
+  for (int r = 1; r <= game.planetRows() && !spot; ++r) {
+    if (!analysis::isOwnPlanet(game, r)) continue;
+    const analysis::GamePoint home = analysis::planetPoint(game, r);
+    for (auto [dx, dy] : {std::pair{60, 0}, {-60, 0}, {0, 60}, {0, -60}}) {
+      const analysis::GamePoint p{home.x + dx, home.y + dy};
+      if (!within40.nearest(p) && within100.nearest(p)) {
+        spot = p;
+        break;
+      }
+    }
+  }
+  ASSERT_TRUE(spot);
+  model::Fleet f;
+  f.ownerNo = static_cast<int16_t>(raider);
+  f.number = 1;
+  f.x = static_cast<int32_t>(spot->x);
+  f.y = static_cast<int32_t>(spot->y);
+  f.ships = 1;
+  f.warship = 1;
+  f.eta = 2;
+  game.fleets = {f};
+
+  HeadlessApp app(true);
+  app.start();
+  const double scale = game.geometry.drawScale * 1002 / 10020;
+  const int cx = static_cast<int>((f.x - 1000) * scale),
+            cy = static_cast<int>((game.geometry.maxCoord - f.y) * scale);
+  // The pixels of one colour round the fleet.
+  auto near = [&](const QImage& image, QRgb colour) {
+    int n = 0;
+    for (int x = cx - 12; x <= cx + 12; ++x)
+      for (int y = cy - 12; y <= cy + 12; ++y)
+        if ((image.pixel(x, y) & 0xFFFFFF) == colour) ++n;
+    return n;
+  };
+  const toolkit::Colour owner = map::playerColour(game, raider);
+  const QRgb ownerPixel = static_cast<QRgb>(owner.red << 16 | owner.green << 8 | owner.blue);
+  for (const auto& [distance, ringed] : {std::pair{"100", true}, {"40", false}}) {
+    SCOPED_TRACE(distance);
+    const CliOptions options = optionsWith(distance);
+    model::Game loaded = loadForCli(options, nullptr);
+    loaded.fleets = game.fleets;
+    const QImage image = drawForRender(loaded, options);
+    EXPECT_GT(near(image, ownerPixel), 0);
+    EXPECT_EQ(near(image, 0xFF0000u) > 0, ringed);
+  }
+  app.finish();
 }
 
 }  // namespace

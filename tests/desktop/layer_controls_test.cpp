@@ -1,10 +1,13 @@
 // The switch bar builds its buttons and the Overlays menu from the layer table: every switch
 // has its controls, named, captioned and ordered as the table says, and each control switches
 // its own row.
+#include <QIcon>
+#include <QImage>
 #include <QKeySequence>
 #include <QMenu>
 #include <QTest>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "map/layer_table.h"
@@ -86,6 +89,22 @@ TEST_F(WindowTest, EachLayersControlSwitchesItsOwnRow) {
     EXPECT_EQ(window.universeMap().switches(), map::MapSwitches{});
     EXPECT_FALSE(action(e.menu.name)->isChecked());
   }
+}
+
+// Each button without a caption shows a picture of its own, and another while pressed.
+TEST_F(WindowTest, EachPictureButtonShowsAPictureOfItsOwn) {
+  std::vector<std::pair<int, QImage>> pictures;
+  for (int i = 0; i < map::kToolbarButtons; ++i) {
+    if (map::layerEntry(map::Switch(i)).button.caption) continue;
+    SCOPED_TRACE(i);
+    const QIcon icon = button(i)->icon();
+    ASSERT_FALSE(icon.isNull());
+    const QImage released = icon.pixmap(QSize(32, 32), QIcon::Normal, QIcon::Off).toImage();
+    EXPECT_NE(released, icon.pixmap(QSize(32, 32), QIcon::Normal, QIcon::On).toImage());
+    for (const auto& [other, picture] : pictures) EXPECT_NE(released, picture) << "the same as " << other;
+    pictures.emplace_back(i, released);
+  }
+  EXPECT_EQ(pictures.size(), 12u);  // OvButt(0..9), the fleets and the threats
 }
 
 }  // namespace

@@ -111,6 +111,20 @@ TEST(LayerTable, TheLayersMarkedAsWritingTextAreThoseThatDo) {
     SCOPED_TRACE(e.cliName);
     MapFixture f(1);
     f.place(1, 1500, 1500);
+    // The user's planet, with two armed foreign fleets in orbit: the fleets overlay counts
+    // them, the threats overlay tells when they arrive.
+    f.game.myRace = 1;
+    f.set(1, model::Col::OwnerNo, model::Cell::fromInt16(1));
+    for (int n : {1, 2}) {
+      model::Fleet raider;
+      raider.ownerNo = 2;
+      raider.number = n;
+      raider.x = 2500;  // stored (1500, 1500) in the game's coordinates
+      raider.y = 500;
+      raider.warship = 1;
+      raider.eta = 0;
+      f.game.fleets.push_back(raider);
+    }
     f.game.annotationPath = dir.write("game.CVL", "T,1000,2000,Home,12,3\r\n");
     f.ctx().annotationList = &f.game.annotationList;
     f.switches.on[e.id] = true;

@@ -100,6 +100,8 @@ TEST(Redraw, LayersInTheirFixedOrder) {
                                              "annotations",
                                              "estimated hab",
                                              "changes",
+                                             "fleets",
+                                             "threats",
                                              "planet names",
                                              "ironium",
                                              "boranium",

@@ -99,6 +99,41 @@ TEST(ShapeBatch, AQueueOfManyColoursIsItsShapesInOrder) {
   EXPECT_EQ(together, alone);
 }
 
+// Thousands of small rings and discs (the fleets' rings), enough to be painted in bands on
+// several threads where the machine has them, each band painting only the shapes that reach
+// its rows: shapes of one colour parted by another's that lies in other bands are still
+// painted in order around it, and shapes across a band's edge in both bands.
+TEST(ShapeBatch, ManySmallShapesInBandsAreTheirShapesInOrder) {
+  constexpr int kSide = 700;
+  uint32_t seed = 977;
+  auto next = [&] { return seed = seed * 1664525u + 1013904223u; };
+  const QRgb colours[] = {qRgb(255, 0, 0), qRgb(0, 200, 255)};
+  struct Shape {
+    RingShape ring;
+    QRgb colour;
+  };
+  std::vector<Shape> shapes;
+  for (int k = 0; k < 4000; ++k) {
+    const double outer = 3 + next() % 12;
+    // Every third shape of the other colour, far down the canvas from its neighbours; some
+    // shapes straddle a band edge (rows 32, 64, ...).
+    const bool other = k % 3 == 1;
+    const double cy = other ? 500 + next() % 220 : (k % 5 == 0 ? 32.0 * (1 + next() % 14) : next() % 460);
+    shapes.push_back(
+        {{static_cast<double>(next() % 720) - 10, cy, outer, k % 2 ? outer - 2 : -1}, colours[other ? 1 : 0]});
+  }
+  QImage together = blank(kSide), alone = blank(kSide);
+  ShapeBatch batch;
+  for (const Shape& s : shapes) batch.add(s.ring, s.colour, false);
+  batch.flush(together);
+  for (const Shape& s : shapes) {
+    ShapeBatch one;
+    one.add(s.ring, s.colour, false);
+    one.flush(alone);
+  }
+  EXPECT_EQ(together, alone);
+}
+
 // Thin lines queued together (in bands of rows on several threads where the machine has them):
 // each the pixels drawThinLine steps through, in order. Lines of every slope and direction,
 // level, upright, diagonal, single pixels, lines cut by the canvas edges or passing outside
