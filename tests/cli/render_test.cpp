@@ -7,6 +7,7 @@
 
 #include "analysis/threats.h"
 #include "cli/load_options.h"
+#include "film/map_picture.h"
 #include "map/planet_marks.h"
 #include "model/map_file.h"
 #include "support/fixtures.h"
@@ -253,7 +254,9 @@ TEST(Render, TheThreatDistanceDecidesWhatTheThreatsLayerRings) {
     const CliOptions options = optionsWith(distance);
     model::Game loaded = loadForCli(options, nullptr);
     loaded.fleets = game.fleets;
-    const QImage image = drawForRender(loaded, options);
+    film::MapPicture picture(options.size);
+    picture.draw(loaded, pictureRequest(options, layerRace(loaded, options.race)));
+    const QImage image = picture.image().copy();
     EXPECT_GT(near(image, ownerPixel), 0);
     EXPECT_EQ(near(image, 0xFF0000u) > 0, ringed);
   }

@@ -5,6 +5,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableView>
@@ -19,7 +20,7 @@
 #include "interaction/hit_test.h"
 #include "map/layer_table.h"
 #include "support/fixtures.h"
-#include "support/widgets/modal_step.h"
+#include "views/empire_stat_dialog.h"
 #include "views/fleet_grid_form.h"
 #include "window_fixture.h"
 
@@ -218,15 +219,14 @@ TEST_F(FleetsTest, AChangedThreatDistanceOrAllyRedrawsTheThreatsShown) {
   EXPECT_EQ(window.redrawCount(), redraws + 1);  // the same distance draws nothing new
 
   const std::string foreign = window.game()->races.name(window.game()->myRace == 2 ? 3 : 2);
-  {
-    const testing::ModalStep stats("EmpireStat", [&](QWidget& w) {
-      auto* list = w.findChild<QComboBox*>("Combo1");
-      list->setCurrentIndex(list->findText(QString::fromStdString(foreign)));
-      QTest::mouseClick(w.findChild<QCheckBox*>("AlliedMark"), Qt::LeftButton);
-      w.findChild<QPushButton*>("OK")->click();
-    });
-    action("mnuGrid2")->trigger();
-  }
+  // The statistics stay open beside the map: the mark redraws the threats while it is open.
+  action("mnuGrid2")->trigger();
+  const QPointer<views::EmpireStatDialog> stats = window.empireStatistics();
+  ASSERT_TRUE(stats && stats->isVisible());
+  auto* list = stats->findChild<QComboBox*>("Combo1");
+  list->setCurrentIndex(list->findText(QString::fromStdString(foreign)));
+  QTest::mouseClick(stats->findChild<QCheckBox*>("AlliedMark"), Qt::LeftButton);
+  stats->findChild<QPushButton*>("OK")->click();
   EXPECT_TRUE(window.game()->allied[static_cast<size_t>(window.game()->races.findFirst(foreign))]);
   EXPECT_EQ(window.redrawCount(), redraws + 2);
   EXPECT_TRUE(std::filesystem::exists(dir.file("demo.CVA")));
