@@ -153,16 +153,20 @@ struct KnownRaces {
     return 0;
   }
   // The race whose name, and a blank, begin the fleet's name: the game names a fleet it
-  // shows "Humanoid Armed Probe #1". The longest such name, where one race's name begins
-  // another's.
+  // shows by the race's singular, "Humanoid Armed Probe #1" of the Humanoids, so a race's
+  // name without its plural "s" counts as well. The longest such name, where one race's name
+  // begins another's.
   int byPrefix(std::string_view fleetName) const {
     int best = 0;
+    size_t bestLength = 0;
+    auto begins = [&](std::string_view n) {
+      return !n.empty() && fleetName.size() > n.size() && fleetName[n.size()] == ' ' &&
+             fleetName.compare(0, n.size(), n) == 0;
+    };
     for (int r = 1; r <= kMaxPlayers; ++r) {
-      const std::string& n = names[static_cast<size_t>(r)];
-      if (n.empty() || fleetName.size() <= n.size() || fleetName[n.size()] != ' ' ||
-          fleetName.compare(0, n.size(), n) != 0)
-        continue;
-      if (best == 0 || n.size() > names[static_cast<size_t>(best)].size()) best = r;
+      std::string_view n = names[static_cast<size_t>(r)];
+      if (!begins(n) && n.size() > 1 && n.back() == 's') n.remove_suffix(1);
+      if (begins(n) && n.size() > bestLength) best = r, bestLength = n.size();
     }
     return best;
   }

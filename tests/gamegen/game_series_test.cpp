@@ -69,11 +69,15 @@ TEST(GameSeries, EveryYearLoadsAndTheGameMovesOn) {
       EXPECT_EQ(folder, dir.path() / std::to_string(year));
       EXPECT_EQ(testing::readAll((folder / "game.map").string()), map);
 
-      // The reports and turn files of the players, nothing else.
+      // The reports, fleet reports and turn files of the players, nothing else.
       std::set<std::string> names, expected = {"game.map", report};
       for (int p : reporting) expected.insert("game.M" + std::to_string(p));
+      if (c.oldStyle) expected.insert("game.FLE");
       if (!c.oldStyle)
-        for (int p : reporting) expected.insert("game.P" + std::to_string(p));
+        for (int p : reporting) {
+          expected.insert("game.P" + std::to_string(p));
+          expected.insert("game.F" + std::to_string(p));
+        }
       for (const auto& e : fs::directory_iterator(folder)) names.insert(e.path().filename().string());
       EXPECT_EQ(names, expected);
 

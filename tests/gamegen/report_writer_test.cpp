@@ -110,13 +110,15 @@ TEST(GameGen, TheDemoGameIsWhatItsCommandWrites) {
   series.firstYear = 2401;
   const std::vector<std::string> folders = gamegen::writeSeries(plan, series);
   ASSERT_EQ(folders.size(), 10u);
-  for (const char* ext : {".map", ".P1", ".P2", ".CVD"})
+  for (const char* ext : {".map", ".P1", ".P2", ".F1", ".F2", ".CVD"})
     EXPECT_EQ(testing::readAll(folders.back() + "/demo" + ext),
               testing::readAll(testing::repoPath(std::string("examples/demo/demo") + ext)))
         << ext;
   // Player 3 last exported a year before (the years file says so).
-  EXPECT_EQ(testing::readAll(folders[8] + "/demo.P3"),
-            testing::readAll(testing::repoPath("examples/demo/demo.P3")));
+  for (const char* ext : {".P3", ".F3"})
+    EXPECT_EQ(testing::readAll(folders[8] + "/demo" + ext),
+              testing::readAll(testing::repoPath(std::string("examples/demo/demo") + ext)))
+        << ext;
 
   const history::History kept = history::History::openForReading(testing::repoPath("examples/demo/demo.CVH"));
   std::vector<int> years;
@@ -126,13 +128,15 @@ TEST(GameGen, TheDemoGameIsWhatItsCommandWrites) {
     const std::optional<history::YearRecord> year = kept.year(2401 + static_cast<int>(k));
     ASSERT_TRUE(year.has_value());
     EXPECT_EQ(year->myRace, 1);
-    int reports = 0;
+    int reports = 0, fleetReports = 0;
     for (const history::StoredFile& f : year->files) {
       SCOPED_TRACE(f.name);
       EXPECT_EQ(f.bytes, testing::readAll(folders[k] + "/" + f.name));
       reports += f.kind == history::FileKind::Report;
+      fleetReports += f.kind == history::FileKind::Fleet;
     }
     EXPECT_EQ(reports, 3);
+    EXPECT_EQ(fleetReports, 3);
   }
 }
 

@@ -160,6 +160,11 @@ TEST(FleetReports, LinesMergeIntoOneRowPerFleet) {
        {"2 Rabbitoid #3 'Probe #3' 100,200 at 'Alpha' 1 to 'Beta' 2 300,400 plan 'Default' ships 1 cargo 0/0/0/0 "
         "fuel 5 mass ? warp ? eta ? cloak ? scan ?/? task '' kinds ? ? ? ? ? ? ? ? ? from 2"},
        {"", "Rabbitoid"}},
+      {"the game names a race's fleets by its singular",
+       {{1, true, {"Rabbitoid Armed Probe #1\t1229\t1473\t\t-- \tDefault\t1\t0\t0\t0\t0\t23"}}},
+       {"2 Rabbitoids #1 'Rabbitoid Armed Probe #1' 1229,1473 at '' 0 to '' 0 ?,? plan 'Default' ships 1 cargo "
+        "0/0/0/0 fuel 23 mass ? warp ? eta ? cloak ? scan ?/? task '' kinds ? ? ? ? ? ? ? ? ? from 1"},
+       {"Humanoids", "Rabbitoids"}},
       {"the longest race name that begins the fleet's name owns it",
        {{1, true, {"Humanoid Rebels Raider #2\t1\t2\t\t-- \tDefault\t1\t0\t0\t0\t0\t5"}}},
        {"3 Humanoid Rebels #2 'Humanoid Rebels Raider #2' 1,2 at '' 0 to '' 0 ?,? plan 'Default' ships 1 cargo "
