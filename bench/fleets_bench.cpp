@@ -33,6 +33,26 @@ void BM_ReadAndMergeFleetReports(benchmark::State& state) {
 }
 BENCHMARK(BM_ReadAndMergeFleetReports)->Unit(benchmark::kMillisecond);
 
+// The merge alone, of the lines the 16 reports hold.
+void BM_MergeFleets(benchmark::State& state) {
+  const corvane::bench::BigGame& big = corvane::bench::bigGame();
+  const corvane::model::Game game = corvane::load::loadGame(big.request);
+  std::vector<corvane::model::Fleet> seen;
+  for (int s = 1; s <= 16; ++s) {
+    const std::string path = corvane::model::fleetReportPath(big.request.fileSet[s].path, s);
+    std::vector<corvane::model::LoadWarning> warnings;
+    for (auto& f :
+         corvane::model::readFleetReport(game, {path, s, false, corvane::model::readFileBytes(path)}, warnings))
+      seen.push_back(std::move(f));
+  }
+  for (auto _ : state) {
+    std::vector<corvane::model::Fleet> copy = seen;
+    const corvane::model::FleetTable table = corvane::model::mergeFleets(std::move(copy));
+    benchmark::DoNotOptimize(table.data());
+  }
+}
+BENCHMARK(BM_MergeFleets)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
 BENCHMARK_MAIN();

@@ -4,6 +4,7 @@
 #include <array>
 #include <numeric>
 #include <optional>
+#include <tuple>
 #include <unordered_map>
 #include <utility>
 
@@ -84,6 +85,13 @@ bool unknownMark(std::string_view t) { return t.empty() || t == "?" || t == "--"
 // the text is none of those.
 std::optional<int32_t> readFigure(std::string_view raw, std::string_view unit, bool& junk) {
   junk = false;
+  // Most fields are a few plain digits.
+  if (!raw.empty() && raw.size() <= 9) {
+    int32_t v = 0;
+    size_t i = 0;
+    while (i < raw.size() && raw[i] >= '0' && raw[i] <= '9') v = v * 10 + (raw[i++] - '0');
+    if (i == raw.size()) return v;
+  }
   const std::string_view t = trimBlanks(raw);
   if (unknownMark(t)) return std::nullopt;
   size_t i = 0;
@@ -248,7 +256,7 @@ std::vector<Fleet> readOne(const Game& game, const PlanetsByName& planets, const
       });
     }
 
-    Fleet fleet;
+    Fleet& fleet = fleets.emplace_back();
     fleet.number = *number;
     fleet.name = std::string(name);
     fleet.x = *x;
@@ -335,7 +343,6 @@ std::vector<Fleet> readOne(const Game& game, const PlanetsByName& planets, const
                                    "\" is no race of the game: its owner's player is unknown";
       });
     }
-    fleets.push_back(std::move(fleet));
   }
 
   binary.warn(warnings, path, "holds a NUL or another control character, which no text report holds");
@@ -367,39 +374,68 @@ int knownFleetFields(const Fleet& f) {
   return n;
 }
 
-FleetTable mergeFleets(std::vector<Fleet> seen) {
+namespace {
+
+// The merge of the lines of several reports, each report's in its own list: only the fleets
+// kept are moved.
+FleetTable mergeLists(std::vector<std::vector<Fleet>>& lists) {
+  std::vector<Fleet*> seen;
+  size_t total = 0;
+  for (const auto& l : lists) total += l.size();
+  seen.reserve(total);
+  for (auto& l : lists)
+    for (Fleet& f : l) seen.push_back(&f);
   // A fleet is its owner and its number. Of no known player, the owner's name tells it,
   // and of no owner at all, its name: such fleets are never taken for another's.
   struct Entry {
+    int rank;  // the owner's player, those of none after all others
+    int32_t number;
+    bool notOwn;  // not the owner's own report
+    int unknown;  // less the fields known: the fullest first
+    int16_t source;
     size_t index;
-    int known;
+    auto order() const { return std::tie(rank, number, notOwn, unknown, source, index); }
   };
   std::vector<Entry> order(seen.size());
-  for (size_t i = 0; i < seen.size(); ++i) order[i] = {i, knownFleetFields(seen[i])};
-  auto ownerRank = [](const Fleet& f) { return f.ownerNo == 0 ? kMaxPlayers + 1 : f.ownerNo; };
+  for (size_t i = 0; i < seen.size(); ++i) {
+    const Fleet& f = *seen[i];
+    order[i] = {f.ownerNo == 0 ? kMaxPlayers + 1 : f.ownerNo,
+                f.number,
+                f.sourcePlayer != f.ownerNo,
+                -knownFleetFields(f),
+                f.sourcePlayer,
+                i};
+  }
   auto sameFleet = [&](const Fleet& a, const Fleet& b) {
     if (a.ownerNo != b.ownerNo || a.number != b.number) return false;
     if (a.ownerNo != 0) return true;
     return a.owner == b.owner && (!a.owner.empty() || a.name == b.name);
   };
   std::sort(order.begin(), order.end(), [&](const Entry& ea, const Entry& eb) {
-    const Fleet& a = seen[ea.index];
-    const Fleet& b = seen[eb.index];
-    if (ownerRank(a) != ownerRank(b)) return ownerRank(a) < ownerRank(b);
-    if (a.ownerNo == 0 && a.owner != b.owner) return a.owner < b.owner;
-    if (a.number != b.number) return a.number < b.number;
-    if (a.ownerNo == 0 && a.owner.empty() && a.name != b.name) return a.name < b.name;
+    if (ea.rank != eb.rank) return ea.rank < eb.rank;
+    if (ea.rank == kMaxPlayers + 1) {
+      // Of no known player: by the owner's name, and of no owner, by the fleet's name.
+      const Fleet& a = *seen[ea.index];
+      const Fleet& b = *seen[eb.index];
+      if (a.owner != b.owner) return a.owner < b.owner;
+      if (ea.number != eb.number) return ea.number < eb.number;
+      if (a.owner.empty() && a.name != b.name) return a.name < b.name;
+    }
     // The same fleet: the best view first.
-    const bool ownA = a.sourcePlayer == a.ownerNo, ownB = b.sourcePlayer == b.ownerNo;
-    if (ownA != ownB) return ownA;
-    if (ea.known != eb.known) return ea.known > eb.known;
-    if (a.sourcePlayer != b.sourcePlayer) return a.sourcePlayer < b.sourcePlayer;
-    return ea.index < eb.index;
+    return ea.order() < eb.order();
   });
   FleetTable merged;
   for (const Entry& e : order)
-    if (merged.empty() || !sameFleet(merged.back(), seen[e.index])) merged.push_back(std::move(seen[e.index]));
+    if (merged.empty() || !sameFleet(merged.back(), *seen[e.index])) merged.push_back(std::move(*seen[e.index]));
   return merged;
+}
+
+}  // namespace
+
+FleetTable mergeFleets(std::vector<Fleet> seen) {
+  std::vector<std::vector<Fleet>> lists(1);
+  lists[0] = std::move(seen);
+  return mergeLists(lists);
 }
 
 FleetTable readFleetReports(const Game& game, std::span<const FleetReport> reports,
@@ -414,15 +450,9 @@ FleetTable readFleetReports(const Game& game, std::span<const FleetReport> repor
     const size_t k = static_cast<size_t>(i);
     read[k] = readOne(game, planets, races, reports[k], told[k]);
   });
-  size_t total = 0;
-  for (const auto& r : read) total += r.size();
-  std::vector<Fleet> seen;
-  seen.reserve(total);
-  for (size_t k = 0; k < reports.size(); ++k) {
-    for (Fleet& fleet : read[k]) seen.push_back(std::move(fleet));
-    for (LoadWarning& w : told[k]) warnings.push_back(std::move(w));
-  }
-  return mergeFleets(std::move(seen));
+  for (std::vector<LoadWarning>& file : told)
+    for (LoadWarning& w : file) warnings.push_back(std::move(w));
+  return mergeLists(read);
 }
 
 }  // namespace corvane::model
