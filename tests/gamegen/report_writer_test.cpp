@@ -1,10 +1,13 @@
 #include "gamegen/report_writer.h"
 #include "gamegen/game_series.h"
 #include "history/history.h"
+#include "load/load_game.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <set>
 #include <stdexcept>
 
@@ -53,6 +56,37 @@ TEST(GameGen, EveryRaceGetsAHomeworldInACrampedUniverse) {
   }
   const auto& names = gamegen::raceNames();
   EXPECT_EQ(owners, std::set<std::string>(names.begin(), names.end()));
+}
+
+// A single game's fleet reports: one per reporting player beside its planet report, loading
+// without a fault into the fleets asked for; none with fleets below 0.
+TEST(GameGen, WritesTheFleetReportsBesideThePlanetReports) {
+  TempDir dir;
+  gamegen::GameSpec plan;
+  plan.mapPath = testing::repoPath("tests/data/maps/small-normal-00001.map");
+  plan.outBase = dir.file("g");
+  plan.players = 4;
+  plan.fleets = 30;
+  const std::vector<std::string> written = gamegen::writeGame(plan);
+  for (int p = 1; p <= 4; ++p)
+    EXPECT_NE(std::find(written.begin(), written.end(), dir.file("g.F" + std::to_string(p))), written.end()) << p;
+  load::LoadRequest request;
+  request.mapPath = dir.file("g.map");
+  for (int p = 1; p <= 4; ++p) {
+    request.fileSet[p].path = dir.file("g.P" + std::to_string(p));
+    request.fileSet[p].selected = true;
+  }
+  request.myRace = 1;
+  const model::Game game = load::loadGame(request);
+  EXPECT_TRUE(game.warnings.empty());
+  EXPECT_EQ(game.fleets.size(), 30u);
+  for (const model::Fleet& f : game.fleets) EXPECT_EQ(f.sourcePlayer, f.ownerNo) << f.name;
+
+  TempDir none;
+  plan.outBase = none.file("g");
+  plan.fleets = -1;
+  gamegen::writeGame(plan);
+  EXPECT_FALSE(std::filesystem::exists(none.file("g.F1")));
 }
 
 TEST(GameGen, RefusesAGameTheUniverseCannotHold) {
