@@ -240,6 +240,19 @@ TEST(LoadGame, ReadsAndMergesTheFleetReportsBesideTheReports) {
   EXPECT_EQ(damaged.fleets[0].name, "Alphans Scout #3");
 }
 
+TEST(LoadGame, AFleetReportThatCannotBeReadIsToldAndTheLoadGoesOn) {
+  SmallGame g;
+  if (!testing::writeUnreadable(g.dir, "G.F2")) GTEST_SKIP() << "no unreadable file on this system";
+  g.dir.write("G.F1", kFleetHeader + fleetLine({{1, "Scout #3"}, {2, "1100"}, {3, "1100"}, {13, "Alphans"}}));
+  const Game game = loadGame(g.request);
+  ASSERT_EQ(game.warnings.size(), 1u);
+  EXPECT_EQ(game.warnings[0].file, g.dir.file("G.F2"));
+  EXPECT_EQ(game.warnings[0].line, 0);
+  EXPECT_NE(game.warnings[0].fault.find("cannot be read"), std::string::npos) << game.warnings[0].fault;
+  ASSERT_EQ(game.fleets.size(), 1u);
+  EXPECT_EQ(game.fleets[0].name, "Scout #3");
+}
+
 TEST(LoadGame, TheOldStyleReportHasItsOldStyleFleetReport) {
   SmallGame g;
   g.dir.write("G.PLA", kHeader + line({{1, "Home"}, {2, "Alphans"}, {4, "0"}, {5, "500000"}, {20, "500"}}, 20));
