@@ -42,6 +42,9 @@ constexpr std::array<Design, 12> kDesigns = {{
 
 bool armed(const Design& d) { return d.kind == kWarship || d.kind == kBomber; }
 
+// The side of the squares the planets are filed by, ly.
+constexpr double kSquare = 100;
+
 // Armed fleets strike at the nearest foreign planet this near; the others go about the
 // planets around them.
 constexpr double kStrikeRange = 400;
@@ -63,6 +66,25 @@ std::string singular(const std::string& race) {
 
 }  // namespace
 
+template <typename F>
+void Fleets::near(const World& world, double x, double y, double range, F&& visit) const {
+  auto square = [](double v, double from, int count) {
+    return std::clamp(static_cast<int>(std::floor((v - from) / kSquare)), 0, count - 1);
+  };
+  const int c0 = square(x - range, left_, columns_), c1 = square(x + range, left_, columns_);
+  const int r0 = square(y - range, top_, rows_), r1 = square(y + range, top_, rows_);
+  for (int r = r0; r <= r1; ++r)
+    for (int c = c0; c <= c1; ++c)
+      for (int i : squares_[static_cast<size_t>(r) * static_cast<size_t>(columns_) + static_cast<size_t>(c)]) {
+        const MapPlanet& p = world.map[static_cast<size_t>(i)];
+        const double dx = p.x - x, dy = p.y - y;
+        // Far ones are passed over before the exact distance, with room for its rounding.
+        if (dx * dx + dy * dy > range * range * 1.001 + 1) continue;
+        const double d = std::hypot(dx, dy);
+        if (d <= range) visit(i, d);
+      }
+}
+
 Fleets::Fleets(const World& world, int count, uint32_t seed) : draws_(seed) {
   const int players = static_cast<int>(world.homes.size());
   std::vector<int> owned;
@@ -83,6 +105,17 @@ Fleets::Fleets(const World& world, int count, uint32_t seed) : draws_(seed) {
     right = std::max<double>(right, p.x);
     top = std::min<double>(top, p.y);
     bottom = std::max<double>(bottom, p.y);
+  }
+  left_ = left;
+  top_ = top;
+  columns_ = static_cast<int>((right - left) / kSquare) + 1;
+  rows_ = static_cast<int>((bottom - top) / kSquare) + 1;
+  squares_.assign(static_cast<size_t>(columns_) * static_cast<size_t>(rows_), {});
+  for (size_t i = 0; i < world.map.size(); ++i) {
+    const int c = static_cast<int>((world.map[i].x - left) / kSquare),
+              r = static_cast<int>((world.map[i].y - top) / kSquare);
+    squares_[static_cast<size_t>(r) * static_cast<size_t>(columns_) + static_cast<size_t>(c)].push_back(
+        static_cast<int>(i));
   }
   std::vector<int> next(static_cast<size_t>(players) + 1, 1);
   fleets_.reserve(static_cast<size_t>(count));
@@ -130,31 +163,30 @@ void Fleets::chooseDestination(const World& world, GenFleet& f) {
   f.dest = -1;
   if (draws_.chance(0.3)) return;  // waits for orders
   const Design& d = kDesigns[static_cast<size_t>(f.design)];
-  const int n = static_cast<int>(world.map.size());
   if (armed(d) && draws_.chance(0.6)) {
+    // The nearest foreign planet; of equally near ones, the last on the map.
     int best = -1;
-    double bestD = kStrikeRange;
-    for (int i = 0; i < n; ++i) {
+    double bestD = 0;
+    near(world, f.x, f.y, kStrikeRange, [&](int i, double dist) {
       const int o = world.truth[static_cast<size_t>(i)].owner;
-      if (o == 0 || o == f.owner) continue;
-      const double dist =
-          std::hypot(world.map[static_cast<size_t>(i)].x - f.x, world.map[static_cast<size_t>(i)].y - f.y);
-      if (dist <= bestD) best = i, bestD = dist;
-    }
+      if (o == 0 || o == f.owner) return;
+      if (best < 0 || dist < bestD || (dist == bestD && i > best)) best = i, bestD = dist;
+    });
     if (best >= 0) {
       f.dest = best;
       return;
     }
   }
   std::vector<int> around;
-  for (int i = 0; i < n; ++i)
-    if (i != f.planet && std::hypot(world.map[static_cast<size_t>(i)].x - f.x,
-                                    world.map[static_cast<size_t>(i)].y - f.y) <= kTravelRange)
-      around.push_back(i);
+  near(world, f.x, f.y, kTravelRange, [&](int i, double) {
+    if (i != f.planet) around.push_back(i);
+  });
+  std::sort(around.begin(), around.end());  // in the map's order
   if (!around.empty()) f.dest = around[static_cast<size_t>(draws_.pick(0, static_cast<int>(around.size()) - 1))];
 }
 
 void Fleets::move(const World& world) {
+  ++year_;
   for (GenFleet& f : fleets_) {
     if (f.dest < 0) {
       if (draws_.chance(0.4)) chooseDestination(world, f);
@@ -181,20 +213,27 @@ void Fleets::move(const World& world) {
 
 std::string Fleets::report(const World& world, int me, bool oldStyle, int scanRange) const {
   const auto& names = raceNames();
-  std::vector<int> mine;
-  for (size_t i = 0; i < world.truth.size(); ++i)
-    if (world.truth[i].owner == me) mine.push_back(static_cast<int>(i));
+  if (seenYear_ != year_ || seenRange_ != scanRange) {
+    nearest_.assign(fleets_.size(), {});
+    for (size_t k = 0; k < fleets_.size(); ++k) {
+      nearest_[k].fill(1e18);
+      near(world, fleets_[k].x, fleets_[k].y, scanRange, [&](int i, double dist) {
+        double& n = nearest_[k][static_cast<size_t>(world.truth[static_cast<size_t>(i)].owner)];
+        n = std::min(n, dist);
+      });
+    }
+    seenYear_ = year_;
+    seenRange_ = scanRange;
+  }
   const size_t fields = oldStyle ? 12 : 29;
   std::string text = std::string(oldStyle ? kOldHeader : kNewHeader) + "\r\n";
   text.reserve(fleets_.size() * 40);
   std::array<std::string, 29> f;
-  for (const GenFleet& fleet : fleets_) {
+  for (size_t k = 0; k < fleets_.size(); ++k) {
+    const GenFleet& fleet = fleets_[k];
     const bool own = fleet.owner == me;
-    double nearest = 1e18;
-    if (!own)
-      for (int i : mine)
-        nearest = std::min(nearest, std::hypot(world.map[static_cast<size_t>(i)].x - fleet.x,
-                                               world.map[static_cast<size_t>(i)].y - fleet.y));
+    // The nearest of the player's planets, within its scanners' range.
+    const double nearest = own ? 1e18 : nearest_[k][static_cast<size_t>(me)];
     if (!own && nearest > scanRange) continue;
     const Design& d = kDesigns[static_cast<size_t>(fleet.design)];
     const std::string& race = names[static_cast<size_t>(fleet.owner) - 1];

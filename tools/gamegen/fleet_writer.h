@@ -4,6 +4,7 @@
 // their own, so a game's planet reports are the same with or without its fleets.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -44,9 +45,22 @@ class Fleets {
 
  private:
   void chooseDestination(const World& world, GenFleet& f);
+  // Calls `visit(planet, distance)` for every planet within `range` of (x, y), in no
+  // particular order.
+  template <typename F>
+  void near(const World& world, double x, double y, double range, F&& visit) const;
 
   Draws draws_;
   std::vector<GenFleet> fleets_;
+  // The planets by squares of the map, so a fleet finds those near it without a look at all.
+  double left_ = 0, top_ = 0;
+  int columns_ = 1, rows_ = 1;
+  std::vector<std::vector<int>> squares_;
+  // What the players' scanners see this year, worked out once for all their reports: per
+  // fleet and player the nearest of the player's planets within the range (or more).
+  int year_ = 0;
+  mutable int seenYear_ = -1, seenRange_ = -1;
+  mutable std::vector<std::array<double, model::kMaxPlayers + 1>> nearest_;
 };
 
 // The seed of a game's fleets, apart from its planets' draws.
