@@ -194,10 +194,6 @@ struct Fault {
   }
 };
 
-}  // namespace
-
-namespace {
-
 std::vector<Fleet> readOne(const Game& game, const PlanetsByName& planets, const KnownRaces& races,
                            const FleetReport& report, std::vector<LoadWarning>& warnings) {
   std::vector<Fleet> fleets;
