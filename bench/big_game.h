@@ -1,5 +1,6 @@
 // The benchmarks' large game: the real 955-planet universe huge-packed-00001.map with 16
-// players, each with a report, most planets owned and populated. Written to a scratch folder
+// players, each with a report and a fleet report (5,000 fleets in all), most planets owned
+// and populated. Written to a scratch folder
 // once per benchmark program.
 #pragma once
 
@@ -21,6 +22,7 @@ inline gamegen::GameSpec bigGamePlan(const std::filesystem::path& dir) {
   plan.ownedFraction = 0.85;
   plan.scanRange = 150;
   plan.seed = 2026;
+  plan.fleets = 5000;
   return plan;
 }
 

@@ -74,6 +74,20 @@ nlohmann::ordered_json gameToJson(const model::Game& game) {
   }
   out["colours"] = std::move(colours);
   out["annotations"] = model::latin1ToUtf8(game.annotationList);
+  json fleets = json::array();
+  for (const model::Fleet& fleet : game.fleets) {
+    json f = json::object();
+    for (const auto& [key, value] : fleetDumpFields(fleet, game)) {
+      if (const int64_t* n = std::get_if<int64_t>(&value))
+        f[key] = *n;
+      else if (const std::string* t = std::get_if<std::string>(&value))
+        f[key] = model::latin1ToUtf8(*t);
+      else
+        f[key] = nullptr;
+    }
+    fleets.push_back(std::move(f));
+  }
+  out["fleets"] = std::move(fleets);
   json warnings = json::array();
   for (const model::LoadWarning& w : game.warnings)
     warnings.push_back({{"file", w.file}, {"line", w.line}, {"fault", w.fault}});

@@ -86,6 +86,52 @@ void appendJsonNumber(std::string& out, double v) {
   out.append(buf, q);
 }
 
+std::vector<std::pair<const char*, DumpValue>> fleetDumpFields(const model::Fleet& f, const model::Game& game) {
+  auto text = [](const std::string& t) { return t.empty() ? DumpValue() : DumpValue(t); };
+  auto figure = [](const std::optional<int32_t>& v) { return v ? DumpValue(int64_t{*v}) : DumpValue(); };
+  auto row = [](int32_t k) { return k > 0 ? DumpValue(int64_t{k}) : DumpValue(); };
+  auto storedX = [](const std::optional<int32_t>& x) { return x ? std::optional<int32_t>(*x - 1000) : x; };
+  auto storedY = [&](const std::optional<int32_t>& y) {
+    return y ? std::optional<int32_t>(game.geometry.maxCoord - *y) : y;
+  };
+  return {{"FleetNo", int64_t{f.number}},
+          {"OwnerNo", row(f.ownerNo)},
+          {"Owner", text(f.owner)},
+          {"FleetName", text(f.name)},
+          {"PosX", figure(storedX(f.x))},
+          {"PosY", figure(storedY(f.y))},
+          {"Planet", text(f.planet)},
+          {"PlanetNo", row(f.planetNo)},
+          {"Destination", text(f.destination)},
+          {"DestPlanetNo", row(f.destPlanetNo)},
+          {"DestX", figure(storedX(f.destX))},
+          {"DestY", figure(storedY(f.destY))},
+          {"BattlePlan", text(f.battlePlan)},
+          {"ShipCount", figure(f.ships)},
+          {"Iron", figure(f.iron)},
+          {"Bora", figure(f.bora)},
+          {"Germ", figure(f.germ)},
+          {"Colonists", figure(f.colonists)},
+          {"Fuel", figure(f.fuel)},
+          {"ETA", figure(f.eta)},
+          {"Warp", figure(f.warp)},
+          {"Mass", figure(f.mass)},
+          {"Cloak", figure(f.cloak)},
+          {"Scan", figure(f.scan)},
+          {"Pen", figure(f.pen)},
+          {"Task", text(f.task)},
+          {"Mining", figure(f.mining)},
+          {"Sweep", figure(f.sweep)},
+          {"Laying", figure(f.laying)},
+          {"Terra", figure(f.terra)},
+          {"Unarmed", figure(f.unarmed)},
+          {"Scout", figure(f.scout)},
+          {"Warship", figure(f.warship)},
+          {"Utility", figure(f.utility)},
+          {"Bomber", figure(f.bomber)},
+          {"SourcePlayer", row(f.sourcePlayer)}};
+}
+
 namespace {
 
 class Writer {
@@ -261,8 +307,26 @@ void writeGameJson(const model::Game& game, std::string& out) {
   }
   w.raw("],\"annotations\":");
   w.string(model::latin1ToUtf8(game.annotationList));
-  w.raw(",\"warnings\":[");
+  w.raw(",\"fleets\":[");
   bool first = true;
+  for (const model::Fleet& fleet : game.fleets) {
+    w.separate(first);
+    w.ch('{');
+    bool firstField = true;
+    for (const auto& [key, value] : fleetDumpFields(fleet, game)) {
+      w.separate(firstField);
+      w.key(key);
+      if (const int64_t* n = std::get_if<int64_t>(&value))
+        w.integer(*n);
+      else if (const std::string* t = std::get_if<std::string>(&value))
+        w.string(model::latin1ToUtf8(*t));
+      else
+        w.raw("null");
+    }
+    w.ch('}');
+  }
+  w.raw("],\"warnings\":[");
+  first = true;
   for (const model::LoadWarning& lw : game.warnings) {
     w.separate(first);
     w.raw("{\"file\":");

@@ -630,7 +630,7 @@ std::optional<YearRecord> History::year(int gameYear, bool reportsOnly) const {
     r.assignments = *assignments;
     sql::Stmt f(*m.db, reportsOnly
                            ? "SELECT name, kind, player, report_year, blob FROM year_file WHERE game_year = ? "
-                             "AND kind IN ('report', 'old-style report') ORDER BY seq"
+                             "AND kind IN ('report', 'old-style report', 'fleet', 'old-style fleet') ORDER BY seq"
                            : "SELECT name, kind, player, report_year, blob FROM year_file WHERE game_year = ? "
                              "ORDER BY seq");
     f.bind(1, gameYear);

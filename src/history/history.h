@@ -150,7 +150,7 @@ class History {
   // The years kept, in order.
   std::vector<YearSummary> years() const;
   // The year's files, in the order they were recorded; nothing when it is not kept. With
-  // `reportsOnly` only its reports, which are all a load of the year reads.
+  // `reportsOnly` only its reports and fleet reports, which are all a load of the year reads.
   std::optional<YearRecord> year(int gameYear, bool reportsOnly = false) const;
   // The measures kept of every year with the method `method`, by year; a year absent has
   // none kept (or only those of another method, or it was recorded again since). A year

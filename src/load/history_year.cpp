@@ -96,8 +96,11 @@ KeptYearLoad keptYearLoad(const std::string& mapPath, const history::History& ke
   const bool oldStyle = record->mode == history::Mode::OldStyle;
   r.loadMode = {oldStyle ? model::DataMode::Basic : model::DataMode::Advanced, borders};
   auto bytes = std::make_shared<std::map<std::string, std::string>>();
+  auto fleets = std::make_shared<std::map<std::string, std::string>>();
   const std::string folder = kept.path() + "/" + std::to_string(year) + "/";
   for (const StoredFile& f : record->files) {
+    // The fleet reports are found beside their planet reports, as on disk.
+    if (f.kind == FileKind::Fleet || f.kind == FileKind::OldStyleFleet) (*fleets)[folder + f.name] = f.bytes;
     if (f.kind != FileKind::Report && f.kind != FileKind::OldStyleReport) continue;
     if (f.player < 1 || f.player > kMaxPlayers) continue;
     model::GameFileSlot& slot = r.fileSet[static_cast<size_t>(f.player)];
@@ -107,6 +110,7 @@ KeptYearLoad keptYearLoad(const std::string& mapPath, const history::History& ke
     (*bytes)[slot.path] = f.bytes;
   }
   r.reportBytes = std::move(bytes);
+  r.fleetBytes = std::move(fleets);
   load.resolver = PlacingResolver(record->assignments);
   return load;
 }

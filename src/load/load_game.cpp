@@ -12,6 +12,7 @@
 #include "model/annotation_file.h"
 #include "model/colour_file.h"
 #include "model/companion_files.h"
+#include "model/fleet_file.h"
 #include "model/load_error.h"
 #include "model/lost_planets.h"
 #include "model/map_file.h"
@@ -197,6 +198,59 @@ void dropLostPlanetsOfAll(Game& game, ReportStore& store) {
   }
 }
 
+std::string asciiLower(std::string s) {
+  for (char& c : s)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return s;
+}
+
+// The fleet report beside each report the load merged (GAME.F<n> beside GAME.P<n>, GAME.FLE
+// beside GAME.PLA), its name in any letter case as the companion files' are: from the disk,
+// or from the bytes kept with the reports. A report without one is no fault: players export
+// their fleets only when they choose to.
+std::vector<model::FleetReport> fleetReportsOf(Game& game, const LoadRequest& request) {
+  std::vector<model::FleetReport> reports;
+  for (int slot : reportOrder(game)) {
+    const std::string& reportPath = game.fileSet[slot].path;
+    const int player = game.advanced() ? slot : 0;
+    model::FleetReport r;
+    r.player = slot;
+    r.oldStyle = !game.advanced();
+    if (request.reportBytes) {
+      if (!request.fleetBytes) continue;
+      const std::string exact = model::fleetReportPath(reportPath, player);
+      const std::string wanted = asciiLower(exact);
+      std::vector<std::string> names;
+      for (const auto& [path, bytes] : *request.fleetBytes)
+        if (asciiLower(path) == wanted) names.push_back(path);
+      const model::SpellingChoice choice = model::chooseSpelling(std::move(names), exact);
+      if (choice.chosen.empty()) continue;
+      for (const std::string& other : choice.others)
+        game.warnings.push_back(model::passedOverWarning(other, choice.chosen));
+      r.path = choice.chosen;
+      r.bytes = request.fleetBytes->at(choice.chosen);
+    } else {
+      // The search replaces a map name's last four characters by the extension.
+      const model::CompanionFile found = model::findCompanionFile(model::withoutExtension(reportPath) + ".map",
+                                                                  model::fleetReportExtension(player));
+      for (const std::string& other : found.passedOver)
+        game.warnings.push_back(model::passedOverWarning(other, found.path));
+      std::optional<std::string> bytes = model::readOptionalFile(found.path, game.warnings);
+      if (!bytes) continue;
+      r.path = found.path;
+      r.bytes = std::move(*bytes);
+    }
+    reports.push_back(std::move(r));
+  }
+  return reports;
+}
+
+// The fleets are told by their owners' race names, so they follow the players' placing.
+void readFleets(Game& game, const LoadRequest& request) {
+  const std::vector<model::FleetReport> reports = fleetReportsOf(game, request);
+  game.fleets = model::readFleetReports(game, reports, game.warnings);
+}
+
 uint8_t countNamedRaces(const Game& game) {
   uint8_t named = 0;
   for (int r = 1; r <= kMaxPlayers; ++r)
@@ -226,6 +280,7 @@ Game loadGame(const LoadRequest& request, const LoadOptions& options) {
     std::vector<std::string> unplaced = model::identifyPlayers(game, options.resolver);
     if (options.unplaced) *options.unplaced = std::move(unplaced);
   });
+  base::timeStep(options.timings, "fleets", [&] { readFleets(game, request); });
   base::timeStep(options.timings, "race totals", [&] { analysis::calcRaceTotals(game); });
   if (game.withBorders())
     base::timeStep(options.timings, "influence grid",

@@ -31,6 +31,10 @@ struct LoadRequest {
   // on disk (a year kept in the game's history): they go through the same steps as files read
   // from disk. Null: every report is read from its file.
   std::shared_ptr<const std::map<std::string, std::string>> reportBytes;
+  // With reportBytes, the fleet reports kept with those reports, by the path of their file: a
+  // report's fleet report is taken from here (its name in any letter case), never from disk.
+  // Null: the kept year has no fleet reports.
+  std::shared_ptr<const std::map<std::string, std::string>> fleetBytes;
 };
 
 struct LoadOptions {

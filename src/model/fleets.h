@@ -10,7 +10,8 @@
 namespace corvane::model {
 
 // One merged fleet. Numbers the report left empty or gave as unknown are nullopt; texts it
-// left empty are "".
+// left empty are "". Positions (x, y, destX, destY) are map coordinates, as the map file and
+// the fleet reports give them; the planet table stores X - 1000 and MaxCoord - Y.
 struct Fleet {
   int16_t ownerNo = 0;                  // player 1..16; 0 when the owner could not be told
   int32_t number = 0;                   // the "#N" at the end of its name: stays when it is renamed

@@ -70,6 +70,7 @@ TEST_F(DumpDemo, WritesTheWholeModel) {
   EXPECT_EQ(j["colours"][0], json::array({255, 0, 0}));
   EXPECT_EQ(j["annotations"], "L,1100,1500,1400,1450,5\r\nC,1250,1400,60,2\r\nT,1120,1760,Frontier,10,1\r\n");
   EXPECT_EQ(j["warnings"], json::array());
+  EXPECT_TRUE(j["fleets"].is_array());
   EXPECT_EQ(err, "");
   ASSERT_EQ(j["grid"]["owner"].size(), 651u);
   EXPECT_EQ(j["grid"]["strength"][0].size(), 651u);
@@ -89,6 +90,53 @@ TEST_F(DumpDemo, WritesTheWholeModel) {
     degree =
         degree || (p["Temp"].is_string() && p["Temp"].get<std::string>().find("\xC2\xB0") != std::string::npos);
   EXPECT_TRUE(degree);
+}
+
+// The fleet reports beside the reports: one object per merged fleet, owner then number, what
+// the reports left empty or unknown null, positions as the planets' are stored. Without fleet
+// reports, no fleets.
+TEST_F(DumpDemo, FleetsOfTheFleetReports) {
+  for (const auto& e : fs::directory_iterator(dir.path()))
+    if (e.path().extension().string().starts_with(".F")) fs::remove(e.path());
+  EXPECT_EQ(dumped({map, "--year", "2410"})["fleets"], json::array());
+
+  const std::string header =
+      "Fleet Name\tX\tY\tPlanet\tDestination\tBattle Plan\tShip Cnt\tIron\tBora\tGerm\tCol\tFuel"
+      "\tOwner\tETA\tWarp\tMass\tCloak\tScan\tPen\tTask\tMining\tSweep\tLaying\tTerra\tUnarmed"
+      "\tScout\tWarship\tUtility\tBomber\t\r\n";
+  // Player 2 sees a fleet of player 1's and one of its own.
+  dir.write("demo.F2",
+            header +
+                "Humanoids Scout #3\t1500\t1600\t\t-- \t\t?\t\t\t\t\t\tHumanoids\t\t\t\t\t\t\t\t\t\t\t\t\t\t"
+                "\t\t\t\r\n"
+                "Hunter #2\t1400\t1300\t\t-- \tDefault\t3\t0\t0\t0\t0\t90\tRabbitoids\t\t6\t300\t0%\t50\t0"
+                "\tNone\t0\t0\t0\t0\t0\t0\t3\t0\t0\t\r\n");
+  dir.write("demo.F1",
+            header +
+                "Scout #3\t1500\t1600\t\t-- \tDefault\t1\t0\t0\t0\t0\t40\tHumanoids\t\t4\t30\t0%\t100\t0"
+                "\tNone\t0\t0\t0\t0\t0\t1\t0\t0\t0\t\r\n");
+  const json j = dumped({map, "--year", "2410"});
+  EXPECT_EQ(j["warnings"], json::array());
+  ASSERT_EQ(j["fleets"].size(), 2u);
+  const json& scout = j["fleets"][0];
+  const int maxCoord = j["geometry"]["MaxCoord"].get<int>();
+  EXPECT_EQ(scout["FleetNo"], 3);
+  EXPECT_EQ(scout["OwnerNo"], 1);
+  EXPECT_EQ(scout["Owner"], "Humanoids");
+  EXPECT_EQ(scout["FleetName"], "Scout #3");
+  EXPECT_EQ(scout["PosX"], 500);
+  EXPECT_EQ(scout["PosY"], maxCoord - 1600);
+  EXPECT_TRUE(scout["Planet"].is_null());
+  EXPECT_TRUE(scout["Destination"].is_null());
+  EXPECT_EQ(scout["ShipCount"], 1);
+  EXPECT_EQ(scout["Scout"], 1);
+  EXPECT_TRUE(scout["ETA"].is_null());
+  EXPECT_EQ(scout["SourcePlayer"], 1);
+  EXPECT_EQ(scout.size(), 36u);
+  const json& hunter = j["fleets"][1];
+  EXPECT_EQ(hunter["OwnerNo"], 2);
+  EXPECT_EQ(hunter["Warship"], 3);
+  EXPECT_EQ(hunter["SourcePlayer"], 2);
 }
 
 // --hab game: every EstHab is the game's rule of the game as loaded, some differ from the

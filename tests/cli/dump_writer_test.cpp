@@ -141,6 +141,35 @@ TEST(DumpWriter, ValuesHardToPrint) {
     game.races.at(model::attrAt(a), 4) = Cell::fromDouble(doubles[a % std::size(doubles)]);
   game.annotationList = "note \xB0 one\r\nnote two\r\n";
   game.warnings = {{"d\xC3\xA9mo.P2", 1, "junk \xFF\xFE here"}, {"demo.P3", 0, "holds a NUL"}};
+  // Fleets: every field known, and a foreign one of unknowns and texts hard to print.
+  model::Fleet known;
+  known.ownerNo = 2;
+  known.number = 17;
+  known.owner = "Hum\xE4noids";
+  known.name = "Caf\xE9 #17";
+  known.x = 1229;
+  known.y = 1473;
+  known.planet = "quote \" and back\\slash";
+  known.planetNo = 3;
+  known.destination = texts[4];
+  known.destPlanetNo = 40;
+  known.destX = 1100;
+  known.destY = 2000;
+  known.battlePlan = "Default";
+  known.ships = 2147483647;
+  known.task = "\xFF\xA0\x80";
+  int figure = 0;
+  for (auto* v :
+       {&known.iron,  &known.bora,    &known.germ,  &known.colonists, &known.fuel,    &known.mass,  &known.warp,
+        &known.eta,   &known.cloak,   &known.scan,  &known.pen,       &known.mining,  &known.sweep, &known.laying,
+        &known.terra, &known.unarmed, &known.scout, &known.warship,   &known.utility, &known.bomber})
+    *v = figure++;
+  known.sourcePlayer = 16;
+  model::Fleet foreign;
+  foreign.number = 1;
+  foreign.name = "X\"Y #1";
+  foreign.sourcePlayer = 1;
+  game.fleets = {known, foreign};
   game.grid = model::InfluenceGrid(4);
   for (int i = 0; i <= 4; ++i)
     for (int j = 0; j <= 4; ++j)

@@ -100,7 +100,10 @@ TEST(HistoryCommand, AKeptYearDumpsAsItsFilesDo) {
     std::string years = "2405\r\n2403\r\n";
     for (int p = 3; p <= 16; ++p) years += "2405\r\n";
     std::ofstream(s.folders[4] + "/game.YRS") << years;
-    std::ofstream(s.folders[4] + "/game.F2") << "fleets\r\n";
+    std::ofstream(s.folders[4] + "/game.F2")
+        << "Fleet Name\tX\tY\tPlanet\tDestination\tBattle Plan\tShip Cnt\r\nRabbitoid Scout #1\t1100\t1200\t\t-- "
+           "\tDefault\t1\t"
+        << std::string(22, '\t') << "\r\n";
     std::vector<std::string> args = {"import", s.map};
     args.insert(args.end(), s.folders.begin(), s.folders.end());
     const Ran imported = history(args);
@@ -125,10 +128,13 @@ TEST(HistoryCommand, AKeptYearDumpsAsItsFilesDo) {
     using K = history::FileKind;
     using Files = decltype(files);
     const Files expected =
-        oldStyle
-            ? Files{{"game.PLA", K::OldStyleReport, 2405}, {"game.YRS", K::Years, 0}, {"game.F2", K::Fleet, 0}}
-            : Files{{"game.P1", K::Report, 2405}, {"game.P2", K::Report, 2403}, {"game.P3", K::Report, 2405},
-                    {"game.P4", K::Report, 2405}, {"game.YRS", K::Years, 0},    {"game.F2", K::Fleet, 0}};
+        oldStyle ? Files{{"game.PLA", K::OldStyleReport, 2405},
+                         {"game.YRS", K::Years, 0},
+                         {"game.F2", K::Fleet, 0},
+                         {"game.FLE", K::OldStyleFleet, 0}}
+                 : Files{{"game.P1", K::Report, 2405}, {"game.P2", K::Report, 2403}, {"game.P3", K::Report, 2405},
+                         {"game.P4", K::Report, 2405}, {"game.YRS", K::Years, 0},    {"game.F1", K::Fleet, 0},
+                         {"game.F2", K::Fleet, 0},     {"game.F3", K::Fleet, 0},     {"game.F4", K::Fleet, 0}};
     EXPECT_EQ(files, expected);
   }
 }

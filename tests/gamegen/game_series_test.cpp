@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <map>
 #include <set>
@@ -69,11 +70,15 @@ TEST(GameSeries, EveryYearLoadsAndTheGameMovesOn) {
       EXPECT_EQ(folder, dir.path() / std::to_string(year));
       EXPECT_EQ(testing::readAll((folder / "game.map").string()), map);
 
-      // The reports and turn files of the players, nothing else.
+      // The reports, fleet reports and turn files of the players, nothing else.
       std::set<std::string> names, expected = {"game.map", report};
       for (int p : reporting) expected.insert("game.M" + std::to_string(p));
+      if (c.oldStyle) expected.insert("game.FLE");
       if (!c.oldStyle)
-        for (int p : reporting) expected.insert("game.P" + std::to_string(p));
+        for (int p : reporting) {
+          expected.insert("game.P" + std::to_string(p));
+          expected.insert("game.F" + std::to_string(p));
+        }
       for (const auto& e : fs::directory_iterator(folder)) names.insert(e.path().filename().string());
       EXPECT_EQ(names, expected);
 
@@ -130,6 +135,69 @@ TEST(GameSeries, EveryYearLoadsAndTheGameMovesOn) {
     }
     EXPECT_GT(aged, 0);
   }
+}
+
+// The fleets of a series, as the dump of each year gives them: every year's fleet reports load
+// without a fault into the fleets drawn (all players report, so every fleet is in its owner's
+// report), the fleets travel from year to year, others' fleets are seen with what scanners
+// tell, and armed fleets come near other races' planets.
+TEST(GameSeries, FleetsTravelAndAreSeenByTheirNeighbours) {
+  TempDir dir;
+  gamegen::GameSpec plan;
+  plan.mapPath = testing::repoPath("tests/data/maps/small-normal-00001.map");
+  plan.outBase = dir.file("game");
+  plan.players = 4;
+  plan.fleets = 60;
+  gamegen::SeriesSpec series;
+  series.years = 4;
+  const std::vector<std::string> folders = gamegen::writeSeries(plan, series);
+  std::vector<json> years;
+  for (size_t k = 0; k < folders.size(); ++k) {
+    const std::string out = dir.file("dump.json");
+    ::testing::internal::CaptureStderr();
+    const int status = runDump({folders[k] + "/game.map", "--year", std::to_string(2401 + k), "--out", out});
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    ASSERT_EQ(status, 0) << err;
+    json game = json::parse(testing::readAll(out));
+    EXPECT_TRUE(game["warnings"].empty()) << game["warnings"];
+    ASSERT_EQ(game["fleets"].size(), 60u);
+    years.push_back(std::move(game));
+  }
+  int moved = 0, foreignViews = 0, threats = 0;
+  for (size_t k = 0; k < years.size(); ++k) {
+    const json& fleets = years[k]["fleets"];
+    for (size_t i = 0; i < fleets.size(); ++i) {
+      const json& f = fleets[i];
+      EXPECT_EQ(f["SourcePlayer"], f["OwnerNo"]);  // every owner reports its own
+      if (k > 0) {
+        const json& before = years[k - 1]["fleets"][i];
+        ASSERT_EQ(before["FleetNo"], f["FleetNo"]);
+        moved += before["PosX"] != f["PosX"] || before["PosY"] != f["PosY"];
+      }
+      const bool armed = f["Warship"].get<int>() > 0 || f["Bomber"].get<int>() > 0;
+      for (const json& p : years[k]["planets"]) {
+        if (!p["OwnerNo"].is_number() || p["OwnerNo"] == f["OwnerNo"]) continue;
+        const double d = std::hypot(p["PosX"].get<double>() - f["PosX"].get<double>(),
+                                    p["PosY"].get<double>() - f["PosY"].get<double>());
+        if (armed && d <= 100) {
+          ++threats;
+          break;
+        }
+      }
+    }
+    // What player 1's report tells of the others' fleets: their ships, not their cargo.
+    for (const auto& line : readReportLines(folders[k] + "/game.F1").lines) {
+      const auto f = cutReportLine(line);
+      if (f.at(12) == gamegen::raceNames()[0]) continue;
+      ++foreignViews;
+      EXPECT_FALSE(f.at(6).empty()) << line;
+      EXPECT_TRUE(f.at(11).empty()) << line;
+      EXPECT_EQ(f.at(0).rfind(f.at(12).substr(0, f.at(12).size() - 1) + " ", 0), 0u) << line;
+    }
+  }
+  EXPECT_GT(moved, 0);
+  EXPECT_GT(foreignViews, 0);
+  EXPECT_GT(threats, 0);
 }
 
 TEST(GameSeries, TheSameSeedWritesTheSameSeries) {

@@ -1,10 +1,13 @@
 #include "gamegen/report_writer.h"
 #include "gamegen/game_series.h"
 #include "history/history.h"
+#include "load/load_game.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <set>
 #include <stdexcept>
 
@@ -53,6 +56,37 @@ TEST(GameGen, EveryRaceGetsAHomeworldInACrampedUniverse) {
   }
   const auto& names = gamegen::raceNames();
   EXPECT_EQ(owners, std::set<std::string>(names.begin(), names.end()));
+}
+
+// A single game's fleet reports: one per reporting player beside its planet report, loading
+// without a fault into the fleets asked for; none with fleets below 0.
+TEST(GameGen, WritesTheFleetReportsBesideThePlanetReports) {
+  TempDir dir;
+  gamegen::GameSpec plan;
+  plan.mapPath = testing::repoPath("tests/data/maps/small-normal-00001.map");
+  plan.outBase = dir.file("g");
+  plan.players = 4;
+  plan.fleets = 30;
+  const std::vector<std::string> written = gamegen::writeGame(plan);
+  for (int p = 1; p <= 4; ++p)
+    EXPECT_NE(std::find(written.begin(), written.end(), dir.file("g.F" + std::to_string(p))), written.end()) << p;
+  load::LoadRequest request;
+  request.mapPath = dir.file("g.map");
+  for (int p = 1; p <= 4; ++p) {
+    request.fileSet[p].path = dir.file("g.P" + std::to_string(p));
+    request.fileSet[p].selected = true;
+  }
+  request.myRace = 1;
+  const model::Game game = load::loadGame(request);
+  EXPECT_TRUE(game.warnings.empty());
+  EXPECT_EQ(game.fleets.size(), 30u);
+  for (const model::Fleet& f : game.fleets) EXPECT_EQ(f.sourcePlayer, f.ownerNo) << f.name;
+
+  TempDir none;
+  plan.outBase = none.file("g");
+  plan.fleets = -1;
+  gamegen::writeGame(plan);
+  EXPECT_FALSE(std::filesystem::exists(none.file("g.F1")));
 }
 
 TEST(GameGen, RefusesAGameTheUniverseCannotHold) {
@@ -110,13 +144,15 @@ TEST(GameGen, TheDemoGameIsWhatItsCommandWrites) {
   series.firstYear = 2401;
   const std::vector<std::string> folders = gamegen::writeSeries(plan, series);
   ASSERT_EQ(folders.size(), 10u);
-  for (const char* ext : {".map", ".P1", ".P2", ".CVD"})
+  for (const char* ext : {".map", ".P1", ".P2", ".F1", ".F2", ".CVD"})
     EXPECT_EQ(testing::readAll(folders.back() + "/demo" + ext),
               testing::readAll(testing::repoPath(std::string("examples/demo/demo") + ext)))
         << ext;
   // Player 3 last exported a year before (the years file says so).
-  EXPECT_EQ(testing::readAll(folders[8] + "/demo.P3"),
-            testing::readAll(testing::repoPath("examples/demo/demo.P3")));
+  for (const char* ext : {".P3", ".F3"})
+    EXPECT_EQ(testing::readAll(folders[8] + "/demo" + ext),
+              testing::readAll(testing::repoPath(std::string("examples/demo/demo") + ext)))
+        << ext;
 
   const history::History kept = history::History::openForReading(testing::repoPath("examples/demo/demo.CVH"));
   std::vector<int> years;
@@ -126,13 +162,15 @@ TEST(GameGen, TheDemoGameIsWhatItsCommandWrites) {
     const std::optional<history::YearRecord> year = kept.year(2401 + static_cast<int>(k));
     ASSERT_TRUE(year.has_value());
     EXPECT_EQ(year->myRace, 1);
-    int reports = 0;
+    int reports = 0, fleetReports = 0;
     for (const history::StoredFile& f : year->files) {
       SCOPED_TRACE(f.name);
       EXPECT_EQ(f.bytes, testing::readAll(folders[k] + "/" + f.name));
       reports += f.kind == history::FileKind::Report;
+      fleetReports += f.kind == history::FileKind::Fleet;
     }
     EXPECT_EQ(reports, 3);
+    EXPECT_EQ(fleetReports, 3);
   }
 }
 

@@ -97,6 +97,9 @@ TEST(HistoryYear, AKeptYearLoadsAsItsFilesDid) {
       EXPECT_EQ(game.planets, fromFiles[k].planets);
       EXPECT_EQ(game.races, fromFiles[k].races);
       EXPECT_EQ(game.warnings, fromFiles[k].warnings);
+      // And the fleet reports: the year has its fleets.
+      EXPECT_FALSE(game.fleets.empty());
+      EXPECT_EQ(game.fleets, fromFiles[k].fleets);
       // The turn files were kept with the reports.
       const auto record = kept.year(year);
       int turnFiles = 0;

@@ -5,6 +5,7 @@
 #include <array>
 #include <map>
 
+#include "model/companion_files.h"
 #include "model/load_error.h"
 #include "support/fixtures.h"
 
@@ -108,9 +109,9 @@ TEST(LoadGame, StepTimesAndLoadingTwiceGivesTheSameGame) {
   ASSERT_TRUE(a.grid.has_value());
   std::vector<std::string> steps;
   for (const auto& t : timings) steps.push_back(t.step);
-  EXPECT_EQ(steps,
-            (std::vector<std::string>{"map", "reports", "lost planets", "planet scores", "players", "race totals",
-                                      "influence grid", "colour file", "annotation file", "race data file"}));
+  EXPECT_EQ(steps, (std::vector<std::string>{"map", "reports", "lost planets", "planet scores", "players",
+                                             "fleets", "race totals", "influence grid", "colour file",
+                                             "annotation file", "race data file"}));
 }
 
 // A year kept elsewhere (the game's history) loads from its reports' bytes through the same
@@ -163,6 +164,115 @@ TEST(LoadGame, BasicDataReadsOnlyTheOldStyleReport) {
   EXPECT_TRUE(game.planets.at(1, Col::Grav).isEmpty());
   EXPECT_TRUE(game.planets.at(3, Col::AgeText).isEmpty());
   EXPECT_EQ(game.races.num(Attr::MinGrav, 1), 8);  // no range estimate from basic data
+}
+
+// A fleet report line of the given fields (1-based), every field followed by a tab.
+std::string fleetLine(std::map<int, std::string> fields, int count = 29) { return line(std::move(fields), count); }
+
+const std::string kFleetHeader = "Fleet Name\tX\tY\tPlanet\tDestination\tBattle Plan\tShip Cnt\r\n";
+
+// Each report's fleet report beside it, its name in any case: one fleet per owner and number,
+// the owner's own view winning, the planets matched to the map. A report without one is no
+// fault, and a damaged one is told without failing the load.
+TEST(LoadGame, ReadsAndMergesTheFleetReportsBesideTheReports) {
+  {
+    SmallGame g;
+    const Game game = loadGame(g.request);
+    EXPECT_TRUE(game.fleets.empty());
+    EXPECT_TRUE(game.warnings.empty());
+  }
+  SmallGame g;
+  g.dir.write(
+      "g.f1",
+      kFleetHeader +
+          fleetLine({{1, "Scout #3"},
+                     {2, "1100"},
+                     {3, "1100"},
+                     {4, "Home"},
+                     {5, "Far"},
+                     {7, "1"},
+                     {13, "Alphans"},
+                     {14, "2y"}}) +
+          fleetLine({{1, "Betans Raider #1"}, {2, "1190"}, {3, "1150"}, {5, "Home"}, {13, "Betans"}, {27, "4"}}));
+  g.dir.write(
+      "G.F2",
+      kFleetHeader +
+          fleetLine(
+              {{1, "Raider #1"}, {2, "1190"}, {3, "1150"}, {5, "-- "}, {7, "4"}, {13, "Betans"}, {27, "4"}}) +
+          fleetLine({{1, "Alphans Scout #3"},
+                     {2, "1100"},
+                     {3, "1100"},
+                     {4, "Home"},
+                     {5, "Far"},
+                     {7, "1"},
+                     {13, "Alphans"},
+                     {14, "2y"},
+                     {15, "6"},
+                     {16, "40"}}));
+  const Game game = loadGame(g.request);
+  EXPECT_TRUE(game.warnings.empty());
+  ASSERT_EQ(game.fleets.size(), 2u);
+  const model::Fleet& scout = game.fleets[0];
+  EXPECT_EQ(scout.ownerNo, 1);
+  EXPECT_EQ(scout.number, 3);
+  EXPECT_EQ(scout.name, "Scout #3");  // the owner's own report, though the other told more
+  EXPECT_EQ(scout.sourcePlayer, 1);
+  EXPECT_EQ(scout.planetNo, 1);
+  EXPECT_EQ(scout.destPlanetNo, 3);
+  EXPECT_EQ(scout.destX, 1300);  // map coordinates, as the fleet's own
+  EXPECT_EQ(scout.destY, 1300);
+  EXPECT_EQ(scout.eta, 2);
+  const model::Fleet& raider = game.fleets[1];
+  EXPECT_EQ(raider.ownerNo, 2);
+  EXPECT_EQ(raider.name, "Raider #1");
+  EXPECT_EQ(raider.destination, "");
+  EXPECT_EQ(raider.sourcePlayer, 2);
+  EXPECT_TRUE(raider.armed());
+
+  // Another spelling of a fleet report's name is passed over and told; damage is told.
+  g.dir.write("G.F1", kFleetHeader + "Scout\t1\t2\t\r\n");
+  const Game damaged = loadGame(g.request);
+  ASSERT_EQ(damaged.warnings.size(), 2u);
+  EXPECT_EQ(damaged.warnings[0], model::passedOverWarning(g.dir.file("g.f1"), g.dir.file("G.F1")));
+  EXPECT_EQ(damaged.warnings[1].file, g.dir.file("G.F1"));
+  EXPECT_EQ(damaged.warnings[1].line, 2);
+  ASSERT_EQ(damaged.fleets.size(), 2u);
+  EXPECT_EQ(damaged.fleets[0].sourcePlayer, 2);
+  EXPECT_EQ(damaged.fleets[0].name, "Alphans Scout #3");
+}
+
+TEST(LoadGame, AFleetReportThatCannotBeReadIsToldAndTheLoadGoesOn) {
+  SmallGame g;
+  if (!testing::writeUnreadable(g.dir, "G.F2")) GTEST_SKIP() << "no unreadable file on this system";
+  g.dir.write("G.F1", kFleetHeader + fleetLine({{1, "Scout #3"}, {2, "1100"}, {3, "1100"}, {13, "Alphans"}}));
+  const Game game = loadGame(g.request);
+  ASSERT_EQ(game.warnings.size(), 1u);
+  EXPECT_EQ(game.warnings[0].file, g.dir.file("G.F2"));
+  EXPECT_EQ(game.warnings[0].line, 0);
+  EXPECT_NE(game.warnings[0].fault.find("cannot be read"), std::string::npos) << game.warnings[0].fault;
+  ASSERT_EQ(game.fleets.size(), 1u);
+  EXPECT_EQ(game.fleets[0].name, "Scout #3");
+}
+
+TEST(LoadGame, TheOldStyleReportHasItsOldStyleFleetReport) {
+  SmallGame g;
+  g.dir.write("G.PLA", kHeader + line({{1, "Home"}, {2, "Alphans"}, {4, "0"}, {5, "500000"}, {20, "500"}}, 20));
+  g.dir.write("G.FLE",
+              "Fleet Name\tX\tY\tPlanet\tDestination\tBattle Plan\tShip Cnt\tIron\tBora\tGerm\tCol\tFuel\r\n"
+              "Armed Probe #1\t1229\t1473\t\t-- \tDefault\t1\t0\t0\t0\t0\t23\r\n");
+  // Fleet reports of the new style are not the old-style report's.
+  g.dir.write("G.F1", kFleetHeader + fleetLine({{1, "Scout #3"}, {2, "1100"}, {3, "1100"}}));
+  LoadRequest r = g.request;
+  r.fileSet = {};
+  r.fileSet[1].path = g.dir.file("G.PLA");
+  r.fileSet[1].selected = true;
+  r.loadMode = {model::DataMode::Basic, false};
+  const Game game = loadGame(r);
+  EXPECT_TRUE(game.warnings.empty());
+  ASSERT_EQ(game.fleets.size(), 1u);
+  EXPECT_EQ(game.fleets[0].ownerNo, 1);  // the one race loaded
+  EXPECT_EQ(game.fleets[0].owner, "Alphans");
+  EXPECT_EQ(game.fleets[0].fuel, 23);
 }
 
 TEST(LoadGame, CompanionFilesFollowTheAnalysis) {

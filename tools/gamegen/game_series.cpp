@@ -5,9 +5,11 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <stdexcept>
 
 #include "analysis/habitability.h"
+#include "gamegen/fleet_writer.h"
 #include "gamegen/game_world.h"
 
 namespace corvane::gamegen {
@@ -471,6 +473,8 @@ std::vector<std::string> writeSeries(const GameSpec& plan, const SeriesSpec& ser
                              std::to_string(kLastGameYear) + ")");
   Draws draws(plan.seed);
   Series game(plan, drawWorld(plan, draws), draws);
+  std::optional<Fleets> fleets;
+  if (plan.fleets >= 0) fleets.emplace(game.world(), plan.fleets, fleetSeed(plan.seed));
   const std::filesystem::path base(plan.outBase);
   const std::filesystem::path dir = base.has_parent_path() ? base.parent_path() : std::filesystem::path(".");
   const std::string name = base.filename().string();
@@ -479,10 +483,12 @@ std::vector<std::string> writeSeries(const GameSpec& plan, const SeriesSpec& ser
   const int lastYear = static_cast<int>(last);
   std::vector<std::string> folders;
   for (int year = series.firstYear; year <= lastYear; ++year) {
-    if (year == series.firstYear)
+    if (year == series.firstYear) {
       game.firstYear(year);
-    else
+    } else {
       game.nextYear(year);
+      if (fleets) fleets->move(game.world());
+    }
     const std::filesystem::path folder = dir / std::to_string(year);
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);
@@ -491,9 +497,19 @@ std::vector<std::string> writeSeries(const GameSpec& plan, const SeriesSpec& ser
     if (!plan.raceData.empty())
       writeRaceDataFile(game.world(), plan.raceData, (folder / (name + ".CVD")).string());
     const std::vector<int>& reporting = game.world().reporting;
-    if (series.oldStyle) writeBytes(folder / (name + ".PLA"), game.report(reporting.front(), year, true));
+    if (series.oldStyle) {
+      writeBytes(folder / (name + ".PLA"), game.report(reporting.front(), year, true));
+      if (fleets)
+        writeBytes(folder / (name + ".FLE"),
+                   fleets->report(game.world(), reporting.front(), true, plan.scanRange));
+    }
     for (int me : reporting) {
-      if (!series.oldStyle) writeBytes(folder / (name + ".P" + std::to_string(me)), game.report(me, year, false));
+      if (!series.oldStyle) {
+        writeBytes(folder / (name + ".P" + std::to_string(me)), game.report(me, year, false));
+        if (fleets)
+          writeBytes(folder / (name + ".F" + std::to_string(me)),
+                     fleets->report(game.world(), me, false, plan.scanRange));
+      }
       writeBytes(folder / (name + ".M" + std::to_string(me)), turnFileHeader(gameId, year, me));
     }
     folders.push_back(folder.string());

@@ -24,10 +24,10 @@ struct SeriesSpec {
 constexpr int kFirstGameYear = 2400;
 constexpr int kLastGameYear = 4000;
 
-// Writes DIR/<year>/BASE.map, the reports (BASE.P<n> of every reporting player, or with
-// oldStyle BASE.PLA) and the turn files BASE.M<n> of every reporting player for every year of
-// the series, where plan.outBase is DIR/BASE; the race data file BASE.CVD too when
-// plan.raceData names players. The map's bytes are the same every year. Returns the year
+// Writes DIR/<year>/BASE.map, the reports (BASE.P<n> and the fleet reports BASE.F<n> of every
+// reporting player, or with oldStyle BASE.PLA and BASE.FLE; none with plan.fleets below 0) and the turn files
+// BASE.M<n> of every reporting player for every year of the series, where plan.outBase is DIR/BASE; the race data
+// file BASE.CVD too when plan.raceData names players. The map's bytes are the same every year. Returns the year
 // folders written, in order. Throws std::runtime_error on a plan the universe cannot hold (as
 // writeGame does), a series outside the game's years or a failed write.
 std::vector<std::string> writeSeries(const GameSpec& plan, const SeriesSpec& series);

@@ -1,6 +1,8 @@
 // corvane-gamegen MAP OUTBASE [--players K] [--report P,P,...] [--owned F] [--known F] [--seed S]
-//                 [--race-data P,P,...] [--scan-range L] [--years N [--first-year Y] [--old-style]]
-// Writes OUTBASE.map and the planet reports of a generated game for a real universe, and
+//                 [--race-data P,P,...] [--scan-range L] [--fleets N]
+//                 [--years N [--first-year Y] [--old-style]]
+// Writes OUTBASE.map, the planet reports and the fleet reports (N fleets in all; 0, the
+// default, one for every two owned planets; -1 none) of a generated game for a real universe, and
 // OUTBASE.CVD with the races of the --race-data players as the game holds them. With --years,
 // the game's N years from Y (2401) on, each in the folder <year> beside OUTBASE.
 #include <cstdio>
@@ -16,7 +18,8 @@ int main(int argc, char** argv) {
   if (argc < 3) {
     std::fprintf(stderr,
                  "usage: corvane-gamegen MAP OUTBASE [--players K] [--report P,P,...] [--owned F] [--known F] "
-                 "[--seed S] [--race-data P,P,...] [--scan-range L] [--years N [--first-year Y] [--old-style]]\n");
+                 "[--seed S] [--race-data P,P,...] [--scan-range L] [--fleets N] [--years N [--first-year Y] "
+                 "[--old-style]]\n");
     return 2;
   }
   corvane::gamegen::GameSpec plan;
@@ -67,6 +70,13 @@ int main(int argc, char** argv) {
         return 2;
       }
       plan.scanRange = static_cast<int>(*n);
+    } else if (a == "--fleets") {
+      auto n = corvane::model::wholeNumber(v);
+      if (!n || *n < -1 || *n > 1000000 || *n != static_cast<int>(*n)) {
+        std::fprintf(stderr, "--fleets needs -1..1000000, not \"%s\"\n", v.c_str());
+        return 2;
+      }
+      plan.fleets = static_cast<int>(*n);
     } else if (a == "--seed")
       plan.seed = static_cast<uint32_t>(std::strtoul(v.c_str(), nullptr, 10));
     else if (a == "--report" || a == "--race-data") {

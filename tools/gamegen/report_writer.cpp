@@ -8,6 +8,7 @@
 #include <stdexcept>
 
 #include "analysis/habitability.h"
+#include "gamegen/fleet_writer.h"
 #include "gamegen/game_world.h"
 #include "model/load_error.h"
 #include "model/numbers.h"
@@ -384,6 +385,16 @@ std::vector<std::string> writeGame(const GameSpec& plan) {
     }
     if (!out) throw std::runtime_error("cannot write " + path);
     written.push_back(path);
+  }
+  if (plan.fleets >= 0) {
+    const Fleets fleets(world, plan.fleets, fleetSeed(plan.seed));
+    for (int me : world.reporting) {
+      const std::string path = plan.outBase + ".F" + std::to_string(me);
+      std::ofstream out(path, std::ios::binary);
+      out << fleets.report(world, me, false, plan.scanRange);
+      if (!out) throw std::runtime_error("cannot write " + path);
+      written.push_back(path);
+    }
   }
   return written;
 }

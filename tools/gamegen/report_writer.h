@@ -1,5 +1,5 @@
-// Writes a complete game for a real universe: the map and new-style planet reports of every
-// reporting player, as the game would export them after some years of play. Deterministic
+// Writes a complete game for a real universe: the map, new-style planet reports and fleet
+// reports of every reporting player, as the game would export them after some years of play. Deterministic
 // for a given seed. Used for the demo game, the tests' larger inputs and the benchmarks.
 #pragma once
 
@@ -23,6 +23,9 @@ struct GameSpec {
   std::vector<int> raceData;
   bool stargates = true;    // a few starbases carry stargates
   bool lostPlanets = true;  // stale views of planets their old owners no longer list
+  // Fleets in the game, whose fleet reports (outBase.F<n>) are written beside the planet
+  // reports: 0 one for every two owned planets, at least two per race; below 0 none.
+  int fleets = 0;
 };
 
 // The race names used for players 1..16.
