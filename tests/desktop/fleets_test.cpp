@@ -138,8 +138,11 @@ TEST_F(FleetsTest, CtrlShiftLOpensTheFleetGridAndItFollowsTheNextGame) {
   EXPECT_EQ(str(grid->model()->text(0, 1)), "Home Guard #7");
 
   // The grid left open shows the next game's fleets.
-  window.showGame(demoGame());
-  EXPECT_EQ(grid->model()->rowCount(), 0);
+  Game next = demoGame();
+  ASSERT_NE(next.fleets.size(), 3u);
+  const int nextFleets = static_cast<int>(next.fleets.size());
+  window.showGame(std::move(next));
+  EXPECT_EQ(grid->model()->rowCount(), nextFleets);
 }
 
 TEST_F(FleetsTest, ThePointerOverFleetsNamesTheFirstAndCountsTheOthers) {
