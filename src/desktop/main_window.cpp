@@ -127,6 +127,10 @@ void MainWindow::showAtStart() {
 void MainWindow::wireWidgets() {
   connect(universe_, &MapWidget::mouseDown, this, [this](QPointF at) { universeMouseDown(at.x(), at.y()); });
   connect(universe_, &MapWidget::mouseMoved, this, [this](QPointF at) { universeMouseMove(at.x(), at.y()); });
+  connect(universe_, &MapWidget::wheelTurned, this,
+          [this](QPointF at, int notches) { zoomView(at.x(), at.y(), notches); });
+  connect(universe_, &MapWidget::panDragged, this, [this](QPointF moved) { panMap(moved); });
+  universe_->setPanCheck([this] { return canNavigate() && !map_.view().isFullWidth(*game_); });
   connect(switchBar_, &SwitchBar::buttonSwitched, this, [this] {
     universe_->setFocus();
     redrawUniverse();
@@ -221,6 +225,19 @@ QMenu* MainWindow::buildMenus() {
   // Nothing to look up before a game is loaded.
   setMenuEnabled(dataMenu_, dataItems_, false);
 
+  viewMenu_ = subMenu(bar, "mnuView", "&View");
+  viewItems_ = new QActionGroup(this);
+  viewItems_->setExclusionPolicy(QActionGroup::ExclusionPolicy::None);
+  QAction* zoomIn = viewItems_->addAction(menuItem(viewMenu_, "mnuZoomIn", "Zoom In"));
+  zoomIn->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Plus), QKeySequence(Qt::CTRL | Qt::Key_Equal)});
+  connect(zoomIn, &QAction::triggered, this, [this] { zoomView(kViewCentre, kViewCentre, 1); });
+  QAction* zoomOut =
+      viewItems_->addAction(menuItem(viewMenu_, "mnuZoomOut", "Zoom Out", Qt::CTRL | Qt::Key_Minus));
+  connect(zoomOut, &QAction::triggered, this, [this] { zoomView(kViewCentre, kViewCentre, -1); });
+  QAction* whole = viewItems_->addAction(menuItem(viewMenu_, "mnuWholeMap", "Whole Map", Qt::CTRL | Qt::Key_0));
+  connect(whole, &QAction::triggered, this, [this] { showWholeMap(); });
+  setMenuEnabled(viewMenu_, viewItems_, false);
+
   QMenu* overlays = subMenu(bar, "mnuOver", "&Overlays");
 
   QMenu* tools = subMenu(bar, "mnuTools", "&Tools");
@@ -289,6 +306,7 @@ void MainWindow::showGame(Game game) {
   universe_->setZoomSquare(zoomSquare_);
   switchBar_->withdraw();
   setMenuEnabled(dataMenu_, dataItems_, false);
+  setMenuEnabled(viewMenu_, viewItems_, false);
   // The details of the last game's planet go with it, and so does what the status row and the
   // map's tooltip said of the pointer over it.
   details_->clear();
@@ -307,6 +325,7 @@ void MainWindow::showGame(Game game) {
 
   switchBar_->offer(g);
   setMenuEnabled(dataMenu_, dataItems_, true);
+  setMenuEnabled(viewMenu_, viewItems_, true);
   saveMapItem_->setEnabled(true);
   exportMapItem_->setEnabled(true);
   importItem_->setEnabled(true);
@@ -409,14 +428,16 @@ void MainWindow::showYear(Game game) {
 // ---- redraw --------------------------------------------------------------------------------
 
 bool MainWindow::canvasOffSize() const {
-  // As fitCanvasToUniverse sees it: a map of no width keeps the canvas it has.
+  // As fitCanvasToUniverse sees it: a map of no width keeps the canvas it has. The canvas is
+  // drawn at the screen's device pixels, so a move to a screen of another scale is a new size.
   const int pixels = universe_->width();
-  return pixels >= 1 && pixels != map_.canvas().pixelSize();
+  return pixels >= 1 &&
+         (pixels != map_.canvas().pixelSize() || universe_->devicePixelRatioF() != map_.canvas().scale());
 }
 
 void MainWindow::fitCanvasToUniverse() {
   if (!canvasOffSize()) return;
-  map_.canvas().resize(universe_->width());
+  map_.canvas().resize(universe_->width(), universe_->devicePixelRatioF());
   // The kept territory picture has the old size.
   map_.territory().drop();
 }
@@ -468,14 +489,14 @@ void MainWindow::redrawAtNewSize() {
   redraw(true);
 }
 
-void MainWindow::redraw(bool again, bool showsProgress) {
+void MainWindow::redraw(bool again, bool showsProgress, bool keepAnswers) {
   if (!game_) return;
   // Arming the zoom keeps the picture as it is; anything else draws afresh at the map's size.
   const bool arming = map_.switches().on[map::kZoom] && !map_.view().zoomActive;
   if (arming && again) return;
   if (!arming) fitCanvasToUniverse();
 
-  RedrawPrompter prompter(*prompter_, redrawAnswers_, again);
+  RedrawPrompter prompter(*prompter_, redrawAnswers_, again || keepAnswers);
   map::RedrawRequest request{prompter, switchBar_->selectedRace()};
   // The bar repaints at each report: a step to another year, over within a frame or two,
   // shows none.
@@ -533,6 +554,33 @@ void MainWindow::arrowKeyDown(int key, int modifiers) {
   if (panView(map_.view(), *game_, key, modifiers) != PanResult::Arrow) return;
   redrawUniverse();
   positionSelector(map_.view().selectedX, map_.view().selectedY);
+}
+
+bool MainWindow::canNavigate() const {
+  // Not while a zoom square is being picked, nor from within a redraw asking its question.
+  return game_ && !redrawing_ && map_.view().zoomState != map::ZoomState::Dragging;
+}
+
+void MainWindow::zoomView(double cx, double cy, int notches) {
+  if (!canNavigate()) return;
+  showViewChange(navigation_.zoom(map_.view(), *game_, cx, cy, notches));
+}
+
+void MainWindow::panMap(QPointF pixels) {
+  const double perUnit = universe_->pixelsPerUnit();
+  if (!canNavigate() || perUnit <= 0) return;
+  showViewChange(navigation_.pan(map_.view(), *game_, pixels.x() / perUnit, pixels.y() / perUnit));
+}
+
+void MainWindow::showWholeMap() {
+  // As the zoom button switched off: also the way out of a zoom square being picked.
+  if (!game_ || redrawing_ || !map_.switches().on[map::kZoom]) return;
+  showViewChange({ViewChange::Kind::WholeMap, {}});
+}
+
+void MainWindow::showViewChange(const ViewChange& change) {
+  if (!ViewNavigation::apply(map_, change)) return;
+  redraw(false, true, true);
 }
 
 // ---- map click ---------------------------------------------------------------------------

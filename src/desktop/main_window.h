@@ -6,6 +6,7 @@
 #pragma once
 
 #include <QMainWindow>
+#include <QPointF>
 #include <functional>
 #include <memory>
 #include <string>
@@ -13,6 +14,7 @@
 
 #include "desktop/changes_overlay.h"
 #include "desktop/main_layout.h"
+#include "desktop/view_navigation.h"
 #include "interaction/annotation_tools.h"
 #include "interaction/zoom_box.h"
 #include "map/annotations.h"
@@ -194,7 +196,7 @@ class MainWindow : public QMainWindow {
   void wireWidgets();
   void applyLayout(const MainLayout& layout);
 
-  void redraw(bool again, bool showsProgress = true);
+  void redraw(bool again, bool showsProgress = true, bool keepAnswers = false);
   void chooseYear(int year);
   void nameComparedYear();
   void hideSelector();
@@ -208,6 +210,13 @@ class MainWindow : public QMainWindow {
   bool writeAnnotations(bool tellWhere);
   void clearCvl();
   void arrowKeyDown(int key, int modifiers);
+  // The wheel, the View menu and a drag: a new view drawn with the layers' answers as they
+  // were given (a step of the wheel asks no orbital radius again).
+  bool canNavigate() const;
+  void zoomView(double cx, double cy, int notches);
+  void panMap(QPointF pixels);
+  void showWholeMap();
+  void showViewChange(const ViewChange& change);
   void fitCanvasToUniverse();
   bool canvasOffSize() const;  // the map's size is not the canvas's
   void editRaceColour(int legendIndex);
@@ -244,6 +253,9 @@ class MainWindow : public QMainWindow {
   QAction* optionsItem_ = nullptr;
   QMenu* dataMenu_ = nullptr;
   QActionGroup* dataItems_ = nullptr;
+  QMenu* viewMenu_ = nullptr;
+  QActionGroup* viewItems_ = nullptr;
+  ViewNavigation navigation_;
   std::function<void()> loadDataHandler_;
   std::function<void()> optionsHandler_;
 
