@@ -29,12 +29,20 @@ ViewFrame ViewNavigation::frame(const map::ViewState& view, const model::Game& g
 ViewChange ViewNavigation::windowFor(const model::Game& game, ViewFrame f) {
   const double universe = universeWidth(game);
   const int width = std::max(1, model::toInt32(model::roundHalfEven(f.width)));
-  // Inside the universe: no empty space beyond its edges where there is universe to show.
-  const double room = std::max(0.0, universe - width);
-  f.x0 = std::clamp(f.x0, 0.0, room);
-  f.y0 = std::clamp(f.y0, 0.0, room);
-  const int x0 = model::toInt32(model::roundHalfEven(f.x0));
-  const int y0 = model::toInt32(model::roundHalfEven(f.y0));
+  // The rounded window drawn with its own width puts the universe point of (ax, ay) there, as
+  // the exact frame would, to within half a light-year.
+  const auto rounded = [&](double from, double anchor) {
+    const double room = std::max(0.0, universe - width);
+    const double kept = from + anchor * (f.width - width) / 10000;
+    // Inside the universe: no empty space beyond its edges where there is universe to show.
+    const int at = model::toInt32(std::clamp(model::roundHalfEven(kept), 0.0, room));
+    return std::pair{at, at - anchor * (f.width - width) / 10000};
+  };
+  const auto [x0, exactX0] = rounded(f.x0, f.ax);
+  const auto [y0, exactY0] = rounded(f.y0, f.ay);
+  // A window held back at an edge holds the exact frame back with it.
+  if (std::fabs(exactX0 - f.x0) > 0.5) f.x0 = exactX0;
+  if (std::fabs(exactY0 - f.y0) > 0.5) f.y0 = exactY0;
   ViewChange change{ViewChange::Kind::Window, model::ViewWindow{model::toInt16(x0), model::toInt16(x0 + width),
                                                                 model::toInt16(y0), model::toInt16(y0 + width)}};
   exact_ = f;
@@ -48,8 +56,11 @@ ViewChange ViewNavigation::zoom(const map::ViewState& view, const model::Game& g
   if (notches == 0 || view.drawScale <= 0) return {};
   const ViewFrame from = frame(view, game);
   const double universe = universeWidth(game);
-  double width = from.width / std::pow(kZoomStep, notches);
-  if (width >= universe) {
+  // 1.25 and its powers are exact in binary: a step out multiplies by what a step in divided.
+  double width =
+      notches > 0 ? from.width / std::pow(kZoomStep, notches) : from.width * std::pow(kZoomStep, -notches);
+  // Out as far as the whole universe, but for the last bit the divisions and products left.
+  if (width >= universe * (1 - 1e-9)) {
     if (showsWholeMap(view, game)) return {};
     remembered_ = false;
     return {ViewChange::Kind::WholeMap, {}};
@@ -59,13 +70,13 @@ ViewChange ViewNavigation::zoom(const map::ViewState& view, const model::Game& g
     if (from.width <= narrowest) return {};  // already as narrow as it goes
     width = narrowest;
   }
-  // The universe point under (cx, cy) as the picture shows it, x0 + cx / DrawScale, goes to
-  // the same canvas point of the new window as it is drawn (its width rounded), so the
-  // window's rounding moves it by half a light-year at most.
-  const double px = view.window.x0 + cx / view.drawScale, py = view.window.y0 + cy / view.drawScale;
-  const double drawn = std::max(1.0, model::roundHalfEven(width));
-  ViewFrame to{px - cx * drawn / 10000, py - cy * drawn / 10000, width};
-  return windowFor(game, to);
+  // The universe point under (cx, cy): at the same pointer as the last step, the exact frame's,
+  // so steps about one point never drift from it; at another, the one the picture shows there,
+  // x0 + cx / DrawScale.
+  const bool sameAnchor = remembered_ && view.window == shown_ && from.ax == cx && from.ay == cy;
+  const double px = sameAnchor ? from.x0 + cx * from.width / 10000 : view.window.x0 + cx / view.drawScale;
+  const double py = sameAnchor ? from.y0 + cy * from.width / 10000 : view.window.y0 + cy / view.drawScale;
+  return windowFor(game, {px - cx * width / 10000, py - cy * width / 10000, width, cx, cy});
 }
 
 ViewChange ViewNavigation::pan(const map::ViewState& view, const model::Game& game, double dx, double dy) {

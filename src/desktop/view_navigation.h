@@ -19,9 +19,11 @@ constexpr int kNarrowestWindow = 20;
 constexpr double kViewCentre = 5000;
 
 // The part of the universe a view shows: its left and top in stored coordinates and its
-// width in light-years, before the window rounds them to whole light-years.
+// width in light-years, before the window rounds them to whole light-years; and the canvas
+// point (ax, ay) that rounding keeps in place, the pointer of the last zoom step.
 struct ViewFrame {
   double x0 = 0, y0 = 0, width = 0;
+  double ax = 0, ay = 0;
   bool operator==(const ViewFrame&) const = default;
 };
 
@@ -42,17 +44,18 @@ int universeWidth(const model::Game& game);
 class ViewNavigation {
  public:
   // The frame the view shows: the one last asked for while the view still shows its window
-  // (the fraction the rounding left out is kept, so steps in and out again come back to the
-  // same window and many small pans add up), else the view's own.
+  // (the fractions the rounding left out are kept, so steps in and out about one point come
+  // back to the same window and many small pans add up), else the view's own.
   ViewFrame frame(const map::ViewState& view, const model::Game& game) const;
 
-  // `notches` steps in (positive) or out about the canvas point (cx, cy), which keeps its
-  // place on the canvas to within half a light-year but where the window meets the edge of
-  // the universe: the window stays inside it. Out to the universe's width or beyond is the
-  // whole map.
+  // `notches` steps in (positive) or out about the canvas point (cx, cy): the universe point
+  // there stays there, to within half a light-year (the window's rounding) and however many
+  // steps, but where the window meets the edge of the universe: the window stays inside it.
+  // Out to the universe's width or beyond is the whole map.
   ViewChange zoom(const map::ViewState& view, const model::Game& game, double cx, double cy, int notches);
   // The map dragged by (dx, dy) canvas units: the window moves the other way, inside the
-  // universe. The full view does not move.
+  // universe, to within a light-year of the distance (the roundings before and after). The
+  // full view does not move.
   ViewChange pan(const map::ViewState& view, const model::Game& game, double dx, double dy);
 
   // Puts the change into the map's view and switches, as the zoom box and the zoom button
