@@ -580,7 +580,8 @@ void MainWindow::showWholeMap() {
 
 void MainWindow::showViewChange(const ViewChange& change) {
   if (!ViewNavigation::apply(map_, change)) return;
-  redraw(false, true, true);
+  // A step of the wheel is over within a frame or two: the progress bar would only slow it.
+  redraw(false, false, true);
 }
 
 // ---- map click ---------------------------------------------------------------------------

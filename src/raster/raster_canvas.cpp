@@ -384,11 +384,19 @@ void RasterCanvas::prepareBrush() {
 
 void RasterCanvas::line(float x1, float y1, float x2, float y2, Colour colour) {
   const bool merge = state().penMode == PenMode::Merge;
-  if (lineWidth() <= 1) {
+  const int width = lineWidth();
+  if (state().lineWidth <= 1 && width <= kThinStrands) {
     // The stargate networks draw thousands of long thin lines: queued, then straight into
-    // the scan lines.
+    // the scan lines. A line one pixel wide on a screen of a display scale is as many thin
+    // lines side by side, across its run, as there are device pixels to the logical one.
     if (painter_ || !batch_.empty() || !queuedColumns_.empty()) settle();
-    lines_.add(image_, toPixels(x1), toPixels(y1), toPixels(x2), toPixels(y2), rgbOf(colour), merge);
+    const double ax = toPixels(x1), ay = toPixels(y1), bx = toPixels(x2), by = toPixels(y2);
+    const bool flat = std::fabs(bx - ax) >= std::fabs(by - ay);
+    for (int k = 0; k < width; ++k) {
+      const double across = k - (width - 1) / 2;
+      const double dx = flat ? 0 : across, dy = flat ? across : 0;
+      lines_.add(image_, ax + dx, ay + dy, bx + dx, by + dy, rgbOf(colour), merge);
+    }
     return;
   }
   if (!batch_.empty() || !queuedColumns_.empty() || !lines_.empty()) settle();

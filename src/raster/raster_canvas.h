@@ -67,6 +67,8 @@ class RasterCanvas : public toolkit::Canvas {
   double toPixels(double units) const { return units * pixels_ / toolkit::kCanvasUnits; }
   // The current line width in device pixels.
   int lineWidth() const;
+  // A thin line at a scale up to this is drawn as thin lines side by side.
+  static constexpr int kThinStrands = 4;
   // The current font size as drawn: points at the scale.
   double fontPoints() const { return state().fontSize * scale_; }
 
@@ -79,7 +81,8 @@ class RasterCanvas : public toolkit::Canvas {
   void buildDot(int width);
   // A round dot of the current line width up to kSmallDot wide: per row the columns
   // [first, end) it covers, and its pixels as offsets from its top-left corner.
-  static constexpr int kSmallDot = 16;
+  // (32: the territory's dots of a deep zoom on a screen of a display scale of 2 are 16-30.)
+  static constexpr int kSmallDot = 32;
   int maskWidth_ = 0;
   std::vector<std::pair<int, int>> dotSpans_;
   std::vector<qsizetype> dotOffsets_;

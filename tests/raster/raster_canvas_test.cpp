@@ -567,9 +567,9 @@ TEST(RasterCanvasScale, DrawsAsACanvasOfThatManyMorePixelsWithWidthsAndSizesScal
          const std::vector<ColumnDot> dots{{1000, kRed}, {1040, kGreen}, {5000, kBlue}};
          c.points(4000, dots);
        }},
-      {"lines",
+      {"wide lines",
        [&](RasterCanvas& c, double s) {
-         c.setLineWidth(width(1, s));
+         c.setLineWidth(width(2, s));
          c.line(100, 200, 9000, 7000, kYellow);
          c.setLineWidth(width(3, s));
          c.line(9000, 100, 300, 8000, kGreen);
@@ -608,6 +608,21 @@ TEST(RasterCanvasScale, DrawsAsACanvasOfThatManyMorePixelsWithWidthsAndSizesScal
       EXPECT_EQ(picture, larger.image());
       EXPECT_FALSE(litPixels(larger).empty());
     }
+  }
+  // A line one pixel wide is as many thin lines side by side as the scale has device pixels to
+  // a logical one, across its run: the thin lines of the larger canvas, and beside them.
+  struct Thin {
+    float x1, y1, x2, y2;
+    int dx, dy;  // where the second strand lies
+  };
+  for (const Thin& t : {Thin{500, 700, 9300, 4100, 0, 1}, Thin{8000, 300, 6500, 9700, 1, 0}}) {
+    SCOPED_TRACE(::testing::Message() << "thin line to " << t.x2 << ", " << t.y2);
+    RasterCanvas scaled(200, 2), larger(400);
+    scaled.line(t.x1, t.y1, t.x2, t.y2, kYellow);
+    larger.line(t.x1, t.y1, t.x2, t.y2, kYellow);
+    std::set<std::pair<int, int>> strands = litPixels(larger);
+    for (const auto& [x, y] : litPixels(larger)) strands.emplace(x + t.dx, y + t.dy);
+    EXPECT_EQ(litPixels(scaled), strands);
   }
   // A text is as wide on the canvas at either scale, to within a letter's rounding.
   RasterCanvas one(400), two(400, 2);
