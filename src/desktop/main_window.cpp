@@ -130,6 +130,9 @@ void MainWindow::wireWidgets() {
   connect(universe_, &MapWidget::wheelTurned, this,
           [this](QPointF at, int notches) { zoomView(at.x(), at.y(), notches); });
   connect(universe_, &MapWidget::panDragged, this, [this](QPointF moved) { panMap(moved); });
+  connect(universe_, &MapWidget::screenScaleChanged, this, [this] {
+    if (game_ && canvasOffSize()) resizeRedraw_->start();
+  });
   universe_->setPanCheck([this] { return canNavigate() && !map_.view().isFullWidth(*game_); });
   connect(switchBar_, &SwitchBar::buttonSwitched, this, [this] {
     universe_->setFocus();
@@ -489,14 +492,14 @@ void MainWindow::redrawAtNewSize() {
   redraw(true);
 }
 
-void MainWindow::redraw(bool again, bool showsProgress, bool keepAnswers) {
+void MainWindow::redraw(bool again, bool showsProgress, const map::ViewState* movedFrom) {
   if (!game_) return;
   // Arming the zoom keeps the picture as it is; anything else draws afresh at the map's size.
   const bool arming = map_.switches().on[map::kZoom] && !map_.view().zoomActive;
   if (arming && again) return;
   if (!arming) fitCanvasToUniverse();
 
-  RedrawPrompter prompter(*prompter_, redrawAnswers_, again || keepAnswers);
+  RedrawPrompter prompter(*prompter_, redrawAnswers_, again || movedFrom);
   map::RedrawRequest request{prompter, switchBar_->selectedRace()};
   // The bar repaints at each report: a step to another year, over within a frame or two,
   // shows none.
@@ -507,7 +510,9 @@ void MainWindow::redraw(bool again, bool showsProgress, bool keepAnswers) {
     // leaves the tools and the list as they are.
     request.stopDrawing = [this] { drawingTools_->selectTool(0); };
     request.resetDrawingColour = [this] { drawingTools_->selectColour(1); };
-    request.annotationList = &game_->annotationList;
+    // The same universe seen closer or moved keeps the list as the player has it: a wheel
+    // step loses no drawing not saved yet.
+    if (!movedFrom) request.annotationList = &game_->annotationList;
   }
   if (map_.switches().on[map::kChanges]) request.compared = changes_->compared(*game_, loadCount_);
   redrawing_ = true;
@@ -517,6 +522,12 @@ void MainWindow::redraw(bool again, bool showsProgress, bool keepAnswers) {
   if (again) {
     // What the tools drew since the last redraw lay over every layer: it does so again.
     for (const map::AnnotationShape& shape : drawnSinceRedraw_) map::paintAnnotation(map_.canvas(), shape);
+  } else if (movedFrom) {
+    // And so it does in the view moved to, where its universe points now are.
+    for (map::AnnotationShape& shape : drawnSinceRedraw_) {
+      shape = shapeInView(shape, *movedFrom, map_.view());
+      map::paintAnnotation(map_.canvas(), shape);
+    }
   } else if (!arming) {
     drawnSinceRedraw_.clear();
   }
@@ -579,9 +590,10 @@ void MainWindow::showWholeMap() {
 }
 
 void MainWindow::showViewChange(const ViewChange& change) {
+  const map::ViewState before = map_.view();
   if (!ViewNavigation::apply(map_, change)) return;
   // A step of the wheel is over within a frame or two: the progress bar would only slow it.
-  redraw(false, false, true);
+  redraw(false, false, &before);
 }
 
 // ---- map click ---------------------------------------------------------------------------

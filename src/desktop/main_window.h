@@ -196,7 +196,10 @@ class MainWindow : public QMainWindow {
   void wireWidgets();
   void applyLayout(const MainLayout& layout);
 
-  void redraw(bool again, bool showsProgress = true, bool keepAnswers = false);
+  // `again`: the same picture at a new size. `movedFrom`: the view before a step of the
+  // wheel or a pan, which asks the layers nothing again and keeps the annotation list and
+  // what the tools drew.
+  void redraw(bool again, bool showsProgress = true, const map::ViewState* movedFrom = nullptr);
   void chooseYear(int year);
   void nameComparedYear();
   void hideSelector();

@@ -174,6 +174,7 @@ QRectF MapWidget::toPixels(const QRectF& units) const {
 }
 
 void MapWidget::paintEvent(QPaintEvent* event) {
+  if (!picture_.isNull() && picture_.devicePixelRatio() != devicePixelRatioF()) Q_EMIT screenScaleChanged();
   QPainter p(this);
   p.fillRect(event->rect(), Qt::black);
   // The picture carries its device pixel ratio: drawn at its logical size, pixel for pixel.

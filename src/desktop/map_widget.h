@@ -72,6 +72,9 @@ class MapWidget : public QWidget {
   void wheelTurned(QPointF units, int notches);
   // A pan drag let go, moved by `pixels` (logical) from where it started.
   void panDragged(QPointF pixels);
+  // The picture shown was drawn for a screen of another device pixel ratio than the one the
+  // widget is on now (the window went to another screen): it wants drawing again.
+  void screenScaleChanged();
 
  protected:
   void paintEvent(QPaintEvent* event) override;

@@ -90,6 +90,20 @@ ViewChange ViewNavigation::pan(const map::ViewState& view, const model::Game& ga
   return change;
 }
 
+map::AnnotationShape shapeInView(const map::AnnotationShape& shape, const map::ViewState& from,
+                                 const map::ViewState& to) {
+  if (from.drawScale <= 0) return shape;
+  const auto x = [&](double cx) { return (cx / from.drawScale + from.window.x0 - to.window.x0) * to.drawScale; };
+  const auto y = [&](double cy) { return (cy / from.drawScale + from.window.y0 - to.window.y0) * to.drawScale; };
+  map::AnnotationShape s = shape;
+  s.x1 = x(shape.x1);
+  s.y1 = y(shape.y1);
+  s.x2 = x(shape.x2);
+  s.y2 = y(shape.y2);
+  s.radius = shape.radius * to.drawScale / from.drawScale;
+  return s;
+}
+
 bool ViewNavigation::apply(map::UniverseMap& shown, const ViewChange& change) {
   map::ViewState& view = shown.view();
   switch (change.kind) {

@@ -3,6 +3,7 @@
 // layer, the arrow keys and `corvane render --view` take it as they take a zoom box's.
 #pragma once
 
+#include "map/annotations.h"
 #include "map/universe_map.h"
 #include "map/view_state.h"
 #include "model/game.h"
@@ -40,6 +41,11 @@ struct ViewChange {
 
 // The universe's width in stored light-years: MaxCoord - 1000.
 int universeWidth(const model::Game& game);
+
+// Where a drawing the tools made on the canvas of view `from` stands on the canvas of view
+// `to`: the same universe points (a text keeps its size in points).
+map::AnnotationShape shapeInView(const map::AnnotationShape& shape, const map::ViewState& from,
+                                 const map::ViewState& to);
 
 class ViewNavigation {
  public:

@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QMenuBar>
 #include <QTest>
+#include <QToolButton>
 #include <QWheelEvent>
 #include <cmath>
 
@@ -312,6 +313,32 @@ TEST_F(ViewNavigationTest, AWheelStepAsksTheOrbitalRadiusNoMore) {
   expectZoomedIn();
   EXPECT_EQ(prompter.asked().size(), 1u);
   EXPECT_TRUE(action("mnuOrbRad")->isChecked());
+}
+
+// A redraw the player asks for takes the annotation list from the file again; a closer look
+// is not one: the line drawn and not saved stays in the list and on the map, where its ends
+// now are.
+TEST_F(ViewNavigationTest, AWheelStepKeepsTheDrawingsNotSavedYet) {
+  button(map::kAnnotations)->click();  // the demo's annotation file drawn
+  QTest::mouseClick(child<QToolButton>("Draw(2)"), Qt::LeftButton);
+  const QPoint from(150, 200), to(330, 260);
+  QTest::mouseClick(map(), Qt::LeftButton, {}, from);
+  QTest::mouseClick(map(), Qt::LeftButton, {}, to);
+  const std::string list = window.game()->annotationList;
+  ASSERT_NE(list.find("L,"), std::string::npos);
+  const QPointF a = storedAt(from), b = storedAt(to);
+  const QRgb drawn = window.universeMap().canvas().image().pixel((from + to) / 2);
+
+  wheel(QPoint(map()->width() / 2, map()->width() / 2), 120);
+  expectZoomedIn();
+  EXPECT_EQ(window.game()->annotationList, list);
+  const auto pixelOf = [&](QPointF stored) {
+    return QPointF((stored.x() - view().window.x0) * view().drawScale,
+                   (stored.y() - view().window.y0) * view().drawScale) *
+           map()->pixelsPerUnit();
+  };
+  const QPoint middle = ((pixelOf(a) + pixelOf(b)) / 2).toPoint();
+  EXPECT_EQ(window.universeMap().canvas().image().pixel(middle), drawn);
 }
 
 TEST_F(ViewNavigationTest, NoWheelZoomWhileAZoomSquareIsPicked) {

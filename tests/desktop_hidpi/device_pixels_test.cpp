@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QImage>
+#include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
 #include <QWheelEvent>
@@ -65,6 +66,24 @@ TEST_F(DevicePixels, TheCanvasHasTwiceThePixelsAndTheSameView) {
   QImage canvas = picture.copy(0, 0, shown.width(), shown.height()).convertToFormat(QImage::Format_RGB32);
   canvas.setDevicePixelRatio(shown.devicePixelRatio());
   EXPECT_EQ(shown, canvas);
+}
+
+// A window come from a screen of a scale of 1 shows a picture of the logical pixels: once it
+// is painted on this screen the map is drawn again at its device pixels.
+TEST_F(DevicePixels, APictureOfAnotherScaleIsDrawnAgainAtThisOne) {
+  button(map::kPlanets)->click();
+  window.universeMap().canvas().resize(map()->width(), 1);
+  window.refreshUniverse();
+  ASSERT_EQ(map()->picture().width(), map()->width());
+  const int redraws = window.redrawCount();
+  QSignalSpy wanted(map(), &desktop::MapWidget::screenScaleChanged);
+  map()->grab();
+  EXPECT_GT(wanted.count(), 0);
+  for (int pass = 0; pass < 3; ++pass) QCoreApplication::processEvents();
+  EXPECT_DOUBLE_EQ(window.universeMap().canvas().scale(), 2);
+  EXPECT_EQ(map()->picture().width(), 2 * map()->width());
+  EXPECT_EQ(window.redrawCount(), redraws);  // the same picture at the new size
+  EXPECT_TRUE(window.universeMap().switches().on[map::kPlanets]);
 }
 
 TEST_F(DevicePixels, ClicksAndTheWheelStayInLogicalPixels) {
