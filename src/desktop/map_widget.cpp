@@ -100,7 +100,10 @@ void MapWidget::mouseMoveEvent(QMouseEvent* event) {
 }
 
 void MapWidget::mouseReleaseEvent(QMouseEvent* event) {
-  if (!panning_ || event->button() != panButton_) return;
+  if (!panning_ || event->button() != panButton_) {
+    QWidget::mouseReleaseEvent(event);
+    return;
+  }
   panning_ = false;
   panButton_ = Qt::NoButton;
   const QPointF moved = event->position() - panFrom_;
