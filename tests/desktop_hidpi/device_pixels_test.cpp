@@ -16,6 +16,7 @@
 #include "interaction/hit_test.h"
 #include "model/numbers.h"
 #include "support/demo_game.h"
+#include "support/fixtures.h"
 #include "toolkit/prompter.h"
 
 namespace corvane {
@@ -84,6 +85,21 @@ TEST_F(DevicePixels, APictureOfAnotherScaleIsDrawnAgainAtThisOne) {
   EXPECT_EQ(map()->picture().width(), 2 * map()->width());
   EXPECT_EQ(window.redrawCount(), redraws);  // the same picture at the new size
   EXPECT_TRUE(window.universeMap().switches().on[map::kPlanets]);
+}
+
+// The picture exported is the map as the screen shows it, at its device pixels.
+TEST_F(DevicePixels, TheExportedPictureHasTheScreensPixels) {
+  button(map::kPlanets)->click();
+  testing::TempDir dir;
+  window.setFileNameAsker([&](QWidget*, const widgets::SaveFileQuestion&) {
+    return std::optional<widgets::SaveFileAnswer>({dir.file("map.png"), 0});
+  });
+  window.findChild<QAction*>("mnuExportMap")->trigger();
+  EXPECT_TRUE(prompter.asked().empty());
+  const QImage saved(QString::fromStdString(dir.file("map.png")));
+  ASSERT_EQ(saved.width(), 2 * map()->width());
+  EXPECT_EQ(saved.convertToFormat(QImage::Format_RGB32),
+            window.universeMap().canvas().image().convertToFormat(QImage::Format_RGB32));
 }
 
 TEST_F(DevicePixels, ClicksAndTheWheelStayInLogicalPixels) {
