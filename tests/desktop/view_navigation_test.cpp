@@ -341,7 +341,16 @@ TEST_F(ViewNavigationTest, AWheelStepKeepsTheDrawingsNotSavedYet) {
   EXPECT_EQ(window.universeMap().canvas().image().pixel(middle), drawn);
 }
 
-TEST_F(ViewNavigationTest, NoWheelZoomWhileAZoomSquareIsPicked) {
+TEST_F(ViewNavigationTest, AnArmedZoomTakesTheWheelButASquareBeingPickedDoesNot) {
+  // Armed, the wheel zooms at once: no square is waited for any more.
+  button(1)->click();
+  ASSERT_EQ(view().zoomState, map::ZoomState::Armed);
+  wheel(QPoint(200, 200), 120);
+  expectZoomedIn();
+  EXPECT_EQ(windowWidth(), model::roundHalfEven(universeWidth() / kZoomStep));
+  // Another zoom square needs the button off and on again, as after a square.
+  button(1)->click();
+  expectWholeMap();
   button(1)->click();
   QTest::mouseClick(map(), Qt::LeftButton, {}, QPoint(100, 100));
   ASSERT_EQ(view().zoomState, map::ZoomState::Dragging);
