@@ -176,6 +176,13 @@ void MainWindow::rememberForNextRun() {
 void MainWindow::wireWidgets() {
   connect(universe_, &MapWidget::mouseDown, this, [this](QPointF at) { universeMouseDown(at.x(), at.y()); });
   connect(universe_, &MapWidget::mouseMoved, this, [this](QPointF at) { universeMouseMove(at.x(), at.y()); });
+  connect(universe_, &MapWidget::wheelTurned, this,
+          [this](QPointF at, int notches) { zoomView(at.x(), at.y(), notches); });
+  connect(universe_, &MapWidget::panDragged, this, [this](QPointF moved) { panMap(moved); });
+  connect(universe_, &MapWidget::screenScaleChanged, this, [this] {
+    if (game_ && canvasOffSize()) resizeRedraw_->start();
+  });
+  universe_->setPanCheck([this] { return canNavigate() && !map_.view().isFullWidth(*game_); });
   connect(switchBar_, &SwitchBar::buttonSwitched, this, [this] {
     universe_->setFocus();
     redrawUniverse();
@@ -279,6 +286,19 @@ QMenu* MainWindow::buildMenus() {
   // Nothing to look up before a game is loaded.
   setMenuEnabled(dataMenu_, dataItems_, false);
 
+  viewMenu_ = subMenu(bar, "mnuView", "&View");
+  viewItems_ = new QActionGroup(this);
+  viewItems_->setExclusionPolicy(QActionGroup::ExclusionPolicy::None);
+  QAction* zoomIn = viewItems_->addAction(menuItem(viewMenu_, "mnuZoomIn", "Zoom In"));
+  zoomIn->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Plus), QKeySequence(Qt::CTRL | Qt::Key_Equal)});
+  connect(zoomIn, &QAction::triggered, this, [this] { zoomView(kViewCentre, kViewCentre, 1); });
+  QAction* zoomOut =
+      viewItems_->addAction(menuItem(viewMenu_, "mnuZoomOut", "Zoom Out", Qt::CTRL | Qt::Key_Minus));
+  connect(zoomOut, &QAction::triggered, this, [this] { zoomView(kViewCentre, kViewCentre, -1); });
+  QAction* whole = viewItems_->addAction(menuItem(viewMenu_, "mnuWholeMap", "Whole Map", Qt::CTRL | Qt::Key_0));
+  connect(whole, &QAction::triggered, this, [this] { showWholeMap(); });
+  setMenuEnabled(viewMenu_, viewItems_, false);
+
   QMenu* overlays = subMenu(bar, "mnuOver", "&Overlays");
 
   QMenu* tools = subMenu(bar, "mnuTools", "&Tools");
@@ -360,6 +380,7 @@ void MainWindow::showGame(Game game) {
   switchBar_->withdraw();
   overlayLegend_->showSwitches(map_.switches());
   setMenuEnabled(dataMenu_, dataItems_, false);
+  setMenuEnabled(viewMenu_, viewItems_, false);
   // The details of the last game's planet go with it, and so does what the status row and the
   // map's tooltip said of the pointer over it.
   details_->clear();
@@ -378,6 +399,7 @@ void MainWindow::showGame(Game game) {
 
   switchBar_->offer(g);
   setMenuEnabled(dataMenu_, dataItems_, true);
+  setMenuEnabled(viewMenu_, viewItems_, true);
   saveMapItem_->setEnabled(true);
   exportMapItem_->setEnabled(true);
   importItem_->setEnabled(true);
@@ -488,14 +510,16 @@ void MainWindow::showYear(Game game) {
 // ---- redraw --------------------------------------------------------------------------------
 
 bool MainWindow::canvasOffSize() const {
-  // As fitCanvasToUniverse sees it: a map of no width keeps the canvas it has.
+  // As fitCanvasToUniverse sees it: a map of no width keeps the canvas it has. The canvas is
+  // drawn at the screen's device pixels, so a move to a screen of another scale is a new size.
   const int pixels = universe_->width();
-  return pixels >= 1 && pixels != map_.canvas().pixelSize();
+  return pixels >= 1 &&
+         (pixels != map_.canvas().pixelSize() || universe_->devicePixelRatioF() != map_.canvas().scale());
 }
 
 void MainWindow::fitCanvasToUniverse() {
   if (!canvasOffSize()) return;
-  map_.canvas().resize(universe_->width());
+  map_.canvas().resize(universe_->width(), universe_->devicePixelRatioF());
   // The kept territory picture has the old size.
   map_.territory().drop();
 }
@@ -547,14 +571,14 @@ void MainWindow::redrawAtNewSize() {
   redraw(true);
 }
 
-void MainWindow::redraw(bool again, bool showsProgress) {
+void MainWindow::redraw(bool again, bool showsProgress, const map::ViewState* movedFrom) {
   if (!game_) return;
   // Arming the zoom keeps the picture as it is; anything else draws afresh at the map's size.
   const bool arming = map_.switches().on[map::kZoom] && !map_.view().zoomActive;
   if (arming && again) return;
   if (!arming) fitCanvasToUniverse();
 
-  RedrawPrompter prompter(*prompter_, redrawAnswers_, again);
+  RedrawPrompter prompter(*prompter_, redrawAnswers_, again || movedFrom);
   map::RedrawRequest request{prompter, switchBar_->selectedRace()};
   // The bar repaints at each report: a step to another year, over within a frame or two,
   // shows none.
@@ -565,7 +589,9 @@ void MainWindow::redraw(bool again, bool showsProgress) {
     // leaves the tools and the list as they are.
     request.stopDrawing = [this] { drawingTools_->selectTool(0); };
     request.resetDrawingColour = [this] { drawingTools_->selectColour(1); };
-    request.annotationList = &game_->annotationList;
+    // The same universe seen closer or moved keeps the list as the player has it: a wheel
+    // step loses no drawing not saved yet.
+    if (!movedFrom) request.annotationList = &game_->annotationList;
   }
   if (map_.switches().on[map::kChanges]) request.compared = changes_->compared(*game_, loadCount_);
   redrawing_ = true;
@@ -575,6 +601,12 @@ void MainWindow::redraw(bool again, bool showsProgress) {
   if (again) {
     // What the tools drew since the last redraw lay over every layer: it does so again.
     for (const map::AnnotationShape& shape : drawnSinceRedraw_) map::paintAnnotation(map_.canvas(), shape);
+  } else if (movedFrom) {
+    // And so it does in the view moved to, where its universe points now are.
+    for (map::AnnotationShape& shape : drawnSinceRedraw_) {
+      shape = shapeInView(shape, *movedFrom, map_.view());
+      map::paintAnnotation(map_.canvas(), shape);
+    }
   } else if (!arming) {
     drawnSinceRedraw_.clear();
   }
@@ -612,6 +644,35 @@ void MainWindow::arrowKeyDown(int key, int modifiers) {
   if (panView(map_.view(), *game_, key, modifiers) != PanResult::Arrow) return;
   redrawUniverse();
   positionSelector(map_.view().selectedX, map_.view().selectedY);
+}
+
+bool MainWindow::canNavigate() const {
+  // Not while a zoom square is being picked, nor from within a redraw asking its question.
+  return game_ && !redrawing_ && map_.view().zoomState != map::ZoomState::Dragging;
+}
+
+void MainWindow::zoomView(double cx, double cy, int notches) {
+  if (!canNavigate()) return;
+  showViewChange(navigation_.zoom(map_.view(), *game_, cx, cy, notches));
+}
+
+void MainWindow::panMap(QPointF pixels) {
+  const double perUnit = universe_->pixelsPerUnit();
+  if (!canNavigate() || perUnit <= 0) return;
+  showViewChange(navigation_.pan(map_.view(), *game_, pixels.x() / perUnit, pixels.y() / perUnit));
+}
+
+void MainWindow::showWholeMap() {
+  // As the zoom button switched off: also the way out of a zoom square being picked.
+  if (!game_ || redrawing_ || !map_.switches().on[map::kZoom]) return;
+  showViewChange({ViewChange::Kind::WholeMap, {}});
+}
+
+void MainWindow::showViewChange(const ViewChange& change) {
+  const map::ViewState before = map_.view();
+  if (!ViewNavigation::apply(map_, change)) return;
+  // A step of the wheel is over within a frame or two: the progress bar would only slow it.
+  redraw(false, false, &before);
 }
 
 // ---- map click ---------------------------------------------------------------------------

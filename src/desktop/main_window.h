@@ -6,6 +6,7 @@
 #pragma once
 
 #include <QMainWindow>
+#include <QPointF>
 #include <QPointer>
 #include <functional>
 #include <initializer_list>
@@ -16,6 +17,7 @@
 
 #include "desktop/changes_overlay.h"
 #include "desktop/main_layout.h"
+#include "desktop/view_navigation.h"
 #include "interaction/annotation_tools.h"
 #include "interaction/zoom_box.h"
 #include "map/annotations.h"
@@ -235,7 +237,10 @@ class MainWindow : public QMainWindow {
   void rememberForNextRun();
   void followWindowSize();
 
-  void redraw(bool again, bool showsProgress = true);
+  // `again`: the same picture at a new size. `movedFrom`: the view before a step of the
+  // wheel or a pan, which asks the layers nothing again and keeps the annotation list and
+  // what the tools drew.
+  void redraw(bool again, bool showsProgress = true, const map::ViewState* movedFrom = nullptr);
   void chooseYear(int year);
   void nameComparedYear();
   void hideSelector();
@@ -252,6 +257,13 @@ class MainWindow : public QMainWindow {
   bool writeAnnotations(bool tellWhere);
   void clearCvl();
   void arrowKeyDown(int key, int modifiers);
+  // The wheel, the View menu and a drag: a new view drawn with the layers' answers as they
+  // were given (a step of the wheel asks no orbital radius again).
+  bool canNavigate() const;
+  void zoomView(double cx, double cy, int notches);
+  void panMap(QPointF pixels);
+  void showWholeMap();
+  void showViewChange(const ViewChange& change);
   void fitCanvasToUniverse();
   bool canvasOffSize() const;  // the map's size is not the canvas's
   void editRaceColour(int legendIndex);
@@ -293,6 +305,9 @@ class MainWindow : public QMainWindow {
   QAction* optionsItem_ = nullptr;
   QMenu* dataMenu_ = nullptr;
   QActionGroup* dataItems_ = nullptr;
+  QMenu* viewMenu_ = nullptr;
+  QActionGroup* viewItems_ = nullptr;
+  ViewNavigation navigation_;
   std::function<void()> loadDataHandler_;
   std::function<void()> optionsHandler_;
 

@@ -1,9 +1,11 @@
 #include "desktop/map_widget.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QTimer>
+#include <QWheelEvent>
 
 #include "desktop/panning.h"
 #include "toolkit/canvas.h"
@@ -35,6 +37,8 @@ void MapWidget::blinkSelector() {
 
 void MapWidget::setPicture(const QImage& picture) {
   picture_ = picture;
+  // The new picture is drawn for where the drag has taken the view.
+  panOffset_ = {};
   update();
 }
 
@@ -72,14 +76,98 @@ QPointF MapWidget::toUnits(const QPointF& pixels) const {
 
 void MapWidget::mousePressEvent(QMouseEvent* event) {
   setFocus();
+  if (panning_) return;  // another button during a pan
+  const bool panButton = event->button() == Qt::MiddleButton || (event->button() == Qt::LeftButton && spaceHeld_);
+  if (panButton && canPan_ && canPan_()) {
+    panning_ = true;
+    panButton_ = event->button();
+    panFrom_ = event->position();
+    panOffset_ = {};
+    showPanCursor();
+    return;
+  }
   Q_EMIT mouseDown(toUnits(event->position()));
 }
 
-void MapWidget::mouseMoveEvent(QMouseEvent* event) { Q_EMIT mouseMoved(toUnits(event->position())); }
+void MapWidget::mouseMoveEvent(QMouseEvent* event) {
+  if (panning_) {
+    // The picture drawn last follows the pointer at once; the map is drawn anew at the end.
+    panOffset_ = event->position() - panFrom_;
+    update();
+    return;
+  }
+  Q_EMIT mouseMoved(toUnits(event->position()));
+}
+
+void MapWidget::mouseReleaseEvent(QMouseEvent* event) {
+  if (!panning_ || event->button() != panButton_) {
+    QWidget::mouseReleaseEvent(event);
+    return;
+  }
+  panning_ = false;
+  panButton_ = Qt::NoButton;
+  const QPointF moved = event->position() - panFrom_;
+  panOffset_ = moved;
+  showPanCursor();
+  Q_EMIT panDragged(moved);
+  // A pan that moved nothing draws no new picture: the old one goes back in place.
+  panOffset_ = {};
+  update();
+}
+
+void MapWidget::wheelEvent(QWheelEvent* event) {
+  // A wheel of fine steps (a touchpad) turns a notch once its small steps add up to one.
+  wheelEighths_ += event->angleDelta().y();
+  const int notches = wheelEighths_ / 120;
+  wheelEighths_ -= notches * 120;
+  event->accept();
+  if (notches != 0 && !panning_) Q_EMIT wheelTurned(toUnits(event->position()), notches);
+}
+
+void MapWidget::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Space) {
+    if (!event->isAutoRepeat()) {
+      spaceHeld_ = true;
+      showPanCursor();
+    }
+    event->accept();
+    return;
+  }
+  QWidget::keyPressEvent(event);
+}
+
+void MapWidget::keyReleaseEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Space) {
+    if (!event->isAutoRepeat()) {
+      spaceHeld_ = false;
+      showPanCursor();
+    }
+    event->accept();
+    return;
+  }
+  QWidget::keyReleaseEvent(event);
+}
+
+void MapWidget::focusOutEvent(QFocusEvent* event) {
+  // The release of a Space held while the focus went elsewhere never comes here.
+  spaceHeld_ = false;
+  showPanCursor();
+  QWidget::focusOutEvent(event);
+}
+
+void MapWidget::showPanCursor() {
+  if (panning_)
+    setCursor(Qt::ClosedHandCursor);
+  else if (spaceHeld_ && canPan_ && canPan_())
+    setCursor(Qt::OpenHandCursor);
+  else
+    unsetCursor();
+}
 
 double MapWidget::pixelsPerUnit() const {
-  // The shapes stand on the picture as drawn, so they follow its size, not the widget's.
-  const int pixels = picture_.isNull() ? width() : picture_.width();
+  // The shapes stand on the picture as drawn, so they follow its size, not the widget's: its
+  // logical size, which on a screen of a device pixel ratio is less than its pixels.
+  const double pixels = picture_.isNull() ? width() : picture_.deviceIndependentSize().width();
   return pixels / toolkit::kCanvasUnits;
 }
 
@@ -89,9 +177,13 @@ QRectF MapWidget::toPixels(const QRectF& units) const {
 }
 
 void MapWidget::paintEvent(QPaintEvent* event) {
+  if (!picture_.isNull() && picture_.devicePixelRatio() != devicePixelRatioF()) Q_EMIT screenScaleChanged();
   QPainter p(this);
   p.fillRect(event->rect(), Qt::black);
-  if (!picture_.isNull()) p.drawImage(0, 0, picture_);
+  // The picture carries its device pixel ratio: drawn at its logical size, pixel for pixel.
+  if (!picture_.isNull()) p.drawImage(panOffset_, picture_);
+  // The shapes stand on the map, so they go with it while it is dragged.
+  p.translate(panOffset_);
   p.setRenderHint(QPainter::Antialiasing, false);
   p.setBrush(Qt::NoBrush);
   if (selector_) {

@@ -33,7 +33,7 @@ constexpr double kLetterMaskPoints = 48;
 constexpr int kOutlinePixels = 2048;
 }  // namespace
 
-RasterCanvas::RasterCanvas(int pixels) : pixels_(0) { resize(pixels); }
+RasterCanvas::RasterCanvas(int pixels, double scale) : pixels_(0) { resize(pixels, scale); }
 
 RasterCanvas::~RasterCanvas() { endPainter(); }
 
@@ -48,13 +48,17 @@ void RasterCanvas::settle() {
   endPainter();
 }
 
-void RasterCanvas::resize(int pixels) {
+void RasterCanvas::resize(int pixels, double scale) {
   settle();
   prepared_ = {};  // waits for the letters' thread
-  pixels_ = pixels < 1 ? 1 : pixels;
+  logicalPixels_ = pixels < 1 ? 1 : pixels;
+  scale_ = scale > 0 && std::isfinite(scale) ? scale : 1;
+  pixels_ = std::max(1, static_cast<int>(std::lround(logicalPixels_ * scale_)));
   image_ = QImage(pixels_, pixels_, QImage::Format_RGB32);
   image_.setDotsPerMeterX(kDotsPerMeter96Dpi);
   image_.setDotsPerMeterY(kDotsPerMeter96Dpi);
+  // Set on the new image, before anything shares it (on a shared one it would copy it).
+  image_.setDevicePixelRatio(scale_);
   image_.fill(Qt::black);
   background_.reset();
   maskWidth_ = 0;  // the dot's pixel offsets follow the scan line length
@@ -65,8 +69,16 @@ QPainter& RasterCanvas::painter() {
     painter_ = std::make_unique<QPainter>(&image_);
     painter_->setRenderHint(QPainter::Antialiasing, false);
     painter_->setRenderHint(QPainter::TextAntialiasing, false);
+    // Qt paints on an image of a device pixel ratio in logical pixels; everything here is
+    // worked out in device pixels already.
+    if (scale_ != 1) painter_->scale(1 / scale_, 1 / scale_);
   }
   return *painter_;
+}
+
+int RasterCanvas::lineWidth() const {
+  if (scale_ == 1) return state().lineWidth;
+  return std::max(1, static_cast<int>(std::lround(state().lineWidth * scale_)));
 }
 
 void RasterCanvas::endPainter() {
@@ -102,6 +114,7 @@ void RasterCanvas::clear() {
   }
   image_.setDotsPerMeterX(kDotsPerMeter96Dpi);
   image_.setDotsPerMeterY(kDotsPerMeter96Dpi);
+  image_.setDevicePixelRatio(scale_);  // as the picture has it already, but for another canvas's
 }
 
 void RasterCanvas::setBackground(const CanvasPicture& picture) {
@@ -118,6 +131,7 @@ void RasterCanvas::setBackground(const CanvasPicture& picture) {
   }
   image_.setDotsPerMeterX(kDotsPerMeter96Dpi);
   image_.setDotsPerMeterY(kDotsPerMeter96Dpi);
+  image_.setDevicePixelRatio(scale_);  // as the picture has it already, but for another canvas's
 }
 
 CanvasPicture RasterCanvas::snapshot() {
@@ -179,7 +193,7 @@ inline int64_t floorToInt(double v) {
 
 void RasterCanvas::point(float x, float y, Colour colour) {
   if (painter_ || !batch_.empty() || !queuedColumns_.empty() || !lines_.empty()) settle();
-  const int width = state().lineWidth;
+  const int width = lineWidth();
   if (width != maskWidth_) buildDot(width);
   const double cx = toPixels(x) - width / 2.0 + 0.5;
   const double cy = toPixels(y) - width / 2.0 + 0.5;
@@ -224,7 +238,7 @@ void RasterCanvas::points(float x, std::span<const ColumnDot> dots) {
   // large for the queue is drawn at once by point().
   if (dots.empty()) return;
   if (painter_ || !batch_.empty() || !lines_.empty()) settle();
-  const int width = state().lineWidth;
+  const int width = lineWidth();
   const bool merge = state().penMode == PenMode::Merge;
   if (!queuedColumns_.empty() && (width != queuedWidth_ || merge != queuedMerge_)) paintQueuedDots();
   if (width != maskWidth_) buildDot(width);
@@ -353,7 +367,7 @@ void RasterCanvas::preparePen(Colour outline) {
     p.setPen(Qt::NoPen);
   } else {
     QPen pen(qcolour(outline));
-    pen.setWidth(state().lineWidth);
+    pen.setWidth(lineWidth());
     pen.setCapStyle(Qt::RoundCap);
     pen.setJoinStyle(Qt::RoundJoin);
     p.setPen(pen);
@@ -370,18 +384,26 @@ void RasterCanvas::prepareBrush() {
 
 void RasterCanvas::line(float x1, float y1, float x2, float y2, Colour colour) {
   const bool merge = state().penMode == PenMode::Merge;
-  if (state().lineWidth <= 1) {
+  const int width = lineWidth();
+  if (state().lineWidth <= 1 && width <= kThinStrands) {
     // The stargate networks draw thousands of long thin lines: queued, then straight into
-    // the scan lines.
+    // the scan lines. A line one pixel wide on a screen of a display scale is as many thin
+    // lines side by side, across its run, as there are device pixels to the logical one.
     if (painter_ || !batch_.empty() || !queuedColumns_.empty()) settle();
-    lines_.add(image_, toPixels(x1), toPixels(y1), toPixels(x2), toPixels(y2), rgbOf(colour), merge);
+    const double ax = toPixels(x1), ay = toPixels(y1), bx = toPixels(x2), by = toPixels(y2);
+    const bool flat = std::fabs(bx - ax) >= std::fabs(by - ay);
+    for (int k = 0; k < width; ++k) {
+      const double across = k - (width - 1) / 2;
+      const double dx = flat ? 0 : across, dy = flat ? across : 0;
+      lines_.add(image_, ax + dx, ay + dy, bx + dx, by + dy, rgbOf(colour), merge);
+    }
     return;
   }
   if (!batch_.empty() || !queuedColumns_.empty() || !lines_.empty()) settle();
   QPainter& p = painter();
   p.setCompositionMode(merge ? QPainter::RasterOp_SourceOrDestination : QPainter::CompositionMode_SourceOver);
   QPen pen(qcolour(colour));
-  pen.setWidth(state().lineWidth);
+  pen.setWidth(lineWidth());
   p.setPen(pen);
   p.drawLine(QPointF(toPixels(x1), toPixels(y1)), QPointF(toPixels(x2), toPixels(y2)));
 }
@@ -393,7 +415,7 @@ void RasterCanvas::circle(float cx, float cy, float r, Colour outline) {
   const bool fill = state().fillStyle == toolkit::FillStyle::Solid;
   const bool drawOutline = state().outlineStyle == toolkit::OutlineStyle::Solid;
   const bool merge = state().penMode == PenMode::Merge;
-  const double half = state().lineWidth / 2.0;
+  const double half = lineWidth() / 2.0;
   const QRgb fillColour = rgbOf(state().fillColour), outlineColour = rgbOf(outline);
   paintQueuedDots();
   lines_.flush(image_);
@@ -430,12 +452,12 @@ QFont canvasFont(double points) {
 }
 }  // namespace
 
-QFont RasterCanvas::font() const { return canvasFont(state().fontSize); }
+QFont RasterCanvas::font() const { return canvasFont(fontPoints()); }
 
 const QFontMetricsF& RasterCanvas::metrics() {
-  if (!metrics_ || metricsFontSize_ != state().fontSize) {
+  if (!metrics_ || metricsFontSize_ != fontPoints()) {
     metrics_.emplace(font(), &image_);
-    metricsFontSize_ = state().fontSize;
+    metricsFontSize_ = fontPoints();
   }
   return *metrics_;
 }
@@ -499,15 +521,16 @@ const RasterCanvas::FontFacts& RasterCanvas::facts() {
 }
 
 void RasterCanvas::prepareLetters(double points, std::string_view letters) {
-  if (points > kLetterMaskPoints) return;
+  const double drawn = points * scale_;  // the size its letters are painted at
+  if (drawn > kLetterMaskPoints) return;
   std::array<bool, 256> wanted{};
   for (const char c : letters) wanted[static_cast<unsigned char>(c)] = true;
-  preparedPoints_ = points;
+  preparedPoints_ = drawn;
   // The thread has its own font, metrics and painter (Qt lets a thread paint on its own images);
   // they come out as those of this thread would.
-  prepared_ = std::async(std::launch::async, [points, wanted] {
+  prepared_ = std::async(std::launch::async, [drawn, wanted] {
     PreparedLetters p;
-    const QFont font = canvasFont(points);
+    const QFont font = canvasFont(drawn);
     const QImage probe = probeImage();
     const QFontMetricsF m(font, &probe);
     p.facts = {m.height()};
@@ -519,10 +542,10 @@ void RasterCanvas::prepareLetters(double points, std::string_view letters) {
 }
 
 void RasterCanvas::useMaskSize() {
-  if (maskFontSize_ == state().fontSize) return;
+  if (maskFontSize_ == fontPoints()) return;
   letterMasks_.clear();
   facts_.reset();
-  maskFontSize_ = state().fontSize;
+  maskFontSize_ = fontPoints();
   if (prepared_.valid() && preparedPoints_ == maskFontSize_) {
     PreparedLetters p = prepared_.get();
     facts_ = p.facts;
@@ -624,7 +647,7 @@ const RasterCanvas::LetterOutline& RasterCanvas::letterOutline(unsigned char c) 
 
 double RasterCanvas::outlineScale() const {
   // Points at the canvas's 96 dots per inch, over the outlines' size.
-  return state().fontSize * (96.0 / 72.0) / kOutlinePixels;
+  return fontPoints() * (96.0 / 72.0) / kOutlinePixels;
 }
 
 void RasterCanvas::outlinedText(double lx, double ty, std::string_view s) {
@@ -669,7 +692,7 @@ void RasterCanvas::outlinedText(double lx, double ty, std::string_view s) {
   }
 }
 
-bool RasterCanvas::outlined() const { return state().fontSize > kLetterMaskPoints; }
+bool RasterCanvas::outlined() const { return fontPoints() > kLetterMaskPoints; }
 
 void RasterCanvas::text(float x, float y, std::string_view s) {
   settle();

@@ -1,5 +1,8 @@
 // The canvas on a QImage: no antialiasing, merge mode as the bitwise OR of the pixels, dots
-// written straight into the scan lines (the territory layer draws 424,000 of them).
+// written straight into the scan lines (the territory layer draws 424,000 of them). On a
+// screen of more device pixels than logical ones (a display scale of 2), the picture is drawn
+// at the device's pixels: the layers see the logical size, and every line width and font size
+// they set is drawn that many times larger, so the map looks the same, only sharper.
 #pragma once
 
 #include <QFont>
@@ -20,7 +23,8 @@ namespace corvane::raster {
 
 class RasterCanvas : public toolkit::Canvas {
  public:
-  explicit RasterCanvas(int pixels);
+  // A canvas of `pixels` logical pixels a side, drawn at `scale` device pixels to each.
+  explicit RasterCanvas(int pixels, double scale = 1);
   ~RasterCanvas() override;
 
   void clear() override;
@@ -33,13 +37,17 @@ class RasterCanvas : public toolkit::Canvas {
   void pie(float cx, float cy, float r, double start, double end, toolkit::Colour outline) override;
   void text(float x, float y, std::string_view s) override;
   double textWidth(std::string_view s) override;
-  int pixelSize() const override { return pixels_; }
+  // The side in logical pixels, which the layers size their marks by.
+  int pixelSize() const override { return logicalPixels_; }
+  // Device pixels to a logical one.
+  double scale() const { return scale_; }
 
-  // The picture as drawn so far (background and drawings).
+  // The picture as drawn so far (background and drawings), in device pixels and carrying the
+  // scale as its device pixel ratio.
   const QImage& image();
-  // Changes the pixel size; drawings and background are dropped, and so are letters being
-  // prepared (once their thread has ended).
-  void resize(int pixels);
+  // Changes the pixel size and the scale; drawings and background are dropped, and so are
+  // letters being prepared (once their thread has ended).
+  void resize(int pixels, double scale = 1);
 
   // Starts painting `letters` in the canvas font of `points` on a thread of its own, for the
   // texts drawn later in that size (the planet names): Qt lays out and paints them, and sets
@@ -57,15 +65,24 @@ class RasterCanvas : public toolkit::Canvas {
   void prepareBrush();
   QFont font() const;
   double toPixels(double units) const { return units * pixels_ / toolkit::kCanvasUnits; }
+  // The current line width in device pixels.
+  int lineWidth() const;
+  // A thin line at a scale up to this is drawn as thin lines side by side.
+  static constexpr int kThinStrands = 4;
+  // The current font size as drawn: points at the scale.
+  double fontPoints() const { return state().fontSize * scale_; }
 
-  int pixels_;
+  int pixels_;  // device pixels a side
+  int logicalPixels_ = 1;
+  double scale_ = 1;
   QImage image_;
   std::shared_ptr<const QImage> background_;
   std::unique_ptr<QPainter> painter_;
   void buildDot(int width);
   // A round dot of the current line width up to kSmallDot wide: per row the columns
   // [first, end) it covers, and its pixels as offsets from its top-left corner.
-  static constexpr int kSmallDot = 16;
+  // (32: the territory's dots of a deep zoom on a screen of a display scale of 2 are 16-30.)
+  static constexpr int kSmallDot = 32;
   int maskWidth_ = 0;
   std::vector<std::pair<int, int>> dotSpans_;
   std::vector<qsizetype> dotOffsets_;

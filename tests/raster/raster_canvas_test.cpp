@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <set>
 #include <utility>
@@ -534,6 +535,103 @@ TEST(RasterCanvasText, HugeTextIsDrawnWhereItFallsOnTheCanvas) {
     // Widths in canvas units of this canvas, the reference's on a canvas of kPixels.
     EXPECT_NEAR(canvas.textWidth("Hello") * kSmall / kPixels / c.points, width100 / 100, 1e-9 * width100);
   }
+}
+
+}  // namespace
+}  // namespace corvane::raster
+
+namespace corvane::raster {
+namespace {
+
+// A canvas for a screen of `scale` device pixels to a logical one: the layers see its logical
+// size, and each drawing comes out as it does on a canvas of that many more pixels with its
+// line widths and font sizes that many times larger, so the map looks the same, only sharper.
+TEST(RasterCanvasScale, DrawsAsACanvasOfThatManyMorePixelsWithWidthsAndSizesScaled) {
+  struct Drawing {
+    const char* what;
+    std::function<void(RasterCanvas&, double)> draw;  // the scale for the widths and sizes
+  };
+  const auto width = [](int w, double s) { return static_cast<int>(std::lround(w * s)); };
+  const Drawing drawings[] = {
+      {"dots",
+       [&](RasterCanvas& c, double s) {
+         for (int w : {1, 2, 3, 5}) {
+           c.setLineWidth(width(w, s));
+           c.point(1000.0f * w, 3000, kRed);
+         }
+       }},
+      {"a column of dots, merged",
+       [&](RasterCanvas& c, double s) {
+         c.setLineWidth(width(3, s));
+         c.setPenMode(PenMode::Merge);
+         const std::vector<ColumnDot> dots{{1000, kRed}, {1040, kGreen}, {5000, kBlue}};
+         c.points(4000, dots);
+       }},
+      {"wide lines",
+       [&](RasterCanvas& c, double s) {
+         c.setLineWidth(width(2, s));
+         c.line(100, 200, 9000, 7000, kYellow);
+         c.setLineWidth(width(3, s));
+         c.line(9000, 100, 300, 8000, kGreen);
+       }},
+      {"circles and a pie",
+       [&](RasterCanvas& c, double s) {
+         c.setLineWidth(width(2, s));
+         c.setFillStyle(FillStyle::Solid);
+         c.setFillColour(kBlue);
+         c.circle(5000, 5000, 1500, kYellow);
+         c.setFillStyle(FillStyle::None);
+         c.circle(2000, 7000, 600, kRed);
+         c.pie(7000, 2500, 1200, 0.5, 2.5, kGreen);
+       }},
+      {"small and large text",
+       [&](RasterCanvas& c, double s) {
+         c.setTextColour(kYellow);
+         c.setFontSize(8.25 * s);
+         c.text(500, 500, "Hydroplane");
+         c.setFontSize(40 * s);
+         c.text(500, 4000, "Gladiolus");
+       }},
+  };
+  for (double scale : {2.0, 1.5}) {
+    for (const Drawing& d : drawings) {
+      SCOPED_TRACE(::testing::Message() << d.what << " at scale " << scale);
+      RasterCanvas scaled(200, scale);
+      RasterCanvas larger(static_cast<int>(std::lround(200 * scale)));
+      d.draw(scaled, 1);
+      d.draw(larger, scale);
+      EXPECT_EQ(scaled.pixelSize(), 200);
+      EXPECT_DOUBLE_EQ(scaled.image().devicePixelRatio(), scale);
+      QImage picture = scaled.image().copy();
+      picture.setDevicePixelRatio(1);
+      ASSERT_EQ(picture.size(), larger.image().size());
+      EXPECT_EQ(picture, larger.image());
+      EXPECT_FALSE(litPixels(larger).empty());
+    }
+  }
+  // A line one pixel wide is as many thin lines side by side as the scale has device pixels to
+  // a logical one, across its run: the thin lines of the larger canvas, and beside them.
+  struct Thin {
+    float x1, y1, x2, y2;
+    int dx, dy;  // where the second strand lies
+  };
+  for (const Thin& t : {Thin{500, 700, 9300, 4100, 0, 1}, Thin{8000, 300, 6500, 9700, 1, 0}}) {
+    SCOPED_TRACE(::testing::Message() << "thin line to " << t.x2 << ", " << t.y2);
+    RasterCanvas scaled(200, 2), larger(400);
+    scaled.line(t.x1, t.y1, t.x2, t.y2, kYellow);
+    larger.line(t.x1, t.y1, t.x2, t.y2, kYellow);
+    std::set<std::pair<int, int>> strands = litPixels(larger);
+    for (const auto& [x, y] : litPixels(larger)) strands.emplace(x + t.dx, y + t.dy);
+    EXPECT_EQ(litPixels(scaled), strands);
+  }
+  // A text is as wide on the canvas at either scale, to within a letter's rounding.
+  RasterCanvas one(400), two(400, 2);
+  EXPECT_NEAR(two.textWidth("Walla Walla"), one.textWidth("Walla Walla"), one.textWidth("l"));
+  // Letters painted ahead are those of the size drawn.
+  RasterCanvas ahead(200, 2), plain(200, 2);
+  ahead.prepareLetters(8.25, "Hydroplane");
+  for (RasterCanvas* c : {&ahead, &plain}) c->text(500, 500, "Hydroplane");
+  EXPECT_EQ(ahead.image(), plain.image());
 }
 
 }  // namespace
