@@ -113,8 +113,8 @@ TEST(CommandLine, EveryHelpListsEveryOptionOnOneLine) {
       "--player <N>",       "--me <N>",     "--year <Y>",        "--report-year <N=Y>", "--soi <S>",
       "--borders",          "--basic",      "--assign <NAME=N>", "--timings",           "--hab <game|classic>",
       "--history-year <Y>", "--out <FILE>", "-h, --help"};
-  const Args pictureOptions = {"--layers <LIST>",      "--race <NAME>",   "--orbital-radius <D>",
-                               "--view <X0,Y0,X1,Y1>", "--size <PIXELS>", "--format <png|bmp>",
+  const Args pictureOptions = {"--layers <LIST>",      "--race <NAME>",         "--orbital-radius <D>",
+                               "--view <X0,Y0,X1,Y1>", "--size <PIXELS>",       "--format <png|bmp>",
                                "--changes-from <A>",   "--threat-distance <LY>"};
   struct Case {
     const char* command;
