@@ -80,6 +80,12 @@ void ChangesOverlay::forget() {
   chosenByUser_ = 0;
 }
 
+void ChangesOverlay::recount() {
+  changes_.clear();
+  changesShowing_ = -1;
+  compared_.reset();
+}
+
 const map::ComparedYear* ChangesOverlay::compared(const model::Game& shown, int showing) {
   const int year = comparedYear();
   if (year <= 0 || year >= shown.gameYear) return nullptr;

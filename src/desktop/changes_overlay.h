@@ -43,6 +43,9 @@ class ChangesOverlay : public QObject {
   int comparedYear() const;
   // Another game was loaded: what was compared belongs to the last one.
   void forget();
+  // What the changes are worked out from changed (the threat distance, the allies): the
+  // earlier year stays, the changes are worked out again at the next redraw.
+  void recount();
 
   // The earlier year and the changes from it to `shown` (whose showing is numbered `showing`,
   // so that another year shown is told apart from the one before); loaded and computed only

@@ -944,7 +944,11 @@ void MainWindow::openEmpireStatistics() {
       if (game_) showHabChange();
     });
     // An ally's fleets are no threat, a former ally's may be.
-    connect(statistics_, &views::EmpireStatDialog::alliedChanged, this, [this] { redrawIfOn({"threats"}); });
+    connect(statistics_, &views::EmpireStatDialog::alliedChanged, this, [this] {
+      // "Fleet appeared near" counts foreign fleets only.
+      changes_->recount();
+      redrawIfOn({"threats", "changes"});
+    });
     // Closed by its button or Escape: the next opening starts afresh.
     connect(statistics_, &QDialog::finished, statistics_, &QObject::deleteLater);
     statistics_->start();
@@ -1015,7 +1019,9 @@ void MainWindow::setThreatDistance(int ly) {
   threatDistance_ = ly;
   if (!game_) return;
   game_->threatDistance = ly;
-  redrawIfOn({"threats"});
+  // "Fleet appeared near" is told within the threat distance.
+  changes_->recount();
+  redrawIfOn({"threats", "changes"});
 }
 
 void MainWindow::redrawIfOn(std::initializer_list<std::string_view> names) {

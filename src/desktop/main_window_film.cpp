@@ -57,6 +57,14 @@ void MainWindow::exportAnimation() {
   const AnimationChoice chosen = dialog.choice();
   const auto answer = askFileName_(this, {kTitle, filmSuggestion(game_->mapPath), {"GIF animation (*.gif)"}});
   if (!answer) return;
+  // The save dialog asked about the name as typed; a film under the name with ".gif" added
+  // is another file, and is not replaced unasked.
+  const std::string outPath = gifPath(answer->path);
+  std::error_code there;
+  if (outPath != answer->path && std::filesystem::exists(outPath, there) &&
+      !prompter_->yesNo(outPath + " already exists.\nDo you want to replace it?", kTitle,
+                        toolkit::MessageIcon::Warning))
+    return;
 
   film::FilmRequest request;
   request.mapPath = game_->mapPath;
@@ -75,7 +83,7 @@ void MainWindow::exportAnimation() {
   request.legend = chosen.legend;
   request.delayMs = chosen.delayMs;
   request.framesDir = chosen.framesDir;
-  request.outPath = gifPath(answer->path);
+  request.outPath = outPath;
 
   // Every year in the colours, drawings and race data of the game as they stand, saved or
   // not, as a step to another year shows them.

@@ -8,7 +8,10 @@
 #include <QTextDocument>
 #include <QToolButton>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
+#include <tuple>
 
 #include "analysis/year_changes.h"
 #include "desktop/changes_overlay.h"
@@ -182,6 +185,67 @@ TEST_F(ChangesOverlayTest, TheYearComparedWithIsLoadedOnceWhileItStaysChosen) {
   QTest::mouseClick(button(), Qt::LeftButton);
   EXPECT_EQ(loaded, (std::vector<int>{2402, 2401}));
   EXPECT_TRUE(legend()->isVisible());
+}
+
+// "Fleet appeared near" is told within the threat distance: a new distance works the changes
+// out again, the earlier year kept.
+TEST_F(ChangesOverlayTest, ANewThreatDistanceWorksTheFleetsNearOutAgain) {
+  desktop::LoadDriver desktop(window, settings);
+  int loads = 0;
+  window.setComparedYearLoader([&](int year) {
+    ++loads;
+    return desktop.loadComparedYear(year);
+  });
+  window.show();
+  for (size_t k = 0; k < folders.size(); ++k) loadYear(desktop, k);
+  ASSERT_NO_FATAL_FAILURE(activate());
+  // A foreign warship new this year, 50 ly from one of the user's planets, seen in a report
+  // that was there the year before.
+  model::Game& shown = *window.game();
+  ASSERT_FALSE(shown.fleets.empty());
+  int own = 0;
+  for (int r = 1; r <= shown.planetRows() && !own; ++r)
+    if (shown.planets.num(r, model::Col::OwnerNo) == shown.myRace) own = r;
+  ASSERT_GT(own, 0);
+  model::Fleet raider = shown.fleets.front();
+  raider.ownerNo = static_cast<int16_t>(shown.myRace == 2 ? 3 : 2);
+  raider.owner = shown.races.name(raider.ownerNo);
+  raider.number = 9999;
+  raider.name = "Raider #9999";
+  raider.x = static_cast<int32_t>(shown.planets.num(own, model::Col::PosX)) + 1000 + 50;
+  raider.y = static_cast<int32_t>(shown.geometry.maxCoord - shown.planets.num(own, model::Col::PosY));
+  raider.planet.clear();
+  raider.planetNo = 0;
+  raider.warship = 3;
+  shown.fleets.push_back(raider);
+  std::sort(shown.fleets.begin(), shown.fleets.end(), [](const model::Fleet& a, const model::Fleet& b) {
+    return std::tie(a.ownerNo, a.number) < std::tie(b.ownerNo, b.number);
+  });
+
+  auto raiderNear = [&] {
+    // One showing number throughout: only a recount works the changes out again.
+    const map::ComparedYear* compared = window.changesOverlay()->compared(*window.game(), 1000);
+    if (!compared) return -1;
+    return static_cast<int>(std::count_if(compared->changes.begin(), compared->changes.end(), [](const auto& c) {
+      return c.kind == analysis::ChangeKind::FleetAppearedNear && c.after.rfind("Raider #9999", 0) == 0;
+    }));
+  };
+  // The user's planet nearest the raider (another may lie nearer than the one it was put by).
+  double nearest = 1e9;
+  for (int r = 1; r <= shown.planetRows(); ++r)
+    if (shown.planets.num(r, model::Col::OwnerNo) == shown.myRace)
+      nearest = std::min(nearest,
+                         std::hypot(raider.x - 1000 - shown.planets.num(r, model::Col::PosX),
+                                    shown.geometry.maxCoord - raider.y - shown.planets.num(r, model::Col::PosY)));
+  ASSERT_GT(nearest, 5);
+  const int within = static_cast<int>(nearest) + 2, short_ = static_cast<int>(nearest) - 2;
+  window.setThreatDistance(short_);
+  EXPECT_EQ(raiderNear(), 0);
+  window.setThreatDistance(within);
+  EXPECT_EQ(raiderNear(), 1);
+  window.setThreatDistance(short_);
+  EXPECT_EQ(raiderNear(), 0);
+  EXPECT_EQ(loads, 1);  // the earlier year loaded once
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 
 #include <atomic>
 #include <filesystem>
+#include <fstream>
 #include <set>
 
 #include "cli/animate.h"
@@ -292,6 +293,31 @@ TEST_F(ExportAnimationTest, TheFilmIsTheCommands) {
     const std::string name = "demo-" + std::to_string(y) + ".png";
     EXPECT_EQ(testing::readAll(dir.file("out/frames/" + name)), testing::readAll(dir.file("cli/" + name))) << y;
   }
+}
+
+// A name typed without ".gif" is saved with it; a film already under that name is replaced
+// only when the user says so.
+TEST_F(ExportAnimationTest, AFilmUnderTheNameWithGifAddedIsReplacedOnlyWhenAsked) {
+  QTest::mouseClick(button(map::kPlanets), Qt::LeftButton);
+  fs::create_directory(dir.file("out"));
+  {
+    std::ofstream old(dir.file("out/film.gif"), std::ios::binary);
+    old << "an older film";
+  }
+  gifAnswer = dir.file("out/film");
+  prompter.answerYesNo(false);
+  exportWith({.size = 100, .framesDir = ""});
+  ASSERT_FALSE(prompter.asked().empty());
+  const Asked& asked = prompter.asked().back();
+  EXPECT_EQ(asked.kind, Asked::Kind::YesNo);
+  EXPECT_EQ(asked.text, dir.file("out/film.gif") + " already exists.\nDo you want to replace it?");
+  EXPECT_EQ(testing::readAll(dir.file("out/film.gif")), "an older film");
+  EXPECT_TRUE(messages().empty());
+
+  prompter.answerYesNo(true);
+  exportWith({.size = 100, .framesDir = ""});
+  EXPECT_EQ(testing::readAll(dir.file("out/film.gif")).substr(0, 6), "GIF89a");
+  EXPECT_EQ(contents(dir.file("out")), (std::set<std::string>{"film.gif"}));
 }
 
 // Cancel pressed on the progress dialog while a year is still being drawn: no GIF, and no
