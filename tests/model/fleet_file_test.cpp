@@ -214,6 +214,8 @@ TEST(FleetReports, LinesMergeIntoOneRowPerFleet) {
           newLine(with(foreignRaider, {{FleetField::Owner, "Ghosts"}, {FleetField::FleetName, "Ghost #1"}})),
           newLine(with(foreignRaider, {{FleetField::FleetName, "Raider #2"}})), newLine(ownScout())}}},
        {kOwnScoutSeen,
+        // Each row is one fleet, cut over lines: the strings joined are meant.
+        // NOLINTNEXTLINE(bugprone-suspicious-missing-comma)
         "1 Humanoid #9 'Scout #9' 300,400 at 'Beta' 2 to 'Gamma Prime' 3 500,600 plan 'Default' ships 2 cargo "
         "10/20/30/40 fuel 150 mass 64 warp 6 eta 2 cloak 0 scan 150/0 task 'None' kinds 0 0 0 0 0 2 0 0 0 from 1",
         "2 Rabbitoid #2 'Raider #2' 110,205 at '' 0 to 'Alpha' 1 100,200 plan '' ships ? cargo ?/?/?/? fuel ? "
