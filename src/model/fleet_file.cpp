@@ -421,6 +421,8 @@ FleetTable mergeLists(std::vector<std::vector<Fleet>>& lists) {
     return ea.order() < eb.order();
   });
   FleetTable merged;
+  // Grown step by step, the table of a large game would be moved a dozen times over.
+  merged.reserve(order.size());
   for (const Entry& e : order)
     if (merged.empty() || !sameFleet(merged.back(), *seen[e.index])) merged.push_back(std::move(*seen[e.index]));
   return merged;
