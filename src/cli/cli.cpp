@@ -19,7 +19,8 @@ namespace corvane::cli {
 namespace {
 
 constexpr const char* kUsage =
-    "usage: corvane [--help] [--version] [GAME.map | dump|render|table GAME.map [options]]";
+    "usage: corvane [--help] [--version] [GAME.map | COMMAND ...] (COMMAND: dump, render, table, history, "
+    "changes, animate)";
 
 struct Command {
   const char* name;
@@ -30,9 +31,9 @@ struct Command {
 const Command kCommands[] = {
     {"dump", runDump, "load a game without the window and write its whole model as JSON"},
     {"render", runRender, "load a game without the window and draw its map into a picture"},
-    {"table", runTable, "load a game without the window and write its planet grid as CSV"},
+    {"table", runTable, "load a game without the window and write its planet grid (or its fleet grid) as CSV"},
     {"history", runHistory, "keep past turns in the game's history and list the years it holds"},
-    {"changes", runChanges, "write what changed on the planets between two years the history keeps"},
+    {"changes", runChanges, "write what changed on the planets, and the fleets come near, between two years kept"},
     {"animate", runAnimate, "draw the years the history keeps one after another into an animated GIF"},
 };
 

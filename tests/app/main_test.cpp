@@ -38,13 +38,14 @@ TEST(Corvane, AnswersItsCommandLineWithoutADisplay) {
     int status;
     const char* firstLine;
   };
-  for (const Case& c :
-       {Case{"--version", 0, "Corvane " CORVANE_VERSION_TEXT},
-        Case{"--help", 0, "usage: corvane [--help] [--version] [GAME.map | dump|render|table GAME.map [options]]"},
-        Case{"dump --help", 0, "usage: corvane dump GAME.map"},
-        Case{"render --help", 0, "usage: corvane render GAME.map"},
-        Case{"--bogus", 2, "corvane: unknown option --bogus"},
-        Case{"dump --bogus", 2, "corvane dump: unknown option --bogus"}}) {
+  for (const Case& c : {Case{"--version", 0, "Corvane " CORVANE_VERSION_TEXT},
+                        Case{"--help", 0,
+                             "usage: corvane [--help] [--version] [GAME.map | COMMAND ...] (COMMAND: dump, "
+                             "render, table, history, changes, animate)"},
+                        Case{"dump --help", 0, "usage: corvane dump GAME.map"},
+                        Case{"render --help", 0, "usage: corvane render GAME.map"},
+                        Case{"--bogus", 2, "corvane: unknown option --bogus"},
+                        Case{"dump --bogus", 2, "corvane dump: unknown option --bogus"}}) {
     const Outcome run = corvane(c.args);
     EXPECT_EQ(run.status, c.status) << c.args << "\n" << run.out;
     EXPECT_EQ(run.out.rfind(c.firstLine, 0), 0u) << c.args << "\n" << run.out;

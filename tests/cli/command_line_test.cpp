@@ -30,7 +30,8 @@ Outcome read(const Args& args) {
 }
 
 const std::string kUsage =
-    "usage: corvane [--help] [--version] [GAME.map | dump|render|table GAME.map [options]]\n";
+    "usage: corvane [--help] [--version] [GAME.map | COMMAND ...] (COMMAND: dump, render, table, history, "
+    "changes, animate)\n";
 
 TEST(CommandLine, HelpVersionAndFaultsExitTheDesktopStartsOtherwise) {
   struct Case {
