@@ -1,22 +1,12 @@
 #include "views/changes_form.h"
 
-#include <QAction>
-#include <QGuiApplication>
 #include <QHeaderView>
-#include <QLabel>
-#include <QMenuBar>
-#include <QMouseEvent>
-#include <QScreen>
 #include <QTableView>
-#include <QVBoxLayout>
 #include <algorithm>
 #include <numeric>
 
-#include "base/file_writer.h"
-#include "model/text_encoding.h"
 #include "raster/qt_text.h"
 #include "tables/changes_table.h"
-#include "widgets/qt_prompter.h"
 
 namespace corvane::views {
 
@@ -93,48 +83,11 @@ QVariant ChangesModel::headerData(int section, Qt::Orientation orientation, int 
 
 // ---- the window -----------------------------------------------------------------------------
 
-ChangesForm::ChangesForm(QWidget* parent) : QMainWindow(parent) {
-  setObjectName("Changes");
-  // A window of its own beside the map, not a part of the main window.
-  setWindowFlag(Qt::Window);
-  setWindowTitle("Changes");
-  if (const QScreen* screen = QGuiApplication::primaryScreen()) resize(screen->availableGeometry().size() * 3 / 5);
-
-  qtPrompter_ = std::make_unique<widgets::QtPrompter>(this);
-  prompter_ = qtPrompter_.get();
-
-  QMenu* file = menuBar()->addMenu("&File");
-  file->setObjectName("mnuFile");
-  QAction* save = file->addAction("Save as CSV...");
-  save->setObjectName("mnuSaveCSV");
-  connect(save, &QAction::triggered, this, &ChangesForm::saveAsCsv);
-  QAction* close = file->addAction("Close");
-  close->setObjectName("mnuClose");
-  close->setShortcuts({QKeySequence(Qt::Key_Escape), QKeySequence(Qt::CTRL | Qt::Key_W)});
-  close->setShortcutContext(Qt::WindowShortcut);
-  connect(close, &QAction::triggered, this, &QWidget::close);
-
-  auto* central = new QWidget(this);
-  auto* layout = new QVBoxLayout(central);
-  years_ = new QLabel(central);
-  years_->setObjectName("lblYears");
-  layout->addWidget(years_);
+ChangesForm::ChangesForm(QWidget* parent) : TableWindow("Changes", "Changes", "lblYears", parent) {
   model_ = new ChangesModel(this);
-  table_ = new QTableView(central);
-  table_->setObjectName("DG");
-  table_->setModel(model_);
-  table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  table_->setSelectionBehavior(QAbstractItemView::SelectRows);
-  table_->verticalHeader()->hide();
-  QHeaderView* heading = table_->horizontalHeader();
-  // A press on a heading sorts; it does not select the column.
-  heading->setSectionsClickable(false);
-  heading->setStretchLastSection(true);
-  heading->viewport()->installEventFilter(this);
-  layout->addWidget(table_);
-  setCentralWidget(central);
-
-  connect(table_, &QTableView::doubleClicked, this, [this](const QModelIndex& index) {
+  showModel(model_);
+  view()->horizontalHeader()->setStretchLastSection(true);
+  connect(view(), &QTableView::doubleClicked, this, [this](const QModelIndex& index) {
     if (index.isValid()) Q_EMIT planetChosen(model_->changes()[static_cast<size_t>(index.row())].row);
   });
 }
@@ -147,10 +100,10 @@ void ChangesForm::showChanges(const model::Game& a, const model::Game& b) {
   yearB_ = b.gameYear;
   model_->setChanges(analysis::yearChanges(a, b));
   const int rows = model_->rowCount();
-  years_->setText(QString("Changes from %1 to %2: %3").arg(yearA_).arg(yearB_).arg(rows) +
-                  (rows == 1 ? " row" : " rows"));
+  setHeading(QString("Changes from %1 to %2: %3").arg(yearA_).arg(yearB_).arg(rows) +
+             (rows == 1 ? " row" : " rows"));
   setWindowTitle(QString("Changes %1 - %2").arg(yearA_).arg(yearB_));
-  table_->resizeColumnsToContents();
+  view()->resizeColumnsToContents();
 }
 
 void ChangesForm::showNothing(const std::string& mapPath, int yearB, const std::string& why) {
@@ -158,46 +111,18 @@ void ChangesForm::showNothing(const std::string& mapPath, int yearB, const std::
   yearA_ = 0;
   yearB_ = yearB;
   model_->setChanges({});
-  years_->setText(raster::fromLatin1(why));
+  setHeading(raster::fromLatin1(why));
   setWindowTitle("Changes");
 }
 
-QString ChangesForm::heading() const { return years_->text(); }
+void ChangesForm::sortBy(int column, bool ascending) { model_->sortByColumn(column, ascending); }
 
-void ChangesForm::setPrompter(toolkit::Prompter* prompter) { prompter_ = prompter ? prompter : qtPrompter_.get(); }
-
-bool ChangesForm::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() == QEvent::MouseButtonPress && watched == table_->horizontalHeader()->viewport()) {
-    const auto* press = static_cast<QMouseEvent*>(event);
-    const int column = table_->horizontalHeader()->logicalIndexAt(press->position().toPoint());
-    if (column >= 0 && (press->button() == Qt::LeftButton || press->button() == Qt::RightButton)) {
-      model_->sortByColumn(column, press->button() == Qt::LeftButton);
-      return true;
-    }
-  }
-  return QMainWindow::eventFilter(watched, event);
+std::string ChangesForm::suggestedCsvPath() const {
+  if (mapPath_.size() <= 4) return {};
+  return mapPath_.substr(0, mapPath_.size() - 4) + " Changes " + std::to_string(yearA_) + "-" +
+         std::to_string(yearB_) + ".csv";
 }
 
-void ChangesForm::saveAsCsv() {
-  // The name offered: the game's own with the years compared, beside its map.
-  std::string suggested;
-  if (mapPath_.size() > 4)
-    suggested = mapPath_.substr(0, mapPath_.size() - 4) + " Changes " + std::to_string(yearA_) + "-" +
-                std::to_string(yearB_) + ".csv";
-  const auto answer = askFileName_(this, {"Save as CSV", suggested, {"CSV table (*.csv)"}});
-  if (!answer) return;
-  std::string path = answer->path;
-  // A name typed without an extension gets the table's.
-  const size_t slash = path.find_last_of('/');
-  if (path.find('.', slash == std::string::npos ? 0 : slash + 1) == std::string::npos) path += ".csv";
-  try {
-    base::replaceFile(path, tables::changesCsv(model_->changes()));
-  } catch (const std::exception& e) {
-    // Paths are the system's UTF-8; the message boxes show the program's Latin-1 texts.
-    const std::string message = "The table could not be written to " + path + ": " + e.what();
-    prompter_->message(model::utf8ToLatin1(message).value_or(message), "Save as CSV",
-                       toolkit::MessageIcon::Warning);
-  }
-}
+std::string ChangesForm::csvText() const { return tables::changesCsv(model_->changes()); }
 
 }  // namespace corvane::views

@@ -4,19 +4,14 @@
 #pragma once
 
 #include <QAbstractTableModel>
-#include <QMainWindow>
 #include <QString>
 
-#include <memory>
 #include <string>
 #include <vector>
 
 #include "analysis/year_changes.h"
-#include "toolkit/prompter.h"
-#include "widgets/save_file_name.h"
-
-class QLabel;
-class QTableView;
+#include "model/game.h"
+#include "views/table_window.h"
 
 namespace corvane::views {
 
@@ -47,7 +42,7 @@ class ChangesModel : public QAbstractTableModel {
   std::vector<QString> texts_;  // row by row, kChangesColumns a row
 };
 
-class ChangesForm : public QMainWindow {
+class ChangesForm : public TableWindow {
   Q_OBJECT
 
  public:
@@ -59,35 +54,25 @@ class ChangesForm : public QMainWindow {
   // No year to compare with: no rows, and `why` in the window's line above them.
   void showNothing(const std::string& mapPath, int yearB, const std::string& why);
 
-  QTableView* view() const { return table_; }
   ChangesModel* model() const { return model_; }
-  // The line above the rows: which years are compared, or why none are.
-  QString heading() const;
   int yearA() const { return yearA_; }
   int yearB() const { return yearB_; }
-
-  // "Save as CSV...": asks for a file name and writes the rows as shown, in their sort, as
-  // `corvane changes` writes them. A failed write is told.
-  void saveAsCsv();
-  void setFileNameAsker(widgets::SaveFileAsker asker) { askFileName_ = std::move(asker); }
-  void setPrompter(toolkit::Prompter* prompter);
 
  Q_SIGNALS:
   // A row was double-clicked: the planet in table row `row` of the later year.
   void planetChosen(int row);
 
  protected:
-  bool eventFilter(QObject* watched, QEvent* event) override;
+  void sortBy(int column, bool ascending) override;
+  // The game's own name with the years compared, beside its map; saved as `corvane changes`
+  // writes the rows.
+  std::string suggestedCsvPath() const override;
+  std::string csvText() const override;
 
  private:
-  QLabel* years_ = nullptr;
-  QTableView* table_ = nullptr;
   ChangesModel* model_ = nullptr;
   std::string mapPath_;
   int yearA_ = 0, yearB_ = 0;
-  widgets::SaveFileAsker askFileName_ = widgets::askSaveFileName;
-  std::unique_ptr<toolkit::Prompter> qtPrompter_;
-  toolkit::Prompter* prompter_ = nullptr;
 };
 
 }  // namespace corvane::views

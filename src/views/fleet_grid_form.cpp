@@ -1,21 +1,10 @@
 #include "views/fleet_grid_form.h"
 
-#include <QAction>
 #include <QBrush>
 #include <QColor>
-#include <QGuiApplication>
-#include <QHeaderView>
-#include <QLabel>
-#include <QMenuBar>
-#include <QMouseEvent>
-#include <QScreen>
 #include <QTableView>
-#include <QVBoxLayout>
 
-#include "base/file_writer.h"
-#include "model/text_encoding.h"
 #include "raster/qt_text.h"
-#include "widgets/qt_prompter.h"
 
 namespace corvane::views {
 
@@ -90,45 +79,9 @@ QVariant FleetGridModel::headerData(int section, Qt::Orientation orientation, in
 
 // ---- the window -----------------------------------------------------------------------------
 
-FleetGridForm::FleetGridForm(QWidget* parent) : QMainWindow(parent) {
-  setObjectName("FleetGrid");
-  // A window of its own beside the map, as the planet grid.
-  setWindowFlag(Qt::Window);
-  setWindowTitle("Fleet Grid");
-  if (const QScreen* screen = QGuiApplication::primaryScreen()) resize(screen->availableGeometry().size() * 3 / 5);
-
-  qtPrompter_ = std::make_unique<widgets::QtPrompter>(this);
-  prompter_ = qtPrompter_.get();
-
-  QMenu* file = menuBar()->addMenu("&File");
-  file->setObjectName("mnuFile");
-  QAction* save = file->addAction("Save as CSV...");
-  save->setObjectName("mnuSaveCSV");
-  connect(save, &QAction::triggered, this, &FleetGridForm::saveAsCsv);
-  QAction* close = file->addAction("Close");
-  close->setObjectName("mnuClose");
-  close->setShortcuts({QKeySequence(Qt::Key_Escape), QKeySequence(Qt::CTRL | Qt::Key_W)});
-  close->setShortcutContext(Qt::WindowShortcut);
-  connect(close, &QAction::triggered, this, &QWidget::close);
-
-  auto* central = new QWidget(this);
-  auto* layout = new QVBoxLayout(central);
-  count_ = new QLabel(central);
-  count_->setObjectName("lblFleets");
-  layout->addWidget(count_);
+FleetGridForm::FleetGridForm(QWidget* parent) : TableWindow("FleetGrid", "Fleet Grid", "lblFleets", parent) {
   model_ = new FleetGridModel(this);
-  table_ = new QTableView(central);
-  table_->setObjectName("DG");
-  table_->setModel(model_);
-  table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  table_->setSelectionBehavior(QAbstractItemView::SelectRows);
-  table_->verticalHeader()->hide();
-  QHeaderView* heading = table_->horizontalHeader();
-  // A press on a heading sorts; it does not select the column.
-  heading->setSectionsClickable(false);
-  heading->viewport()->installEventFilter(this);
-  layout->addWidget(table_);
-  setCentralWidget(central);
+  showModel(model_);
 }
 
 FleetGridForm::~FleetGridForm() = default;
@@ -137,9 +90,9 @@ void FleetGridForm::fill(const model::Game& game) {
   mapPath_ = game.mapPath;
   model_->build(game);
   const int rows = model_->rowCount();
-  count_->setText(rows == 0 ? QString("No fleet report of this game tells of a fleet")
-                            : QString("%1 %2").arg(rows).arg(rows == 1 ? "fleet" : "fleets"));
-  table_->resizeColumnsToContents();
+  setHeading(rows == 0 ? QString("No fleet report of this game tells of a fleet")
+                       : QString("%1 %2").arg(rows).arg(rows == 1 ? "fleet" : "fleets"));
+  view()->resizeColumnsToContents();
 }
 
 void FleetGridForm::rebuild(const model::Game& game) {
@@ -151,42 +104,13 @@ void FleetGridForm::rebuild(const model::Game& game) {
 
 void FleetGridForm::follow(const model::Game& game) { fill(game); }
 
-QString FleetGridForm::heading() const { return count_->text(); }
+void FleetGridForm::sortBy(int column, bool ascending) { model_->sortByColumn(column, ascending); }
 
-void FleetGridForm::setPrompter(toolkit::Prompter* prompter) {
-  prompter_ = prompter ? prompter : qtPrompter_.get();
+// The game's own name, beside its map ("game1 Fleet Grid.csv").
+std::string FleetGridForm::suggestedCsvPath() const {
+  return mapPath_.size() > 4 ? mapPath_.substr(0, mapPath_.size() - 4) + " Fleet Grid.csv" : std::string();
 }
 
-bool FleetGridForm::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() == QEvent::MouseButtonPress && watched == table_->horizontalHeader()->viewport()) {
-    const auto* press = static_cast<QMouseEvent*>(event);
-    const int column = table_->horizontalHeader()->logicalIndexAt(press->position().toPoint());
-    if (column >= 0 && (press->button() == Qt::LeftButton || press->button() == Qt::RightButton)) {
-      model_->sortByColumn(column, press->button() == Qt::LeftButton);
-      return true;
-    }
-  }
-  return QMainWindow::eventFilter(watched, event);
-}
-
-void FleetGridForm::saveAsCsv() {
-  // The name offered: the game's own, beside its map ("game1 Fleet Grid.csv").
-  std::string suggested;
-  if (mapPath_.size() > 4) suggested = mapPath_.substr(0, mapPath_.size() - 4) + " Fleet Grid.csv";
-  const auto answer = askFileName_(this, {"Save as CSV", suggested, {"CSV table (*.csv)"}});
-  if (!answer) return;
-  std::string path = answer->path;
-  // A name typed without an extension gets the table's.
-  const size_t slash = path.find_last_of('/');
-  if (path.find('.', slash == std::string::npos ? 0 : slash + 1) == std::string::npos) path += ".csv";
-  try {
-    base::replaceFile(path, tables::fleetCsv(model_->table()));
-  } catch (const std::exception& e) {
-    // Paths are the system's UTF-8; the message boxes show the program's Latin-1 texts.
-    const std::string message = "The table could not be written to " + path + ": " + e.what();
-    prompter_->message(model::utf8ToLatin1(message).value_or(message), "Save as CSV",
-                       toolkit::MessageIcon::Warning);
-  }
-}
+std::string FleetGridForm::csvText() const { return tables::fleetCsv(model_->table()); }
 
 }  // namespace corvane::views

@@ -4,20 +4,14 @@
 #pragma once
 
 #include <QAbstractTableModel>
-#include <QMainWindow>
 #include <QString>
 
-#include <memory>
 #include <string>
 #include <vector>
 
 #include "model/game.h"
 #include "tables/fleet_table.h"
-#include "toolkit/prompter.h"
-#include "widgets/save_file_name.h"
-
-class QLabel;
-class QTableView;
+#include "views/table_window.h"
 
 namespace corvane::views {
 
@@ -44,7 +38,7 @@ class FleetGridModel : public QAbstractTableModel {
   std::vector<QString> texts_;  // laid out as table_.cells
 };
 
-class FleetGridForm : public QMainWindow {
+class FleetGridForm : public TableWindow {
   Q_OBJECT
 
  public:
@@ -56,30 +50,18 @@ class FleetGridForm : public QMainWindow {
   // Another game shown while the grid is open: built afresh from it, the window left as it is.
   void follow(const model::Game& game);
 
-  QTableView* view() const { return table_; }
   FleetGridModel* model() const { return model_; }
-  // The line above the rows: how many fleets, or that the game has no fleet reports.
-  QString heading() const;
-
-  // "Save as CSV...": asks for a file name and writes the rows as shown, in their sort. A
-  // failed write is told.
-  void saveAsCsv();
-  void setFileNameAsker(widgets::SaveFileAsker asker) { askFileName_ = std::move(asker); }
-  void setPrompter(toolkit::Prompter* prompter);
 
  protected:
-  bool eventFilter(QObject* watched, QEvent* event) override;
+  void sortBy(int column, bool ascending) override;
+  std::string suggestedCsvPath() const override;
+  std::string csvText() const override;
 
  private:
   void fill(const model::Game& game);
 
-  QLabel* count_ = nullptr;
-  QTableView* table_ = nullptr;
   FleetGridModel* model_ = nullptr;
   std::string mapPath_;
-  widgets::SaveFileAsker askFileName_ = widgets::askSaveFileName;
-  std::unique_ptr<toolkit::Prompter> qtPrompter_;
-  toolkit::Prompter* prompter_ = nullptr;
 };
 
 }  // namespace corvane::views
