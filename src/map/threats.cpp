@@ -18,6 +18,8 @@ namespace corvane::map {
 namespace {
 
 constexpr toolkit::Colour kThreatRed{255, 0, 0};
+constexpr toolkit::Colour kEtaWhite{255, 255, 255};
+constexpr toolkit::Colour kShadow{0, 0, 0};
 // Room between the fleets' mark and the ring, and how far the ticks reach inside and outside
 // it, at marker scale 1.
 constexpr double kRingGap = 30;
@@ -80,8 +82,12 @@ void drawThreats(const LayerContext& ctx) {
                   static_cast<float>(s.at.x + dx * to), static_cast<float>(s.at.y + dy * to), kThreatRed);
   }
   if (etas.empty()) return;
-  canvas.setTextColour(kThreatRed);
+  // The threats lie by the user's planets, in the user's own territory colour, which may be
+  // the ring's red: the arrival is written white over a black shadow, readable on any colour.
   canvas.setFontSize(planetNameFontSize(game, ctx.view));
+  canvas.setTextColour(kShadow);
+  for (const Eta& e : etas) canvas.text(e.at.x + 1, e.at.y + 1, "ETA " + std::to_string(e.years));
+  canvas.setTextColour(kEtaWhite);
   for (const Eta& e : etas) canvas.text(e.at.x, e.at.y, "ETA " + std::to_string(e.years));
 }
 

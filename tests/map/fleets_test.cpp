@@ -253,15 +253,21 @@ TEST(ThreatsLayer, ARingRoundEachThreateningFleetWithItsArrival) {
       EXPECT_EQ(f.canvas.ops(DrawOp::Kind::Line).size(), 4 * rings.size());
       EXPECT_EQ(f.canvas.ops()[rings.size()].kind, DrawOp::Kind::Line);
     }
-    std::vector<std::string> texts;
+    // Each arrival white beside its ring, over a black shadow a pixel down and right, so it
+    // reads on the user's territory whatever its colour.
+    std::vector<std::string> texts, shadows;
     for (const DrawOp& t : f.canvas.ops(DrawOp::Kind::Text)) {
-      texts.push_back(t.text);
-      EXPECT_EQ(t.state.textColour, (Colour{255, 0, 0}));
       ASSERT_FALSE(rings.empty());
-      EXPECT_FLOAT_EQ(t.x1, rings[0].x1 + rings[0].r);
-      EXPECT_FLOAT_EQ(t.y1, rings[0].y1);
+      const bool shadow = t.state.textColour == Colour{0, 0, 0};
+      if (!shadow) {
+        EXPECT_EQ(t.state.textColour, (Colour{255, 255, 255}));
+      }
+      (shadow ? shadows : texts).push_back(t.text);
+      EXPECT_FLOAT_EQ(t.x1, rings[0].x1 + rings[0].r + (shadow ? 1 : 0));
+      EXPECT_FLOAT_EQ(t.y1, rings[0].y1 + (shadow ? 1 : 0));
     }
     EXPECT_EQ(texts, c.texts);
+    EXPECT_EQ(shadows, c.texts);
   }
 }
 
