@@ -83,17 +83,23 @@ bool unknownMark(std::string_view t) { return t.empty() || t == "?" || t == "--"
 // A figure as the game writes one: a whole number, not negative, with the field's unit
 // behind it or none ("1y" for an ETA, "50%" for a cloak). Unknown: nothing; `junk` when
 // the text is none of those.
-std::optional<int32_t> readFigure(std::string_view raw, std::string_view unit, bool& junk) {
+// The figure is written into `out` in place: returned, the optional's value and its flag were
+// stored apart and read back as one word, a stall at every field of every line.
+void readFigure(std::string_view raw, std::string_view unit, std::optional<int32_t>& out, bool& junk) {
   junk = false;
   // Most fields are a few plain digits.
   if (!raw.empty() && raw.size() <= 9) {
     int32_t v = 0;
     size_t i = 0;
     while (i < raw.size() && raw[i] >= '0' && raw[i] <= '9') v = v * 10 + (raw[i++] - '0');
-    if (i == raw.size()) return v;
+    if (i == raw.size()) {
+      out = v;
+      return;
+    }
   }
+  out.reset();
   const std::string_view t = trimBlanks(raw);
-  if (unknownMark(t)) return std::nullopt;
+  if (unknownMark(t)) return;
   size_t i = 0;
   int64_t v = 0;
   while (i < t.size() && t[i] >= '0' && t[i] <= '9') {
@@ -104,9 +110,9 @@ std::optional<int32_t> readFigure(std::string_view raw, std::string_view unit, b
   const std::string_view rest = trimBlanks(t.substr(i));
   if (i == 0 || v > INT32_MAX || !(rest.empty() || (!unit.empty() && equalNoCase(rest, unit)))) {
     junk = true;
-    return std::nullopt;
+    return;
   }
-  return static_cast<int32_t>(v);
+  out = static_cast<int32_t>(v);
 }
 
 // The number at the end of a fleet's name ("Armed Probe #12"), which stays when its owner
@@ -234,8 +240,9 @@ std::vector<Fleet> readOne(const Game& game, const PlanetsByName& planets, const
       continue;
     }
     bool wrongX = false, wrongY = false;  // either way the line cannot be placed
-    const std::optional<int32_t> x = readFigure(f.at(FleetField::X), {}, wrongX);
-    const std::optional<int32_t> y = readFigure(f.at(FleetField::Y), {}, wrongY);
+    std::optional<int32_t> x, y;
+    readFigure(f.at(FleetField::X), {}, x, wrongX);
+    readFigure(f.at(FleetField::Y), {}, y, wrongY);
     if (!x || !y) {
       const FleetField which = !x ? FleetField::X : FleetField::Y;
       noPosition.add(lineNo, [&] {
@@ -259,16 +266,15 @@ std::vector<Fleet> readOne(const Game& game, const PlanetsByName& planets, const
     fleet.y = *y;
     fleet.sourcePlayer = static_cast<int16_t>(report.player);
     auto text = [&](FleetField field) { return std::string(trimBlanks(f.at(field))); };
-    auto figure = [&](FleetField field, std::string_view unit = {}) {
-      if (static_cast<int>(field) > fields) return std::optional<int32_t>();
+    auto figure = [&](std::optional<int32_t>& out, FleetField field, std::string_view unit = {}) {
+      if (static_cast<int>(field) > fields) return;
       bool wrong = false;
-      std::optional<int32_t> v = readFigure(f.at(field), unit, wrong);
+      readFigure(f.at(field), unit, out, wrong);
       if (wrong)
         junk.add(lineNo, [&] {
           return fieldLabel(field) + " holds \"" + shownText(f.at(field)) +
                  "\", where the game writes a number: it is read as unknown";
         });
-      return v;
     };
 
     fleet.planet = text(FleetField::Planet);
@@ -292,30 +298,30 @@ std::vector<Fleet> readOne(const Game& game, const PlanetsByName& planets, const
       }
     }
     fleet.battlePlan = text(FleetField::BattlePlan);
-    fleet.ships = figure(FleetField::ShipCount);
-    fleet.iron = figure(FleetField::Iron);
-    fleet.bora = figure(FleetField::Bora);
-    fleet.germ = figure(FleetField::Germ);
-    fleet.colonists = figure(FleetField::Colonists);
-    fleet.fuel = figure(FleetField::Fuel);
+    figure(fleet.ships, FleetField::ShipCount);
+    figure(fleet.iron, FleetField::Iron);
+    figure(fleet.bora, FleetField::Bora);
+    figure(fleet.germ, FleetField::Germ);
+    figure(fleet.colonists, FleetField::Colonists);
+    figure(fleet.fuel, FleetField::Fuel);
     if (!report.oldStyle) {
       fleet.owner = text(FleetField::Owner);
-      fleet.eta = figure(FleetField::Eta, "y");
-      fleet.warp = figure(FleetField::Warp);
-      fleet.mass = figure(FleetField::Mass, "kT");
-      fleet.cloak = figure(FleetField::Cloak, "%");
-      fleet.scan = figure(FleetField::Scan, "ly");
-      fleet.pen = figure(FleetField::Pen, "ly");
+      figure(fleet.eta, FleetField::Eta, "y");
+      figure(fleet.warp, FleetField::Warp);
+      figure(fleet.mass, FleetField::Mass, "kT");
+      figure(fleet.cloak, FleetField::Cloak, "%");
+      figure(fleet.scan, FleetField::Scan, "ly");
+      figure(fleet.pen, FleetField::Pen, "ly");
       fleet.task = text(FleetField::Task);
-      fleet.mining = figure(FleetField::Mining);
-      fleet.sweep = figure(FleetField::Sweep);
-      fleet.laying = figure(FleetField::Laying);
-      fleet.terra = figure(FleetField::Terra);
-      fleet.unarmed = figure(FleetField::Unarmed);
-      fleet.scout = figure(FleetField::Scout);
-      fleet.warship = figure(FleetField::Warship);
-      fleet.utility = figure(FleetField::Utility);
-      fleet.bomber = figure(FleetField::Bomber);
+      figure(fleet.mining, FleetField::Mining);
+      figure(fleet.sweep, FleetField::Sweep);
+      figure(fleet.laying, FleetField::Laying);
+      figure(fleet.terra, FleetField::Terra);
+      figure(fleet.unarmed, FleetField::Unarmed);
+      figure(fleet.scout, FleetField::Scout);
+      figure(fleet.warship, FleetField::Warship);
+      figure(fleet.utility, FleetField::Utility);
+      figure(fleet.bomber, FleetField::Bomber);
     }
 
     // The owner: the race the new-style report names, else the race whose name begins the

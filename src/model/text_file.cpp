@@ -104,17 +104,24 @@ std::string shownText(std::string_view text, size_t longest) {
 }
 
 std::vector<std::string_view> splitLines(std::string_view text) {
+  // A line ends at CR LF, LF or a lone CR. Every byte of every file passes through here, so the
+  // ends are found with memchr: LF first, then a CR before it.
   std::vector<std::string_view> lines;
-  size_t start = 0;
-  for (size_t i = 0; i < text.size(); ++i) {
-    char c = text[i];
-    if (c == '\r' || c == '\n') {
-      lines.push_back(text.substr(start, i - start));
-      if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
-      start = i + 1;
+  const char* p = text.data();
+  const char* const end = p + text.size();
+  while (p < end) {
+    const auto* lf = static_cast<const char*>(std::memchr(p, '\n', static_cast<size_t>(end - p)));
+    const char* stop = lf ? lf : end;
+    if (const auto* cr = static_cast<const char*>(std::memchr(p, '\r', static_cast<size_t>(stop - p)))) {
+      lines.emplace_back(p, static_cast<size_t>(cr - p));
+      p = cr + 1;
+      if (p < end && *p == '\n') ++p;
+      continue;
     }
+    lines.emplace_back(p, static_cast<size_t>(stop - p));
+    if (!lf) break;
+    p = lf + 1;
   }
-  if (start < text.size()) lines.push_back(text.substr(start));
   return lines;
 }
 

@@ -17,6 +17,22 @@ TEST(SplitLines, EveryLineEndKind) {
   EXPECT_EQ(got, (std::vector<std::string>{"a", "b", "c", "d", "", "e"}));
   EXPECT_TRUE(splitLines("").empty());
   EXPECT_EQ(splitLines("x\r\n").size(), 1u);
+  // The ends in every order, at the start and the end, and a NUL inside a line.
+  const std::pair<std::string_view, std::vector<std::string>> cases[] = {
+      {"\r", {""}},
+      {"\n\n", {"", ""}},
+      {"\r\r\n", {"", ""}},
+      {"\n\r", {"", ""}},
+      {"a\r\r\nb", {"a", "", "b"}},
+      {"a\rb", {"a", "b"}},
+      {"a\n\rb\r", {"a", "", "b"}},
+      {std::string_view("a\0b\nc", 5), {std::string("a\0b", 3), "c"}},
+  };
+  for (const auto& [text, want] : cases) {
+    const auto cut = splitLines(text);
+    EXPECT_EQ(std::vector<std::string>(cut.begin(), cut.end()), want)
+        << ::testing::PrintToString(std::string(text));
+  }
 }
 
 // A read that fails part way (a failing disk) must not pass for the end of the file, and
