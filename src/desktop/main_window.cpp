@@ -498,7 +498,10 @@ void MainWindow::showYear(Game game) {
   // so a step asks nothing.
   redraw(true, false);
   if (gridForm_ && gridForm_->isVisible()) {
+    // Another year of the same game: the grid keeps its columns and its sort as they were.
+    const views::GridLayout kept = gridForm_->columnLayout();
     gridForm_->follow(g);
+    gridForm_->applyColumnLayout(kept);
     gridGame_ = loadCount_;
   }
   if (fleetGridForm_ && fleetGridForm_->isVisible()) fleetGridForm_->follow(g);

@@ -99,6 +99,7 @@ void ChangesForm::showChanges(const model::Game& a, const model::Game& b) {
   yearA_ = a.gameYear;
   yearB_ = b.gameYear;
   model_->setChanges(analysis::yearChanges(a, b));
+  sortAsBefore();
   const int rows = model_->rowCount();
   setHeading(QString("Changes from %1 to %2: %3").arg(yearA_).arg(yearB_).arg(rows) +
              (rows == 1 ? " row" : " rows"));

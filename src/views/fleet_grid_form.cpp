@@ -89,6 +89,7 @@ FleetGridForm::~FleetGridForm() = default;
 void FleetGridForm::fill(const model::Game& game) {
   mapPath_ = game.mapPath;
   model_->build(game);
+  sortAsBefore();
   const int rows = model_->rowCount();
   setHeading(rows == 0 ? QString("No fleet report of this game tells of a fleet")
                        : QString("%1 %2").arg(rows).arg(rows == 1 ? "fleet" : "fleets"));

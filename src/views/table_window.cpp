@@ -71,11 +71,17 @@ bool TableWindow::eventFilter(QObject* watched, QEvent* event) {
     const auto* press = static_cast<QMouseEvent*>(event);
     const int column = table_->horizontalHeader()->logicalIndexAt(press->position().toPoint());
     if (column >= 0 && (press->button() == Qt::LeftButton || press->button() == Qt::RightButton)) {
-      sortBy(column, press->button() == Qt::LeftButton);
+      sortColumn_ = column;
+      sortAscending_ = press->button() == Qt::LeftButton;
+      sortBy(sortColumn_, sortAscending_);
       return true;
     }
   }
   return QMainWindow::eventFilter(watched, event);
+}
+
+void TableWindow::sortAsBefore() {
+  if (sortColumn_ >= 0) sortBy(sortColumn_, sortAscending_);
 }
 
 void TableWindow::saveAsCsv() {

@@ -45,6 +45,8 @@ class TableWindow : public QMainWindow {
 
   // The rows reordered by `column`.
   virtual void sortBy(int column, bool ascending) = 0;
+  // Rows built afresh (another year, another game) are sorted as the user last sorted them.
+  void sortAsBefore();
   // The file name offered beside the game's map ("" for none) and the rows as CSV.
   virtual std::string suggestedCsvPath() const = 0;
   virtual std::string csvText() const = 0;
@@ -57,6 +59,8 @@ class TableWindow : public QMainWindow {
   widgets::SaveFileAsker askFileName_ = widgets::askSaveFileName;
   std::unique_ptr<toolkit::Prompter> qtPrompter_;
   toolkit::Prompter* prompter_ = nullptr;
+  int sortColumn_ = -1;  // the user's last sort; -1 for none
+  bool sortAscending_ = true;
 };
 
 }  // namespace corvane::views

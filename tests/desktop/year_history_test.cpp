@@ -5,13 +5,16 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
 #include <QSlider>
+#include <QTableView>
 #include <QTest>
 #include <QToolButton>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -32,8 +35,11 @@
 #include "support/widgets/file_set_dialog.h"
 #include "support/widgets/modal_step.h"
 #include "toolkit/prompter.h"
+#include "views/changes_form.h"
 #include "views/empire_stat_dialog.h"
+#include "views/fleet_grid_form.h"
 #include "views/grid_form.h"
+#include "views/grid_layout.h"
 #include "views/planet_grid.h"
 
 namespace corvane {
@@ -511,6 +517,77 @@ TEST_F(SteppingTest, TheStatisticsOpenFollowTheYearShown) {
   EXPECT_EQ(planets(), window.game()->races.at(model::Attr::TotalPlanets, own).textValue());
   statistics->findChild<QCheckBox*>("ImmuneMark(0)")->click();
   EXPECT_EQ(window.game()->races.num(model::Attr::GravImmune, own), 1);
+}
+
+// The grids left open beside the map keep the sort the user chose while the years go by: it
+// is the same game seen a year earlier.
+TEST_F(SteppingTest, TheOpenGridsKeepTheirSortFromYearToYear) {
+  desktop::LoadDriver desktop(window, settings);
+  window.show();
+  for (size_t k = 0; k < folders.size(); ++k) loadYear(desktop, k);
+  auto pressHeading = [](QTableView* view, int column, Qt::MouseButton button) {
+    QHeaderView* h = view->horizontalHeader();
+    QTest::mouseClick(h->viewport(), button, {},
+                      QPoint(h->sectionViewportPosition(column) + h->sectionSize(column) / 2, h->height() / 2));
+  };
+  window.findChild<QAction*>("mnuGrid")->trigger();
+  views::GridForm* grid = window.gridForm();
+  ASSERT_NE(grid, nullptr);
+  pressHeading(grid->view(), 3, Qt::RightButton);  // descending
+  const views::GridLayout sorted = grid->columnLayout();
+  ASSERT_FALSE(sorted.sortHeading.isEmpty());
+  int sortedColumn = -1;
+  for (int c = 0; c < grid->model()->columnCount(); ++c)
+    if (grid->model()->headingText(c) == sorted.sortHeading) sortedColumn = c;
+  ASSERT_GE(sortedColumn, 0);
+  window.findChild<QAction*>("mnuFleetGrid")->trigger();
+  views::FleetGridForm* fleets = window.fleetGridForm();
+  ASSERT_NE(fleets, nullptr);
+  ASSERT_GT(fleets->model()->rowCount(), 1);
+  pressHeading(fleets->view(), 1, Qt::LeftButton);  // by fleet name
+  window.findChild<QAction*>("mnuChangeList")->trigger();
+  views::ChangesForm* changes = window.changesForm();
+  ASSERT_NE(changes, nullptr);
+  ASSERT_GT(changes->model()->rowCount(), 1);
+  pressHeading(changes->view(), 0, Qt::RightButton);  // by planet name, Z to A
+  const auto changedPlanets = [&] {
+    std::vector<QString> names;
+    for (int r = 0; r < changes->model()->rowCount(); ++r) names.push_back(changes->model()->text(r, 0));
+    return names;
+  };
+  const auto fleetNames = [&] {
+    std::vector<QString> names;
+    for (int r = 0; r < fleets->model()->rowCount(); ++r) names.push_back(fleets->model()->text(r, 1));
+    return names;
+  };
+  const auto planetOrder = [&] {
+    std::vector<int> rows;
+    for (int r = 0; r < grid->model()->rowCount(); ++r) rows.push_back(grid->model()->planetRow(r));
+    return rows;
+  };
+
+  window.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+  QCoreApplication::processEvents();
+  QTest::keyClick(&window, Qt::Key_PageUp);
+  ASSERT_EQ(window.game()->gameYear, 2402);
+  EXPECT_EQ(grid->columnLayout(), sorted);
+  // Sorted again as chosen, the rows stand as they are.
+  const std::vector<int> shown = planetOrder();
+  grid->model()->sortByColumn(sortedColumn, false);
+  EXPECT_EQ(planetOrder(), shown);
+  const std::vector<QString> names = fleetNames();
+  fleets->model()->sortByColumn(1, true);
+  EXPECT_EQ(fleetNames(), names);
+  EXPECT_TRUE(std::is_sorted(names.begin(), names.end(), [](const QString& a, const QString& b) {
+    return a.compare(b, Qt::CaseInsensitive) < 0;
+  }));
+  ASSERT_EQ(changes->yearB(), 2402);
+  const std::vector<QString> changed = changedPlanets();
+  ASSERT_GT(changed.size(), 1u);
+  changes->model()->sortByColumn(0, false);
+  EXPECT_EQ(changedPlanets(), changed);
+  EXPECT_NE(changed.front(), changed.back());
 }
 
 // Years imported while a game is shown: the control offers them once told, and a year the
