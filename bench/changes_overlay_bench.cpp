@@ -10,6 +10,7 @@
 #include "analysis/year_changes.h"
 #include "big_series.h"
 #include "map/universe_map.h"
+#include "qt_bench_main.h"
 #include "raster/raster_canvas.h"
 #include "toolkit/prompter.h"
 
@@ -73,11 +74,4 @@ BENCHMARK(BM_ChangesOverlayWorkedOutAndDrawn)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  QGuiApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return corvane::bench::qtBenchmarkMain<QGuiApplication>(argc, argv); }

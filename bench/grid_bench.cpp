@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "big_game.h"
+#include "qt_bench_main.h"
 #include "views/grid_form.h"
 #include "views/planet_grid.h"
 
@@ -76,12 +77,4 @@ BENCHMARK(BM_SortGridByPopulation)->Unit(benchmark::kMillisecond)->Repetitions(5
 }  // namespace
 
 // The window benchmarks need a QApplication, on the offscreen platform so no display is needed.
-int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return corvane::bench::qtBenchmarkMain<QApplication>(argc, argv); }

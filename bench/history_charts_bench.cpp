@@ -10,6 +10,7 @@
 #include "desktop/history_charts.h"
 #include "load/history_import.h"
 #include "load/history_measures.h"
+#include "qt_bench_main.h"
 
 namespace {
 
@@ -71,12 +72,4 @@ BENCHMARK(BM_HistoryChartsKept)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 // The window needs a QApplication, on the offscreen platform so no display is needed.
-int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return corvane::bench::qtBenchmarkMain<QApplication>(argc, argv); }

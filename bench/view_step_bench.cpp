@@ -11,6 +11,7 @@
 #include "big_game.h"
 #include "desktop/main_window.h"
 #include "desktop/map_widget.h"
+#include "qt_bench_main.h"
 #include "toolkit/prompter.h"
 
 namespace {
@@ -120,11 +121,4 @@ BENCHMARK(BM_PanEnd)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return corvane::bench::qtBenchmarkMain<QApplication>(argc, argv); }

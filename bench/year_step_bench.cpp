@@ -19,6 +19,7 @@
 #include "history/history.h"
 #include "load/history_year.h"
 #include "model/text_file.h"
+#include "qt_bench_main.h"
 #include "toolkit/prompter.h"
 
 namespace {
@@ -233,11 +234,4 @@ BENCHMARK(BM_StepOneYearTurningBack)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return corvane::bench::qtBenchmarkMain<QApplication>(argc, argv); }

@@ -23,20 +23,9 @@ namespace fs = std::filesystem;
 using testing::readAll;
 using testing::TempDir;
 
-struct Ran {
-  int status = 0;
-  std::string out, err;
-};
+using Ran = testing::CommandRun;
 
-Ran changes(const std::vector<std::string>& args) {
-  ::testing::internal::CaptureStdout();
-  ::testing::internal::CaptureStderr();
-  Ran r;
-  r.status = runChanges(args);
-  r.out = ::testing::internal::GetCapturedStdout();
-  r.err = ::testing::internal::GetCapturedStderr();
-  return r;
-}
+Ran changes(const std::vector<std::string>& args) { return testing::runCaptured(runChanges, args); }
 
 // Four years of a generated four-player game, DIR/series/<year>; the game folders the
 // histories are kept in are made by the tests from them.

@@ -26,22 +26,10 @@ namespace fs = std::filesystem;
 using testing::readAll;
 using testing::TempDir;
 
-struct Ran {
-  int status = 0;
-  std::string out, err;
-};
+using Ran = testing::CommandRun;
+using testing::runCaptured;
 
-Ran runOf(int (*command)(const std::vector<std::string>&), const std::vector<std::string>& args) {
-  ::testing::internal::CaptureStdout();
-  ::testing::internal::CaptureStderr();
-  Ran r;
-  r.status = command(args);
-  r.out = ::testing::internal::GetCapturedStdout();
-  r.err = ::testing::internal::GetCapturedStderr();
-  return r;
-}
-
-Ran history(const std::vector<std::string>& args) { return runOf(runHistory, args); }
+Ran history(const std::vector<std::string>& args) { return runCaptured(runHistory, args); }
 
 // A generated game's years, DIR/series/<year>, and the player's game folder DIR/game holding
 // the map the history is kept beside.
@@ -83,7 +71,7 @@ std::string dumpOf(const std::vector<std::string>& args, const TempDir& dir) {
   std::vector<std::string> all = args;
   all.push_back("--out");
   all.push_back(dir.file("dump.json"));
-  const Ran r = runOf(runDump, all);
+  const Ran r = runCaptured(runDump, all);
   EXPECT_EQ(r.status, 0) << r.err;
   return readAll(dir.file("dump.json"));
 }
@@ -376,7 +364,7 @@ TEST(HistoryCommand, AHistoryThatCannotBeWrittenIsNamedAndLeftAlone) {
                   dumpOf({s.folders[0] + "/game.map", "--year", "2401"}, s.dir))
           << "the dumps differ";
     } else {
-      const Ran dump = runOf(runDump, {s.map, "--history-year", "2401"});
+      const Ran dump = runCaptured(runDump, {s.map, "--history-year", "2401"});
       EXPECT_EQ(dump.status, 1);
       EXPECT_EQ(dump.err.rfind(s.historyFile() + ": " + c.says, 0), 0u) << dump.err;
     }
@@ -392,7 +380,7 @@ TEST(HistoryCommand, ADamagedHistoryIsToldNamingIt) {
   const std::string whole = readAll(s.historyFile());
   const std::string cut = whole.substr(0, whole.size() / 2);
   std::ofstream(s.historyFile(), std::ios::binary | std::ios::trunc) << cut;
-  const Ran dump = runOf(runDump, {s.map, "--history-year", "2403"});
+  const Ran dump = runCaptured(runDump, {s.map, "--history-year", "2403"});
   EXPECT_EQ(dump.status, 1);
   EXPECT_EQ(dump.err.rfind(s.historyFile() + ": the history is damaged", 0), 0u) << dump.err;
   const Ran import = history({"import", s.map, s.folders[0]});
@@ -425,12 +413,12 @@ TEST(HistoryCommand, HistoryYearRefusesTheOptionsThatChooseTheFiles) {
     SCOPED_TRACE(c.says);
     std::vector<std::string> args = {s.map, "--history-year", "2401"};
     args.insert(args.end(), c.options.begin(), c.options.end());
-    const Ran r = runOf(runDump, args);
+    const Ran r = runCaptured(runDump, args);
     EXPECT_EQ(r.status, c.status);
     EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
   }
   fs::remove(s.historyFile());
-  const Ran r = runOf(runDump, {s.map, "--history-year", "2401"});
+  const Ran r = runCaptured(runDump, {s.map, "--history-year", "2401"});
   EXPECT_EQ(r.status, 1);
   EXPECT_NE(r.err.find("the game has no history"), std::string::npos) << r.err;
 }

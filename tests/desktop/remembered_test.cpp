@@ -20,7 +20,6 @@
 #include <QToolButton>
 
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -37,6 +36,7 @@
 #include "views/grid_form.h"
 #include "views/planet_grid.h"
 #include "widgets/user_settings.h"
+#include "window_fixture.h"
 
 namespace corvane {
 namespace {
@@ -98,23 +98,11 @@ TEST(RecentGamesList, TheLatestFirstEachFileOnceAtMostEight) {
 
 // ---- runs of the program ----------------------------------------------------------------------
 
-// The second game: three planets held by Zorg, placed by its settings file.
-constexpr const char* kOtherMap =
-    "#\tX\tY\tName\r\n1\t1100\t1100\tGamma\r\n2\t1200\t1150\tAlpha\r\n3\t1150\t1300\tBeta\r\n";
-constexpr const char* kOtherReport = "Planet Name\tOwner\r\nAlpha\tZorg\t\t0\t25000\t\r\n";
-
 class RememberedTest : public ::testing::Test {
  protected:
   void SetUp() override {
     games = dir.path() / "games";
-    fs::create_directories(games / "demo");
-    testing::copyDemo(games / "demo");
-    fs::create_directories(games / "other");
-    std::ofstream(games / "other" / "OTHER.MAP", std::ios::binary) << kOtherMap;
-    std::ofstream(games / "other" / "OTHER.P1", std::ios::binary) << kOtherReport;
-    std::string cvi = "## Corvane V1.7.1 Game Settings File ##\r\n[Player Races]\r\nZorg\r\n";
-    for (int p = 2; p <= 16; ++p) cvi += "\r\n";
-    std::ofstream(games / "other" / "OTHER.CVI", std::ios::binary) << cvi << "[My Race]\r\n 1 \r\n";
+    testing::writeDemoAndOtherGame(games);
     settings.configDir = (dir.path() / "config").string();
     settings.examplesDir = (games / "demo").string();
     ASSERT_TRUE(dialogs::saveHabRule(model::HabRule::Classic));

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <QAction>
 #include <QToolButton>
+#include <filesystem>
 
 #include "desktop/main_window.h"
 #include "model/game.h"
@@ -11,6 +12,11 @@
 #include "toolkit/prompter.h"
 
 namespace corvane::testing {
+
+// Two games in a folder of games, as a player keeps them: GAMES/demo, a copy of the demo, and
+// GAMES/other, three planets (not in the order of their names) of which one is held by the
+// one race of the game, Zorg, placed by its settings file so that no Player Setup asks.
+void writeDemoAndOtherGame(const std::filesystem::path& games);
 
 class WindowTest : public ::testing::Test {
  protected:

@@ -1,5 +1,7 @@
 #include "support/fixtures.h"
 
+#include <gtest/gtest.h>
+
 #include <fstream>
 #include <random>
 #include <sstream>
@@ -72,6 +74,16 @@ std::string repoPath(std::string_view relative) {
 void copyDemo(const std::filesystem::path& to) {
   for (const auto& e : std::filesystem::directory_iterator(repoPath("examples/demo")))
     std::filesystem::copy_file(e.path(), to / e.path().filename());
+}
+
+CommandRun runCaptured(int (*command)(const std::vector<std::string>&), const std::vector<std::string>& args) {
+  ::testing::internal::CaptureStdout();
+  ::testing::internal::CaptureStderr();
+  CommandRun r;
+  r.status = command(args);
+  r.out = ::testing::internal::GetCapturedStdout();
+  r.err = ::testing::internal::GetCapturedStderr();
+  return r;
 }
 
 }  // namespace corvane::testing

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <ostream>
 
@@ -46,5 +47,12 @@ std::string repoPath(std::string_view relative);
 
 // Copies the bundled demo game's files (examples/demo) into the folder `to`, which must exist.
 void copyDemo(const std::filesystem::path& to);
+
+// What a headless command did: its exit status and what it wrote to stdout and stderr.
+struct CommandRun {
+  int status = 0;
+  std::string out, err;
+};
+CommandRun runCaptured(int (*command)(const std::vector<std::string>&), const std::vector<std::string>& args);
 
 }  // namespace corvane::testing
